@@ -1,0 +1,9 @@
+#include "base/Reglages.h"
+
+namespace {
+TReglagesCalcul gReglages;
+}
+
+TReglagesCalcul& reglages() { return gReglages; }
+
+void resetReglages() { gReglages = TReglagesCalcul{}; }

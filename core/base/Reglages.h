@@ -1,0 +1,29 @@
+#pragma once
+// Process-wide settings read by the core. The options load and store them; tests reset them to these defaults.
+#include <cstdint>
+
+struct TReglagesCalcul {
+  // calculation
+  bool AngleEnDegre = true;
+  bool UniteSI = false;
+  bool NonDefNulle = false;
+  int DeriveeNbrePoints = 5;
+  int DeriveeDegre = 2;
+  bool DeriveeExtrapole = true;
+  int ChiffresSignif = 4;
+  bool UniteParenthese = false;
+  // spectra
+  int FenetreFFT = 0;
+  bool ComplementZero = false;
+  double SeuilHarmonique = 0.005;
+  // modelling
+  bool AjusteOrigine = false;
+  bool GardeModele = false;
+  // allowed modules, bit i = item i of the options' module list
+  uint32_t modulesPermis = 0x7FFFFFFF;
+  // the user's decimal separator for display and typing (files always use '.')
+  char SeparateurDecimal = ',';
+};
+
+TReglagesCalcul& reglages();
+void resetReglages();
