@@ -26,8 +26,8 @@ constexpr int WM_VexCalcul = WM_USER + 1;
 constexpr int WM_VexOuvreFichier = WM_USER + 3;
 
 struct TWMVexMessage {
-  int Msg = WM_VexMaj;
-  int TypeMaJ = 0;
+  uint32_t Msg = WM_VexMaj;
+  uintptr_t TypeMaJ = 0;
   intptr_t CodeMaj = 0;
   intptr_t Result = 0;
 };
