@@ -1,0 +1,103 @@
+#pragma once
+// The process-wide tables of the document: quantities, parameters, pages, current page, undo stack, models.
+// One object, reachable from everywhere; tests start from a clean document with ResetContexte().
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Codes.h"
+#include "data/Grandeur.h"
+#include "data/Page.h"
+#include "data/Sauvegarde.h"
+
+// Slots 0..127 of the quantity table. Slots 0..99 and the special ones own their quantity; the parameter slots
+// 101..120 refer to objects of `parametres`.
+class TtableGrandeurs {
+public:
+  Tgrandeur* operator[](TcodeGrandeur code) const { return vue_[code]; }
+  // Puts an owned object into a slot, returning what the slot owned before.
+  std::unique_ptr<Tgrandeur> Place(TcodeGrandeur code, std::unique_ptr<Tgrandeur> g);
+  // Points a parameter slot at an object owned elsewhere.
+  void Reference(TcodeGrandeur code, Tgrandeur* g);
+  std::unique_ptr<Tgrandeur> Retire(TcodeGrandeur code);
+  void Echange(TcodeGrandeur a, TcodeGrandeur b);
+  void Vide();
+
+private:
+  std::array<std::unique_ptr<Tgrandeur>, NbreSlots> possede_;
+  std::array<Tgrandeur*, NbreSlots> vue_{};
+};
+
+struct TlisteIndex {
+  std::array<TcodeGrandeur, NbreSlots> index;
+  int Nbre = 0;
+  TlisteIndex() { index.fill(grandeurInconnue); }
+};
+
+struct TContexte {
+  TContexte();
+  ~TContexte();
+
+  // quantities
+  TtableGrandeurs grandeurs;
+  int NbGrandeurs = 0;
+  // parametres[genre - ParamGlb][index 1..10]
+  std::array<std::array<std::unique_ptr<Tgrandeur>, MaxParam + 1>, 4> parametres;
+  // NbreParam[ParamGlb - ParamGlb] global parameters, NbreParam[ParamNormal - ParamGlb] model parameters in use
+  std::array<int, 4> NbreParam{};
+  int& NbreParamGlb() { return NbreParam[0]; }
+  int& NbreParamNormal() { return NbreParam[1]; }
+
+  // removed-quantity ring
+  std::array<std::unique_ptr<Tgrandeur>, MaxGrandeurs + 1> grandeursEnlevees;
+  int posGrandeurEnlevee = 0;
+  int debutGrandeurEnlevee = 0;
+
+  // per-kind lists
+  TlisteIndex Variab, VariabExp, VariabTexte, VariabPython, Filtre, Const, ConstExp, ConstTexte, ConstPython,
+      ConstGlb;
+
+  // pages
+  std::array<std::unique_ptr<Tpage>, MaxPages + 1> pages;
+  int NbrePages = 0;
+  TCodePage pageCourante = 0;
+
+  // models of the variables graph and across pages, 1..4 each
+  std::array<std::unique_ptr<Tmodele>, 5> fonctionTheorique, fonctionSuperposee, fonctionTheoriqueGlb,
+      fonctionSuperposeeGlb;
+  int NbreModele = 0, NbreFonctionSuper = 0, NbreModeleGlb = 0, NbreFonctionSuperGlb = 0;
+
+  TpileSauvegarde pileSauvegarde;
+  std::vector<std::string> TexteModelisation;
+  std::vector<std::string> ListeConstAffichees;
+
+  // sort variable of the pages
+  std::string nomTri;
+  TcodeGrandeur indexTri = 0;
+  bool DonneesDejaTriees = false;
+  bool RemplissageExponentiel = false;
+
+  std::string NomFichierData;
+  std::string MessageErreur;
+  std::string MessageErreurCalcul;
+  int NbreHarmAff = 0;
+  bool HarmoniqueAff = false;
+
+  // a long computation runs: commands that change the document are refused
+  bool calculEnCours = false;
+
+  Tpage& page(TCodePage p) { return *pages[p]; }
+  Tpage* pageCouranteP() { return pageCourante > 0 ? pages[pageCourante].get() : nullptr; }
+};
+
+TContexte& ctx();
+
+// Creates the process-wide data once (kernel table, shared nodes, special quantities, parameters, models, page 0).
+void InitDonnees();
+// Empties the document.
+void RazDonnees();
+// Frees everything InitDonnees created.
+void FinDonnees();
+// A fresh process state for tests: the tables rebuilt, settings and services back to their defaults.
+void ResetContexte();

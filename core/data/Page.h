@@ -1,0 +1,152 @@
+#pragma once
+// One page of the document: per quantity code the columns of a variable or the value of a constant, with the
+// page's parameters, fit intervals, active points, markers, texts and attached file.
+#include <array>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Codes.h"
+#include "numeric/Vecteur.h"
+
+class Tsauvegarde;
+class Tindicateur;
+
+struct Trepere {
+  double Valeur = 0;
+  std::string Texte;
+};
+using TlisteRepere = std::vector<Trepere>;
+
+using TableauGrandeur = std::array<double, NbreSlots>;
+using TableauParam = std::array<double, MaxParam + 1>;  // indices 1..10
+using TMatriceParam = std::array<TableauParam, MaxParam + 1>;
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+class Tpage {
+public:
+  Tpage();
+  ~Tpage();
+  Tpage(const Tpage&) = delete;
+  Tpage& operator=(const Tpage&) = delete;
+
+  void razPage();
+
+  int nmes() const { return Fnmes; }
+  // Sets the row count, growing the capacity (powers of two up to 1,048,576); false when memory ran out, in which
+  // case capacity and count are unchanged.
+  bool SetNmes(int n);
+
+  bool AjouteGrandeurP(TcodeGrandeur code);
+  void LibereGrandeurP(TcodeGrandeur code);
+  // Saves the quantity into the snapshot (when given), frees it and moves the codes above down by one.
+  void SupprimeGrandeurP(TcodeGrandeur code, Tsauvegarde* sauvegarde);
+  // Copies what a deletion of the quantity destroys on this page into the snapshot; may throw std::bad_alloc.
+  void SauveGrandeurP(TcodeGrandeur code, Tsauvegarde& sauvegarde) const;
+  void TransfereVariabP(TcodeGrandeur a, TcodeGrandeur b);
+  void SauveVarP(TcodeGrandeur code, int position);
+  void RecupereVarP(int position, TcodeGrandeur code);
+  void GenereLisseP(TcodeGrandeur code);
+  void LibereLisseP(TcodeGrandeur code);
+  bool NewFourierP(TcodeGrandeur code);
+  void LibereFourierP(TcodeGrandeur code);
+
+  // The smoothed column: the value column itself until a separate one is made.
+  TVecteur* ValeurLisse(TcodeGrandeur code) const {
+    return LisseSepare[code] ? LisseSepare[code].get() : ValeurVar[code].get();
+  }
+  bool LisseEstSepare(TcodeGrandeur code) const { return LisseSepare[code] != nullptr; }
+
+  std::string getTexteVar(TcodeGrandeur code, int ligne) const;
+  void setTexteVar(TcodeGrandeur code, int ligne, const std::string& texte);
+  const std::vector<std::string>* ListeTexteVar(TcodeGrandeur code) const { return FTexteVar[code].get(); }
+  void LibereTexteVar(TcodeGrandeur code) { FTexteVar[code].reset(); }
+
+  bool getPointActif(int ligne) const;
+  void setPointActif(int ligne, bool actif);
+  void ResetPointActif();
+
+  void AjouteRepere(const std::string& texte, double valeur);
+  std::string TitrePage() const;
+  double ValeurParametre(TcodeGrandeur code) const;
+  double PrecisionParametre(TcodeGrandeur code) const;
+  bool incertDefinie() const;
+  bool IncertCalculee() const;
+
+  // Attached picture, video or sound file.
+  std::string GetNomFichierBitMap();
+  void SetNomFichierBitMap(const std::string& nom);
+  const std::string& NomFichierBitMapStocke() const { return FNomFichierBitMap; }
+  const std::string& extensionBitmap() const { return FextensionBitmap; }
+  bool AcquisitionAVI() const;
+  bool VerifNomBitmap(const std::string& nouveauDocument);
+
+  int NmesMax = NmesMaxInitial;
+  int StoechBecher = 1, StoechBurette = 1;
+  double maxiSimulation = 1, miniSimulation = 0;
+  double FdeltaSimulation = 0;
+  int NbrePointsSauves = 0;
+  bool ParamAjustes = false;
+  bool changeAdresse = false;
+  bool Experimentale = true;
+  bool Active = true;
+  bool ModeleCalcule = false, ModeleErrone = false;
+  TCodePage Numero = 1;
+  bool MajCornishAfaire = true;
+  // ValeurParam[genre - ParamNormal][index 1..10]
+  std::array<TableauParam, 4> ValeurParam{};
+  TMatriceParam CovarianceParam{};
+  TableauParam incertParam{}, incert95Param{};
+
+  std::array<std::unique_ptr<TVecteur>, NbreSlots> ValeurVar, IncertVar, FenetreFourier, FFTimag, FFTreel, FFTampl;
+  std::array<std::unique_ptr<TVecteur>, NbreSlots> OldValeurPython;  // by ring position
+  std::array<std::string, NbreSlots> TexteConst;
+  TableauGrandeur ValeurConst{}, IncertConst{}, ValeurConstLisse{}, OldValeurConst{};
+  std::array<int, NbreSlots> iRaie1{};
+  std::array<TVecteur, 5> ValeurTheorique;  // 1..4
+  TVecteur incertNulle;
+  int debutFFT = 0, finFFT = -1;
+  bool chi2Actif = false;
+  double PeriodeFFT = 0;
+  int NbreFFT = 0;
+  bool ModifiedP = false;
+  bool TriAfaire = false;
+  std::string CommentaireP;
+  std::array<double, 5> X_inter{}, Y_inter{}, sigmaX_inter{}, sigmaY_inter{}, PrecisionModele{}, Chi2{};
+  std::array<int, 5> Debut{}, Fin{};
+  std::vector<std::string> TexteResultatModele, TexteModeleP;
+  int NumeroAnim = 0;
+  std::array<double, 5> ValeurTheoriqueGlb{};
+  std::array<double, NbreSlots> ValeurCourante{};
+  Tindicateur* indicateurP = nullptr;  // not owned
+  std::array<std::string, MaxParam + 1> nomParam;
+  TlisteRepere ListeRepere;
+
+private:
+  friend class Tsauvegarde;
+  int Fnmes = 0;
+  std::vector<bool> FPointActif;
+  std::array<std::unique_ptr<TVecteur>, NbreSlots> LisseSepare;
+  std::array<std::unique_ptr<std::vector<std::string>>, NbreSlots> FTexteVar;
+  std::string FNomFichierBitMap;
+  std::string FextensionBitmap;
+};
+
+// Allocation used by the page columns; tests make it fail to check the recovery paths.
+namespace echecAllocation {
+// After this many further allocations the next one fails (negative: never).
+void Programme(int apres);
+}
+
+// Adds a page, reusing an empty last page; the last page becomes current. False when 32 pages exist.
+bool AjoutePage();
+// Always appends a page, which becomes current. False when 32 pages exist.
+bool NouvellePage();
+// Deletes page numero (1..NbrePages); the only page is emptied instead. With undo, the page goes on the undo stack.
+void SupprimePage(TCodePage numero, bool avecUndo);
+// Rewrites the Numero of pages 1..NbrePages to their positions and lowers pageCourante to NbrePages, as the main
+// window's page bar does on the change notices 1, 3, 4, 5, 6, 24 and 26.
+void MajNumerosPages();
+bool CodeMajRenumerote(int typeMaj);

@@ -1,0 +1,161 @@
+#include "data/Sauvegarde.h"
+
+#include <algorithm>
+#include <new>
+
+#include "base/Services.h"
+#include "data/Contexte.h"
+#include "data/MessagesData.h"
+#include "data/TableGrandeurs.h"
+
+Tsauvegarde::~Tsauvegarde() = default;
+
+bool Tsauvegarde::Setnbre(int n) {
+  if (n < 0) return false;
+  if (n > NbreMax) {
+    if (n > MaxLignes) return false;
+    int capacite = NmesMaxInitial;
+    while (capacite < n) capacite *= 2;
+    try {
+      for (auto& col : colonnes) {
+        col.valeurs.resize(capacite + 2, NaN);
+        col.incertitudes.resize(capacite + 2, NaN);
+        if (col.texte) col.textes.resize(capacite + 2);
+      }
+      pointsActifs.resize(capacite + 2, true);
+    } catch (const std::bad_alloc&) {
+      NbreMax = NmesMaxInitial;
+      return false;
+    }
+    NbreMax = capacite;
+  }
+  Fnbre = n;
+  return true;
+}
+
+void Tsauvegarde::LibereS() {
+  PageSauvee.reset();
+  GrandeurSauvee.reset();
+}
+
+bool Tsauvegarde::Restaure() {
+  auto& c = ctx();
+  switch (undo) {
+    case UsupprVariab:
+    case UsupprConst:
+    case UsupprVariabTexte:
+    case UsupprConstTexte: {
+      if (!GrandeurSauvee) return false;
+      const TcodeGrandeur code = AjouteGrandeur(GrandeurSauvee);
+      if (code == grandeurInconnue) {
+        AfficheErreur(MsgRestaurationPleine);
+        return false;
+      }
+      for (int n = 1; n <= c.NbrePages; ++n) {
+        Tpage& page = *c.pages[n];
+        switch (undo) {
+          case UsupprVariab: {
+            const int lignes = std::min<int>(page.nmes(), static_cast<int>(ValeurVect[n].size()));
+            std::copy_n(ValeurVect[n].begin(), lignes, page.ValeurVar[code]->begin());
+            const int li = std::min<int>(page.nmes(), static_cast<int>(IncertVect[n].size()));
+            std::copy_n(IncertVect[n].begin(), li, page.IncertVar[code]->begin());
+            page.ModifiedP = true;
+            break;
+          }
+          case UsupprConst:
+            page.ValeurConst[code] = ValeurUnique[n];
+            page.IncertConst[code] = IncertUnique[n];
+            break;
+          case UsupprVariabTexte:
+            if (SauveTexte[n]) {
+              const int lignes = std::min<int>(page.nmes(), static_cast<int>(SauveTexte[n]->size()));
+              for (int r = 0; r < lignes; ++r) page.setTexteVar(code, r, (*SauveTexte[n])[r]);
+              SauveTexte[n].reset();
+            }
+            break;
+          default:
+            page.TexteConst[code] = n < static_cast<int>(SauveTexteUnique.size()) ? SauveTexteUnique[n] : "";
+            break;
+        }
+      }
+      SauveTexteUnique.clear();
+      return true;
+    }
+    case UsupprPage: {
+      if (!PageSauvee) return false;
+      if (c.NbrePages >= MaxPages) {
+        AfficheErreur(MsgRestaurationPages);
+        return false;
+      }
+      c.NbrePages++;
+      PageSauvee->Numero = c.NbrePages;
+      c.pages[c.NbrePages] = std::move(PageSauvee);
+      c.pageCourante = c.NbrePages;
+      return true;
+    }
+    case uSupprPoint: {
+      if (NumeroPage < 1 || NumeroPage > c.NbrePages) return true;
+      Tpage& page = *c.pages[NumeroPage];
+      const int debut = page.nmes();
+      if (!page.SetNmes(debut + Fnbre)) {
+        AfficheErreur(MsgMemoireInsuffisante);
+        return false;
+      }
+      for (const auto& col : colonnes) {
+        const TcodeGrandeur code = IndexNom(col.nom);
+        if (code == grandeurInconnue || code >= c.NbGrandeurs || c.grandeurs[code]->genreG != Variable) continue;
+        for (int r = 0; r < Fnbre; ++r) {
+          if (col.texte) {
+            page.setTexteVar(code, debut + r, col.textes[r]);
+          } else if (page.ValeurVar[code]) {
+            (*page.ValeurVar[code])[debut + r] = col.valeurs[r];
+            if (page.IncertVar[code]) (*page.IncertVar[code])[debut + r] = col.incertitudes[r];
+          }
+        }
+      }
+      for (int r = 0; r < Fnbre && r < static_cast<int>(pointsActifs.size()); ++r)
+        page.setPointActif(debut + r, pointsActifs[r]);
+      page.TriAfaire = true;
+      page.ModifiedP = true;
+      return true;
+    }
+    case Ugrouper:
+      return true;
+  }
+  return false;
+}
+
+void TpileSauvegarde::Push(std::unique_ptr<Tsauvegarde> s) {
+  if (!s) return;
+  if (static_cast<int>(pile_.size()) >= Capacite) {
+    pile_.front()->LibereS();
+    pile_.erase(pile_.begin());
+  }
+  pile_.push_back(std::move(s));
+}
+
+std::unique_ptr<Tsauvegarde> TpileSauvegarde::Pop() {
+  if (pile_.empty()) return nullptr;
+  auto s = std::move(pile_.back());
+  pile_.pop_back();
+  return s;
+}
+
+void TpileSauvegarde::Vide() {
+  while (auto s = Pop()) s->LibereS();
+}
+
+bool AnnuleDerniereSuppression() {
+  auto& pile = ctx().pileSauvegarde;
+  Tsauvegarde* s = pile.Peek();
+  if (!s || !s->Restaure()) return false;
+  const Tundo genre = s->undo;
+  pile.Pop();
+  switch (genre) {
+    case UsupprPage:
+    case Ugrouper: EnvoieMaj(majPages); break;
+    case uSupprPoint: EnvoieMaj(majSupprPoints); break;
+    default: EnvoieMaj(majGrandeur); break;
+  }
+  return true;
+}
