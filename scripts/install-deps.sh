@@ -11,6 +11,8 @@ PACKAGES=(
   python3 python3-numpy python3-scipy
   # benchmark references
   libmuparser-dev
+  # Qt libraries (platform/ and the windows); tests: user folders, pseudo-terminal pairs as serial ports
+  qt6-base-dev qt6-serialport-dev xdg-user-dirs socat
 )
 
 missing=()

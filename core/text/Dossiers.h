@@ -1,0 +1,88 @@
+#pragma once
+// Where the program finds and puts its files, the user's name, and the command-line switches.
+// Folders are resolved from services().environnement so that tests can point HOME and XDG_* at a temporary tree.
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/TypesVex.h"
+
+// Folder paths end with '/', except RepertoireGroupe, RepertoireData and RepertoirePython.
+void AjouteAntiSlash(std::string& chemin);
+void EnleveAntiSlash(std::string& chemin);
+
+enum TDossierSpecial { dsDocuments, dsVideos, dsImages, dsMusique, dsProgrammes };
+
+// The user's home: $HOME, else the password database; empty when neither gives one.
+std::string RepertoirePersonnel();
+// The special folder with a final '/'; empty when it cannot be known. The user folders follow the
+// xdg-user-dirs rules (user-dirs.dirs, then XDG_<NAME>_DIR, then the home folder).
+std::string RepertoireSpecial(TDossierSpecial dossier);
+// The login name of the effective user; empty when unknown.
+std::string LitNomUtilisateur();
+
+struct TMoinsCasse {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
+
+struct TDossiersVex {
+  std::string RepertoireExemples;
+  std::string NomAidePdf;
+  std::string NomAideOdt;
+  std::string NomAideIncertitudes;
+  std::string NomAideModelisation;
+  std::string RepertoireUtilisateur;
+  std::string RepertoireVideo;
+  std::string RepertoireImages;
+  std::string RepertoireSon;
+  std::string RepertoireProgrammes;
+  std::string NomExeArduino;
+  std::string RepertoireData;
+  std::string RepertoirePython;
+  std::string NomFichierIni;
+  std::string RepertoireTemp;  // private to the user; empty when none could be made
+  std::string NomUtilisateur;
+  std::string RepertoireGroupe;  // set by the options
+  // false when the user folder could not be created: the settings file is then not written
+  bool RepertoireUtilisateurCree = false;
+  // external acquisition programs, sorted, without duplicates (case ignored)
+  std::set<std::string, TMoinsCasse> ListeProgAcquisition;
+  // start values of options that belong to the windows and the graph engine
+  bool IncrementAuto = false;
+  bool ReticuleData = true;
+  TligneRappel MethodeTangente = lrEquivalence;
+  TligneRappel MethodeTangenteDialogue = lrEquivalence;  // settings key "Tangente"
+  bool OptionsXYDetail = true;                          // settings key "OptionsXY"
+  bool GraduationPi = false;
+};
+
+TDossiersVex& dossiers();
+void resetDossiers();
+
+// Fills dossiers() and creates the user folder. fichierProgramme: the program file, /proc/self/exe when empty.
+void InitDossiers(const std::string& fichierProgramme = "");
+
+std::string NomFichierGroupe();
+
+// --- private temporary folder ---
+// Creates the folder with mode 0700 when missing, then accepts it only when it is a real folder owned by the
+// effective user (a symbolic link or another user's folder is refused); loosened modes are tightened to 0700.
+bool PrepareRepertoirePrive(const std::string& chemin);
+// Sets RepertoireTemp: the folder named by the [Repertoire] Temp option when it is the user's own and closed to
+// others (else a private folder "Vexmetra-<uid>" inside it), otherwise $XDG_CACHE_HOME/Vexmetra/tmp, otherwise
+// $TMPDIR/Vexmetra-<uid>, then /tmp/Vexmetra-<uid>. False, and RepertoireTemp empty, when no private folder could be made.
+bool ChoisitRepertoireTemp(const std::string& option = "");
+// A new empty file in RepertoireTemp named base-XXXXXX.extension, created exclusively with mode 0600, for files
+// that two running instances could otherwise share. Empty when it cannot be created.
+std::string CreeFichierTemp(std::string_view base, std::string_view extension);
+
+// --- command line ---
+void DefinitArgumentsCommande(std::vector<std::string> arguments);  // without the program name
+void DefinitArgumentsCommande(int argc, const char* const* argv);  // argv[0] skipped
+// The switches are the exact tokens /N, /O, /O+, /O- and the same with '-'; every other argument is a path.
+bool isArgumentOption(std::string_view argument);
+// The first switch of the letter decides: "/O" and "/O+" give true, "/O-" false; the default when none.
+bool isOptionCommande(char lettre, bool defaut);
+// The arguments that are not switches, in order.
+std::vector<std::string> FichiersCommande();

@@ -1,0 +1,82 @@
+#include "text/Fichiers.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "text/MessagesUtil.h"
+
+namespace {
+void signale(std::string* erreur, std::string_view message, const std::string& fichier) {
+  if (erreur) *erreur = std::string(message) + fichier;
+}
+
+bool ecritTout(int fd, std::string_view contenu) {
+  size_t fait = 0;
+  while (fait < contenu.size()) {
+    ssize_t n = write(fd, contenu.data() + fait, contenu.size() - fait);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    fait += static_cast<size_t>(n);
+  }
+  return true;
+}
+}  // namespace
+
+bool EcritFichierAtomique(const std::string& fichier, std::string_view contenu, std::string* erreur) {
+  if (fichier.empty() || fichier.back() == '/') {
+    signale(erreur, MsgEcritureImpossible, fichier);
+    return false;
+  }
+  size_t barre = fichier.rfind('/');
+  std::string dossier = barre == std::string::npos ? std::string() : fichier.substr(0, barre + 1);
+  std::string nom = barre == std::string::npos ? fichier : fichier.substr(barre + 1);
+  std::string modele = dossier + "." + nom + ".XXXXXX";
+  std::vector<char> tampon(modele.begin(), modele.end());
+  tampon.push_back('\0');
+  int fd = mkstemp(tampon.data());
+  if (fd < 0) {
+    signale(erreur, MsgEcritureImpossible, fichier);
+    return false;
+  }
+  // keep the permissions of the file being replaced
+  struct stat st {};
+  if (stat(fichier.c_str(), &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd, st.st_mode & 07777);
+  else fchmod(fd, 0644 & ~[] { mode_t m = umask(0); umask(m); return m; }());
+  bool ok = ecritTout(fd, contenu) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (ok) ok = rename(tampon.data(), fichier.c_str()) == 0;
+  if (!ok) {
+    unlink(tampon.data());
+    signale(erreur, MsgEcritureImpossible, fichier);
+  }
+  return ok;
+}
+
+std::optional<std::string> LitFichierEntier(const std::string& fichier, std::string* erreur) {
+  int fd = open(fichier.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    signale(erreur, MsgLectureImpossible, fichier);
+    return std::nullopt;
+  }
+  std::string r;
+  char bloc[65536];
+  for (;;) {
+    ssize_t n = read(fd, bloc, sizeof bloc);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      signale(erreur, MsgLectureImpossible, fichier);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    r.append(bloc, static_cast<size_t>(n));
+  }
+  close(fd);
+  return r;
+}
