@@ -1,0 +1,267 @@
+#include "fileio/FichierTexte.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "fileio/Codec8.h"
+#include "fileio/ReelFichier.h"
+#include "text/Fichiers.h"
+#include "text/LectureNombre.h"
+#include "text/MessagesUtil.h"
+
+TFichierTexte FichierTexte;
+bool& FinFichier = FichierTexte.FinFichier;
+std::string& LigneLue = FichierTexte.LigneLue;
+
+namespace {
+constexpr std::size_t TailleTampon = 1 << 20;
+}
+
+TFichierTexte::~TFichierTexte() { Abandonne(); }
+
+bool TFichierTexte::OuvreLecture(const std::string& nom, std::string* erreur) {
+  Abandonne();
+  f_ = std::fopen(nom.c_str(), "rb");
+  if (!f_) {
+    if (erreur) *erreur = std::string(MsgLectureImpossible) + nom;
+    FinFichier = true;
+    return false;
+  }
+  tampon_.resize(TailleTampon);
+  lecture_ = true;
+  finSource_ = false;
+  FinFichier = false;
+  return true;
+}
+
+void TFichierTexte::OuvreTexte(std::string contenu) {
+  Abandonne();
+  tampon_.assign(contenu.begin(), contenu.end());
+  debut_ = 0;
+  fin_ = tampon_.size();
+  lecture_ = true;
+  finSource_ = true;
+  FinFichier = false;
+}
+
+void TFichierTexte::OuvreEcriture(const std::string& nom) {
+  Abandonne();
+  nomEcriture_ = nom;
+  ecriture_ = true;
+  CaracteresPerdus = 0;
+}
+
+bool TFichierTexte::Ferme(std::string* erreur) {
+  bool ok = true;
+  if (ecriture_) ok = EcritFichierAtomique(nomEcriture_, sortie_, erreur);
+  Abandonne();
+  return ok;
+}
+
+void TFichierTexte::Abandonne() {
+  if (f_) std::fclose(f_);
+  f_ = nullptr;
+  lecture_ = ecriture_ = false;
+  finSource_ = true;
+  erreurLecture_ = false;
+  debut_ = fin_ = 0;
+  std::vector<char>().swap(tampon_);
+  std::string().swap(morceaux_);
+  std::string().swap(sortie_);
+  nomEcriture_.clear();
+}
+
+bool TFichierTexte::Remplit() {
+  if (finSource_ || !f_) return false;
+  std::size_t n = std::fread(tampon_.data(), 1, tampon_.size(), f_);
+  debut_ = 0;
+  fin_ = n;
+  if (n == 0) {
+    finSource_ = true;
+    if (std::ferror(f_)) erreurLecture_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool TFichierTexte::Eof() {
+  if (!lecture_ || erreurLecture_) return true;
+  if (debut_ < fin_) return false;
+  return !Remplit();
+}
+
+// The next line without its end (CR LF or LF); the view lasts until the next call.
+bool TFichierTexte::LigneBrute(std::string_view& vue) {
+  if (!lecture_ || erreurLecture_) return false;
+  if (debut_ >= fin_ && !Remplit()) return false;
+  const char* base = tampon_.data();
+  const void* nl = std::memchr(base + debut_, '\n', fin_ - debut_);
+  if (nl) {
+    auto p = static_cast<const char*>(nl);
+    vue = std::string_view(base + debut_, static_cast<std::size_t>(p - (base + debut_)));
+    debut_ = static_cast<std::size_t>(p - base) + 1;
+  } else {
+    // the line goes on past the buffer
+    morceaux_.assign(base + debut_, fin_ - debut_);
+    debut_ = fin_;
+    while (Remplit()) {
+      base = tampon_.data();
+      nl = std::memchr(base, '\n', fin_);
+      if (nl) {
+        auto p = static_cast<const char*>(nl);
+        morceaux_.append(base, static_cast<std::size_t>(p - base));
+        debut_ = static_cast<std::size_t>(p - base) + 1;
+        break;
+      }
+      morceaux_.append(base, fin_);
+      debut_ = fin_;
+    }
+    if (erreurLecture_) return false;
+    vue = morceaux_;
+  }
+  if (!vue.empty() && vue.back() == '\r') vue.remove_suffix(1);
+  return true;
+}
+
+void TFichierTexte::TermineLecture(std::string& texte, bool lue) {
+  if (!lue) {
+    FinFichier = true;
+    texte.clear();
+  }
+  LigneLue = texte;
+}
+
+bool TFichierTexte::VerifEnteteFichier() {
+  std::string_view vue;
+  if (!LigneBrute(vue)) {
+    FinFichier = true;
+    LigneLue.clear();
+    return false;
+  }
+  DecodeCp1252(vue, LigneLue);
+  FinFichier = Eof();
+  return LigneLue.find(EnteteFichierVex) != std::string::npos;
+}
+
+void TFichierTexte::LitLigne(std::string& texte) {
+  if (!FinFichier) FinFichier = Eof();
+  std::string_view vue;
+  bool lue = !FinFichier && LigneBrute(vue);
+  if (lue) {
+    DecodeCp1252(vue, texte);
+    // "£" saved as UTF-8 reads as "Â£": the section marker must still be found
+    if (texte.size() > 2 && texte.compare(0, 2, "\xC3\x82") == 0) texte.erase(0, 2);
+  }
+  TermineLecture(texte, lue);
+}
+
+void TFichierTexte::LitLigneAnsi(std::string& texte) {
+  if (!FinFichier) FinFichier = Eof();
+  std::string_view vue;
+  bool lue = !FinFichier && LigneBrute(vue);
+  if (lue) DecodeAnsi(vue, texte);
+  TermineLecture(texte, lue);
+}
+
+void TFichierTexte::LitReel(double& x) {
+  std::string_view vue;
+  if (!LigneBrute(vue)) {
+    x = std::nan("");
+    return;
+  }
+  // the first item of the line, as the text-file real reader takes it
+  std::size_t d = vue.find_first_not_of(" \t");
+  if (d == std::string_view::npos) {
+    x = std::nan("");
+    return;
+  }
+  vue.remove_prefix(d);
+  vue = vue.substr(0, vue.find_first_of(" \t"));
+  // the writer's own forms of infinities; "Nan" and any other text give NaN
+  if (vue == "+Inf" || vue == "Inf") x = HUGE_VAL;
+  else if (vue == "-Inf") x = -HUGE_VAL;
+  else x = StrToFloatPoint(vue);
+  if (x == 1E-26) x = std::nan("");
+}
+
+namespace {
+std::string_view Rogne(std::string_view t) {
+  while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
+  while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
+  return t;
+}
+bool EgalSansCasse(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char c = a[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != b[i]) return false;
+  }
+  return true;
+}
+}  // namespace
+
+double TFichierTexte::LitReelDefaut(double defaut) {
+  std::string ligne;
+  LitLigne(ligne);
+  std::string_view t = Rogne(ligne);
+  for (std::string_view m : {"NAN", "INF", "+INF", "-INF"})
+    if (EgalSansCasse(t, m)) return defaut;
+  return StrToFloatPoint(t);
+}
+
+bool TFichierTexte::LitBooleen() {
+  std::string ligne;
+  LitLigne(ligne);
+  return !ligne.empty() && ligne[0] != '0';
+}
+
+int32_t TFichierTexte::LitCouleur(int32_t defaut) {
+  std::string ligne;
+  LitLigne(ligne);
+  double x = StrToFloatPoint(ligne);
+  if (!std::isfinite(x) || std::fabs(x) > 9.0e15) return defaut;
+  auto n = static_cast<long long>(std::nearbyint(x));
+  return static_cast<int32_t>(n & 0xFFFFFF);
+}
+
+void TFichierTexte::EcritOctets(std::string_view octets) {
+  if (!ecriture_) return;
+  sortie_.append(octets);
+  sortie_.append("\r\n");
+}
+
+void TFichierTexte::EcritLigne(std::string_view texte) { EcritOctets(EncodeCp1252(texte, &CaracteresPerdus)); }
+
+void TFichierTexte::EcritLigneAnsi(std::string_view texte) { EcritOctets(EncodeAnsi(texte, &CaracteresPerdus)); }
+
+void TFichierTexte::EcritEntier(long long n) { EcritOctets(std::to_string(n)); }
+
+void TFichierTexte::EcritReel(double x) { EcritOctets(FormatReelFichier(x)); }
+
+bool VerifEnteteFichier() { return FichierTexte.VerifEnteteFichier(); }
+void LitLigne(std::string& texte) { FichierTexte.LitLigne(texte); }
+void LitLigneAnsi(std::string& texte) { FichierTexte.LitLigneAnsi(texte); }
+void LitReel(double& x) { FichierTexte.LitReel(x); }
+double LitReelDefaut(double defaut) { return FichierTexte.LitReelDefaut(defaut); }
+bool LitBooleen() { return FichierTexte.LitBooleen(); }
+int32_t LitCouleur(int32_t defaut) { return FichierTexte.LitCouleur(defaut); }
+void EcritLigneAnsi(std::string_view texte) { FichierTexte.EcritLigneAnsi(texte); }
+
+int NbreItemSection(std::string_view ligne) {
+  if (ligne.empty()) return 0;
+  std::size_t i = 0;
+  LitUtf8(ligne, i);  // the marker, "£" or "&", whatever it is
+  long long n = 0;
+  for (; i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '9'; ++i) {
+    n = n * 10 + (ligne[i] - '0');
+    if (n > INT_MAX) n = INT_MAX;
+  }
+  return static_cast<int>(n);
+}
+
+bool isCommentaire(std::string_view ligne) {
+  std::size_t d = ligne.find_first_not_of(" \t");
+  return d == std::string_view::npos || ligne[d] == '\'' || ligne[d] == ';';
+}

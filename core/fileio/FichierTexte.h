@@ -1,0 +1,103 @@
+#pragma once
+// The line-oriented text files of the program (documents and the window sections written into them): one
+// process-wide open file, read and written a line at a time. Lines are written with CR LF and read with CR LF
+// or LF. Plain lines are Windows-1252; names, units and texts use the program's own 8-bit table (Codec8.h).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TFichierTexte {
+public:
+  // The end of the file was met or a read failed. Opening clears it.
+  bool FinFichier = true;
+  // The last line read by LitLigne or LitLigneAnsi (section lines included).
+  std::string LigneLue;
+  // Characters written since the file was opened that will not read back as they were (the 8-bit tables
+  // have no byte for them); the writer of a document warns when it is not 0.
+  std::size_t CaracteresPerdus = 0;
+
+  TFichierTexte() = default;
+  ~TFichierTexte();
+  TFichierTexte(const TFichierTexte&) = delete;
+  TFichierTexte& operator=(const TFichierTexte&) = delete;
+
+  // False (and the French message) when the file cannot be opened.
+  bool OuvreLecture(const std::string& nom, std::string* erreur = nullptr);
+  // Reads the lines of a text held in memory.
+  void OuvreTexte(std::string contenu);
+  // The lines are kept until Ferme, which saves them atomically: a failed save leaves the old file intact.
+  void OuvreEcriture(const std::string& nom);
+  // Closes; for a file being written, false (and the French message) when it could not be saved.
+  bool Ferme(std::string* erreur = nullptr);
+  // Drops a file being written without touching the target.
+  void Abandonne();
+  bool EstOuvert() const { return lecture_ || ecriture_; }
+  bool Eof();
+
+  // Reads the first line (Windows-1252) into LigneLue: true when it holds "VEXMETRA WINDOWS".
+  bool VerifEnteteFichier();
+  // One line in Windows-1252; a leading "Â" is dropped from a line of more than one character.
+  void LitLigne(std::string& texte);
+  // One line in the program's 8-bit table, whatever its length.
+  void LitLigneAnsi(std::string& texte);
+  // A real alone on its line; NaN when unreadable, at the end, or for the missing-value marker 1E-26.
+  // Leaves FinFichier and LigneLue alone.
+  void LitReel(double& x);
+  // "NAN", "INF", "+INF" and "-INF" (any case) give the default; other texts are read as reals (NaN when not one).
+  double LitReelDefaut(double defaut);
+  // False for an empty line or one that starts with '0'.
+  bool LitBooleen();
+  // A colour: the real of the line rounded, its low 24 bits; the default when it is not a number.
+  int32_t LitCouleur(int32_t defaut);
+
+  // The line in Windows-1252.
+  void EcritLigne(std::string_view texte);
+  // The line in the program's 8-bit table.
+  void EcritLigneAnsi(std::string_view texte);
+  void EcritEntier(long long n);
+  // In the fixed 23-character form (ReelFichier.h).
+  void EcritReel(double x);
+  // Bytes already encoded, followed by CR LF.
+  void EcritOctets(std::string_view octets);
+
+private:
+  bool Remplit();
+  bool LigneBrute(std::string_view& vue);
+  void TermineLecture(std::string& texte, bool lue);
+
+  std::FILE* f_ = nullptr;
+  bool lecture_ = false;
+  bool ecriture_ = false;
+  bool finSource_ = true;
+  bool erreurLecture_ = false;
+  std::vector<char> tampon_;
+  std::size_t debut_ = 0, fin_ = 0;
+  std::string morceaux_;
+  std::string nomEcriture_;
+  std::string sortie_;
+};
+
+extern TFichierTexte FichierTexte;
+extern bool& FinFichier;
+extern std::string& LigneLue;
+
+// The same routines on FichierTexte.
+bool VerifEnteteFichier();
+void LitLigne(std::string& texte);
+void LitLigneAnsi(std::string& texte);
+void LitReel(double& x);
+double LitReelDefaut(double defaut);
+bool LitBooleen();
+int32_t LitCouleur(int32_t defaut);
+void EcritLigneAnsi(std::string_view texte);
+
+// The count of a section line: the digits after its first character ("&12 TEXTE" gives 12); 0 without digits.
+int NbreItemSection(std::string_view ligne);
+// An empty or blank line, or one whose first non-blank character is an apostrophe or ';'.
+bool isCommentaire(std::string_view ligne);
+
+// The header a document must hold in its first line.
+inline constexpr std::string_view EnteteFichierVex = "VEXMETRA WINDOWS";

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <string>
+#include <sys/stat.h>
+
+#include "DossierTemp.h"
+#include "fileio/FichierTexte.h"
+#include "fileio/ReelFichier.h"
+
+namespace {
+// Opens FichierTexte on these bytes.
+void Ouvre(const std::string& octets) { FichierTexte.OuvreTexte(octets); }
+}  // namespace
+
+TEST(FichierTexte, EnteteReconnuOuNon) {
+  struct Cas {
+    std::string premiere;
+    bool attendu;
+  };
+  const Cas cas[] = {{"MORVAINE VEXMETRA WINDOWS 1.0", true}, {"xx VEXMETRA WINDOWS", true},
+                     {"VEXMETRA", false}, {"", false}, {"vexmetra windows", false}};
+  for (const auto& c : cas) {
+    Ouvre(c.premiere + "\r\nsuite\r\n");
+    EXPECT_EQ(VerifEnteteFichier(), c.attendu) << c.premiere;
+    EXPECT_EQ(LigneLue, c.premiere);
+    EXPECT_FALSE(FinFichier);
+  }
+  Ouvre("");
+  EXPECT_FALSE(VerifEnteteFichier());
+  EXPECT_TRUE(FinFichier);
+}
+
+TEST(FichierTexte, CrLfEtLfLusPareil) {
+  for (std::string fin : {"\r\n", "\n"}) {
+    Ouvre("a" + fin + fin + "\xA3" "2 NOM VAR" + fin + "x\xB0" + fin);
+    std::string l;
+    LitLigne(l);
+    EXPECT_EQ(l, "a");
+    LitLigne(l);
+    EXPECT_EQ(l, "");
+    EXPECT_FALSE(FinFichier);
+    LitLigne(l);
+    EXPECT_EQ(l, "£2 NOM VAR");
+    EXPECT_EQ(NbreItemSection(l), 2);
+    LitLigneAnsi(l);
+    EXPECT_EQ(l, "x°");
+    EXPECT_EQ(LigneLue, "x°");
+    EXPECT_FALSE(FinFichier);  // the last line is read normally
+    LitLigne(l);
+    EXPECT_EQ(l, "");
+    EXPECT_EQ(LigneLue, "");
+    EXPECT_TRUE(FinFichier);
+  }
+  // a last line without its end
+  Ouvre("un\r\ndeux");
+  std::string l;
+  LitLigne(l);
+  LitLigne(l);
+  EXPECT_EQ(l, "deux");
+}
+
+TEST(FichierTexte, LitLigneEnleveUnAChapeauInitial) {
+  struct Cas {
+    std::string octets, attendu;
+  };
+  // "£" saved as UTF-8 (C2 A3) still opens a section
+  const Cas cas[] = {{"\xC2\xA3" "3 X", "£3 X"}, {"\xC2", "Â"}, {"\xC2\xC2" "a", "Âa"}, {"\x80\x9F", "€Ÿ"}};
+  for (const auto& c : cas) {
+    Ouvre(c.octets + "\r\n");
+    std::string l;
+    LitLigne(l);
+    EXPECT_EQ(l, c.attendu);
+  }
+}
+
+TEST(FichierTexte, LigneLongueLueEntiere) {
+  // texts are no longer cut at 255 bytes, either way
+  TDossierTemp d;
+  std::string longue(300, 'n');
+  longue += "μ";
+  std::string nom = d / "long.kv3";
+  FichierTexte.OuvreEcriture(nom);
+  EcritLigneAnsi(longue);
+  EcritLigneAnsi("suivante");
+  ASSERT_TRUE(FichierTexte.Ferme());
+  EXPECT_EQ(TDossierTemp::Lit(nom), std::string(300, 'n') + "\xB5\r\nsuivante\r\n");
+  ASSERT_TRUE(FichierTexte.OuvreLecture(nom));
+  std::string l;
+  LitLigneAnsi(l);
+  EXPECT_EQ(l, longue);
+  LitLigneAnsi(l);
+  EXPECT_EQ(l, "suivante");
+  FichierTexte.Ferme();
+  // a line far longer than the read buffer
+  std::string enorme(3'000'000, 'z');
+  TDossierTemp::Ecrit(nom, "a\n" + enorme + "\r\nb");
+  ASSERT_TRUE(FichierTexte.OuvreLecture(nom));
+  LitLigneAnsi(l);
+  LitLigneAnsi(l);
+  EXPECT_EQ(l, enorme);
+  LitLigneAnsi(l);
+  EXPECT_EQ(l, "b");
+  FichierTexte.Ferme();
+}
+
+TEST(FichierTexte, Reels) {
+  Ouvre(" 1.00000000000000E-0026\r\nabc\r\n 2.50000000000000E+0003 reste\r\n                    Nan\r\n"
+        "                   -Inf\r\n4,5\r\n");
+  LigneLue = "inchangée";
+  double x = 0;
+  LitReel(x);
+  EXPECT_TRUE(std::isnan(x));  // the missing-value marker
+  LitReel(x);
+  EXPECT_TRUE(std::isnan(x));
+  LitReel(x);
+  EXPECT_EQ(x, 2500.0);
+  LitReel(x);
+  EXPECT_TRUE(std::isnan(x));
+  LitReel(x);
+  EXPECT_EQ(x, -HUGE_VAL);
+  LitReel(x);
+  EXPECT_EQ(x, 4.5);
+  EXPECT_EQ(LigneLue, "inchangée");
+  LitReel(x);  // past the end
+  EXPECT_TRUE(std::isnan(x));
+
+  Ouvre("INF\r\n nan \r\n-inf\r\n2,5\r\nxyz\r\n");
+  EXPECT_EQ(LitReelDefaut(5), 5);
+  EXPECT_EQ(LitReelDefaut(6), 6);
+  EXPECT_EQ(LitReelDefaut(7), 7);
+  EXPECT_EQ(LitReelDefaut(8), 2.5);
+  EXPECT_TRUE(std::isnan(LitReelDefaut(9)));
+}
+
+TEST(FichierTexte, EcritureDesReels) {
+  struct Cas {
+    double x;
+    std::string texte;
+  };
+  const Cas cas[] = {{1.5, " 1.50000000000000E+0000"},
+                     {-2.5e-300, "-2.50000000000000E-0300"},
+                     {0.0, " 0.00000000000000E+0000"},
+                     {1e-26, " 1.00000000000000E-0026"},
+                     {1.0 / 3, " 3.33333333333333E-0001"},
+                     {std::nan(""), "                    Nan"},
+                     {HUGE_VAL, "                   +Inf"},
+                     {-HUGE_VAL, "                   -Inf"}};
+  for (const auto& c : cas) {
+    EXPECT_EQ(FormatReelFichier(c.x), c.texte);
+    EXPECT_EQ(c.texte.size(), 23u);
+  }
+  // read back to 15 significant digits
+  TDossierTemp d;
+  FichierTexte.OuvreEcriture(d / "r.kv3");
+  FichierTexte.EcritReel(M_PI);
+  FichierTexte.EcritReel(HUGE_VAL);
+  ASSERT_TRUE(FichierTexte.Ferme());
+  ASSERT_TRUE(FichierTexte.OuvreLecture(d / "r.kv3"));
+  double x;
+  LitReel(x);
+  EXPECT_NEAR(x, M_PI, 1e-14);
+  LitReel(x);
+  EXPECT_EQ(x, HUGE_VAL);
+  FichierTexte.Ferme();
+}
+
+TEST(FichierTexte, BooleensEtCouleurs) {
+  Ouvre("0\r\n\r\n1\r\n01\r\nx\r\n");
+  const bool attendus[] = {false, false, true, false, true};
+  for (bool b : attendus) EXPECT_EQ(LitBooleen(), b);
+  Ouvre("255\r\n16777217\r\n-1\r\n2.5\r\nrouge\r\n\r\n1e300\r\n");
+  const int32_t couleurs[] = {255, 1, 0xFFFFFF, 2, 7, 7, 7};
+  for (int32_t c : couleurs) EXPECT_EQ(LitCouleur(7), c);
+}
+
+TEST(FichierTexte, NbreItemSectionEtCommentaires) {
+  struct Cas {
+    std::string ligne;
+    int n;
+  };
+  const Cas cas[] = {{"&12 TEXTE VAR", 12}, {"£12 NOM VAR", 12}, {"& OPTIONS", 0}, {"&", 0}, {"", 0},
+                     {"x7", 7}, {"&99999999999 X", INT_MAX}, {"&3a", 3}};
+  for (const auto& c : cas) EXPECT_EQ(NbreItemSection(c.ligne), c.n) << c.ligne;
+  for (std::string l : {"", "   ", "\t", "'abc", "  ;x"}) EXPECT_TRUE(isCommentaire(l)) << l;
+  for (std::string l : {"a", " a;", "x'"}) EXPECT_FALSE(isCommentaire(l)) << l;
+}
+
+TEST(FichierTexte, LignesEcritesEnCrLfEtCaracteresPerdusComptes) {
+  TDossierTemp d;
+  std::string nom = d / "e.kv3";
+  FichierTexte.OuvreEcriture(nom);
+  FichierTexte.EcritLigne("MORVAINE VEXMETRA WINDOWS 1.0");
+  FichierTexte.EcritLigne("£1 TRIGO");
+  EcritLigneAnsi("μ0 = 4π·10⁻⁷");
+  FichierTexte.EcritEntier(-12);
+  EXPECT_EQ(FichierTexte.CaracteresPerdus, 0u);
+  EcritLigneAnsi("a ≤ b {c}");
+  EXPECT_EQ(FichierTexte.CaracteresPerdus, 3u);
+  ASSERT_TRUE(FichierTexte.Ferme());
+  EXPECT_EQ(TDossierTemp::Lit(nom),
+            "MORVAINE VEXMETRA WINDOWS 1.0\r\n\xA3" "1 TRIGO\r\n\xB5" "0 = 4\x8B\xB7" "10\xAA\xAD\r\n-12\r\n"
+            "a ? b {c}\r\n");
+  ASSERT_TRUE(FichierTexte.OuvreLecture(nom));
+  EXPECT_TRUE(VerifEnteteFichier());
+  std::string l;
+  LitLigne(l);
+  EXPECT_EQ(NbreItemSection(l), 1);
+  LitLigneAnsi(l);
+  EXPECT_EQ(l, "μ0 = 4π·10⁻⁷");
+  FichierTexte.Ferme();
+}
+
+TEST(FichierTexte, EchecsSignales) {
+  TDossierTemp d;
+  std::string erreur;
+  EXPECT_FALSE(FichierTexte.OuvreLecture(d / "absent.kv3", &erreur));
+  EXPECT_EQ(erreur, "Impossible de lire le fichier " + (d / "absent.kv3"));
+  EXPECT_TRUE(FinFichier);
+  std::string l = "x";
+  LitLigne(l);
+  EXPECT_EQ(l, "");
+
+  // a failed save reports it and leaves the old file as it was
+  std::string nom = d / "vieux.kv3";
+  TDossierTemp::Ecrit(nom, "ancien");
+  if (geteuid() != 0) {
+    chmod(d.chemin().c_str(), 0500);
+    FichierTexte.OuvreEcriture(nom);
+    EcritLigneAnsi("nouveau");
+    erreur.clear();
+    EXPECT_FALSE(FichierTexte.Ferme(&erreur));
+    EXPECT_FALSE(erreur.empty());
+    chmod(d.chemin().c_str(), 0700);
+  }
+  FichierTexte.OuvreEcriture(d / "pas-de-dossier/x.kv3");
+  EcritLigneAnsi("x");
+  EXPECT_FALSE(FichierTexte.Ferme(&erreur));
+  EXPECT_EQ(erreur, "Impossible d'écrire le fichier " + (d / "pas-de-dossier/x.kv3"));
+  EXPECT_EQ(TDossierTemp::Lit(nom), "ancien");
+  // a file being written and dropped leaves no trace
+  FichierTexte.OuvreEcriture(nom);
+  EcritLigneAnsi("nouveau");
+  FichierTexte.Abandonne();
+  EXPECT_EQ(TDossierTemp::Lit(nom), "ancien");
+}
