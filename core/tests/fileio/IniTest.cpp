@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "DossierTemp.h"
+#include "fileio/Ini.h"
+
+TEST(FichierIni, SectionsEtClesSansCasse) {
+  TFichierIni ini;
+  ini.ChargeTexte("; tête\r\n[Hélianthine]\r\npka = 3,8\r\nDPKA=0.7\r\nCouleurBase=$0F45FF\r\n\r\n"
+                  "[ÉTÉ]\nclé=valeur avec = dedans\nclé=seconde\n[hélianthine]\nautre=1\n");
+  EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"Hélianthine", "ÉTÉ"}));
+  EXPECT_TRUE(ini.SectionExiste("HÉLIANTHINE"));
+  EXPECT_TRUE(ini.SectionExiste("été"));
+  EXPECT_EQ(ini.LitTexte("été", "CLÉ"), "valeur avec = dedans");
+  EXPECT_EQ(ini.LitTexte("hélianthine", "Pka"), "3,8");
+  EXPECT_DOUBLE_EQ(LitReelIni(ini, "Hélianthine", "pka", 7), 3.8);
+  EXPECT_DOUBLE_EQ(LitReelIni(ini, "Hélianthine", "dpka", 1), 0.7);
+  EXPECT_EQ(ini.LitEntier("hélianthine", "CouleurBase", 0), 0x0F45FF);
+  EXPECT_EQ(ini.LitEntier("hélianthine", "autre", 0), 1);
+  EXPECT_EQ(ini.Cles("HÉLIANTHINE"), (std::vector<std::string>{"pka", "DPKA", "CouleurBase", "autre"}));
+}
+
+TEST(FichierIni, ValeursAbsentesOuIllisibles) {
+  TFichierIni ini;
+  ini.ChargeTexte("[a]\nx=\ny=abc\nn=12x\nm=-5\nb=0\n");
+  EXPECT_EQ(LitReelIni(ini, "a", "x", 7), 7);  // empty
+  EXPECT_EQ(LitReelIni(ini, "a", "absente", 7), 7);
+  EXPECT_EQ(LitReelIni(ini, "autre", "x", 7), 7);
+  EXPECT_TRUE(std::isnan(LitReelIni(ini, "a", "y", 7)));
+  EXPECT_EQ(ini.LitEntier("a", "n", 3), 3);
+  EXPECT_EQ(ini.LitEntier("a", "m", 3), -5);
+  EXPECT_FALSE(ini.LitBooleen("a", "b", true));
+  EXPECT_TRUE(ini.LitBooleen("a", "absente", true));
+  EXPECT_EQ(ini.LitTexte("a", "absente", "déf"), "déf");
+}
+
+TEST(FichierIni, Windows1252QuandPasUtf8) {
+  TFichierIni ini;
+  ini.ChargeTexte("[Ph\xE9nolphtal\xE9ine]\r\npka=9.1\r\n");
+  EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"Phénolphtaléine"}));
+  ini.ChargeTexte("\xEF\xBB\xBF[Phénol]\npka=1\n");  // with a byte-order mark
+  EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"Phénol"}));
+}
+
+TEST(FichierIni, EcritureConserveLeResteEtRelitPareil) {
+  TDossierTemp d;
+  std::string nom = d / "r.ini";
+  TDossierTemp::Ecrit(nom, "; commentaire\n[A]\nx=1\n\n[B]\ny=2\n");
+  TFichierIni ini(nom);
+  ini.EcritReel("a", "pka", 4.66);
+  ini.EcritEntier("Nouvelle", "n", 16711680);
+  ini.EcritTexte("B", "y", "trois\nlignes");
+  ini.EffaceCle("A", "x");
+  std::string erreur;
+  ASSERT_TRUE(ini.Sauve(&erreur)) << erreur;
+  EXPECT_EQ(TDossierTemp::Lit(nom), "; commentaire\n[A]\npka=4.66\n\n[B]\ny=trois lignes\n\n[Nouvelle]\nn=16711680\n");
+  TFichierIni relu(nom);
+  EXPECT_EQ(relu.Texte(), ini.Texte());
+  EXPECT_EQ(LitReelIni(relu, "A", "PKA", 0), 4.66);
+  relu.EffaceSection("b");
+  EXPECT_EQ(relu.Sections(), (std::vector<std::string>{"A", "Nouvelle"}));
+}
+
+TEST(FichierIni, FichierAbsentEtEchecDeSauvegarde) {
+  TDossierTemp d;
+  TFichierIni ini;
+  std::string erreur;
+  EXPECT_FALSE(ini.Charge(d / "absent.ini", &erreur));
+  EXPECT_FALSE(erreur.empty());
+  EXPECT_TRUE(ini.Sections().empty());
+  ini.EcritTexte("s", "k", "v");
+  ini.DefinitNom(d / "pas/la.ini");
+  erreur.clear();
+  EXPECT_FALSE(ini.Sauve(&erreur));
+  EXPECT_EQ(erreur, "Impossible d'écrire le fichier " + (d / "pas/la.ini"));
+}
