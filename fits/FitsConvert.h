@@ -1,0 +1,73 @@
+// Private to the converter units: element types, byte order and value rules shared by both directions.
+#pragma once
+
+#include <cstring>
+#include <type_traits>
+
+#include "FitsData.h"
+
+namespace fitsconv {
+
+template <TBitPix B> struct Raw;
+template <> struct Raw<bi08u> { using T = uint8_t; using U = uint8_t; };
+template <> struct Raw<bi16c> { using T = int16_t; using U = uint16_t; };
+template <> struct Raw<bi32c> { using T = int32_t; using U = uint32_t; };
+template <> struct Raw<bi64c> { using T = int64_t; using U = uint64_t; };
+template <> struct Raw<bi32f> { using T = float; using U = uint32_t; };
+template <> struct Raw<bi64f> { using T = double; using U = uint64_t; };
+
+template <TRep R> struct Elem;
+template <> struct Elem<rep80f> { using T = long double; };
+template <> struct Elem<rep64f> { using T = double; };
+template <> struct Elem<rep32f> { using T = float; };
+template <> struct Elem<rep08c> { using T = int8_t; };
+template <> struct Elem<rep08u> { using T = uint8_t; };
+template <> struct Elem<rep16c> { using T = int16_t; };
+template <> struct Elem<rep16u> { using T = uint16_t; };
+template <> struct Elem<rep32c> { using T = int32_t; };
+template <> struct Elem<rep32u> { using T = uint32_t; };
+template <> struct Elem<rep64c> { using T = int64_t; };
+
+template <class U> inline U Bswap(U v) {
+  if constexpr (sizeof(U) == 1) return v;
+  else if constexpr (sizeof(U) == 2) return SwapWord(v);
+  else if constexpr (sizeof(U) == 4) return SwapInt32(v);
+  else return SwapInt64(v);
+}
+
+// Element i of a buffer of big-endian (swapped) or host-order raw values; a pure byte permutation.
+template <TBitPix B, bool Swap> inline typename Raw<B>::T Load(const uint8_t* p) {
+  using U = typename Raw<B>::U;
+  U u;
+  std::memcpy(&u, p, sizeof u);
+  if constexpr (Swap) u = Bswap(u);
+  typename Raw<B>::T t;
+  std::memcpy(&t, &u, sizeof t);
+  return t;
+}
+
+template <TBitPix B, bool Swap> inline void Store(uint8_t* p, typename Raw<B>::T t) {
+  using U = typename Raw<B>::U;
+  U u;
+  std::memcpy(&u, &t, sizeof u);
+  if constexpr (Swap) u = Bswap(u);
+  std::memcpy(p, &u, sizeof u);
+}
+
+// An exact integer into any element: low bits for integers, nearest for reals.
+template <class T> inline T FromInt(int64_t v) {
+  if constexpr (std::is_integral_v<T>) return static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<uint64_t>(v)));
+  else return static_cast<T>(v);
+}
+
+// A real into any element: nearest for reals, rounding to an integer (ties to even) then low bits for integers.
+template <class T, class F> inline T FromReal(F x) {
+  if constexpr (std::is_integral_v<T>) return FromInt<T>(NarrowToInt64(static_cast<long double>(x)));
+  else return static_cast<T>(x);
+}
+
+template <TBitPix B> constexpr int64_t kOffset = B == bi08u ? -128 : B == bi16c ? 32768 : B == bi32c ? 2147483648LL : 0;
+
+using Table = TProcDataAccess[2][3][11];  // [swapped][variant][rep]
+
+}  // namespace fitsconv

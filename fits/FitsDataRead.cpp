@@ -1,0 +1,101 @@
+// The read converters: raw big-endian pixels of a region into a user array. One routine per combination of
+// source type, variant, byte order and representation, chosen once by SelectProcRead.
+#include <array>
+
+#include "FitsConvert.h"
+
+using namespace fitsconv;
+
+namespace {
+struct BufferGuard {
+  const TDataHandle& h;
+  ~BufferGuard() {
+    if (h.Buffer.Release) h.Buffer.Release();
+  }
+};
+
+template <TBitPix B, TFitsVariant V, bool Swap, TRep R>
+void ReadConv(void* data, const TDataHandle& h) {
+  using S = typename Raw<B>::T;
+  using T = typename Elem<R>::T;
+  constexpr int64_t size = sizeof(S);
+  auto& arr = *static_cast<TA2<T>*>(data);
+  const int64_t cols = h.ReqRgn.ColsCount, rows = h.ReqRgn.RowsCount;
+  int64_t pos = h.StreamOffset + (h.NAxis1 * h.ReqRgn.Y1 + h.ReqRgn.X1) * size;
+  const int64_t step = h.NAxis1 * size;
+  uint8_t* buf = h.Buffer.Allocate(cols * size);
+  BufferGuard guard{h};
+  std::vector<T*> col(static_cast<size_t>(cols));
+  for (int64_t i = 0; i < cols; ++i) col[i] = arr[i].data();
+  const long double scale = h.BScale, zero = h.BZero;
+  for (int64_t j = 0; j < rows; ++j) {
+    if (h.Stream->ReadAt(buf, cols * size, pos) != cols * size) throw EFitsException(fitsmsg::kStreamAccess, 3004);
+    pos += step;
+    for (int64_t i = 0; i < cols; ++i) {
+      S r = Load<B, Swap>(buf + i * size);
+      if constexpr (V == TFitsVariant::Scaled) {
+        col[i][j] = FromReal<T>(static_cast<long double>(r) * scale + zero);
+      } else if constexpr (V == TFitsVariant::Offset) {
+        col[i][j] = FromInt<T>(static_cast<int64_t>(r) + kOffset<B>);
+      } else if constexpr (std::is_integral_v<S>) {
+        col[i][j] = FromInt<T>(static_cast<int64_t>(r));
+      } else {
+        col[i][j] = FromReal<T>(r);
+      }
+    }
+  }
+}
+
+template <TBitPix B, TFitsVariant V, bool Swap>
+constexpr std::array<TProcDataAccess, 11> Row() {
+  return {nullptr,
+          &ReadConv<B, V, Swap, rep80f>, &ReadConv<B, V, Swap, rep64f>, &ReadConv<B, V, Swap, rep32f>,
+          &ReadConv<B, V, Swap, rep08c>, &ReadConv<B, V, Swap, rep08u>, &ReadConv<B, V, Swap, rep16c>,
+          &ReadConv<B, V, Swap, rep16u>, &ReadConv<B, V, Swap, rep32c>, &ReadConv<B, V, Swap, rep32u>,
+          &ReadConv<B, V, Swap, rep64c>};
+}
+
+template <TBitPix B, bool Swap>
+TProcDataAccess Pick(TFitsVariant v, TRep rep) {
+  static constexpr auto plain = Row<B, TFitsVariant::Plain, Swap>();
+  static constexpr auto scaled = Row<B, TFitsVariant::Scaled, Swap>();
+  if (v == TFitsVariant::Offset) {
+    if constexpr (kOffset<B> != 0) {
+      static constexpr auto offset = Row<B, TFitsVariant::Offset, Swap>();
+      return offset[rep];
+    }
+    return nullptr;
+  }
+  return v == TFitsVariant::Scaled ? scaled[rep] : plain[rep];
+}
+
+template <bool Swap>
+TProcDataAccess PickBitPix(TBitPix b, TFitsVariant v, TRep rep) {
+  switch (b) {
+    case bi08u: return Pick<bi08u, false>(v, rep);  // single bytes: one set for both hosts
+    case bi16c: return Pick<bi16c, Swap>(v, rep);
+    case bi32c: return Pick<bi32c, Swap>(v, rep);
+    case bi64c: return Pick<bi64c, Swap>(v, rep);
+    case bi32f: return Pick<bi32f, Swap>(v, rep);
+    case bi64f: return Pick<bi64f, Swap>(v, rep);
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+TFitsVariant SelectVariant(TBitPix bitPix, double bscale, double bzero) {
+  double offset = bitPix == bi08u ? -128.0 : bitPix == bi16c ? 32768.0 : bitPix == bi32c ? 2147483648.0 : 0.0;
+  if (offset != 0 && bscale == 1 && bzero == offset) return TFitsVariant::Offset;
+  if (bscale != 1 || bzero != 0) return TFitsVariant::Scaled;
+  return TFitsVariant::Plain;
+}
+
+TProcDataAccess SelectProcRead(TBitPix bitPix, TRep rep, double bscale, double bzero, bool swapped) {
+  if (rep <= repUnknown || rep > rep64c) return nullptr;
+  TFitsVariant v = SelectVariant(bitPix, bscale, bzero);
+  return swapped ? PickBitPix<true>(bitPix, v, rep) : PickBitPix<false>(bitPix, v, rep);
+}
+
+TProcDataAccess SelectProcRead(TBitPix bitPix, TRep rep, double bscale, double bzero) {
+  return SelectProcRead(bitPix, rep, bscale, bzero, HostIsLittleEndian());
+}
