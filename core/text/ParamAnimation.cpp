@@ -1,5 +1,6 @@
 #include "text/ParamAnimation.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -70,4 +71,17 @@ int TparamAnimation::sliderMaxValue() {
     return PasSliderMax;
   }
   return pas;
+}
+
+bool TparamAnimation::EntierPositif(const std::string& ligne) {
+  size_t i = ligne.find_first_not_of(" \t");
+  if (i == std::string::npos) return false;
+  if (ligne[i] == '+') ++i;
+  long long n = 0;
+  auto [fin, ec] = std::from_chars(ligne.data() + i, ligne.data() + ligne.size(), n);
+  return ec == std::errc() && n > 0;
+}
+
+void TparamAnimation::OrdonneBornes() {
+  if (DebutA > FinA) std::swap(DebutA, FinA);  // false when either is NaN
 }

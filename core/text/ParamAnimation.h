@@ -1,7 +1,6 @@
 #pragma once
 // A parameter that the animation of a model varies, with its slider range.
 #include <string>
-#include <vector>
 
 struct TparamAnimation {
   // panel and slider of this parameter in the animation bar: owned by the window, opaque here
@@ -21,11 +20,40 @@ struct TparamAnimation {
   void init();
   // Number of slider steps, 2 to 8192; repairs a range or step that cannot be used.
   int sliderMaxValue();
-  // The 7 lines of the parameter in a data file.
-  std::vector<std::string> ecritFichier() const;
-  // Reads the item lines of the parameter's section (7 normally; extra lines are skipped, missing ones take
-  // defaults).
-  void litFichier(const std::vector<std::string>& lignes);
+  // The 7 lines of the parameter in a data file (the document's text file, or any object with the same line
+  // routines): PasA, nomA, DebutA, FinA, Active and VariationLog as 0 or 1, ValeurA.
+  template <class Fichier>
+  void ecritFichier(Fichier& f) const {
+    f.EcritReel(PasA);
+    f.EcritLigneAnsi(nomA);
+    f.EcritReel(DebutA);
+    f.EcritReel(FinA);
+    f.EcritEntier(Active ? 1 : 0);
+    f.EcritEntier(VariationLog ? 1 : 0);
+    f.EcritReel(ValeurA);
+  }
+  // Reads the n item lines of the parameter's section: 7 normally, the current value missing before 7, further
+  // lines skipped.
+  template <class Fichier>
+  void litFichier(Fichier& f, int n) {
+    std::string ligne;
+    PasA = f.LitReelDefaut(1);
+    f.LitLigneAnsi(nomA);
+    DebutA = f.LitReelDefaut(0);
+    FinA = f.LitReelDefaut(DebutA + 16 * PasA);
+    f.LitLigne(ligne);
+    Active = EntierPositif(ligne);
+    f.LitLigne(ligne);
+    VariationLog = EntierPositif(ligne);
+    OrdonneBornes();
+    ValeurA = n >= 7 ? f.LitReelDefaut(DebutA) : DebutA;
+    PasA = PasA < 0 ? -PasA : PasA;
+    for (int i = 7; i < n; ++i) f.LitLigne(ligne);
+  }
+
+private:
+  static bool EntierPositif(const std::string& ligne);
+  void OrdonneBornes();
 };
 
 constexpr int PasSliderMax = 8192;
