@@ -1,0 +1,41 @@
+#pragma once
+// A sampled sound read from and written to RIFF WAVE files: 8-bit unsigned, 16- and 24-bit signed, 32-bit
+// integer or float, mono or stereo when read; 16-bit mono PCM when written.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A WAV file that cannot be read or written; what() is the French message.
+class EWavError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+enum TformatWave { f8, f16, f24, f32 };
+using TarraySon = std::vector<float>;
+
+class TvecteurSon {
+public:
+  // Samples kept per channel; a longer data chunk is cut and fichierTronque set.
+  static constexpr int32_t MaxPoints = 4194304;
+
+  int32_t FNbrePoints = 0;  // samples per channel
+  bool stereo = false;
+  TformatWave formatWave = f16;  // sample width of the file read
+  uint32_t freqAudio = 0;        // Hz
+  TarraySon valeur;              // the only or left channel, in [-1, 1)
+  TarraySon valeurBis;           // the right channel when stereo, else empty
+  bool fichierTronque = false;
+
+  int32_t NbrePoints() const { return FNbrePoints; }
+
+  // Fills the object from the file, or raises EWavError and leaves it as it was.
+  void lit(const std::string& NomFichier);
+  // The same from the bytes of a file held in memory.
+  void litMemoire(const void* octets, std::size_t taille);
+  // Writes the first NbrePoints samples of valeur as a 16-bit mono file (samples clipped to the 16-bit range),
+  // atomically; raises EWavError when it cannot, the file on disk then unchanged.
+  void ecrit(const std::string& NomFichier) const;
+};
