@@ -14,9 +14,9 @@ std::string_view Rogne(std::string_view t) {
   while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.remove_suffix(1);
   return t;
 }
+}  // namespace
 
-// Lower case for ASCII and the Latin-1 capitals (UTF-8 C3 80 to C3 9E, × excepted).
-std::string Plie(std::string_view s) {
+std::string PlieNomIni(std::string_view s) {
   std::string r(s);
   for (std::size_t i = 0; i < r.size(); ++i) {
     auto c = static_cast<unsigned char>(r[i]);
@@ -30,7 +30,6 @@ std::string Plie(std::string_view s) {
   }
   return r;
 }
-}  // namespace
 
 TFichierIni::TFichierIni(std::string nom) : nom_(std::move(nom)) {
   if (auto octets = LitFichierEntier(nom_)) ChargeTexte(*octets);
@@ -70,7 +69,7 @@ void TFichierIni::ChargeTexte(std::string_view octets) {
       continue;
     }
     std::string_view cle = Rogne(t.substr(0, egal));
-    std::string pli = Plie(cle);
+    std::string pli = PlieNomIni(cle);
     bool deja = false;  // the first of two equal keys counts
     for (const auto& e : courante->entrees) deja = deja || (!e.cle.empty() && e.pli == pli);
     if (!deja) courante->entrees.push_back({std::string(cle), pli, std::string(Rogne(t.substr(egal + 1))), ""});
@@ -99,7 +98,7 @@ std::string TFichierIni::Texte() const {
 bool TFichierIni::Sauve(std::string* erreur) const { return EcritFichierAtomique(nom_, Texte(), erreur); }
 
 const TFichierIni::TSection* TFichierIni::Cherche(std::string_view section) const {
-  std::string pli = Plie(Rogne(section));
+  std::string pli = PlieNomIni(Rogne(section));
   for (const auto& s : sections_)
     if (s.pli == pli) return &s;
   return nullptr;
@@ -108,14 +107,14 @@ const TFichierIni::TSection* TFichierIni::Cherche(std::string_view section) cons
 TFichierIni::TSection& TFichierIni::Section(std::string_view section) {
   if (auto s = Cherche(section)) return const_cast<TSection&>(*s);
   std::string_view nom = Rogne(section);
-  sections_.push_back({std::string(nom), Plie(nom), {}});
+  sections_.push_back({std::string(nom), PlieNomIni(nom), {}});
   return sections_.back();
 }
 
 const TFichierIni::TEntree* TFichierIni::Entree(std::string_view section, std::string_view cle) const {
   const TSection* s = Cherche(section);
   if (!s) return nullptr;
-  std::string pli = Plie(Rogne(cle));
+  std::string pli = PlieNomIni(Rogne(cle));
   for (const auto& e : s->entrees)
     if (!e.cle.empty() && e.pli == pli) return &e;
   return nullptr;
@@ -176,7 +175,7 @@ bool TFichierIni::LitBooleen(std::string_view section, std::string_view cle, boo
 void TFichierIni::EcritTexte(std::string_view section, std::string_view cle, std::string_view valeur) {
   TSection& s = Section(section);
   std::string_view c = Rogne(cle);
-  std::string pli = Plie(c);
+  std::string pli = PlieNomIni(c);
   // a value is one line
   std::string v(valeur);
   for (char& ch : v)

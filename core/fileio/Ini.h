@@ -61,6 +61,9 @@ private:
   std::vector<TSection> sections_;
 };
 
+// A section or key name as it is compared: lower case for ASCII and the Latin-1 capitals.
+std::string PlieNomIni(std::string_view nom);
+
 // The key's text read as a real ('.' or ','); the default when the key is missing or empty, NaN when the text
 // is not a number.
 double LitReelIni(const TFichierIni& ini, std::string_view section, std::string_view cle, double defaut);
