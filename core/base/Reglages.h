@@ -23,6 +23,8 @@ struct TReglagesCalcul {
   uint32_t modulesPermis = 0x7FFFFFFF;
   // the user's decimal separator for display and typing (files always use '.')
   char SeparateurDecimal = ',';
+  // windows: font size of the calculation memos
+  int TaillePoliceMemo = 12;
 };
 
 TReglagesCalcul& reglages();

@@ -1,0 +1,91 @@
+#include "platform/Dialogues.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "platform/MessagesPlateforme.h"
+#include "text/MessagesUtil.h"
+
+namespace {
+TPuitsDialogues gPuits;
+
+QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
+
+int boite(QMessageBox::Icon icone, std::string_view titre, const std::string& texte,
+          QMessageBox::StandardButtons boutons, QMessageBox::StandardButton defaut) {
+  QMessageBox b(icone, qs(titre), QString::fromStdString(texte), boutons, QApplication::activeWindow());
+  b.setDefaultButton(defaut);
+  return ExecuteDialogue(b);
+}
+}  // namespace
+
+void DefinitPuitsDialogues(TPuitsDialogues puits) { gPuits = std::move(puits); }
+
+int ExecuteDialogue(QDialog& dialogue) {
+  QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+  if (gPuits) gPuits(dialogue);
+  int r = dialogue.exec();
+  QGuiApplication::restoreOverrideCursor();
+  return r;
+}
+
+void TDialoguesQt::AfficheErreur(const std::string& message) {
+  boite(QMessageBox::Critical, MsgTitreErreur, message, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void TDialoguesQt::Information(const std::string& message) {
+  boite(QMessageBox::Information, MsgTitreInformation, message, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool TDialoguesQt::OuiNon(const std::string& question) {
+  return boite(QMessageBox::Question, MsgTitreConfirmation, question, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+TDialoguesQt& dialoguesQt() {
+  static TDialoguesQt d;
+  return d;
+}
+
+void InstalleServicesQt() { services().dialogues = &dialoguesQt(); }
+
+bool ChoixRepertoire(QString& chemin, QWidget* parent) {
+  // start in the nearest folder that exists
+  QString depart = chemin;
+  while (!depart.isEmpty() && !QFileInfo(depart).isDir()) {
+    QString parentDir = QFileInfo(QDir::cleanPath(depart)).path();
+    depart = parentDir == depart ? QString() : parentDir;
+  }
+  QFileDialog d(parent, qs(MsgChoixRepertoire), depart);
+  d.setFileMode(QFileDialog::Directory);
+  d.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  if (ExecuteDialogue(d) != QDialog::Accepted) return false;
+  QString choisi = d.selectedFiles().value(0);
+  if (choisi.isEmpty()) return false;
+  if (!QFileInfo(choisi).isDir()) {
+    std::string nom = QDir::toNativeSeparators(choisi).toStdString();
+    if (!OuiNon(std::string(MsgCreerDossier) + nom)) return false;
+    if (!QDir().mkpath(choisi)) {
+      AfficheErreur(std::string(MsgCreationDossierImpossible) + nom);
+      return false;
+    }
+  }
+  chemin = choisi;
+  return true;
+}
+
+bool isToucheNavigation(int touche) {
+  switch (touche) {
+    case Qt::Key_Tab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down: return true;
+    default: return false;
+  }
+}

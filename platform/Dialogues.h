@@ -1,0 +1,35 @@
+#pragma once
+// The core's user dialogs on Qt message boxes, and the folder chooser. Every box or dialog opened here passes
+// through one sink just before it runs, so that tests (offscreen) can read it and answer it.
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "base/Services.h"
+
+class QDialog;
+class QWidget;
+
+using TPuitsDialogues = std::function<void(QDialog&)>;
+// nullptr: no sink.
+void DefinitPuitsDialogues(TPuitsDialogues puits);
+// Runs the dialog modally with the normal arrow cursor shown meanwhile; the dialog's result.
+int ExecuteDialogue(QDialog& dialogue);
+
+class TDialoguesQt : public IDialogues {
+public:
+  void AfficheErreur(const std::string& message) override;
+  void Information(const std::string& message) override;
+  bool OuiNon(const std::string& question) override;
+};
+
+TDialoguesQt& dialoguesQt();
+// Start-up of the program: the core's dialogs become the Qt boxes.
+void InstalleServicesQt();
+
+// The folder chooser on chemin; a chosen folder that does not exist is created after asking. True when a
+// folder was chosen (chemin then holds it).
+bool ChoixRepertoire(QString& chemin, QWidget* parent = nullptr);
+
+// Tab, Return, Enter and the four arrows (Qt key codes).
+bool isToucheNavigation(int touche);

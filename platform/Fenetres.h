@@ -1,0 +1,14 @@
+#pragma once
+// Status-bar panels and the font of calculation memos.
+#include <QString>
+
+class QStatusBar;
+class QTextEdit;
+
+// Panel index shows " text " and is 8 pixels wide per character of that; missing panels are added.
+void SetStatusPanel(QStatusBar* barre, int index, const QString& texte);
+// The panel is emptied and 16 pixels wide.
+void EffaceStatusPanel(QStatusBar* barre, int index);
+// The whole text, the typing format and the font get the size TaillePoliceMemo (settings) and no style; the caret
+// stays where it is.
+void SetPoliceMemo(QTextEdit* memo);
