@@ -82,7 +82,6 @@ void Tunite::Assign(const Tunite& U) {
 
 void Tunite::setUniteComplet(std::string_view symbole, std::string_view nomComplet, int puiss, int m, int kg, int s,
                              int A, int K, int mol, int cd) {
-  Init();
   FnomUnite = symbole;
   FnomComplet = nomComplet;
   setPuissance(puiss);
