@@ -33,6 +33,18 @@ bool Tsauvegarde::Setnbre(int n) {
   return true;
 }
 
+TcolonneSauvee& Tsauvegarde::AjouteColonne(const std::string& nom, bool texte) {
+  TcolonneSauvee col;
+  col.nom = nom;
+  col.texte = texte;
+  col.valeurs.assign(NbreMax + 2, NaN);
+  col.incertitudes.assign(NbreMax + 2, NaN);
+  if (texte) col.textes.resize(NbreMax + 2);
+  if (pointsActifs.size() < static_cast<size_t>(NbreMax) + 2) pointsActifs.resize(NbreMax + 2, true);
+  colonnes.push_back(std::move(col));
+  return colonnes.back();
+}
+
 void Tsauvegarde::LibereS() {
   PageSauvee.reset();
   GrandeurSauvee.reset();

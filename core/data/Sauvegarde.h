@@ -55,6 +55,8 @@ public:
   std::vector<TcolonneSauvee> colonnes;
   std::vector<bool> pointsActifs;
   int NbreGrandeursSauvees() const { return static_cast<int>(colonnes.size()); }
+  // A saved column sized for NbreMax rows; may throw std::bad_alloc.
+  TcolonneSauvee& AjouteColonne(const std::string& nom, bool texte);
 
 private:
   int Fnbre = 0;
