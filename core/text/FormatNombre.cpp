@@ -1,0 +1,413 @@
+#include "text/FormatNombre.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "base/Reglages.h"
+#include "text/DateHeure.h"
+
+const std::array<std::string_view, 10> ChiffresExposant = {
+    "\u2070", "\u00B9", "\u00B2", "\u00B3", "\u2074", "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+
+namespace {
+
+constexpr std::string_view PuissanceDix = "\u00B710";  // ·10
+// Beyond this magnitude a rounded real no longer fits the integer types used below.
+constexpr double EntierMax = 9.0e15;
+
+char separateur() { return reglages().SeparateurDecimal; }
+
+// The user's angle in radians (the kernels' conversion).
+double versRadian(double x) { return reglages().AngleEnDegre ? x * 0.017453292519943295769 : x; }
+
+void ajouteEntier(std::string& t, long long n) {
+  char b[24];
+  t.append(b, std::to_chars(b, b + sizeof b, n).ptr);
+}
+
+void ajouteDeuxChiffres(std::string& t, long long n) {
+  t += static_cast<char>('0' + n / 10 % 10);
+  t += static_cast<char>('0' + n % 10);
+}
+
+// A displayed real exactly halfway between two roundings goes away from zero (12345 with 4 digits is
+// 1.235·10⁴), where to_chars goes to even: such a value is moved one ulp away from zero before it is written.
+bool entierImpair(double w) {
+  return std::fabs(w) < 9007199254740992.0 && w == std::trunc(w) && std::fmod(w, 2) != 0;
+}
+
+double demiHautDecimales(double x, int decimales) {
+  return entierImpair(std::ldexp(x, decimales + 1))
+             ? std::nextafter(x, std::copysign(std::numeric_limits<double>::infinity(), x))
+             : x;
+}
+
+double demiHautChiffres(double x, int n) {
+  if (x == 0 || !std::isfinite(x)) return x;
+  // the decimal exponent from log10 may be one off near powers of ten: try its neighbours too (moving a
+  // value that is no tie at the right place changes nothing)
+  int x0 = static_cast<int>(std::floor(std::log10(std::fabs(x))));
+  for (int e = x0 - 1; e <= x0 + 1; ++e) {
+    int q = e - n;  // power of ten of the first dropped digit
+    if (q < 0) {
+      double y = demiHautDecimales(x, -q - 1);
+      if (y != x) return y;
+    } else if (q < 22) {
+      double w = std::ldexp(x, -q);
+      if (entierImpair(w) && std::fmod(w, std::pow(5.0, q + 1)) == 0)
+        return std::nextafter(x, std::copysign(std::numeric_limits<double>::infinity(), x));
+    }
+  }
+  return x;
+}
+
+// A to_chars text split at its exponent: mantissa, and exponent (0 when there is none).
+struct TexteReel {
+  char b[64];
+  std::string_view mantisse;
+  int exposant = 0;
+  bool avecExposant = false;
+
+  template <typename... Args>
+  explicit TexteReel(double x, Args... args) {
+    char* f = std::to_chars(b, b + sizeof b, x, args...).ptr;
+    std::string_view t(b, static_cast<size_t>(f - b));
+    size_t e = t.find('e');
+    mantisse = t.substr(0, e);
+    if (e != t.npos) {
+      avecExposant = true;
+      const char* d = b + e + 1;
+      if (*d == '+') ++d;
+      std::from_chars(d, f, exposant);
+    }
+  }
+  // The significant digits of a scientific mantissa, without sign and point.
+  std::string chiffres() const {
+    std::string c;
+    for (char ch : mantisse)
+      if (ch >= '0' && ch <= '9') c += ch;
+    return c;
+  }
+  bool negatif() const { return !mantisse.empty() && mantisse.front() == '-'; }
+};
+
+void ajoutePuissance(std::string& t, int exposant) {
+  t += PuissanceDix;
+  t += IntToStrExposant(exposant);
+}
+
+void pointVersSeparateur(std::string& t) {
+  size_t p = t.find('.');
+  if (p != t.npos) t[p] = separateur();
+}
+
+// Fixed text of the digits d (first digit at the power of ten e) with sign: integer part, '.', fraction.
+std::string fixeDepuisChiffres(bool negatif, const std::string& d, int e) {
+  std::string t = negatif ? "-" : "";
+  if (e >= 0) {
+    size_t entiers = static_cast<size_t>(e) + 1;
+    t += d.substr(0, entiers);
+    if (d.size() < entiers) t.append(entiers - d.size(), '0');
+    if (d.size() > entiers) {
+      t += '.';
+      t += d.substr(entiers);
+    }
+  } else {
+    t += "0.";
+    t.append(static_cast<size_t>(-e - 1), '0');
+    t += d;
+  }
+  return t;
+}
+
+// Round half to even, refused (false) beyond the range of exact integers.
+bool arrondiEntier(double x, long long& n) {
+  if (!(std::fabs(x) < EntierMax)) return false;
+  n = static_cast<long long>(std::nearbyint(x));
+  return true;
+}
+
+size_t nbreCaracteres(std::string_view t) {
+  return static_cast<size_t>(std::count_if(t.begin(), t.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+std::string formatExposant(int precision, double x) {
+  int n = std::clamp(precision, 1, 17);
+  TexteReel t(demiHautChiffres(x + 0.0, n), std::chars_format::scientific, n - 1);
+  std::string r(t.mantisse);
+  pointVersSeparateur(r);
+  if (t.exposant != 0) ajoutePuissance(r, t.exposant);
+  return r;
+}
+
+std::string formatFixe(int precision, double x) {
+  int p = std::clamp(precision, 0, 18);
+  x += 0.0;
+  TexteReel dix(demiHautChiffres(x, 10), std::chars_format::scientific, 9);  // at most 10 significant digits
+  if (dix.exposant >= 10) return formatChiffres(10, x);
+  std::string r;
+  if (dix.exposant + 1 + p < 10) {
+    r = TexteReel(demiHautDecimales(x, p), std::chars_format::fixed, p).mantisse;
+  } else {
+    r = fixeDepuisChiffres(dix.negatif(), dix.chiffres(), dix.exposant);
+    size_t point = r.find('.');
+    size_t decimales = point == r.npos ? 0 : r.size() - point - 1;
+    if (p > 0 && point == r.npos) r += '.';
+    r.append(static_cast<size_t>(p) - decimales, '0');
+  }
+  if (r.front() == '-' && r.find_first_of("123456789") == r.npos) r.erase(0, 1);
+  pointVersSeparateur(r);
+  return r;
+}
+
+std::string formatDureeHeure(double x) {
+  long long s;
+  if (!arrondiEntier(x, s)) return {};
+  std::string r = s < 0 ? "-" : "";
+  s = s < 0 ? -s : s;
+  long long j = s / 86400;
+  if (j > 0) {
+    ajouteEntier(r, j);
+    r += "j ";
+  }
+  ajouteDeuxChiffres(r, s % 86400 / 3600);
+  r += ':';
+  ajouteDeuxChiffres(r, s % 3600 / 60);
+  if (j == 0) {
+    r += ':';
+    ajouteDeuxChiffres(r, s % 60);
+  }
+  return r;
+}
+
+std::string formatDegreMinute(double x) {
+  long long s;
+  if (!arrondiEntier(std::fabs(x) * 3600, s)) return {};
+  std::string r = x < 0 && s > 0 ? "-" : "";
+  ajouteEntier(r, s / 3600);
+  r += "\u00B0";
+  long long minutes = s % 3600 / 60, secondes = s % 60;
+  if (minutes > 0 || secondes > 0) {
+    ajouteEntier(r, minutes);
+    r += '\'';
+  }
+  if (secondes > 0) {
+    ajouteEntier(r, secondes);
+    r += '"';
+  }
+  return r;
+}
+
+std::string formatBinaire(int precision, double x) {
+  long long n;
+  if (!arrondiEntier(x, n)) return {};
+  unsigned mot = static_cast<unsigned long long>(n) & 0xFFFFu;
+  std::string r;
+  for (int i = std::clamp(precision, 1, 16) - 1; i >= 0; --i) r += (mot >> i) & 1u ? '1' : '0';
+  return r;
+}
+
+std::string formatHexa(int precision, double x) {
+  long long n;
+  if (!arrondiEntier(x, n)) return {};
+  int bits = std::clamp(precision, 1, 16);
+  unsigned mot = static_cast<unsigned long long>(n) & ((1u << bits) - 1u);
+  std::string r;
+  for (int i = (bits + 3) / 4 - 1; i >= 0; --i) r += "0123456789ABCDEF"[(mot >> (4 * i)) & 0xFu];
+  return r + 'h';
+}
+
+}  // namespace
+
+int ChiffreExposant(char32_t c) {
+  switch (c) {
+    case U'\u2070': return 0;
+    case U'\u00B9': return 1;
+    case U'\u00B2': return 2;
+    case U'\u00B3': return 3;
+    default: return c >= U'\u2074' && c <= U'\u2079' ? static_cast<int>(c - U'\u2074') + 4 : -1;
+  }
+}
+
+int ValeurChiffre(char32_t c) {
+  if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
+  return std::max(ChiffreExposant(c), 0);
+}
+
+std::string IntToStrExposant(int n) {
+  if (n == 0) return {};
+  char b[16];
+  char* f = std::to_chars(b, b + sizeof b, n).ptr;
+  std::string r;
+  for (const char* c = b; c != f; ++c) {
+    if (*c == '-') r += ExposantMoins;
+    else if (*c == '+') r += ExposantPlus;
+    else r += ChiffresExposant[*c - '0'];
+  }
+  return r;
+}
+
+std::string formatChiffres(int n, double x) {
+  if (!std::isfinite(x)) return {};
+  n = std::clamp(n, 1, 17);
+  TexteReel t(demiHautChiffres(x + 0.0, n), std::chars_format::general, n);
+  std::string r(t.mantisse);
+  size_t point = r.find('.');
+  if (point != r.npos) {
+    // leading sign and zeros are not significant digits
+    size_t cible = static_cast<size_t>(n) + 1;
+    if (r.front() == '-') cible += r.size() > 1 && r[1] == '0' ? 2 : 1;
+    else if (r.front() == '0') ++cible;
+    if (r.size() < cible) r.append(cible - r.size(), '0');
+    r[point] = separateur();
+  } else {
+    int chiffres = static_cast<int>(r.size()) - (r.front() == '-' ? 1 : 0);
+    if (n > chiffres) {
+      r += separateur();
+      r.append(static_cast<size_t>(n - chiffres), '0');
+    }
+  }
+  if (t.avecExposant) ajoutePuissance(r, t.exposant);
+  return r;
+}
+
+std::string formatChiffresComplet(int n, double x) {
+  std::string r = formatChiffres(n, x);
+  size_t longueur = nbreCaracteres(r);
+  if (n > 0 && longueur <= static_cast<size_t>(n) && r.find(separateur()) != r.npos && r.find('E') == r.npos)
+    r.append(static_cast<size_t>(n) - longueur + 1, '0');
+  return r;
+}
+
+std::string formatReel(double x) { return formatChiffresComplet(reglages().ChiffresSignif, x); }
+
+std::string formatReel3(double x) { return formatChiffresComplet(3, x); }
+
+std::string formatIncertitude(double x) {
+  if (!std::isfinite(x)) return {};
+  x += 0.0;
+  TexteReel deux(demiHautChiffres(x, 2), std::chars_format::scientific, 1);  // the two significant digits
+  std::string r;
+  bool puissance = x != 0 && deux.exposant >= 2;
+  if (puissance) {
+    // more digits before the point than the precision: general form "1.2" or "1"
+    r = TexteReel(demiHautChiffres(x, 2), std::chars_format::general, 2).mantisse;
+  } else if (x == 0 || deux.exposant <= -17) {
+    r = TexteReel(demiHautDecimales(x, 18), std::chars_format::fixed, 18).mantisse;
+  } else {
+    r = fixeDepuisChiffres(deux.negatif(), deux.chiffres(), deux.exposant);
+    size_t point = r.find('.');
+    size_t decimales = point == r.npos ? 0 : r.size() - point - 1;
+    if (point == r.npos) r += '.';
+    r.append(18 - decimales, '0');
+  }
+  size_t i = r.find_first_of("123456789");
+  if (i != r.npos) r.resize(std::min(r.size(), i + (i + 1 < r.size() && r[i + 1] == '.' ? 3 : 2)));
+  pointVersSeparateur(r);
+  if (puissance) ajoutePuissance(r, deux.exposant);
+  return r;
+}
+
+std::string formatAnglePi(double x) {
+  if (!std::isfinite(x)) return {};
+  double radians = versRadian(std::fabs(x));
+  if (radians < std::numbers::pi / 12) return "0";
+  long long a;
+  if (!arrondiEntier(12 * radians / std::numbers::pi, a)) return {};
+  long long b = 12;
+  if (a % 2 == 0) {
+    a /= 2;
+    b = 6;
+    if (a % 2 == 0) {
+      a /= 2;
+      b = 3;
+    }
+  }
+  if (a % 3 == 0) {
+    a /= 3;
+    b /= 3;
+  }
+  std::string r = x < 0 ? "-" : "";
+  if (reglages().AngleEnDegre) {
+    ajouteEntier(r, a * 180 / b);
+    return r;
+  }
+  if (a != 1) ajouteEntier(r, a);
+  r += "\u03C0";
+  if (b != 1) {
+    r += '/';
+    ajouteEntier(r, b);
+  }
+  return r;
+}
+
+std::string formatProba(double p) {
+  if (std::isnan(p) || p >= 1) return " ???";
+  if (p <= 0.001) return " <0,1%";
+  // one significant digit, without the exponent notation the general form would take from 10 % on
+  TexteReel t(demiHautChiffres(100 * p, 1), std::chars_format::scientific, 0);
+  std::string r = " " + fixeDepuisChiffres(false, t.chiffres(), t.exposant);
+  pointVersSeparateur(r);
+  return r + " %";
+}
+
+std::string formatLongueDuree(double x) {
+  long long s;
+  if (!arrondiEntier(x, s)) return {};
+  std::string r = s < 0 ? "-" : "";
+  s = s < 0 ? -s : s;
+  long long jours = s / 86400, heures = s % 86400 / 3600;
+  if (jours > 0) {
+    ajouteEntier(r, jours);
+    r += 'j';
+  }
+  if (heures > 0) {
+    ajouteEntier(r, heures);
+    r += 'h';
+  }
+  if (jours == 0) ajouteEntier(r, s % 3600 / 60);
+  return r;
+}
+
+std::string FloatToStrPoint(double x) {
+  if (std::isnan(x)) return "NAN";
+  if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
+  TexteReel t(x + 0.0, std::chars_format::scientific);  // shortest digits that read back the same
+  if (t.exposant >= -4 && t.exposant < 15) return fixeDepuisChiffres(t.negatif(), t.chiffres(), t.exposant);
+  std::string r(t.mantisse);
+  r += 'E';
+  ajouteEntier(r, t.exposant);
+  return r;
+}
+
+std::string FloatToStrPoint4(double x) {
+  if (!std::isfinite(x)) return {};
+  char b[32];
+  char* f = std::to_chars(b, b + sizeof b, demiHautChiffres(x + 0.0, 4), std::chars_format::general, 4).ptr;
+  std::string r(b, f);
+  size_t e = r.find('e');
+  if (e != r.npos) r[e] = 'E';
+  return r;
+}
+
+std::string FormatSelonGenre(TnombreFormat format, int precision, double x) {
+  if (!std::isfinite(x)) return {};
+  switch (format) {
+    case fDefaut: return formatReel(x);
+    case fExponent: return formatExposant(precision, x);
+    case fFixed: return formatFixe(precision, x);
+    case fLongueDuree: return formatDureeHeure(x);
+    case fDateTime:
+    case fDate:
+    case fTime: return DateHeureVersTexte(x, format);
+    case fDegreMinute: return formatDegreMinute(x);
+    case fBinary: return formatBinaire(precision, x);
+    case fHexa: return formatHexa(precision, x);
+  }
+  return formatReel(x);
+}
