@@ -16,6 +16,11 @@ struct TReglagesCalcul {
   int FenetreFFT = 0;
   bool ComplementZero = false;
   double SeuilHarmonique = 0.005;
+  int NbreHarmoniqueAff = 10;
+  // sonagram: seconds between two lines, line steps one analysis spans (1..3), highest frequency shown (Hz)
+  double PasSonagramme = 0.03;
+  int FacteurSonagramme = 1;
+  double FreqMaxSonagramme = 11000.0;
   // modelling
   bool AjusteOrigine = false;
   bool GardeModele = false;
