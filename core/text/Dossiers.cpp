@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "base/Services.h"
+#include "text/Fichiers.h"
 #include "text/MessagesUtil.h"
 
 namespace fs = std::filesystem;
@@ -40,43 +40,15 @@ const passwd* entreeUtilisateur() {
   return getpwuid(geteuid());
 }
 
-// The value of key in user-dirs.dirs: a double-quoted path, "$HOME/..." or absolute. nullopt when absent.
-std::optional<std::string> valeurUserDirs(const std::string& fichier, const std::string& cle,
-                                          const std::string& home) {
-  std::ifstream f(fichier, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::optional<std::string> trouve;
-  std::string ligne;
-  while (std::getline(f, ligne)) {
-    size_t i = ligne.find_first_not_of(" \t");
-    if (i == std::string::npos || ligne[i] == '#') continue;
-    if (ligne.compare(i, cle.size(), cle) != 0 || ligne.size() <= i + cle.size() || ligne[i + cle.size()] != '=')
-      continue;
-    std::string v = ligne.substr(i + cle.size() + 1);
-    while (!v.empty() && (v.back() == '\r' || v.back() == ' ' || v.back() == '\t')) v.pop_back();
-    if (v.size() < 2 || v.front() != '"' || v.back() != '"') continue;
-    std::string brut = v.substr(1, v.size() - 2), chemin;
-    for (size_t k = 0; k < brut.size(); ++k) {
-      if (brut[k] == '\\' && k + 1 < brut.size()) chemin += brut[++k];
-      else chemin += brut[k];
-    }
-    if (chemin.rfind("$HOME", 0) == 0) {
-      if (home.empty()) continue;
-      chemin = home + chemin.substr(5);
-    }
-    if (!absolu(chemin)) continue;
-    trouve = chemin;  // the last assignment wins, as when the shell reads the file
-  }
-  return trouve;
-}
-
 std::string dossierUtilisateurXdg(const char* nom) {
   std::string home = RepertoirePersonnel();
   auto config = variable("XDG_CONFIG_HOME");
   std::string fichier = config && absolu(*config) ? *config : (home.empty() ? "" : home + "/.config");
   std::string cle = std::string("XDG_") + nom + "_DIR";
   std::optional<std::string> chemin;
-  if (!fichier.empty()) chemin = valeurUserDirs(fichier + "/user-dirs.dirs", cle, home);
+  if (!fichier.empty()) {
+    if (auto contenu = LitFichierEntier(fichier + "/user-dirs.dirs")) chemin = LitUserDirs(*contenu, cle, home);
+  }
   if (!chemin) {
     auto v = variable(cle);
     if (v && absolu(*v)) chemin = v;
@@ -109,6 +81,37 @@ TDossiersVex gDossiers;
 std::vector<std::string> gArguments;
 
 }  // namespace
+
+std::optional<std::string> LitUserDirs(std::string_view contenu, std::string_view cle, const std::string& home) {
+  std::optional<std::string> trouve;
+  size_t debut = 0;
+  while (debut < contenu.size()) {
+    size_t fin = contenu.find('\n', debut);
+    if (fin == std::string_view::npos) fin = contenu.size();
+    std::string_view ligne = contenu.substr(debut, fin - debut);
+    debut = fin + 1;
+    size_t i = ligne.find_first_not_of(" \t");
+    if (i == std::string_view::npos || ligne[i] == '#') continue;
+    ligne.remove_prefix(i);
+    if (ligne.size() <= cle.size() || ligne.substr(0, cle.size()) != cle || ligne[cle.size()] != '=') continue;
+    std::string_view v = ligne.substr(cle.size() + 1);
+    while (!v.empty() && (v.back() == '\r' || v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+    if (v.size() < 2 || v.front() != '"' || v.back() != '"') continue;
+    v = v.substr(1, v.size() - 2);
+    std::string chemin;
+    for (size_t k = 0; k < v.size(); ++k) {
+      if (v[k] == '\\' && k + 1 < v.size()) chemin += v[++k];
+      else chemin += v[k];
+    }
+    if (chemin.rfind("$HOME", 0) == 0) {
+      if (home.empty()) continue;
+      chemin = home + chemin.substr(5);
+    }
+    if (!absolu(chemin)) continue;
+    trouve = chemin;  // the last assignment wins, as when the shell reads the file
+  }
+  return trouve;
+}
 
 std::string RepertoirePersonnel() {
   if (auto h = variable("HOME")) return *h;

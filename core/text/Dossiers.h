@@ -1,6 +1,7 @@
 #pragma once
 // Where the program finds and puts its files, the user's name, and the command-line switches.
 // Folders are resolved from services().environnement so that tests can point HOME and XDG_* at a temporary tree.
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ std::string RepertoirePersonnel();
 // The special folder with a final '/'; empty when it cannot be known. The user folders follow the
 // xdg-user-dirs rules (user-dirs.dirs, then XDG_<NAME>_DIR, then the home folder).
 std::string RepertoireSpecial(TDossierSpecial dossier);
+// The path that a user-dirs.dirs text gives to the key (XDG_DOCUMENTS_DIR, ...): a double-quoted "$HOME/..." or
+// absolute path, the last one winning; nullopt when none.
+std::optional<std::string> LitUserDirs(std::string_view contenu, std::string_view cle, const std::string& home);
 // The login name of the effective user; empty when unknown.
 std::string LitNomUtilisateur();
 

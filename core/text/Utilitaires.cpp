@@ -5,35 +5,46 @@
 
 #include "base/Reglages.h"
 
+namespace {
+// Bytes of the character at i and its code point; an invalid byte is one character U+FFFD.
+size_t caractere(std::string_view s, size_t i, char32_t& cp) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+  cp = U'\uFFFD';
+  if (n < 0 || i + static_cast<size_t>(n) >= s.size()) return 1;
+  char32_t v = n == 0 ? c : c & (0x3F >> n);
+  for (int k = 1; k <= n; ++k) {
+    unsigned char d = static_cast<unsigned char>(s[i + k]);
+    if ((d >> 6) != 2) return 1;
+    v = (v << 6) | (d & 0x3F);
+  }
+  if (v > 0x10FFFF) return 1;
+  cp = v;
+  return static_cast<size_t>(n) + 1;
+}
+
+// Byte offset of the n-th character, or npos when the text has fewer; the count of characters in compte.
+size_t positionCaractere(std::string_view t, int n, size_t* compte = nullptr) {
+  size_t i = 0;
+  char32_t cp;
+  for (int k = 0; k < n; ++k) {
+    if (i >= t.size()) {
+      if (compte) *compte = static_cast<size_t>(k);
+      return t.npos;
+    }
+    i += caractere(t, i, cp);
+  }
+  return i;
+}
+}  // namespace
+
 std::u32string VersUtf32(std::string_view s) {
   std::u32string r;
   r.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (n < 0 || i + static_cast<size_t>(n) >= s.size()) {
-      r += U'\uFFFD';
-      ++i;
-      continue;
-    }
-    char32_t cp = n == 0 ? c : c & (0x3F >> n);
-    bool ok = true;
-    for (int k = 1; k <= n; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d >> 6) != 2) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (!ok) {
-      r += U'\uFFFD';
-      ++i;
-      continue;
-    }
+  char32_t cp;
+  for (size_t i = 0; i < s.size();) {
+    i += caractere(s, i, cp);
     r += cp;
-    i += n + 1;
   }
   return r;
 }
@@ -100,25 +111,13 @@ int NbreOccurrences(std::string_view texte, std::string_view partie) {
   return n;
 }
 
-namespace {
-// Byte offset of the n-th character, or npos when the text has fewer.
-size_t positionCaractere(std::string_view t, int n) {
-  size_t i = 0;
-  for (int k = 0; k < n; ++k) {
-    if (i >= t.size()) return t.npos;
-    ++i;
-    while (i < t.size() && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) ++i;
-  }
-  return i;
-}
-}  // namespace
-
 std::string AjusteLongueur(std::string_view texte, int n, char32_t c) {
   if (n <= 0) return {};
-  size_t p = positionCaractere(texte, n);
+  size_t compte = 0;
+  size_t p = positionCaractere(texte, n, &compte);
   if (p != texte.npos) return std::string(texte.substr(0, p));
   std::string r(texte);
-  for (size_t k = VersUtf32(texte).size(); k < static_cast<size_t>(n); ++k) AjouteUtf8(r, c);
+  for (size_t k = compte; k < static_cast<size_t>(n); ++k) AjouteUtf8(r, c);
   return r;
 }
 

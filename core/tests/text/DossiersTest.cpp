@@ -188,6 +188,24 @@ TEST_F(DossiersTest, DocumentsCommeXdgUserDir) {
   }
 }
 
+TEST(UserDirs, LignesInhabituelles) {
+  struct Cas { const char* texte; std::optional<std::string> attendu; };
+  const Cas cas[] = {
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Documents\"", "/h/Documents"},
+      {"  XDG_DOCUMENTS_DIR=\"/srv/docs\"\r\n", "/srv/docs"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Mes \\\"docs\\\"\"", "/h/Mes \"docs\""},
+      {"XDG_DOCUMENTS_DIR=\"Documents\"", std::nullopt},  // relative: ignored
+      {"XDG_DOCUMENTS_DIR=$HOME/Documents", std::nullopt},   // not quoted
+      {"#XDG_DOCUMENTS_DIR=\"/a\"", std::nullopt},
+      {"XDG_DOCUMENTS_DIRX=\"/a\"", std::nullopt},
+      {"XDG_DOCUMENTS_DIR=\"", std::nullopt},
+      {"XDG_DOCUMENTS_DIR=\"/a\"\nXDG_DOCUMENTS_DIR=\"oups\"", "/a"},
+      {"", std::nullopt},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(LitUserDirs(c.texte, "XDG_DOCUMENTS_DIR", "/h"), c.attendu) << c.texte;
+  EXPECT_EQ(LitUserDirs("XDG_DOCUMENTS_DIR=\"$HOME/D\"", "XDG_DOCUMENTS_DIR", ""), std::nullopt);
+}
+
 TEST(DossiersSysteme, AccordAvecLeSysteme) {
   resetServices();
   std::string attendu = commande("xdg-user-dir DOCUMENTS");
