@@ -141,22 +141,33 @@ void LitSource(TSource& src, TvecteurSon& son) {
   const uint64_t limite = uint64_t{TvecteurSon::MaxPoints} * parTrame;
   const bool tronque = tailleDonnees > limite;
   uint64_t aLire = std::min({uint64_t{tailleDonnees}, limite, taille - std::min(taille, position)});
-  std::vector<unsigned char> octets(static_cast<std::size_t>(aLire));
-  long long lus = aLire ? src.Lit(position, octets.data(), octets.size()) : 0;
-  if (lus < 0) Erreur(MsgWavLecture);
-  const std::size_t n = static_cast<std::size_t>(lus) / parTrame;
-
-  TarraySon gauche(n), droite(stereo ? n : 0);
-  float* d = stereo ? droite.data() : nullptr;
-  switch (format) {
-    case f8: Convertit<1, false>(octets.data(), n, stereo, gauche.data(), d); break;
-    case f16: Convertit<2, false>(octets.data(), n, stereo, gauche.data(), d); break;
-    case f24: Convertit<3, false>(octets.data(), n, stereo, gauche.data(), d); break;
-    case f32:
-      if (tag == 3) Convertit<4, true>(octets.data(), n, stereo, gauche.data(), d);
-      else Convertit<4, false>(octets.data(), n, stereo, gauche.data(), d);
-      break;
+  // read and convert block by block: no copy of the whole data chunk in memory
+  const std::size_t attendus = static_cast<std::size_t>(aLire / parTrame);
+  constexpr std::size_t TramesParBloc = 65536;
+  TarraySon gauche(attendus), droite(stereo ? attendus : 0);
+  std::vector<unsigned char> bloc(std::min(attendus, TramesParBloc) * parTrame);
+  std::size_t n = 0;
+  while (n < attendus) {
+    const std::size_t k = std::min(TramesParBloc, attendus - n);
+    long long lus = src.Lit(position + uint64_t{n} * parTrame, bloc.data(), k * parTrame);
+    if (lus < 0) Erreur(MsgWavLecture);
+    const std::size_t t = static_cast<std::size_t>(lus) / parTrame;
+    float* g = gauche.data() + n;
+    float* d = stereo ? droite.data() + n : nullptr;
+    switch (format) {
+      case f8: Convertit<1, false>(bloc.data(), t, stereo, g, d); break;
+      case f16: Convertit<2, false>(bloc.data(), t, stereo, g, d); break;
+      case f24: Convertit<3, false>(bloc.data(), t, stereo, g, d); break;
+      case f32:
+        if (tag == 3) Convertit<4, true>(bloc.data(), t, stereo, g, d);
+        else Convertit<4, false>(bloc.data(), t, stereo, g, d);
+        break;
+    }
+    n += t;
+    if (t < k) break;  // the file ended sooner than it said
   }
+  gauche.resize(n);
+  if (stereo) droite.resize(n);
   son.valeur.swap(gauche);
   son.valeurBis.swap(droite);
   son.FNbrePoints = static_cast<int32_t>(n);

@@ -8,6 +8,9 @@
 #include "DossierTemp.h"
 #include "fileio/Wav.h"
 
+// the header cases below name only the fields that differ from a plain 16-bit mono file
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace {
 struct TReference {
   const char* nom;
@@ -85,7 +88,9 @@ TEST(Wav, FixturesDeSoxLuesCommeSoxLesLit) {
     for (int k = 0; k < 9; ++k) {
       size_t i = k < 8 ? k : r.trames - 1;
       EXPECT_NEAR(son.valeur[i], r.echantillons[k][0], 1e-7) << i;
-      if (r.canaux == 2) EXPECT_NEAR(son.valeurBis[i], r.echantillons[k][1], 1e-7) << i;
+      if (r.canaux == 2) {
+        EXPECT_NEAR(son.valeurBis[i], r.echantillons[k][1], 1e-7) << i;
+      }
     }
   }
 }
