@@ -274,13 +274,14 @@ TEST(FitsConverters, RegionPositionsAndEmptyRegions) {
     return BufferAllocate(n);
   };
   h.Buffer.Release = [] { ++releases; };
-  SelectProcRead(bi16c, rep32c, 1, 0)(&a, h);
-  SelectProcWrite(bi16c, rep32c, 1, 0)(&a, h);
+  TA32c2 z(4, std::vector<int32_t>(3));
+  SelectProcRead(bi16c, rep32c, 1, 0)(&z, h);
+  SelectProcWrite(bi16c, rep32c, 1, 0)(&z, h);
   EXPECT_EQ(allocs, 2);
   EXPECT_EQ(releases, 2);
   const std::vector<uint8_t> before = s.Bytes();
   h.ReqRgn = TRgn{0, 0, 0, 3};
-  SelectProcWrite(bi16c, rep32c, 1, 0)(&a, h);
+  SelectProcWrite(bi16c, rep32c, 1, 0)(&z, h);
   EXPECT_EQ(s.Bytes(), before);
 }
 
