@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+// The ports the kernel knows, from its tty class (racine: /sys/class/tty when empty); none is opened.
+QStringList PortsSysteme(const QString& racine = QString());
 // A device the system does not list, such as a pseudo-terminal; kept until OublieDeclarationsPorts.
 void DeclarePortSerie(const QString& peripherique);
 void OublieDeclarationsPorts();

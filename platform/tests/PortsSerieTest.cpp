@@ -62,3 +62,36 @@ TEST_F(PortsSerieTest, PresentsEtAbsents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PortsSysteme, ClasseTtyDuNoyau) {
+  QTemporaryDir sys;
+  ASSERT_TRUE(sys.isValid());
+  const QString r = sys.path();
+  QDir().mkpath(r + "/drivers/ftdi_sio");
+  QDir().mkpath(r + "/drivers/serial8250");
+  QDir().mkpath(r + "/drivers/cdc_acm");
+  auto port = [&](const QString& nom, const QString& pilote, const char* type) {
+    QDir().mkpath(r + "/tty/" + nom + "/device");
+    if (!pilote.isEmpty()) QFile::link(r + "/drivers/" + pilote, r + "/tty/" + nom + "/device/driver");
+    if (type) {
+      QFile f(r + "/tty/" + nom + "/type");
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(type);
+    }
+  };
+  port("ttyUSB0", "ftdi_sio", nullptr);
+  port("ttyACM0", "cdc_acm", nullptr);
+  port("ttyS0", "serial8250", "0\n");  // placeholder of an absent port
+  port("ttyS1", "serial8250", "4\n");
+  port("ttyS2", "serial8250", nullptr);
+  port("tty1", "", nullptr);             // a console: no driver
+  QDir().mkpath(r + "/tty/ptmx");
+  QStringList l = PortsSysteme(r + "/tty");
+  l.sort();
+  EXPECT_EQ(l, QStringList({"/dev/ttyACM0", "/dev/ttyS1", "/dev/ttyUSB0"}));
+  EXPECT_TRUE(PortsSysteme(r + "/absent").isEmpty());
+}
+
+}  // namespace
