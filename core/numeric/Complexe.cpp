@@ -36,6 +36,7 @@ double ComplexeArgument(TComplexe z) {
 }
 
 TComplexe ComplexeRacine(TComplexe z) {
+  if (z.reel == 0.0 && z.imag == 0.0) return {0.0, 0.0};  // the argument of 0 is NaN, its root is not
   const double r = std::sqrt(ComplexeModule(z));
   const double theta = ComplexeArgument(z) / 2;
   return {r * std::cos(theta), r * std::sin(theta)};
@@ -51,5 +52,10 @@ TComplexe ComplexeExp(TComplexe z) {
 TComplexe ComplexePuissance(TComplexe z, TComplexe w) {
   int32_t n = 0;
   if (w.imag != 0.0 || !isEntier(w.reel, n)) throw EComplexe(MsgPuissanceNonEntiere);
+  if (z.reel == 0.0 && z.imag == 0.0) {  // the argument of 0 is NaN
+    if (n > 0) return {0.0, 0.0};
+    if (n == 0) return {1.0, 0.0};
+    return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+  }
   return ComplexePolaire(PuissanceEntiereReel(ComplexeModule(z), n), n * ComplexeArgument(z));
 }

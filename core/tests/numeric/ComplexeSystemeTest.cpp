@@ -46,6 +46,12 @@ TEST(Complexe, Puissance) {
   ExpectComplexe(ComplexePuissance({0, 1}, {-1, 0}), 0, -1);
   ExpectComplexe(ComplexePuissance({1, 1}, {0, 0}), 1, 0);
   ExpectComplexe(ComplexePuissance({1, 1}, {2.0000001, 0}), 0, 2);
+  // zero, whose argument is NaN
+  ExpectComplexe(ComplexePuissance({0, 0}, {3, 0}), 0, 0);
+  ExpectComplexe(ComplexePuissance({0, 0}, {0, 0}), 1, 0);
+  const TComplexe inverseDeZero = ComplexePuissance({0, 0}, {-1, 0});
+  EXPECT_TRUE(std::isnan(inverseDeZero.reel) && std::isnan(inverseDeZero.imag));
+  ExpectComplexe(ComplexeRacine({0, 0}), 0, 0);
   for (TComplexe w : {TComplexe{0.5, 0}, TComplexe{2, 1}, TComplexe{Inf, 0}, TComplexe{1e300, 0},
                       TComplexe{2, NaN}}) {
     try {
