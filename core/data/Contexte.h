@@ -78,6 +78,8 @@ struct TContexte {
   bool DonneesDejaTriees = false;
   bool RemplissageExponentiel = false;
 
+  // source kind of the document: 0 keyboard, 1 file, ..., 5 simulation, ... 11 board scope
+  int genreAcquisition = 0;
   std::string NomFichierData;
   std::string MessageErreur;
   std::string MessageErreurCalcul;

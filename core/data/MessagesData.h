@@ -5,3 +5,4 @@ inline constexpr const char* MsgMemoireInsuffisante = "Mémoire insuffisante";
 inline constexpr const char* MsgSuppressionAnnulee = "Mémoire insuffisante : suppression annulée";
 inline constexpr const char* MsgRestaurationPleine = "Impossible de restaurer : 100 grandeurs au maximum";
 inline constexpr const char* MsgRestaurationPages = "Impossible de restaurer : 32 pages au maximum";
+inline constexpr const char* MsgMaxGrandeurs = "Nombre maximum de grandeurs atteint";

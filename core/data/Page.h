@@ -69,6 +69,15 @@ public:
   void ResetPointActif();
 
   void AjouteRepere(const std::string& texte, double valeur);
+
+  // Page operations: sorting the rows, deleting rows with undo, erasing a rectangle, fit intervals.
+  void Tri();
+  void SupprimeLignes(int premiere, int derniere);
+  bool EffacePage(TcodeGrandeur x, TcodeGrandeur y, double xDebut, double yDebut, double xFin, double yFin);
+  void VerifIntervalles();
+  void ResetDebutFin(int k);
+  // Moves every row-bound datum of row `de` to row `vers` (values, uncertainties, texts, active flag).
+  void DeplaceLigne(int de, int vers);
   std::string TitrePage() const;
   double ValeurParametre(TcodeGrandeur code) const;
   double PrecisionParametre(TcodeGrandeur code) const;

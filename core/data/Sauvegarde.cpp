@@ -113,21 +113,43 @@ bool Tsauvegarde::Restaure() {
         AfficheErreur(MsgMemoireInsuffisante);
         return false;
       }
+      std::vector<TcodeGrandeur> codes;
       for (const auto& col : colonnes) {
         const TcodeGrandeur code = IndexNom(col.nom);
-        if (code == grandeurInconnue || code >= c.NbGrandeurs || c.grandeurs[code]->genreG != Variable) continue;
-        for (int r = 0; r < Fnbre; ++r) {
+        const bool valide = code != grandeurInconnue && code < c.NbGrandeurs && c.grandeurs[code]->genreG == Variable;
+        codes.push_back(valide ? code : grandeurInconnue);
+      }
+      // Saved row k goes to row `ligne`.
+      auto ecrit = [&](int k, int ligne) {
+        for (size_t i = 0; i < colonnes.size(); ++i) {
+          const TcodeGrandeur code = codes[i];
+          if (code == grandeurInconnue) continue;
+          const TcolonneSauvee& col = colonnes[i];
           if (col.texte) {
-            page.setTexteVar(code, debut + r, col.textes[r]);
+            page.setTexteVar(code, ligne, col.textes[k]);
           } else if (page.ValeurVar[code]) {
-            (*page.ValeurVar[code])[debut + r] = col.valeurs[r];
-            if (page.IncertVar[code]) (*page.IncertVar[code])[debut + r] = col.incertitudes[r];
+            (*page.ValeurVar[code])[ligne] = col.valeurs[k];
+            if (page.IncertVar[code]) (*page.IncertVar[code])[ligne] = col.incertitudes[k];
+          }
+        }
+        page.setPointActif(ligne, k < static_cast<int>(pointsActifs.size()) ? pointsActifs[k] : true);
+      };
+      if (lignes.empty()) {
+        // Deleted rows come back at the end, then the page is sorted again.
+        for (int r = 0; r < Fnbre; ++r) ecrit(r, debut + r);
+        page.TriAfaire = true;
+      } else {
+        // Rows erased here and there go back to their places.
+        int source = debut - 1;
+        int k = static_cast<int>(lignes.size()) - 1;
+        for (int w = debut + Fnbre - 1; w >= 0; --w) {
+          if (k >= 0 && lignes[k] == w) {
+            ecrit(k--, w);
+          } else if (source >= 0) {
+            page.DeplaceLigne(source--, w);
           }
         }
       }
-      for (int r = 0; r < Fnbre && r < static_cast<int>(pointsActifs.size()); ++r)
-        page.setPointActif(debut + r, pointsActifs[r]);
-      page.TriAfaire = true;
       page.ModifiedP = true;
       return true;
     }

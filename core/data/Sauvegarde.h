@@ -54,6 +54,8 @@ public:
   TCodePage NumeroPage = 0;
   std::vector<TcolonneSauvee> colonnes;
   std::vector<bool> pointsActifs;
+  // Rows erased from a rectangle, in increasing order: restored at their places instead of at the end.
+  std::vector<int> lignes;
   int NbreGrandeursSauvees() const { return static_cast<int>(colonnes.size()); }
   // A saved column sized for NbreMax rows; may throw std::bad_alloc.
   TcolonneSauvee& AjouteColonne(const std::string& nom, bool texte);
