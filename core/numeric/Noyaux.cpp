@@ -65,9 +65,14 @@ double kDerBesselCardinal(double x) {
 }
 double kErf(double x) { return Erf(x); }
 double kAleatoire(double x) { return x * services().aleatoire->Uniforme(); }
-// Beyond ±1 the root is NaN, and so is the angle: a missing value rather than a made-up ±90°.
-double kArcSinus(double x) { return RadianVersAngle(std::atan2(x, std::sqrt((1.0 + x) * (1.0 - x)))); }
-double kArcCosinus(double x) { return RadianVersAngle(std::atan2(std::sqrt((1.0 + x) * (1.0 - x)), x)); }
+// Beyond ±1 the root is NaN, and so is the angle: a missing value rather than a made-up ±90°. An excess within
+// rounding of a computed argument (1e-12) is taken as ±1.
+double CosinusDe(double sinus) {
+  const double c2 = (1.0 + sinus) * (1.0 - sinus);
+  return c2 < 0.0 && c2 >= -2e-12 ? 0.0 : std::sqrt(c2);
+}
+double kArcSinus(double x) { return RadianVersAngle(std::atan2(x, CosinusDe(x))); }
+double kArcCosinus(double x) { return RadianVersAngle(std::atan2(CosinusDe(x), x)); }
 double kGamma(double x) { return Gamma(x); }
 double kFact(double x) { return Gamma(x + 1.0); }
 double kBruit(double x) {
