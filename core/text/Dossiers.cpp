@@ -114,7 +114,8 @@ std::optional<std::string> LitUserDirs(std::string_view contenu, std::string_vie
 }
 
 std::string RepertoirePersonnel() {
-  if (auto h = variable("HOME")) return *h;
+  // a relative HOME would put the user's files wherever the program was started
+  if (auto h = variable("HOME"); h && absolu(*h)) return *h;
   const passwd* pw = entreeUtilisateur();
   if (pw && pw->pw_dir && pw->pw_dir[0]) return pw->pw_dir;
   return {};
@@ -250,6 +251,7 @@ bool ChoisitRepertoireTemp(const std::string& option) {
     }
   }
   gDossiers.RepertoireTemp.clear();
+  AfficheErreur(std::string(MsgRepertoireTempImpossible));
   return false;
 }
 

@@ -75,7 +75,8 @@ std::string NomFichierGroupe();
 bool PrepareRepertoirePrive(const std::string& chemin);
 // Sets RepertoireTemp: the folder named by the [Repertoire] Temp option when it is the user's own and closed to
 // others (else a private folder "Vexmetra-<uid>" inside it), otherwise $XDG_CACHE_HOME/Vexmetra/tmp, otherwise
-// $TMPDIR/Vexmetra-<uid>, then /tmp/Vexmetra-<uid>. False, and RepertoireTemp empty, when no private folder could be made.
+// $TMPDIR/Vexmetra-<uid>, then /tmp/Vexmetra-<uid>. When no private folder can be made: RepertoireTemp empty,
+// a French message, false.
 bool ChoisitRepertoireTemp(const std::string& option = "");
 // A new empty file in RepertoireTemp named base-XXXXXX.extension, created exclusively with mode 0600, for files
 // that two running instances could otherwise share. Empty when it cannot be created.

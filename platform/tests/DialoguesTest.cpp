@@ -65,6 +65,12 @@ TEST_F(DialoguesQtTest, ErreurEtQuestion) {
   EXPECT_EQ(vues[2].texte, "Supprimer la page ?");
   EXPECT_EQ(vues[2].icone, QMessageBox::Question);
   EXPECT_EQ(vues[2].boutons, QMessageBox::Yes | QMessageBox::No);
+
+  reponse = QMessageBox::Ok;
+  d.Information("32 pages au maximum");
+  ASSERT_EQ(vues.size(), 4u);
+  EXPECT_EQ(vues[3].titre, "Information");
+  EXPECT_EQ(vues[3].icone, QMessageBox::Information);
 }
 
 TEST_F(DialoguesQtTest, InstallesCommeServicesDuCoeur) {

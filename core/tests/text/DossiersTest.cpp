@@ -228,6 +228,8 @@ TEST_F(DossiersTest, VariablesAbsentes) {
   }
   env.valeurs["HOME"] = "";  // empty counts as unset
   EXPECT_EQ(RepertoirePersonnel(), pw->pw_dir);
+  env.valeurs["HOME"] = "maison";  // relative: ignored
+  EXPECT_EQ(RepertoirePersonnel(), pw->pw_dir);
   EXPECT_EQ(LitNomUtilisateur(), pw->pw_name);
 }
 

@@ -122,7 +122,8 @@ TEST(ParamAnimation, FichierAllerRetour) {
 
   FichierLignes lu;
   std::string relu = *LitFichierEntier(fichier);
-  for (size_t d = 0, f; (f = relu.find("\r\n", d)) != std::string::npos; d = f + 2) lu.lignes.push_back(relu.substr(d, f - d));
+  for (size_t d = 0, f; (f = relu.find("\r\n", d)) != std::string::npos; d = f + 2)
+    lu.lignes.push_back(relu.substr(d, f - d));
   TparamAnimation q;
   q.litFichier(lu, 7);
   EXPECT_EQ(q.nomA, p.nomA);
@@ -137,9 +138,17 @@ TEST(ParamAnimation, FichierAllerRetour) {
 }
 
 TEST(ParamAnimation, LectureDefautsEtSection) {
-  struct Cas { const char* nom; std::vector<std::string> lignes; int n; double pas, debut, fin, valeur; bool actif, log; size_t lues; };
+  struct Cas {
+    const char* nom;
+    std::vector<std::string> lignes;
+    int n;
+    double pas, debut, fin, valeur;
+    bool actif, log;
+    size_t lues;
+  };
   const Cas cas[] = {
-      {"bornes inversees, pas negatif", {"-0.5", "k", "10", "2", "1", "0", "4", "x", "y"}, 9, 0.5, 2, 10, 4, true, false, 9},
+      {"bornes inversees, pas negatif", {"-0.5", "k", "10", "2", "1", "0", "4", "x", "y"}, 9, 0.5, 2, 10, 4, true,
+       false, 9},
       {"valeurs absentes", {"INF", "k", "NAN", "-INF", "2", "-1", "INF"}, 7, 1, 0, 16, 0, true, false, 7},
       {"ancienne section a 6 lignes", {"2", "k", "1", "5", "0", "1"}, 6, 2, 1, 5, 1, false, true, 6},
       {"illisibles", {"abc", "k", "1,5", "", " 3", "+2"}, 6, NAN, 1.5, NAN, 1.5, true, true, 6},
