@@ -228,7 +228,14 @@ int32_t TFichierTexte::LitCouleur(int32_t defaut) {
 
 void TFichierTexte::EcritOctets(std::string_view octets) {
   if (!ecriture_) return;
+  std::size_t debut = sortie_.size();
   sortie_.append(octets);
+  // a line break inside a text would shift every following line of its section
+  for (std::size_t i = sortie_.find_first_of("\r\n", debut); i != std::string::npos;
+       i = sortie_.find_first_of("\r\n", i + 1)) {
+    sortie_[i] = ' ';
+    ++CaracteresPerdus;
+  }
   sortie_.append("\r\n");
 }
 

@@ -60,7 +60,7 @@ public:
   void EcritEntier(long long n);
   // In the fixed 23-character form (ReelFichier.h).
   void EcritReel(double x);
-  // Bytes already encoded, followed by CR LF.
+  // Bytes already encoded, followed by CR LF. Every writer turns a CR or LF inside the text into a blank.
   void EcritOctets(std::string_view octets);
 
 private:

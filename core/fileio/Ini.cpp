@@ -59,7 +59,9 @@ void TFichierIni::ChargeTexte(std::string_view octets) {
     if (!ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
     std::string_view t = Rogne(ligne);
     if (t.size() >= 2 && t.front() == '[' && t.find(']') != std::string_view::npos) {
-      std::string_view nom = Rogne(t.substr(1, t.find(']') - 1));
+      // "[a]b]" is the section a]b, as it was written; "[a] ; note" is a
+      std::size_t fin = t.back() == ']' ? t.size() - 1 : t.find(']');
+      std::string_view nom = Rogne(t.substr(1, fin - 1));
       courante = &Section(nom);  // a section met twice is one section
       continue;
     }
@@ -106,8 +108,10 @@ const TFichierIni::TSection* TFichierIni::Cherche(std::string_view section) cons
 
 TFichierIni::TSection& TFichierIni::Section(std::string_view section) {
   if (auto s = Cherche(section)) return const_cast<TSection&>(*s);
-  std::string_view nom = Rogne(section);
-  sections_.push_back({std::string(nom), PlieNomIni(nom), {}});
+  std::string nom(Rogne(section));
+  for (char& c : nom)
+    if (c == '\n' || c == '\r') c = ' ';
+  sections_.push_back({nom, PlieNomIni(nom), {}});
   return sections_.back();
 }
 

@@ -198,10 +198,12 @@ TEST(FichierTexte, LignesEcritesEnCrLfEtCaracteresPerdusComptes) {
   EXPECT_EQ(FichierTexte.CaracteresPerdus, 0u);
   EcritLigneAnsi("a ≤ b {c}");
   EXPECT_EQ(FichierTexte.CaracteresPerdus, 3u);
+  EcritLigneAnsi("deux\r\nlignes");  // stays one line
+  EXPECT_EQ(FichierTexte.CaracteresPerdus, 5u);
   ASSERT_TRUE(FichierTexte.Ferme());
   EXPECT_EQ(TDossierTemp::Lit(nom),
             "MORVAINE VEXMETRA WINDOWS 1.0\r\n\xA3" "1 TRIGO\r\n\xB5" "0 = 4\x8B\xB7" "10\xAA\xAD\r\n-12\r\n"
-            "a ? b {c}\r\n");
+            "a ? b {c}\r\ndeux  lignes\r\n");
   ASSERT_TRUE(FichierTexte.OuvreLecture(nom));
   EXPECT_TRUE(VerifEnteteFichier());
   std::string l;

@@ -59,8 +59,15 @@ TEST(FichierIni, EcritureConserveLeResteEtRelitPareil) {
   TFichierIni relu(nom);
   EXPECT_EQ(relu.Texte(), ini.Texte());
   EXPECT_EQ(LitReelIni(relu, "A", "PKA", 0), 4.66);
+  relu.EcritTexte("nom]à crochet", "k", "1");
+  relu.EcritTexte("deux\nlignes", "k", "2");
+  TFichierIni encore;
+  encore.ChargeTexte(relu.Texte() + "[C] ; note\nk=3\n");
+  EXPECT_EQ(encore.LitTexte("NOM]À CROCHET", "k"), "1");
+  EXPECT_EQ(encore.LitTexte("deux lignes", "k"), "2");
+  EXPECT_EQ(encore.LitTexte("c", "k"), "3");
   relu.EffaceSection("b");
-  EXPECT_EQ(relu.Sections(), (std::vector<std::string>{"A", "Nouvelle"}));
+  EXPECT_EQ(relu.Sections(), (std::vector<std::string>{"A", "Nouvelle", "nom]à crochet", "deux lignes"}));
 }
 
 TEST(FichierIni, FichierAbsentEtEchecDeSauvegarde) {
