@@ -7,6 +7,8 @@
 #include <numbers>
 
 #include "base/Reglages.h"
+#include "numeric/Noyaux.h"
+#include "numeric/Vecteur.h"
 #include "text/DateHeure.h"
 
 const std::array<std::string_view, 10> ChiffresExposant = {
@@ -15,13 +17,7 @@ const std::array<std::string_view, 10> ChiffresExposant = {
 namespace {
 
 constexpr std::string_view PuissanceDix = "\u00B710";  // ·10
-// Beyond this magnitude a rounded real no longer fits the integer types used below.
-constexpr double EntierMax = 9.0e15;
-
 char separateur() { return reglages().SeparateurDecimal; }
-
-// The user's angle in radians (the kernels' conversion).
-double versRadian(double x) { return reglages().AngleEnDegre ? x * 0.017453292519943295769 : x; }
 
 void ajouteEntier(std::string& t, long long n) {
   char b[24];
@@ -123,13 +119,6 @@ std::string fixeDepuisChiffres(bool negatif, const std::string& d, int e) {
   return t;
 }
 
-// Round half to even, refused (false) beyond the range of exact integers.
-bool arrondiEntier(double x, long long& n) {
-  if (!(std::fabs(x) < EntierMax)) return false;
-  n = static_cast<long long>(std::nearbyint(x));
-  return true;
-}
-
 size_t nbreCaracteres(std::string_view t) {
   return static_cast<size_t>(std::count_if(t.begin(), t.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -166,10 +155,10 @@ std::string formatFixe(int precision, double x) {
 }
 
 std::string formatDureeHeure(double x) {
-  long long s;
-  if (!arrondiEntier(x, s)) return {};
-  std::string r = s < 0 ? "-" : "";
-  s = s < 0 ? -s : s;
+  int32_t n;
+  if (!ArrondiEntier(x, n)) return {};
+  std::string r = n < 0 ? "-" : "";
+  long long s = n < 0 ? -static_cast<long long>(n) : n;
   long long j = s / 86400;
   if (j > 0) {
     ajouteEntier(r, j);
@@ -186,8 +175,8 @@ std::string formatDureeHeure(double x) {
 }
 
 std::string formatDegreMinute(double x) {
-  long long s;
-  if (!arrondiEntier(std::fabs(x) * 3600, s)) return {};
+  int32_t s;
+  if (!ArrondiEntier(std::fabs(x) * 3600, s)) return {};
   std::string r = x < 0 && s > 0 ? "-" : "";
   ajouteEntier(r, s / 3600);
   r += "\u00B0";
@@ -204,19 +193,19 @@ std::string formatDegreMinute(double x) {
 }
 
 std::string formatBinaire(int precision, double x) {
-  long long n;
-  if (!arrondiEntier(x, n)) return {};
-  unsigned mot = static_cast<unsigned long long>(n) & 0xFFFFu;
+  int32_t n;
+  if (!ArrondiEntier(x, n)) return {};
+  unsigned mot = static_cast<uint32_t>(n) & 0xFFFFu;
   std::string r;
   for (int i = std::clamp(precision, 1, 16) - 1; i >= 0; --i) r += (mot >> i) & 1u ? '1' : '0';
   return r;
 }
 
 std::string formatHexa(int precision, double x) {
-  long long n;
-  if (!arrondiEntier(x, n)) return {};
+  int32_t n;
+  if (!ArrondiEntier(x, n)) return {};
   int bits = std::clamp(precision, 1, 16);
-  unsigned mot = static_cast<unsigned long long>(n) & ((1u << bits) - 1u);
+  unsigned mot = static_cast<uint32_t>(n) & ((1u << bits) - 1u);
   std::string r;
   for (int i = (bits + 3) / 4 - 1; i >= 0; --i) r += "0123456789ABCDEF"[(mot >> (4 * i)) & 0xFu];
   return r + 'h';
@@ -315,11 +304,12 @@ std::string formatIncertitude(double x) {
 
 std::string formatAnglePi(double x) {
   if (!std::isfinite(x)) return {};
-  double radians = versRadian(std::fabs(x));
+  double radians = std::fabs(x);
+  VersRadian(radians);
   if (radians < std::numbers::pi / 12) return "0";
-  long long a;
-  if (!arrondiEntier(12 * radians / std::numbers::pi, a)) return {};
-  long long b = 12;
+  int32_t a;
+  if (!ArrondiEntier(12 * radians / std::numbers::pi, a)) return {};
+  int32_t b = 12;
   if (a % 2 == 0) {
     a /= 2;
     b = 6;
@@ -334,7 +324,7 @@ std::string formatAnglePi(double x) {
   }
   std::string r = x < 0 ? "-" : "";
   if (reglages().AngleEnDegre) {
-    ajouteEntier(r, a * 180 / b);
+    ajouteEntier(r, static_cast<long long>(a) * 180 / b);
     return r;
   }
   if (a != 1) ajouteEntier(r, a);
@@ -357,10 +347,10 @@ std::string formatProba(double p) {
 }
 
 std::string formatLongueDuree(double x) {
-  long long s;
-  if (!arrondiEntier(x, s)) return {};
-  std::string r = s < 0 ? "-" : "";
-  s = s < 0 ? -s : s;
+  int32_t n;
+  if (!ArrondiEntier(x, n)) return {};
+  std::string r = n < 0 ? "-" : "";
+  long long s = n < 0 ? -static_cast<long long>(n) : n;
   long long jours = s / 86400, heures = s % 86400 / 3600;
   if (jours > 0) {
     ajouteEntier(r, jours);
