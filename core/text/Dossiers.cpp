@@ -54,9 +54,7 @@ std::string dossierUtilisateurXdg(const char* nom) {
     if (v && absolu(*v)) chemin = v;
   }
   std::string r = chemin ? *chemin : home;
-  if (r.size() > 1) {
-    while (r.size() > 1 && r.back() == '/') r.pop_back();
-  }
+  while (r.size() > 1 && r.back() == '/') r.pop_back();
   AjouteAntiSlash(r);
   return r;
 }

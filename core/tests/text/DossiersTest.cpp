@@ -307,12 +307,10 @@ TEST_F(DossiersTest, SansDossierTempPossible) {
   ecrit(racine + "/fichier", "x");
   env.valeurs["XDG_CACHE_HOME"] = racine + "/fichier/cache";
   env.valeurs["TMPDIR"] = racine + "/fichier/tmp";
-  // /tmp stays as the last fallback: it must be the one chosen
-  const std::string tmp = "/tmp/Vexmetra-" + std::to_string(geteuid());
-  const bool existait = fs::exists(tmp);
+  // /tmp stays as the last fallback (the folder is left there, as the program would leave it)
   ASSERT_TRUE(ChoisitRepertoireTemp());
-  EXPECT_EQ(dossiers().RepertoireTemp, tmp + "/");
-  if (!existait) fs::remove(tmp);
+  EXPECT_EQ(dossiers().RepertoireTemp, "/tmp/Vexmetra-" + std::to_string(geteuid()) + "/");
+  EXPECT_TRUE(dialoguesParDefaut().erreurs.empty());
   dossiers().RepertoireTemp.clear();
   EXPECT_EQ(CreeFichierTemp("x", "y"), "");
 }
