@@ -33,7 +33,8 @@ TEST_P(FormatSeparateur, FormatChiffres) {
       {4, 0, "0.000"},            {4, -0.0, "0.000"},          {4, 1234, "1234"},
       {1, 12345, "1·10⁴"},        {4, 9999.6, "1.000·10⁴"},    {4, -1.5e-7, "-1.500·10⁻⁷"},
       {4, 1e100, "1.000·10¹⁰⁰"},  {4, NaN, ""},                {4, Inf, ""},
-      {4, -Inf, ""},
+      {4, -Inf, ""},              {1, 2.5, "3"},               {1, -2.5, "-3"},
+      {2, 0.125, "0.13"},         {4, 1234.5, "1235"},
   };
   for (const auto& c : cas) EXPECT_EQ(formatChiffres(c.n, c.x), sep(c.texte)) << c.n << " " << c.x;
   EXPECT_EQ(formatChiffresComplet(4, 1.5), sep("1.500"));
@@ -50,7 +51,7 @@ TEST_P(FormatSeparateur, FormatIncertitude) {
   } cas[] = {
       {0.0123456, "0.012"}, {1.23, "1.2"},    {12.3, "12"},      {123, "1.2·10²"},   {0.99, "0.99"},
       {0.999, "1.0"},       {99.7, "1·10²"},  {-0.0123, "-0.012"}, {4.5e-12, "0.0000000000045"},
-      {0, "0.000000000000000000"},            {1e-30, "0.000000000000000000"},
+      {0.125, "0.13"},      {0, "0.000000000000000000"},            {1e-30, "0.000000000000000000"},
       {1.2e-17, "0.000000000000000012"},      {NaN, ""},         {Inf, ""},
   };
   for (const auto& c : cas) EXPECT_EQ(formatIncertitude(c.x), sep(c.texte)) << c.x;
@@ -105,6 +106,7 @@ TEST_P(FormatSeparateur, FloatToStrPointIgnoresTheUserSeparator) {
   EXPECT_EQ(FloatToStrPoint4(1234.56), "1235");
   EXPECT_EQ(FloatToStrPoint4(12345), "1.235E+04");
   EXPECT_EQ(FloatToStrPoint4(0.5), "0.5");
+  EXPECT_EQ(FloatToStrPoint4(1234.5), "1235");
   EXPECT_EQ(FloatToStrPoint4(NaN), "");
   EXPECT_EQ(FloatToStrPoint4(-Inf), "");
 }
@@ -136,6 +138,8 @@ TEST_P(FormatSeparateur, FormatSelonGenre) {
       {fFixed, 2, 3.14159, "3.14"},
       {fFixed, 3, 2, "2.000"},
       {fFixed, 0, 2.6, "3"},
+      {fFixed, 0, 2.5, "3"},
+      {fFixed, 1, -0.25, "-0.3"},
       {fFixed, 2, -0.001, "0.00"},
       {fFixed, 12, 1.23456789012345, "1.234567890000"},
       {fFixed, 2, 1e12, "1.000000000·10¹²"},
