@@ -2,18 +2,13 @@
 
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 #include "numeric/Vecteur.h"
 
 Pelement elementZero = nullptr, elementUn = nullptr, elementDeux = nullptr, elementPi = nullptr, elementJ = nullptr;
 
 namespace {
-std::vector<TFonctionMath> gAdresseFonction;
-
-// Function codes used by the builders themselves.
-constexpr int codeOppose = 3, codeInverse = 4, codeAbsolue = 0, codeCarre = 11, codeRacine = 12,
-              codeExponentielle = 13, codeSinus = 16, codeCosinus = 17;
+using enum TCodeFonction;
 
 Pelement nouveau(TCodeElement type) { return new Telement(type); }
 
@@ -31,13 +26,6 @@ double plie(char16_t op, double a, double b) {
   }
 }
 }  // namespace
-
-void SetAdresseFonction(const TFonctionMath* table, int taille) { gAdresseFonction.assign(table, table + taille); }
-
-TFonctionMath KernelFonction(int code) {
-  if (code < 0 || code >= static_cast<int>(gAdresseFonction.size())) return nullptr;
-  return gAdresseFonction[code];
-}
 
 double PuissanceOperateur(double L, double R) {
   if (std::isfinite(R) && R == std::trunc(R) && std::fabs(R) <= 2147483647.0)
@@ -74,10 +62,10 @@ Pelement NouveauNombre(double x) {
   return e;
 }
 
-Pelement NouvelleFonction(int code, Pelement u) {
+Pelement NouvelleFonction(TCodeFonction code, Pelement u) {
   Pelement e = nouveau(Fonction);
   e->CodeF = code;
-  e->AdresseF = KernelFonction(code);
+  e->AdresseF = AdresseFonction[code];
   e->Operand = u;
   return e;
 }
@@ -153,7 +141,7 @@ Pelement NouvelOperateur(char16_t op, Pelement G, Pelement D) {
       estNombre(D->OperD)) {
     double v = plie(D->CodeOp, D->OperG->Valeur, D->OperD->Valeur);
     LibereElement(D);
-    if (v == 0.5 && op == u'^') return NouvelleFonction(codeRacine, G);
+    if (v == 0.5 && op == u'^') return NouvelleFonction(racine, G);
     D = NouveauNombre(v);
   }
   Pelement e = nouveau(Operateur);
@@ -173,7 +161,7 @@ Pelement OperateurSimplifie(char16_t op, Pelement G, Pelement D) {
       break;
     case u'-':
     case u'#':
-      if (g0) return d0 ? elementZero : NouvelleFonction(codeOppose, D);
+      if (g0) return d0 ? elementZero : NouvelleFonction(oppose, D);
       if (d0) return G;
       break;
     case u'*':
@@ -198,27 +186,27 @@ Pelement OperateurSimplifie(char16_t op, Pelement G, Pelement D) {
   return NouvelOperateur(op, G, D);
 }
 
-Pelement FonctionSimplifiee(int code, Pelement u) {
+Pelement FonctionSimplifiee(TCodeFonction code, Pelement u) {
   if (u && u->TypeElement == Fonction) {
-    if (code == codeCarre && u->CodeF == codeRacine) {
+    if (code == Carre && u->CodeF == racine) {
       Pelement v = u->Operand;
       u->Operand = nullptr;
       LibereElement(u);
       return v;
     }
-    if (code == codeRacine && u->CodeF == codeCarre) {
-      u->CodeF = codeAbsolue;
-      u->AdresseF = KernelFonction(codeAbsolue);
+    if (code == racine && u->CodeF == Carre) {
+      u->CodeF = absolue;
+      u->AdresseF = AdresseFonction[absolue];
       return u;
     }
   }
   if (u == elementZero) {
-    if (code == codeRacine || code == codeCarre || code == codeOppose || code == codeAbsolue || code == codeSinus)
+    if (code == racine || code == Carre || code == oppose || code == absolue || code == sinus)
       return elementZero;
-    if (code == codeCosinus || code == codeExponentielle) return elementUn;
+    if (code == cosinus || code == exponentielle) return elementUn;
   }
   if (u == elementUn) {
-    if (code == codeRacine || code == codeCarre || code == codeAbsolue || code == codeInverse) return elementUn;
+    if (code == racine || code == Carre || code == absolue || code == inverse) return elementUn;
   }
   return NouvelleFonction(code, u);
 }
@@ -260,8 +248,7 @@ Pelement CopieArbre(Pelement e) {
 void LibereElement(Pelement& p) {
   if (!p) return;
   if (!EstElementPartage(p)) {
-    // Iterative over the operand lists would avoid deep recursion, but trees come from the parser, whose depth is
-    // bounded.
+    // Recursive: the compiler bounds the depth of the trees it builds.
     Pelement e = p;
     LibereElement(e->OperG);
     LibereElement(e->OperD);

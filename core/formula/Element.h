@@ -3,8 +3,9 @@
 // and apply neutral and absorbing elements so that derivative trees stay small.
 #include "data/Codes.h"
 
+#include "numeric/Noyaux.h"
+
 class Tgrandeur;
-using TFonctionMath = double (*)(double);
 
 enum TCodeElement {
   Operateur, Fonction, Nombre, Grandeur, IfThenElse, PieceWise, RacineMoinsUn, FonctionGlb, GrandeurIndicee,
@@ -31,7 +32,7 @@ struct Telement {
   char16_t CodeOp = 0;
   Pelement OperG = nullptr, OperD = nullptr;
   // Fonction
-  int CodeF = 0;  // TCodeFonction
+  TCodeFonction CodeF = TCodeFonction::absolue;
   TFonctionMath AdresseF = nullptr;
   Pelement Operand = nullptr;
   // Nombre
@@ -68,12 +69,8 @@ struct Telement {
 // The shared constant nodes, created once by InitElementsConstants and never released.
 extern Pelement elementZero, elementUn, elementDeux, elementPi, elementJ;
 
-// Table of scalar kernels by function code, filled at start-up before any formula is compiled.
-void SetAdresseFonction(const TFonctionMath* table, int taille);
-TFonctionMath KernelFonction(int code);
-
 Pelement NouveauNombre(double x);
-Pelement NouvelleFonction(int code, Pelement u);
+Pelement NouvelleFonction(TCodeFonction code, Pelement u);
 Pelement NouvelleGrandeur(Tgrandeur* g);
 Pelement NouvelleIncert(Tgrandeur* g);
 Pelement NouvelleGrandeurIndicee(Tgrandeur* g, Pelement ligne, Pelement page, double numero);
@@ -87,7 +84,7 @@ Pelement NouveauPieceWise(Pelement test, Pelement alors, Pelement sinon);
 
 Pelement NouvelOperateur(char16_t op, Pelement G, Pelement D);
 Pelement OperateurSimplifie(char16_t op, Pelement G, Pelement D);
-Pelement FonctionSimplifiee(int code, Pelement u);
+Pelement FonctionSimplifiee(TCodeFonction code, Pelement u);
 Pelement CopieArbre(Pelement e);
 
 // Frees a tree depth first, never the shared nodes nor the kinds that are never released; sets p to nullptr.

@@ -19,7 +19,8 @@ protected:
   Tgrandeur* x = nullptr;
 };
 
-constexpr int cRacine = 12, cCarre = 11, cAbsolue = 0, cOppose = 3;
+constexpr TCodeFonction cRacine = TCodeFonction::racine, cCarre = TCodeFonction::Carre,
+                        cAbsolue = TCodeFonction::absolue, cOppose = TCodeFonction::oppose;
 
 TEST_F(Elements, NumbersZeroOneTwoAreTheSharedNodes) {
   EXPECT_EQ(NouveauNombre(0), elementZero);
@@ -87,8 +88,8 @@ TEST_F(Elements, FunctionRules) {
   Pelement v = NouvelleGrandeur(x);
   EXPECT_EQ(FonctionSimplifiee(cCarre, NouvelleFonction(cRacine, v)), v);
   LibereElement(v);
-  EXPECT_EQ(FonctionSimplifiee(17, elementZero), elementUn);  // COS(0)
-  EXPECT_EQ(FonctionSimplifiee(4, elementUn), elementUn);     // INV(1)
+  EXPECT_EQ(FonctionSimplifiee(TCodeFonction::cosinus, elementZero), elementUn);  // COS(0)
+  EXPECT_EQ(FonctionSimplifiee(TCodeFonction::inverse, elementUn), elementUn);     // INV(1)
 }
 
 TEST_F(Elements, CopiesAreDeepAndKeepSharedNodes) {

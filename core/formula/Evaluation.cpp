@@ -1,0 +1,235 @@
+#include "formula/Evaluation.h"
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "base/Reglages.h"
+#include "data/Contexte.h"
+#include "formula/MessagesFormule.h"
+
+namespace {
+constexpr double nan_ = std::numeric_limits<double>::quiet_NaN();
+
+// A fault that makes the whole evaluation missing (integer division by zero, missing operand).
+struct EFauteCalcul {};
+
+inline bool valide(double x) { return x - x == 0.0; }
+
+// Rounded to 64 bits (ties to even), then the low 32 bits; false beyond the 64-bit range.
+bool Entier32(double x, int32_t& n) {
+  const double r = std::nearbyint(x);
+  if (!(std::fabs(r) < 9223372036854775808.0)) return false;
+  n = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(r))));
+  return true;
+}
+
+double OperateurEntier(char16_t op, double L, double R) {
+  int32_t a, b;
+  if (!Entier32(L, a) || !Entier32(R, b)) return nan_;
+  switch (op) {
+    case u'A': return a & b;
+    case u'O': return a | b;
+    case u'X': return a ^ b;
+    default:
+      // The processor faults on both; the evaluation then ends missing.
+      if (b == 0 || (a == INT32_MIN && b == -1)) throw EFauteCalcul{};
+      return a % b;
+  }
+}
+
+double ValeurOperateur(Pelement e) {
+  const double L = ValeurElement(e->OperG);
+  if (!valide(L)) return nan_;
+  const double R = ValeurElement(e->OperD);
+  if (!valide(R)) return nan_;
+  switch (e->CodeOp) {
+    case u'+': return L + R;
+    case u'-': return L - R;
+    case u'*': return L * R;
+    case u'/': return L / R;
+    case u'^': return PuissanceOperateur(L, R);
+    case u'&': return ArcTangente2(L, R);
+    case u'#': return ReduitAngle(L - R);
+    case u'@': return ReduitAngle(L + R);
+    case u'<': return L < R ? 1 : 0;
+    case u'>': return L > R ? 1 : 0;
+    case u'\u2264': return L <= R ? 1 : 0;
+    case u'\u2265': return L >= R ? 1 : 0;
+    case u'=': return L == R ? 1 : -1;
+    case u'A':
+    case u'O':
+    case u'X':
+    case u'M': return OperateurEntier(e->CodeOp, L, R);
+    default: return 0;
+  }
+}
+
+// Row and page of a subscripted node; false when either is not an integer in range.
+bool LignePage(Pelement e, int32_t& r, int32_t& p) {
+  if (e->IndexLigne) e->Numero = ValeurElement(e->IndexLigne);
+  p = ctx().pageCourante;
+  if (e->indexPage && !ArrondiEntier(ValeurElement(e->indexPage), p)) p = -1;
+  if (!ArrondiEntier(e->Numero, r)) r = -1;
+  return true;
+}
+
+double ValeurIndicee(Pelement e) {
+  int32_t r, p;
+  LignePage(e, r, p);
+  const Tgrandeur* g = e->Pvariab;
+  if (!g) throw EFauteCalcul{};
+  auto& c = ctx();
+  const bool pageValide = p >= 1 && p <= c.NbrePages && c.pages[p];
+  const bool incert = e->TypeElement == IncertIndicee;
+  const int slot = g->indexG;
+  double v = nan_;
+  switch (g->genreG) {
+    case Variable: {
+      const TVecteur* col = nullptr;
+      if (pageValide && slot >= 0 && slot < NbreSlots) {
+        if (p == c.pageCourante) col = incert ? g->ValIncert : g->valeur;
+        else col = incert ? c.pages[p]->IncertVar[slot].get() : c.pages[p]->ValeurVar[slot].get();
+      }
+      if (!col || r < 0 || r >= c.pages[p]->nmes() || static_cast<size_t>(r) >= col->size())
+        return reglages().NonDefNulle ? 0 : nan_;
+      v = (*col)[r];
+      break;
+    }
+    case Constante:
+      if (!pageValide || slot < 0 || slot >= NbreSlots) return nan_;
+      v = incert ? c.pages[p]->IncertConst[slot] : c.pages[p]->ValeurConst[slot];
+      break;
+    case ParamNormal:
+    case ParamDiff1:
+    case ParamDiff2: {
+      const int k = slot - BaseParam(g->genreG);
+      if (!pageValide || k < 1 || k > MaxParam) return nan_;
+      v = incert ? c.pages[p]->incertParam[k] : c.pages[p]->ValeurParam[g->genreG - ParamNormal][k];
+      break;
+    }
+    default: return nan_;
+  }
+  if (!std::isnan(v) && reglages().UniteSI && g->fonct && g->fonct->genreC == g_experimentale) v *= g->coeffSI;
+  return v;
+}
+
+double ValeurEuler(Pelement e) {
+  const Tgrandeur* g = e->PvariabE;
+  if (!g) throw EFauteCalcul{};
+  if (!e->IndexLigneE) return g->valeurCourante;
+  auto& c = ctx();
+  if (e->indexMod == 0) {
+    e->indexMod = -1;
+    for (int m = 1; m <= c.NbreModele && m <= 4; ++m)
+      if (c.fonctionTheorique[m] && c.fonctionTheorique[m]->addrY == g) e->indexMod = m;
+  }
+  if (e->indexMod <= 0 || e->indexMod > 4) return nan_;
+  int32_t r;
+  if (!ArrondiEntier(ValeurElement(e->IndexLigneE), r)) return nan_;
+  const TVecteur& serie = c.fonctionTheorique[e->indexMod]->valeurYEuler;
+  if (r < 0 || static_cast<size_t>(r) >= serie.size()) return nan_;
+  return serie[r];
+}
+}  // namespace
+
+double ReduitAngle(double x) {
+  const double a = reglages().AngleEnDegre ? 360.0 : 2 * std::numbers::pi;
+  return x - a * std::nearbyint(x / a);
+}
+
+double ValeurElement(Pelement e) {
+  if (!e) throw EFauteCalcul{};
+  switch (e->TypeElement) {
+    case Operateur: return ValeurOperateur(e);
+    case Fonction: {
+      const double x = ValeurElement(e->Operand);
+      if (!valide(x)) return nan_;
+      if (!e->AdresseF) throw EFauteCalcul{};
+      return e->AdresseF(x);
+    }
+    case Nombre: return e->Valeur;
+    case RacineMoinsUn: return 0;
+    case Grandeur:
+      if (!e->Pvar) throw EFauteCalcul{};
+      return e->Pvar->valeurCourante;
+    case Incert:
+      if (!e->Pvar) throw EFauteCalcul{};
+      return e->Pvar->IncertCourante;
+    case IfThenElse: {
+      const double t = ValeurElement(e->test);
+      return t <= 0 ? ValeurElement(e->negatif) : ValeurElement(e->positif);
+    }
+    case PieceWise:
+      // A loop, not a recursion: long chains cost no stack.
+      while (e->PWtest) {
+        const double t = ValeurElement(e->PWtest);
+        if (!(t <= 0)) return ValeurElement(e->PWthen);
+        e = e->PWtestElse;
+        if (!e || e->TypeElement != PieceWise) return ValeurElement(e);
+      }
+      return ValeurElement(e->PWtestElse);
+    case FonctionGlb: return EvalueFonctionGlb(e);
+    case GrandeurIndicee:
+    case IncertIndicee: return ValeurIndicee(e);
+    case grandeurEuler: return ValeurEuler(e);
+    default: return nan_;
+  }
+}
+
+double CalculExpression(Pelement arbre) {
+  if (!arbre) throw EMathError(MsgFonctionNonInitialisee);
+  try {
+    return ValeurElement(arbre);
+  } catch (const EMathError&) {
+    return nan_;
+  } catch (const EFauteCalcul&) {
+    return nan_;
+  } catch (const std::exception&) {
+    return nan_;
+  }
+}
+
+double CalculAvecMessage(Pelement arbre) {
+  try {
+    return CalculExpression(arbre);
+  } catch (const EMathError& e) {
+    ctx().MessageErreurCalcul = e.what();
+    return nan_;
+  }
+}
+
+void AffecteValeurLigne(int i) {
+  auto& c = ctx();
+  const bool si = reglages().UniteSI;
+  for (int n = 0; n < c.Variab.Nbre; ++n) {
+    Tgrandeur* g = c.grandeurs[c.Variab.index[n]];
+    if (!g) continue;
+    const TVecteur* v = g->valeur;
+    const TVecteur* u = g->ValIncert;
+    g->valeurCourante = v && i >= 0 && static_cast<size_t>(i) < v->size() ? (*v)[i] : nan_;
+    g->IncertCourante = u && i >= 0 && static_cast<size_t>(i) < u->size() ? (*u)[i] : nan_;
+    if (si && g->fonct->genreC == g_experimentale) {
+      g->valeurCourante *= g->coeffSI;
+      if (!std::isnan(g->IncertCourante)) g->IncertCourante *= g->coeffSI;
+    }
+  }
+  if (Tgrandeur* indice = c.grandeurs[cIndice]) {
+    indice->valeurCourante = i;
+    indice->IncertCourante = 0;
+  }
+}
+
+// Column functions are computed page-wide by the recalculation, which leaves the result in the node; here the
+// cached result is read. The page form x(n) reads page n's current value of x.
+double EvalueFonctionGlb(Pelement e) {
+  if (e->CodeFglb == grandeurPage) {
+    int32_t p;
+    auto& c = ctx();
+    if (!e->varx || !ArrondiEntier(ValeurElement(e->OperandGlb), p) || p < 1 || p > c.NbrePages || !c.pages[p])
+      return nan_;
+    const int slot = e->varx->indexG;
+    return slot >= 0 && slot < NbreSlots ? c.pages[p]->ValeurCourante[slot] : nan_;
+  }
+  return e->valeurGlb;
+}

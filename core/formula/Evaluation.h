@@ -1,0 +1,26 @@
+#pragma once
+// Evaluation of compiled trees at the row loaded into the quantities' current values.
+#include <stdexcept>
+
+#include "formula/Element.h"
+
+class Tpage;
+
+// The platform's calculation error: a nil tree given to CalculExpression.
+class EMathError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Value of the tree; any fault met while evaluating makes it NaN. A nil tree throws EMathError.
+double CalculExpression(Pelement arbre);
+// CalculExpression with the nil tree turned into NaN and "Fonction non initialisée" in MessageErreurCalcul.
+double CalculAvecMessage(Pelement arbre);
+// The bare recursive evaluation; faults leave it by an exception that CalculExpression catches.
+double ValeurElement(Pelement e);
+// Loads row i of the bound columns into the variables' current values (and i into the row index quantity).
+void AffecteValeurLigne(int i);
+// x brought into [-a/2, a/2], a being a full turn in the user's angle unit.
+double ReduitAngle(double x);
+// Page-wide value of a column-function node.
+double EvalueFonctionGlb(Pelement e);
