@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <numeric>
+
+#include "base/Reglages.h"
+#include "signal/Fft.h"
+#include "signal/Sonagramme.h"
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+class Fft : public ::testing::Test {
+protected:
+  void SetUp() override {
+    resetReglages();
+    resetEtatFFT();
+    resetEtatSonagramme();
+  }
+  // the spectrum of y(t) over the whole column
+  bool Spectre(const TVecteur& y, const TVecteur& t, TcalculFFT calcul = c_spectre, int NmesMax = 1 << 20) {
+    return CalculSpectre(0, static_cast<int>(y.size()) - 1, NmesMax, calcul, ampl, im, re, fenetre, abscisse, freq, y,
+                         t, T, N);
+  }
+  TVecteur ampl, im, re, fenetre, abscisse, freq;
+  double T = 0;
+  int N = 0;
+};
+
+TVecteur Temps(int n, double pas) {
+  TVecteur t(n);
+  for (int i = 0; i < n; ++i) t[i] = i * pas;
+  return t;
+}
+
+TEST_F(Fft, SinusDAmplitude3SelonLaFenetre) {
+  const int n = 1024;
+  const TVecteur t = Temps(n, 1e-3);
+  TVecteur y(n);
+  for (int i = 0; i < n; ++i) y[i] = 3 * std::sin(2 * Pi * 32 * i / n + 0.4);
+  struct Cas {
+    int fenetre;
+    double tolerance;
+  };
+  for (Cas c : {Cas{fenetreRectangle, 1e-12}, Cas{fenetreHamming, 1e-3}, Cas{fenetreToitPlat, 1e-3},
+                Cas{fenetreBlackman, 1e-3}, Cas{fenetreRectangleCorrige, 1e-9}}) {
+    reglages().FenetreFFT = c.fenetre;
+    reglages().ComplementZero = true;
+    ASSERT_TRUE(Spectre(y, t)) << c.fenetre;
+    EXPECT_EQ(N, 1024);
+    EXPECT_NEAR(ampl[32], 3, 3 * c.tolerance) << c.fenetre;
+    EXPECT_NEAR(freq[32], 32 / 1.024, 1e-9);
+  }
+  // flat top at k = 0: 0.2156 - 0.416 + 0.2781 - 0.0836 + 0.0069
+  reglages().FenetreFFT = fenetreToitPlat;
+  PrepareTablesFFT(64);
+  EXPECT_NEAR(etatFFT().PoidsFenetre[0], 0.001, 1e-15);
+  EXPECT_EQ(etatFFT().CorrectionFenetre, 4.638);
+}
+
+TEST_F(Fft, RectangleCorrigeEntreDeuxRaies) {
+  // 20.3 periods: the plain rectangle spreads the line, the corrected one finds amplitude and frequency again
+  const int n = 1024;
+  const TVecteur t = Temps(n, 1.0 / n);
+  TVecteur y(n);
+  for (int i = 0; i < n; ++i) y[i] = 3 * std::cos(2 * Pi * 20.3 * t[i] + 0.7);
+  reglages().ComplementZero = true;
+  ASSERT_TRUE(Spectre(y, t));
+  EXPECT_LT(ampl[20], 2.7);
+  reglages().FenetreFFT = fenetreRectangleCorrige;
+  ASSERT_TRUE(Spectre(y, t));
+  EXPECT_NEAR(ampl[20], 3, 0.05);
+  EXPECT_NEAR(freq[20], 20.3, 0.02);
+  EXPECT_NEAR(1 / T, 20.3 / 20, 0.001);
+}
+
+TEST_F(Fft, ConstanteEtInverse) {
+  const int n = 256;
+  const TVecteur t = Temps(n, 0.01);
+  TVecteur y(n, 1.75);
+  reglages().ComplementZero = true;
+  ASSERT_TRUE(Spectre(y, t));
+  EXPECT_NEAR(ampl[0], 1.75, 1e-14);
+  for (int k = 1; k <= N / 2; ++k) EXPECT_NEAR(ampl[k], 0, 1e-14);
+  // a signal comes back from its spectrum once the upper half is mirrored
+  for (int i = 0; i < n; ++i) y[i] = std::sin(0.37 * i) + 0.2 * std::cos(1.1 * i) + 0.5;
+  ASSERT_TRUE(Spectre(y, t));
+  for (int k = N / 2 + 1; k < N; ++k) {
+    re[k] = re[N - k];
+    im[k] = -im[N - k];
+  }
+  TVecteur z;
+  ASSERT_TRUE(TransformeeInverse(n, N, 0, c_spectre, im, re, z, t, T));
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(z[i], y[i], 1e-12) << i;
+}
+
+TEST_F(Fft, CompletionOuReechantillonnage) {
+  const int n = 1000;
+  const TVecteur t = Temps(n, 0.001);
+  TVecteur y(n);
+  for (int i = 0; i < n; ++i) y[i] = std::cos(2 * Pi * 50 * t[i]);
+  ASSERT_TRUE(Spectre(y, t));
+  EXPECT_EQ(N, 1024);
+  EXPECT_FALSE(etatFFT().FFTavecComplement);
+  EXPECT_EQ(etatFFT().FacteurAmplitude, 1);
+  EXPECT_DOUBLE_EQ(abscisse[N - 1], t[n - 1]);
+  reglages().ComplementZero = true;
+  ASSERT_TRUE(Spectre(y, t));
+  EXPECT_EQ(N, 1024);
+  EXPECT_TRUE(etatFFT().FFTavecComplement);
+  EXPECT_DOUBLE_EQ(etatFFT().FacteurAmplitude, 1024 / 1000.0);
+  EXPECT_EQ(fenetre[n], 0);
+  EXPECT_DOUBLE_EQ(T, 1.024);
+  EXPECT_NEAR(ampl[0], std::fabs(std::accumulate(y.begin(), y.end(), 0.0)) / 1000, 1e-12);
+  ASSERT_TRUE(Spectre(y, t, c_correlation, 2048));
+  EXPECT_EQ(N, 2048);
+  ASSERT_TRUE(Spectre(y, t, c_correlation, 2047));
+  EXPECT_EQ(N, 1024);
+}
+
+TEST_F(Fft, EntreesRefusees) {
+  TVecteur y = {1, 2}, t = {0, 1};
+  ampl = {42};
+  EXPECT_FALSE(Spectre(y, t));  // fewer than 3 points
+  EXPECT_EQ(ampl, TVecteur{42});
+  y = {1, 2, 3, 4};
+  t = {0, 1, 2, -1};  // abscissas that do not increase
+  EXPECT_FALSE(Spectre(y, t));
+  t = {0, 0, 0, 0};
+  EXPECT_FALSE(Spectre(y, t));
+  t = {0, 1, 2};  // shorter than the values
+  EXPECT_FALSE(CalculSpectre(0, 3, 10, c_spectre, ampl, im, re, fenetre, abscisse, freq, y, t, T, N));
+  EXPECT_FALSE(PrepareTablesFFT(1000));
+  EXPECT_FALSE(PrepareTablesFFT(1 << 21));
+  EXPECT_FALSE(PrepareTablesFFT(0));
+  // missing values: the spectrum is missing too, computed without fault
+  y = TVecteur(16, nan);
+  t = Temps(16, 1);
+  ASSERT_TRUE(Spectre(y, t));
+  EXPECT_TRUE(std::isnan(ampl[3]));
+}
+
+TEST_F(Fft, ColonneLaPlusLongue) {
+  const int n = 1 << 20;
+  const TVecteur t = Temps(n, 1e-4);
+  TVecteur y(n);
+  for (int i = 0; i < n; ++i) y[i] = 2 * std::sin(2 * Pi * 1000.0 * i / n);
+  reglages().ComplementZero = true;
+  ASSERT_TRUE(Spectre(y, t, c_correlation, n));
+  EXPECT_EQ(N, n);
+  EXPECT_NEAR(ampl[1000], 2, 1e-9);
+  EXPECT_NEAR(ampl[999], 0, 1e-9);
+}
+
+TEST_F(Fft, PhaseEtFondamental) {
+  TVecteur r = {5, 1, 0, -1}, i = {0, 1, 2, 0}, phase;
+  CalculPhaseFFT(phase, r, i, 4);
+  EXPECT_NEAR(phase[1], 45, 1e-12);
+  EXPECT_NEAR(phase[2], 90, 1e-12);
+  EXPECT_NEAR(phase[3], 180, 1e-12);
+  reglages().AngleEnDegre = false;
+  CalculPhaseFFT(phase, r, i, 4);
+  EXPECT_NEAR(phase[1], Pi / 4, 1e-15);
+  // the second harmonic is the strongest line, the half-index lines carry more than half of it
+  TVecteur A(1024, 0.0);
+  A[40] = 0.8;
+  A[80] = 1.0;
+  A[120] = 0.3;
+  EXPECT_EQ(ChercheFondamental(1024, A), 40);
+  A[40] = 0.1;  // too weak: the strongest line stands
+  A[120] = 0;
+  EXPECT_EQ(ChercheFondamental(1024, A), 80);
+  EXPECT_EQ(ChercheFondamental(1024, TVecteur(1024, 0.0)), 1);
+  EXPECT_EQ(ChercheFondamental(0, TVecteur{}), 1);
+  EXPECT_EQ(MaxHorsContinu(1024, A), 1.0);
+}
+
+TEST_F(Fft, TaillesDuSonagramme) {
+  struct Cas {
+    double fe, pas, freqMax;
+    int pasEchantillons, D, L;
+    double freqMaxApres;
+  };
+  // the 200 Hz board signal meets the floor of 32 samples per line: the frequency step stays fe/(1024·D)
+  for (Cas c : {Cas{44100, 0.03, 22050, 1323, 2, 661, 22050}, Cas{8000, 0.03, 5000, 240, 1, 240, 4000},
+                Cas{200, 0.025, 5000, 32, 1, 32, 100}}) {
+    reglages().PasSonagramme = c.pas;
+    reglages().FreqMaxSonagramme = c.freqMax;
+    TVecteur y(20000);
+    for (size_t i = 0; i < y.size(); ++i) y[i] = std::sin(0.05 * i);
+    CalculSonagramme(static_cast<int>(y.size()), y, c.fe);
+    const TEtatSonagramme& s = etatSonagramme();
+    EXPECT_EQ(s.PasEchantillonsSon, c.pasEchantillons) << c.fe;
+    EXPECT_EQ(s.Decimation, c.D);
+    EXPECT_EQ(s.LongueurSegment, c.L);
+    EXPECT_DOUBLE_EQ(s.DeltaFreqSon, c.fe / 1024 / c.D);
+    EXPECT_EQ(reglages().FreqMaxSonagramme, c.freqMaxApres);
+    EXPECT_EQ(s.NbreLignesSon, std::min(19999 / c.pasEchantillons, 1024));
+    EXPECT_EQ(etatFFT().TailleFFTPrete, 0);
+  }
+  // bad rates and too short a signal leave the last sonagram
+  const int lignes = etatSonagramme().NbreLignesSon;
+  for (double fe : {0.0, -5.0, nan, 1e300}) CalculSonagramme(100, TVecteur(100, 1.0), fe);
+  CalculSonagramme(1, TVecteur(1, 1.0), 8000);
+  EXPECT_EQ(etatSonagramme().NbreLignesSon, lignes);
+}
+
+}  // namespace
