@@ -14,6 +14,14 @@ std::string_view Rogne(std::string_view t) {
   while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.remove_suffix(1);
   return t;
 }
+
+// A section name is one line.
+std::string NomSection(std::string_view section) {
+  std::string nom(section);
+  for (char& c : nom)
+    if (c == '\n' || c == '\r') c = ' ';
+  return std::string(Rogne(nom));
+}
 }  // namespace
 
 std::string PlieNomIni(std::string_view s) {
@@ -100,7 +108,7 @@ std::string TFichierIni::Texte() const {
 bool TFichierIni::Sauve(std::string* erreur) const { return EcritFichierAtomique(nom_, Texte(), erreur); }
 
 const TFichierIni::TSection* TFichierIni::Cherche(std::string_view section) const {
-  std::string pli = PlieNomIni(Rogne(section));
+  std::string pli = PlieNomIni(NomSection(section));
   for (const auto& s : sections_)
     if (s.pli == pli) return &s;
   return nullptr;
@@ -108,9 +116,7 @@ const TFichierIni::TSection* TFichierIni::Cherche(std::string_view section) cons
 
 TFichierIni::TSection& TFichierIni::Section(std::string_view section) {
   if (auto s = Cherche(section)) return const_cast<TSection&>(*s);
-  std::string nom(Rogne(section));
-  for (char& c : nom)
-    if (c == '\n' || c == '\r') c = ' ';
+  std::string nom = NomSection(section);
   sections_.push_back({nom, PlieNomIni(nom), {}});
   return sections_.back();
 }

@@ -66,6 +66,9 @@ TEST(FichierIni, EcritureConserveLeResteEtRelitPareil) {
   EXPECT_EQ(encore.LitTexte("NOM]À CROCHET", "k"), "1");
   EXPECT_EQ(encore.LitTexte("deux lignes", "k"), "2");
   EXPECT_EQ(encore.LitTexte("c", "k"), "3");
+  encore.ChargeTexte("[a\rb]\nk=1\n[\ra\rb]\nj=2\n");  // a lone CR inside a header line
+  EXPECT_EQ(encore.Sections(), (std::vector<std::string>{"a b"}));
+  EXPECT_EQ(encore.LitTexte("a b", "j"), "2");
   relu.EffaceSection("b");
   EXPECT_EQ(relu.Sections(), (std::vector<std::string>{"A", "Nouvelle", "nom]à crochet", "deux lignes"}));
 }
