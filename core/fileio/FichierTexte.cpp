@@ -1,5 +1,7 @@
 #include "fileio/FichierTexte.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -22,7 +24,8 @@ TFichierTexte::~TFichierTexte() { Abandonne(); }
 
 bool TFichierTexte::OuvreLecture(const std::string& nom, std::string* erreur) {
   Abandonne();
-  f_ = std::fopen(nom.c_str(), "rb");
+  struct stat st {};
+  f_ = stat(nom.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) ? std::fopen(nom.c_str(), "rb") : nullptr;
   if (!f_) {
     if (erreur) *erreur = std::string(MsgLectureImpossible) + nom;
     FinFichier = true;

@@ -223,6 +223,8 @@ TEST(FichierTexte, EchecsSignales) {
   std::string l = "x";
   LitLigne(l);
   EXPECT_EQ(l, "");
+  EXPECT_FALSE(FichierTexte.OuvreLecture(d.chemin(), &erreur));  // a folder
+  EXPECT_EQ(erreur, "Impossible de lire le fichier " + d.chemin());
 
   // a failed save reports it and leaves the old file as it was
   std::string nom = d / "vieux.kv3";
