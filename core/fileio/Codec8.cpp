@@ -1,11 +1,11 @@
 #include "fileio/Codec8.h"
 
-#include "text/Utilitaires.h"
-
 #include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
+
+#include "text/Utilitaires.h"
 
 char32_t LitUtf8(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
