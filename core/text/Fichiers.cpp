@@ -4,8 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <vector>
+#include <string>
 
 #include "text/MessagesUtil.h"
 
@@ -36,23 +37,28 @@ bool EcritFichierAtomique(const std::string& fichier, std::string_view contenu, 
   size_t barre = fichier.rfind('/');
   std::string dossier = barre == std::string::npos ? std::string() : fichier.substr(0, barre + 1);
   std::string nom = barre == std::string::npos ? fichier : fichier.substr(barre + 1);
-  std::string modele = dossier + "." + nom + ".XXXXXX";
-  std::vector<char> tampon(modele.begin(), modele.end());
-  tampon.push_back('\0');
-  int fd = mkstemp(tampon.data());
+  // a new name beside the target, created exclusively; a new file gets the usual 0666 less the umask, a
+  // replaced one keeps its permissions
+  struct stat st {};
+  const bool remplace = stat(fichier.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  static std::atomic<unsigned> compteur{0};
+  std::string temp;
+  int fd = -1;
+  for (int essai = 0; essai < 100 && fd < 0; ++essai) {
+    temp = dossier + "." + nom + "." + std::to_string(getpid()) + "-" + std::to_string(++compteur) + ".tmp";
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, remplace ? (st.st_mode & 07777) : 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     signale(erreur, MsgEcritureImpossible, fichier);
     return false;
   }
-  // keep the permissions of the file being replaced
-  struct stat st {};
-  if (stat(fichier.c_str(), &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd, st.st_mode & 07777);
-  else fchmod(fd, 0644 & ~[] { mode_t m = umask(0); umask(m); return m; }());
+  if (remplace) fchmod(fd, st.st_mode & 07777);
   bool ok = ecritTout(fd, contenu) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (ok) ok = rename(tampon.data(), fichier.c_str()) == 0;
+  if (ok) ok = rename(temp.c_str(), fichier.c_str()) == 0;
   if (!ok) {
-    unlink(tampon.data());
+    unlink(temp.c_str());
     signale(erreur, MsgEcritureImpossible, fichier);
   }
   return ok;

@@ -317,7 +317,10 @@ TEST_F(DossiersTest, SansDossierTempPossible) {
 
 TEST_F(DossiersTest, EcritureAtomique) {
   std::string f = racine + "/doc.kv3";
+  const mode_t masque = umask(022);
   ASSERT_TRUE(EcritFichierAtomique(f, "premier"));
+  EXPECT_EQ(mode(f), 0644u);  // a new file: 0666 less the umask
+  umask(masque);
   chmod(f.c_str(), 0640);
   ASSERT_TRUE(EcritFichierAtomique(f, std::string("second\0x", 8)));
   EXPECT_EQ(*LitFichierEntier(f), std::string("second\0x", 8));
