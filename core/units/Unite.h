@@ -52,6 +52,24 @@ public:
   void VerifUniteEgale(Tunite& U1, Tunite& U2);
   [[noreturn]] void setErreurUnite();
 
+  // Display (AffichageUnite.cpp). NomAff may rewrite an inferred unit's text and raises the unit error for an
+  // inconsistent unit with particular parts; the texts of values never raise.
+  std::string NomAff(int p);
+  std::string UniteAxe(double facteur);
+  std::string formatValeurEtUnite(double x);
+  std::string formatNomEtUnite(double x);
+  std::string formatNombre(double x) const;
+  std::string formatNomPrecisionUnite(double v, double u);
+  std::string nomIncertitude() const;
+  std::string FormatNomPente(double x) const;
+  std::string FormatNomPenteUnite(double x);
+  std::string FormatValeurPente(double x);
+  // Unit and name of dy/dx; kinds 0 plain, 1 logarithm, 2 inverse, 3 decibel. ux and uy are working copies.
+  void UniteDerivee(Tunite& ux, Tunite& uy, int kx, int ky);
+  void setRadianDegre();
+  // Names a parameter's unit as a rate of uy per base unit of ux (mol/s).
+  void VerifTaux(const Tunite& uy, const Tunite& ux);
+
   std::array<int8_t, NbreDimension> Dimension{};
   int8_t puissance = 0;
   double coeffSI = 1;
