@@ -40,6 +40,17 @@ int BitPixSize(TBitPix b) {
 
 void DefaultHduCore(THduCore& core) { core = THduCore{}; }
 
+THduCore NewHduCore(TBitPix bitPix, std::vector<int64_t> axes, double bscale, double bzero) {
+  THduCore c;
+  c.Simple = true;
+  c.BitPix = bitPix;
+  c.NAxis = static_cast<int64_t>(axes.size());
+  c.NAxisn = std::move(axes);
+  c.BScale = bscale;
+  c.BZero = bzero;
+  return c;
+}
+
 TDateTime NowDateTime() {
   using namespace std::chrono;
   // 25569 days separate 1899-12-30 from the Unix epoch.

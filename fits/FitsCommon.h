@@ -41,6 +41,8 @@ struct THduCore {
 };
 
 void DefaultHduCore(THduCore& core);
+// A core record for a new header: SIMPLE true and the given type, axes and scaling.
+THduCore NewHduCore(TBitPix bitPix, std::vector<int64_t> axes, double bscale = 1, double bzero = 0);
 
 // Days since 1899-12-30 00:00, the fraction being the time of day.
 using TDateTime = double;

@@ -68,6 +68,12 @@ template <class T, class F> inline T FromReal(F x) {
 
 template <TBitPix B> constexpr int64_t kOffset = B == bi08u ? -128 : B == bi16c ? 32768 : B == bi32c ? 2147483648LL : 0;
 
-using Table = TProcDataAccess[2][3][11];  // [swapped][variant][rep]
+// Rows handled together by a converter: enough to fill whole cache lines of every column, within 256 KB.
+inline int64_t BandRows(int64_t rowBytes) {
+  if (rowBytes <= 0) return 1;
+  int64_t n = (256 * 1024) / rowBytes;
+  return n < 1 ? 1 : n > 64 ? 64 : n;
+}
+
 
 }  // namespace fitsconv

@@ -21,26 +21,39 @@ void ReadConv(void* data, const TDataHandle& h) {
   constexpr int64_t size = sizeof(S);
   auto& arr = *static_cast<TA2<T>*>(data);
   const int64_t cols = h.ReqRgn.ColsCount, rows = h.ReqRgn.RowsCount;
+  const int64_t rowBytes = cols * size;
   int64_t pos = h.StreamOffset + (h.NAxis1 * h.ReqRgn.Y1 + h.ReqRgn.X1) * size;
   const int64_t step = h.NAxis1 * size;
-  uint8_t* buf = h.Buffer.Allocate(cols * size);
+  const int64_t band = BandRows(rowBytes);
+  // Rows of the band are skewed by a cache line so that a column's run does not fall into one cache set.
+  const int64_t stride = rowBytes + 64;
+  uint8_t* buf = h.Buffer.Allocate(stride * band);
   BufferGuard guard{h};
   std::vector<T*> col(static_cast<size_t>(cols));
   for (int64_t i = 0; i < cols; ++i) col[i] = arr[i].data();
   const long double scale = h.BScale, zero = h.BZero;
-  for (int64_t j = 0; j < rows; ++j) {
-    if (h.Stream->ReadAt(buf, cols * size, pos) != cols * size) throw EFitsException(fitsmsg::kStreamAccess, 3004);
-    pos += step;
+  // Rows are read one by one into a band of rows, then each column takes its run of the band: the user array
+  // is column-major, and a row at a time would touch one page per column per row.
+  for (int64_t j0 = 0; j0 < rows; j0 += band) {
+    const int64_t nb = rows - j0 < band ? rows - j0 : band;
+    for (int64_t b = 0; b < nb; ++b) {
+      if (h.Stream->ReadAt(buf + b * stride, rowBytes, pos) != rowBytes) throw EFitsException(fitsmsg::kStreamAccess, 3004);
+      pos += step;
+    }
     for (int64_t i = 0; i < cols; ++i) {
-      S r = Load<B, Swap>(buf + i * size);
-      if constexpr (V == TFitsVariant::Scaled) {
-        col[i][j] = FromReal<T>(static_cast<long double>(r) * scale + zero);
-      } else if constexpr (V == TFitsVariant::Offset) {
-        col[i][j] = FromInt<T>(static_cast<int64_t>(r) + kOffset<B>);
-      } else if constexpr (std::is_integral_v<S>) {
-        col[i][j] = FromInt<T>(static_cast<int64_t>(r));
-      } else {
-        col[i][j] = FromReal<T>(r);
+      T* out = col[i] + j0;
+      const uint8_t* in = buf + i * size;
+      for (int64_t b = 0; b < nb; ++b) {
+        S r = Load<B, Swap>(in + b * stride);
+        if constexpr (V == TFitsVariant::Scaled) {
+          out[b] = FromReal<T>(static_cast<long double>(r) * scale + zero);
+        } else if constexpr (V == TFitsVariant::Offset) {
+          out[b] = FromInt<T>(static_cast<int64_t>(r) + kOffset<B>);
+        } else if constexpr (std::is_integral_v<S>) {
+          out[b] = FromInt<T>(static_cast<int64_t>(r));
+        } else {
+          out[b] = FromReal<T>(r);
+        }
       }
     }
   }

@@ -21,33 +21,45 @@ void WriteConv(void* data, const TDataHandle& h) {
   constexpr int64_t size = sizeof(S);
   auto& arr = *static_cast<TA2<T>*>(data);
   const int64_t cols = h.ReqRgn.ColsCount, rows = h.ReqRgn.RowsCount;
+  const int64_t rowBytes = cols * size;
   int64_t pos = h.StreamOffset + (h.NAxis1 * h.ReqRgn.Y1 + h.ReqRgn.X1) * size;
   const int64_t step = h.NAxis1 * size;
-  uint8_t* buf = h.Buffer.Allocate(cols * size);
+  const int64_t band = BandRows(rowBytes);
+  // Rows of the band are skewed by a cache line so that a column's run does not fall into one cache set.
+  const int64_t stride = rowBytes + 64;
+  uint8_t* buf = h.Buffer.Allocate(stride * band);
   BufferGuard guard{h};
   std::vector<const T*> col(static_cast<size_t>(cols));
   for (int64_t i = 0; i < cols; ++i) col[i] = arr[i].data();
   const long double scale = h.BScale, zero = h.BZero;
-  for (int64_t j = 0; j < rows; ++j) {
+  // A band of rows is filled column by column (the user array is column-major), then written row by row.
+  for (int64_t j0 = 0; j0 < rows; j0 += band) {
+    const int64_t nb = rows - j0 < band ? rows - j0 : band;
     for (int64_t i = 0; i < cols; ++i) {
-      T v = col[i][j];
-      S s;
-      if constexpr (V == TFitsVariant::Scaled) {
-        s = FromReal<S>((static_cast<long double>(v) - zero) / scale);
-      } else if constexpr (V == TFitsVariant::Offset) {
-        if constexpr (std::is_integral_v<T>)
-          s = FromInt<S>(static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(v)) - static_cast<uint64_t>(kOffset<B>)));
-        else
-          s = FromInt<S>(NarrowToInt64(static_cast<long double>(v) - kOffset<B>));
-      } else if constexpr (std::is_integral_v<T> && std::is_integral_v<S>) {
-        s = FromInt<S>(static_cast<int64_t>(v));
-      } else {
-        s = FromReal<S>(v);
+      const T* in = col[i] + j0;
+      uint8_t* out = buf + i * size;
+      for (int64_t b = 0; b < nb; ++b) {
+        T v = in[b];
+        S s;
+        if constexpr (V == TFitsVariant::Scaled) {
+          s = FromReal<S>((static_cast<long double>(v) - zero) / scale);
+        } else if constexpr (V == TFitsVariant::Offset) {
+          if constexpr (std::is_integral_v<T>)
+            s = FromInt<S>(static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(v)) - static_cast<uint64_t>(kOffset<B>)));
+          else
+            s = FromInt<S>(NarrowToInt64(static_cast<long double>(v) - kOffset<B>));
+        } else if constexpr (std::is_integral_v<T> && std::is_integral_v<S>) {
+          s = FromInt<S>(static_cast<int64_t>(v));
+        } else {
+          s = FromReal<S>(v);
+        }
+        Store<B, Swap>(out + b * stride, s);
       }
-      Store<B, Swap>(buf + i * size, s);
     }
-    if (h.Stream->WriteAt(buf, cols * size, pos) != cols * size) throw EFitsException(fitsmsg::kStreamAccess, 3005);
-    pos += step;
+    for (int64_t b = 0; b < nb; ++b) {
+      if (h.Stream->WriteAt(buf + b * stride, rowBytes, pos) != rowBytes) throw EFitsException(fitsmsg::kStreamAccess, 3005);
+      pos += step;
+    }
   }
 }
 

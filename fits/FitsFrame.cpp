@@ -243,13 +243,14 @@ void TFitsGraphic::DataRead(TSpectre& intensite) {
   const int64_t row = FHduCore.NAxis == 2 ? FHduCore.NAxisn[1] / 2 : 0;
   uint8_t* buf = BufferAllocate(size * (n + 1));
   StreamRead(buf, n * size, FDataOffset + n * row * size);
-  TSpectre out(static_cast<size_t>(n), 0.0);
+  // Every element is written below; the storage of the previous content is reused.
+  intensite.resize(static_cast<size_t>(n));
+  double* out = intensite.data();
   const long double s = FHduCore.BScale, z = FHduCore.BZero;
   WithLoader(FHduCore.BitPix, [&](auto load) {
     for (int64_t i = 0; i < n; ++i) out[i] = static_cast<double>(static_cast<long double>(load(buf + i * size)) * s + z);
   });
   BufferRelease();
-  intensite = std::move(out);
 }
 
 std::unique_ptr<TFitsBitmap> TFitsBitmap::CreateJoin(TFitsStream* stream) {

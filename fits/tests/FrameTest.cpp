@@ -61,16 +61,6 @@ template <class T> bool Same(T a, T b) {
   return a == b;
 }
 
-THduCore Core(TBitPix b, std::vector<int64_t> axes, double bscale = 1, double bzero = 0) {
-  THduCore c;
-  c.Simple = true;
-  c.BitPix = b;
-  c.NAxis = static_cast<int64_t>(axes.size());
-  c.NAxisn = axes;
-  c.BScale = bscale;
-  c.BZero = bzero;
-  return c;
-}
 
 // Host-order copy of big-endian elements: what a big-endian host's native converters see.
 std::vector<uint8_t> Reverse(std::vector<uint8_t> bytes, int size) {
@@ -104,7 +94,7 @@ TEST(FitsFrame, DefaultRepresentation) {
   };
   for (const Case& c : cases) {
     TFitsMemoryStream s;
-    auto f = TFitsFrame::CreateMade(&s, Core(c.b, {4, 2}, c.s, c.z));
+    auto f = TFitsFrame::CreateMade(&s, NewHduCore(c.b, {4, 2}, c.s, c.z));
     EXPECT_EQ(f->DataRep(), c.rep) << BitPixToNumber(c.b) << " " << c.s << " " << c.z;
   }
 }
@@ -168,7 +158,7 @@ TEST(FitsConverters, WriteTable) {
     SCOPED_TRACE("bitpix " + std::to_string(w.bitpix) + " variant " + std::to_string(w.variant) + " rep " +
                  std::to_string(w.rep));
     TFitsMemoryStream s;
-    auto f = TFitsFrame::CreateMade(&s, Core(b, {n, 1}, w.bscale, w.bzero));
+    auto f = TFitsFrame::CreateMade(&s, NewHduCore(b, {n, 1}, w.bscale, w.bzero));
     f->SetDataRep(w.rep);
     const TRgn rgn{0, 0, n, 1};
     void* data = f->DataPrepare(rgn);
@@ -197,7 +187,7 @@ TEST(FitsConverters, BitPatternsAndSpecialValues) {
   const uint64_t bits64 = 0x3FF00000000AF17FULL;
   const uint32_t bits32 = 0x3F80817FU;
   TFitsMemoryStream s64;
-  auto f64 = TFitsFrame::CreateMade(&s64, Core(bi64f, {2, 1}));
+  auto f64 = TFitsFrame::CreateMade(&s64, NewHduCore(bi64f, {2, 1}));
   TA64f2 d(2, std::vector<double>(1));
   std::memcpy(&d[0][0], &bits64, 8);
   const uint64_t snan = 0x7FF0000000000001ULL;
@@ -211,7 +201,7 @@ TEST(FitsConverters, BitPatternsAndSpecialValues) {
   std::memcpy(&got, &back[1][0], 8);
   EXPECT_EQ(got, snan);
   TFitsMemoryStream s32;
-  auto f32 = TFitsFrame::CreateMade(&s32, Core(bi32f, {1, 1}));
+  auto f32 = TFitsFrame::CreateMade(&s32, NewHduCore(bi32f, {1, 1}));
   TA32f2 g(1, std::vector<float>(1));
   std::memcpy(&g[0][0], &bits32, 4);
   f32->DataWrite(&g, TRgn{0, 0, 1, 1});
@@ -290,7 +280,7 @@ TEST(FitsConverters, RegionBeyondTwoGigabytes) {
   std::filesystem::remove(path);
   std::unique_ptr<TFitsFileBitmap> f;
   try {
-    f = TFitsFileBitmap::CreateMade(path, Core(bi64f, {65535, 40001}));
+    f = TFitsFileBitmap::CreateMade(path, NewHduCore(bi64f, {65535, 40001}));
   } catch (const EFitsException&) {
     GTEST_SKIP() << "no sparse file of 21 GB here";
   }
@@ -360,7 +350,7 @@ TEST(FitsFrame, Pixels) {
   f->SetDataPixels(3, 0, 2.5 - 128);  // ties to even
   EXPECT_EQ(s.Bytes()[2880 + 3], 2);
   TFitsMemoryStream d;
-  auto g = TFitsFrame::CreateMade(&d, Core(bi16c, {2, 2}, 2, 10));
+  auto g = TFitsFrame::CreateMade(&d, NewHduCore(bi16c, {2, 2}, 2, 10));
   g->SetDataPixels(1, 1, 14);
   EXPECT_EQ(d.Bytes()[2880 + 6], 0);
   EXPECT_EQ(d.Bytes()[2880 + 7], 2);

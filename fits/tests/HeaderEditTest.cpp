@@ -12,18 +12,10 @@
 #include "FitsTestUtil.h"
 
 namespace {
-THduCore Core16(std::vector<int64_t> axes) {
-  THduCore c;
-  c.Simple = true;
-  c.BitPix = bi16c;
-  c.NAxis = static_cast<int64_t>(axes.size());
-  c.NAxisn = axes;
-  return c;
-}
 
 // A made frame of 10 x 4 16-bit values whose data bytes are 0, 1, 2, ...
 std::unique_ptr<TFitsFrame> MadeFrame(TFitsMemoryStream& s) {
-  auto f = TFitsFrame::CreateMade(&s, Core16({10, 4}));
+  auto f = TFitsFrame::CreateMade(&s, NewHduCore(bi16c, {10, 4}));
   for (int i = 0; i < 80; ++i) s.Bytes()[static_cast<size_t>(f->DataOffset() + i)] = static_cast<uint8_t>(i);
   return f;
 }
@@ -81,8 +73,8 @@ TEST(FitsHeaderEdit, CreateMadeWritesTheCoreCards) {
   auto g = TFitsFrame::CreateJoin(&s);
   EXPECT_EQ(g->HduCore().NAxisn, std::vector<int64_t>({10, 4}));
   TFitsMemoryStream s3;
-  EXPECT_EQ(CodeOf([&] { TFitsFrame::CreateMade(&s3, Core16({2, 2, 2})); }), 3007);
-  EXPECT_EQ(CodeOf([&] { TFitsFrame::CreateMade(&s3, Core16({2, 0})); }), 3006);
+  EXPECT_EQ(CodeOf([&] { TFitsFrame::CreateMade(&s3, NewHduCore(bi16c, {2, 2, 2})); }), 3007);
+  EXPECT_EQ(CodeOf([&] { TFitsFrame::CreateMade(&s3, NewHduCore(bi16c, {2, 0})); }), 3006);
 }
 
 TEST(FitsHeaderEdit, GrowsAndShrinksByWholeBlocks) {
@@ -328,7 +320,7 @@ TEST(FitsHeaderEdit, FileEditsGoThroughARenamedCopy) {
   const std::string path = dir + "/f.fits";
   std::filesystem::remove(path);
   {
-    auto f = TFitsFileBitmap::CreateMade(path, Core16({10, 4}));
+    auto f = TFitsFileBitmap::CreateMade(path, NewHduCore(bi16c, {10, 4}));
     for (int x = 0; x < 10; ++x) f->SetDataPixels(x, 3, x * 100);
     std::string cards;
     for (int i = 0; i < 40; ++i) cards += Comment("HISTORY", "line " + std::to_string(i));
