@@ -5,6 +5,7 @@
 
 #include "data/Contexte.h"
 #include "formula/Compilation.h"
+#include "text/Utilitaires.h"
 
 struct LibereArbre {
   void operator()(Pelement e) const { LibereElement(e); }
@@ -15,10 +16,7 @@ using Arbre = std::unique_ptr<Telement, LibereArbre>;
 [[noreturn]] void Echec(const char* message);
 [[noreturn]] void Echec(const std::string& message);
 
-bool isLettre(char32_t c);
-bool isCaractereNom(char32_t c);
 std::string VersUtf8(const std::u32string& s);
-std::u32string DepuisUtf8(const std::string& s);
 std::string Majuscules(const std::u32string& s);
 
 class EtatCompilation {

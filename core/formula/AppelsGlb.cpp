@@ -1,5 +1,6 @@
 // Calls of the column functions: names, argument forms and the rules that keep some of them alone.
 #include "formula/Analyse.h"
+#include "formula/Liaison.h"
 #include "formula/MessagesFormule.h"
 #include "data/TableGrandeurs.h"
 
@@ -238,7 +239,7 @@ bool EtatCompilation::AppelFonctionGlb() {
       break;
     }
     case Equation: {
-      if (f.addrY) permis.set(f.addrY->indexG);
+      if (f.addrY) permis.set(CodeGrandeur(f.addrY));
       Arbre e = equation();
       Arbre e3, e4;
       if (EstOperateur(U',')) {

@@ -6,6 +6,7 @@
 
 #include "base/Reglages.h"
 #include "data/Contexte.h"
+#include "formula/Liaison.h"
 #include "formula/MessagesFormule.h"
 
 namespace {
@@ -82,7 +83,7 @@ double ValeurIndicee(Pelement e) {
   auto& c = ctx();
   const bool pageValide = p >= 1 && p <= c.NbrePages && c.pages[p];
   const bool incert = e->TypeElement == IncertIndicee;
-  const int slot = g->indexG;
+  const int slot = CodeGrandeur(g);
   double v = nan_;
   switch (g->genreG) {
     case Variable: {
@@ -103,7 +104,7 @@ double ValeurIndicee(Pelement e) {
     case ParamNormal:
     case ParamDiff1:
     case ParamDiff2: {
-      const int k = slot - BaseParam(g->genreG);
+      const int k = g->indexG - BaseParam(g->genreG);
       if (!pageValide || k < 1 || k > MaxParam) return nan_;
       v = incert ? c.pages[p]->incertParam[k] : c.pages[p]->ValeurParam[g->genreG - ParamNormal][k];
       break;
@@ -228,7 +229,7 @@ double EvalueFonctionGlb(Pelement e) {
     auto& c = ctx();
     if (!e->varx || !ArrondiEntier(ValeurElement(e->OperandGlb), p) || p < 1 || p > c.NbrePages || !c.pages[p])
       return nan_;
-    const int slot = e->varx->indexG;
+    const int slot = CodeGrandeur(e->varx);
     return slot >= 0 && slot < NbreSlots ? c.pages[p]->ValeurCourante[slot] : nan_;
   }
   return e->valeurGlb;

@@ -5,6 +5,7 @@
 #include "formula/MessagesFormule.h"
 #include "data/TableGrandeurs.h"
 #include "text/LectureNombre.h"
+#include "text/Utilitaires.h"
 
 const std::array<const char*, NbreCodesFonction> NomFonction = {
     "ABS",  "SIGN", "ECH",   "OPP",  "INV",     "ATAN",   "INT",    "CEIL",   "FLOOR",  "FRAC",     "ROUND",   "SQR",
@@ -27,8 +28,6 @@ const std::array<const char*, NbreFonctionGlb> NomFonctionGlbAnglais = {
     "MODUL",  "",       "",        "PYVAR", "PYPAR",  "",       "MAX"};
 
 namespace {
-const std::u32string lettresGrecques = U"αβγΓδΔεχζηθΘκλΛμνξΞπΠρσΣτφΦχψΨωΩ";
-
 bool isOperateurCar(char32_t c) {
   switch (c) {
     case U'(': case U')': case U'*': case U'+': case U',': case U'-': case U'.': case U'/': case U'<': case U'=':
@@ -40,78 +39,22 @@ bool isOperateurCar(char32_t c) {
   }
 }
 bool isChiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool isPrefixeSI(char32_t c) { return std::u32string_view(U"EGMPTYZafkmnpyzµ").find(c) != std::u32string_view::npos; }
 }  // namespace
 
 void Echec(const char* message) { throw ECompile(message); }
 void Echec(const std::string& message) { throw ECompile(message); }
 
-bool isLettre(char32_t c) {
-  return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || lettresGrecques.find(c) != std::u32string::npos;
-}
-bool isCaractereNom(char32_t c) { return isLettre(c) || isChiffre(c) || c == U'"' || c == U'%' || c == U'\''; }
-
 std::string VersUtf8(const std::u32string& s) {
   std::string r;
   r.reserve(s.size());
-  for (char32_t c : s) {
-    if (c < 0x80) {
-      r += static_cast<char>(c);
-    } else if (c < 0x800) {
-      r += static_cast<char>(0xC0 | (c >> 6));
-      r += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      r += static_cast<char>(0xE0 | (c >> 12));
-      r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      r += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      r += static_cast<char>(0xF0 | (c >> 18));
-      r += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      r += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return r;
-}
-
-// Malformed sequences become U+FFFD, one per byte, which the scanner refuses.
-std::u32string DepuisUtf8(const std::string& s) {
-  std::u32string r;
-  r.reserve(s.size());
-  const size_t n = s.size();
-  for (size_t i = 0; i < n;) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    int suite = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    char32_t c = suite == 0 ? b : suite == 1 ? (b & 0x1F) : suite == 2 ? (b & 0x0F) : (b & 0x07);
-    bool ok = suite >= 0 && i + suite < n;
-    for (int k = 1; ok && k <= suite; ++k) {
-      const unsigned char t = static_cast<unsigned char>(s[i + k]);
-      if ((t & 0xC0) != 0x80) ok = false;
-      else c = (c << 6) | (t & 0x3F);
-    }
-    if (ok && suite > 0) {
-      static constexpr char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-      if (c < minimum[suite] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) ok = false;
-    }
-    if (!ok) {
-      r += U'\uFFFD';
-      ++i;
-    } else {
-      r += c;
-      i += suite + 1;
-    }
-  }
+  for (char32_t c : s) AjouteUtf8(r, c);
   return r;
 }
 
 std::string Majuscules(const std::u32string& s) {
   std::string r;
   r.reserve(s.size());
-  for (char32_t c : s) {
-    if (c >= U'a' && c <= U'z') r += static_cast<char>(c - U'a' + U'A');
-    else if (c < 0x80) r += static_cast<char>(c);
-    else r += VersUtf8(std::u32string(1, c));
-  }
+  for (char32_t c : s) AjouteUtf8(r, c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c);
   return r;
 }
 
@@ -150,12 +93,12 @@ void EtatCompilation::LitNombre() {
     CaractereSuivant();
     if (car == U'+' || car == U'-') { mot += car; CaractereSuivant(); }
     while (isChiffre(car)) { mot += car; CaractereSuivant(); }
-  } else if (isPrefixeSI(car)) {
+  } else if (dansEnsemble(CarPrefixes, car)) {
     mot += car;
     CaractereSuivant();
     std::string s = VersUtf8(mot);
     PrefixeSIVersExposant(s);
-    mot = DepuisUtf8(s);
+    mot = VersUtf32(s);
   }
 }
 
@@ -181,7 +124,7 @@ void EtatCompilation::LitNomDollar() {
     CaractereSuivant();
   }
   if (car == U'$') CaractereSuivant();
-  mot = DepuisUtf8(Majuscules(nom));
+  mot = VersUtf32(Majuscules(nom));
 }
 
 void EtatCompilation::MotSuivant() {
@@ -254,7 +197,7 @@ bool NomCorrect(const std::string& nom, TcodeGrandeur code) {
     c.MessageErreur = message;
     return false;
   };
-  const std::u32string n = DepuisUtf8(nom);
+  const std::u32string n = VersUtf32(nom);
   size_t longueur = n.size();
   if (n.size() >= 4 && n[n.size() - 3] == U'[' && n.back() == U']' &&
       (n[n.size() - 2] == U'0' || n[n.size() - 2] == U'1' || n[n.size() - 2] == U'2'))

@@ -4,6 +4,7 @@
 #include "base/Reglages.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Analyse.h"
+#include "formula/Liaison.h"
 #include "formula/MessagesFormule.h"
 #include "text/LectureNombre.h"
 
@@ -432,7 +433,7 @@ bool compileF(Tfonction& f, int& posErreur, int& LongErreur, bool Ajuste, Tgenre
   e.GenreParam = GenreParam;
   e.ordreEqua = ordreEqua;
   try {
-    e.texte = DepuisUtf8(f.expression);
+    e.texte = VersUtf32(f.expression);
     if (e.texte.empty()) {
       posErreur = 0;
       LongErreur = 1;
@@ -460,12 +461,12 @@ bool compileF(Tfonction& f, int& posErreur, int& LongErreur, bool Ajuste, Tgenre
     if (ordreEqua == 1 || ordreEqua == 2) {
       Tgrandeur* y = f.addrY;
       if (!y) Echec(MsgErreurInterne);
-      e.permis.set(y->indexG);
+      e.permis.set(CodeGrandeur(y));
       f.addrYp = DeriveeParAbscisse(y, Ajuste);
-      e.permis.set(f.addrYp->indexG);
+      e.permis.set(CodeGrandeur(f.addrYp));
       if (ordreEqua == 2) {
         f.addrYp2 = DeriveeParAbscisse(f.addrYp, Ajuste);
-        e.permis.set(f.addrYp2->indexG);
+        e.permis.set(CodeGrandeur(f.addrYp2));
       }
     }
     e.permis.set(cNpoints);

@@ -14,6 +14,9 @@ bool estZero(const Arbre& a) { return a.get() == elementZero; }
 // exp(i·y): the imaginary part is in radians, the trigonometric kernels take the user's angle unit.
 Arbre enAngle(Arbre radians) { return fn(angle, std::move(radians)); }
 
+// An angle brought back into the principal range (the "#" operator reduces L - R).
+Arbre Principal(Arbre a) { return Arbre(NouvelOperateur(u'#', a.release(), elementZero)); }
+
 Arbre Re(Pelement z);
 Arbre Im(Pelement z);
 Arbre Module(Pelement z);
@@ -43,7 +46,7 @@ Arbre Puissance(Pelement z) {
 }
 Arbre AngleFois(Pelement z) {
   Pelement n = Exposant(z);
-  return Arbre(NouvelOperateur(u'*', Argument(z->OperG).release(), CopieArbre(n)));
+  return Principal(Arbre(NouvelOperateur(u'*', Argument(z->OperG).release(), CopieArbre(n))));
 }
 
 Arbre Re(Pelement z) {
@@ -176,7 +179,7 @@ Arbre Argument(Pelement z) {
         }
         default: {
           Pelement n = Exposant(z);
-          return op(u'*', copie(n), Argument(a));
+          return Principal(op(u'*', copie(n), Argument(a)));
         }
       }
     }
@@ -184,10 +187,10 @@ Arbre Argument(Pelement z) {
       Pelement u = z->Operand;
       switch (z->CodeF) {
         case oppose: return op(u'&', fn(oppose, Im(u)), fn(oppose, Re(u)));
-        case inverse: return fn(oppose, Argument(u));
-        case Carre: return op(u'*', nb(2), Argument(u));
+        case inverse: return Principal(fn(oppose, Argument(u)));
+        case Carre: return Principal(op(u'*', nb(2), Argument(u)));
         case racine: return op(u'*', nb(0.5), op(u'&', Im(u), Re(u)));
-        case exponentielle: return enAngle(Im(u));
+        case exponentielle: return Principal(enAngle(Im(u)));
         default: VerifieFonction(z); return fn(argument, copie(z));
       }
     }
