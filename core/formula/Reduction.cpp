@@ -17,6 +17,13 @@ Arbre enAngle(Arbre radians) { return fn(angle, std::move(radians)); }
 // An angle brought back into the principal range (the "#" operator reduces L - R).
 Arbre Principal(Arbre a) { return Arbre(NouvelOperateur(u'#', a.release(), elementZero)); }
 
+// Other kinds (a conditional, an indexed value, an uncertainty, a column function) are real values; with j inside
+// they cannot be split into parts.
+bool Reel(Pelement z) {
+  if (ContientComplexe(z)) Echec(MsgResultatReel);
+  return true;
+}
+
 Arbre Re(Pelement z);
 Arbre Im(Pelement z);
 Arbre Module(Pelement z);
@@ -84,8 +91,8 @@ Arbre Re(Pelement z) {
       }
     }
     case Nombre: return nb(z->Valeur);
-    case Grandeur: return copie(z);
-    default: return nb(0);
+    case RacineMoinsUn: return nb(0);
+    default: Reel(z); return copie(z);
   }
 }
 
@@ -124,7 +131,7 @@ Arbre Im(Pelement z) {
       }
     }
     case RacineMoinsUn: return nb(1);
-    default: return nb(0);
+    default: Reel(z); return nb(0);
   }
 }
 
@@ -158,9 +165,8 @@ Arbre Module(Pelement z) {
       }
     }
     case Nombre: return nb(z->Valeur < 0 ? -z->Valeur : z->Valeur);
-    case Grandeur: return fn(absolue, copie(z));
     case RacineMoinsUn: return nb(1);
-    default: return nb(0);
+    default: Reel(z); return fn(absolue, copie(z));
   }
 }
 
@@ -197,9 +203,8 @@ Arbre Argument(Pelement z) {
     case Nombre:
       if (z->Valeur >= 0) return nb(0);
       return fn(angle, Arbre(elementPi));
-    case Grandeur: return fn(argument, copie(z));
     case RacineMoinsUn: return fn(angle, nb(std::numbers::pi / 2));
-    default: return nb(0);
+    default: Reel(z); return fn(argument, copie(z));
   }
 }
 

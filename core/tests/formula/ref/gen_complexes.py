@@ -12,6 +12,18 @@ import numpy as np
 rng = random.Random(1217)
 
 
+class SurLaCoupure(Exception):
+    pass
+
+
+def racine(z):
+    """Principal square root; refused on the negative real axis, where the sign of a zero picks the branch."""
+    z = complex(z)
+    if z.real < 0 and abs(z.imag) <= 1e-9 * abs(z):
+        raise SurLaCoupure
+    return np.sqrt(z)
+
+
 def feuille():
     r = rng.random()
     if r < 0.3:
@@ -28,7 +40,7 @@ def arbre(profondeur):
         return feuille()
     choix = rng.random()
     if choix < 0.3:
-        nom, py = rng.choice([("OPP", "(-{})"), ("INV", "(1/{})"), ("SQR", "(({})**2)"), ("SQRT", "np.sqrt({})"),
+        nom, py = rng.choice([("OPP", "(-{})"), ("INV", "(1/{})"), ("SQR", "(({})**2)"), ("SQRT", "racine({})"),
                               ("EXP", "np.exp({})")])
         a, b = arbre(profondeur - 1)
         return f"{nom}({a})", py.format(b)
@@ -52,8 +64,8 @@ with np.errstate(all="raise"):
         nom, partie = rng.choice(PARTIES)
         x, y = (round(rng.uniform(-3, 3), 6) for _ in range(2))
         try:
-            z = complex(eval(py, {"np": np, "x": x, "y": y}))
-        except (FloatingPointError, ZeroDivisionError, OverflowError):
+            z = complex(eval(py, {"np": np, "racine": racine, "x": x, "y": y}))
+        except (FloatingPointError, ZeroDivisionError, OverflowError, SurLaCoupure):
             continue
         if not (np.isfinite(z.real) and np.isfinite(z.imag)) or abs(z) > 1e8 or abs(z) < 1e-8:
             continue
