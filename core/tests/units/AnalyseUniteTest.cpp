@@ -101,7 +101,7 @@ const CasRefuse Refuses[] = {
     {"m/s2x", "m/s\u00b2x"},
     {"kBq", "kBq"},
     {"\xff\xfem", "\ufffd\ufffdm"},
-    {"m\xf5\x94\xb1\xb1", "m\ufffd"},  // decodes past U+10FFFF
+    {"m\xf5\x94\xb1\xb1", "m\ufffd\ufffd\ufffd\ufffd"},  // an invalid lead byte, then three stray continuations
     {"m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079",
      "m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079m\u2079"},
 };
