@@ -217,7 +217,12 @@ void TFits::JoinSteps(TFitsStream* stream) {
       FHduCore.isSpectre = FHduCore.NAxis == 1 || (FHduCore.NAxis == 2 && n[1] < n[0] / 16);
     } catch (const EFitsException& e) {
       if (e.Code() == 3003 || e.Code() == 3006) stop = true;
-      else pos += RoundUpTo(StreamSizeData(), kBlock) / 80;  // the rejected header's data are not a header
+      else {
+        // The rejected header's data are not a header: skip them. With nothing after them, the file simply holds
+        // no frame the reader accepts; the open ends with the core as read and no spectrum.
+        pos += RoundUpTo(StreamSizeData(), kBlock) / 80;
+        stop = pos * 80 >= FStream->Size();
+      }
     }
   } while (!found && !stop);
 }

@@ -121,8 +121,7 @@ int64_t TFitsFrame::NAxis2() const { return FHduCore.NAxisn.size() >= 2 ? FHduCo
 
 void* TFitsFrame::DataPrepare(const TRgn& rgn) {
   if (FDataRep == repUnknown) throw EFitsFrameException(fitsmsg::kDataRep, 3301);
-  if (rgn.ColsCount < 0 || rgn.RowsCount < 0)
-    throw EFitsFrameException(FitsFormatMsg(fitsmsg::kDataBound, {rgn.ColsCount < 0 ? rgn.ColsCount : rgn.RowsCount}), 3308);
+  CheckRegion(rgn);  // no array for a region that no read or write would accept
   return WithRep(FDataRep, [&](auto* t) { return NewArray<std::remove_pointer_t<decltype(t)>>(rgn); });
 }
 
@@ -159,10 +158,16 @@ void TFitsFrame::CheckDataAccess(void* data, const TRgn& rgn) {
       throw EFitsFrameException(FitsFormatMsg(fitsmsg::kDataRows, {static_cast<int64_t>(shortest), rgn.RowsCount}), 3307);
     return 0;
   });
+  CheckRegion(rgn);
+}
+
+void TFitsFrame::CheckRegion(const TRgn& rgn) {
   auto bound = [](int64_t v) { throw EFitsFrameException(FitsFormatMsg(fitsmsg::kDataBound, {v}), 3308); };
-  if (rgn.X1 < 0 || rgn.ColsCount < 0 || rgn.X1 + static_cast<int64_t>(rgn.ColsCount) > NAxis1())
+  if (rgn.ColsCount < 0) bound(rgn.ColsCount);
+  if (rgn.RowsCount < 0) bound(rgn.RowsCount);
+  if (rgn.X1 < 0 || rgn.X1 + static_cast<int64_t>(rgn.ColsCount) > NAxis1())
     bound(rgn.X1 < 0 ? rgn.X1 : static_cast<int64_t>(rgn.X1) + rgn.ColsCount);
-  if (rgn.Y1 < 0 || rgn.RowsCount < 0 || rgn.Y1 + static_cast<int64_t>(rgn.RowsCount) > NAxis2())
+  if (rgn.Y1 < 0 || rgn.Y1 + static_cast<int64_t>(rgn.RowsCount) > NAxis2())
     bound(rgn.Y1 < 0 ? rgn.Y1 : static_cast<int64_t>(rgn.Y1) + rgn.RowsCount);
 }
 

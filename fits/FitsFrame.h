@@ -39,6 +39,8 @@ protected:
 private:
   void CheckDataRep();
   void CheckDataAccess(void* data, const TRgn& rgn);
+  // Regions outside 0..NAXIS1-1 x 0..NAXIS2-1 (or of negative size) are refused with 3308.
+  void CheckRegion(const TRgn& rgn);
   int64_t PixelOffset(int64_t x, int64_t y);
 
   TRep FDataRep = repUnknown;

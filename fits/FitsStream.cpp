@@ -1,6 +1,7 @@
 #include "FitsStream.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -127,9 +128,15 @@ bool CopyRange(int from, int64_t in, int to, int64_t out, int64_t count) {
 bool TFitsFileStream::Splice(int64_t at, int64_t removed, const std::vector<uint8_t>& insert) {
   int64_t size = Size();
   if (fd_ < 0 || !writable_ || at < 0 || removed < 0 || at + removed > size) return false;
+  // A link is followed: the file it names is replaced, the link stays.
+  std::string target = path_;
+  if (char* real = ::realpath(path_.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
   std::string dir = ".";
-  auto slash = path_.rfind('/');
-  if (slash != std::string::npos) dir = slash == 0 ? "/" : path_.substr(0, slash);
+  auto slash = target.rfind('/');
+  if (slash != std::string::npos) dir = slash == 0 ? "/" : target.substr(0, slash);
   std::string tmpl = dir + "/.vexfitsXXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
@@ -149,7 +156,7 @@ bool TFitsFileStream::Splice(int64_t at, int64_t removed, const std::vector<uint
   ok = ok && CopyRange(fd_, at + removed, tmp, pos, size - at - removed);
   struct stat st;
   if (ok && ::fstat(fd_, &st) == 0) ok = ::fchmod(tmp, st.st_mode & 07777) == 0;
-  ok = ok && ::fsync(tmp) == 0 && ::rename(name.data(), path_.c_str()) == 0;
+  ok = ok && ::fsync(tmp) == 0 && ::rename(name.data(), target.c_str()) == 0;
   if (!ok) {
     ::close(tmp);
     ::unlink(name.data());

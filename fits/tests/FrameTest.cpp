@@ -315,6 +315,7 @@ TEST(FitsFrame, AccessChecks) {
       {3308, [&] { f->DataRead(&ok, TRgn{-1, 0, 1, 1}); }},
       {3308, [&] { f->DataRead(&ok, TRgn{0, 0, -1, 1}); }},
       {3308, [&] { f->DataPrepare(TRgn{0, 0, 1, -2}); }},
+      {3308, [&] { f->DataPrepare(TRgn{0, 0, 100000, 100000}); }},
       {3308, [&] { f->GetDataPixels(10, 0); }},
       {3308, [&] { f->SetDataPixels(0, -1, 1); }},
   };

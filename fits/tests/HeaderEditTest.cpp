@@ -341,6 +341,13 @@ TEST(FitsHeaderEdit, FileEditsGoThroughARenamedCopy) {
   EXPECT_EQ(CodeOf([&] { g->LineWrite(8, 1, Comment("HISTORY", "y")); }), 3005);
   EXPECT_EQ(std::filesystem::file_size(path), size);
   EXPECT_EQ(TFitsFileBitmap::CreateJoin(path)->LineCount(), 48);
+  // Through a symbolic link, the file is rewritten and the link kept.
+  const std::string link = dir + "/link.fits";
+  std::filesystem::create_symlink(path, link);
+  TFitsFileBitmap::CreateJoin(link, TFitsFileMode::ReadWrite)->LineDelete(8, 39);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::file_size(path), 5760u);
+  std::filesystem::remove(link);
   if (const char* out = std::getenv("VEX_FITS_OUT")) std::filesystem::copy_file(path, std::string(out) + "/file_edit.fits",
                                                                               std::filesystem::copy_options::overwrite_existing);
   std::filesystem::remove_all(dir);

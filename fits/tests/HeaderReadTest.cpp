@@ -303,13 +303,14 @@ TEST(FitsAstropy, ShippedFilesOpen) {
       if (f->CoreValid()) {
         EXPECT_EQ(BitPixToNumber(f->HduCore().BitPix), c.bitpix);
         EXPECT_EQ(f->HduCore().NAxisn, c.axes);
-      } else {
+      } else if (f->HduStart() > 0) {
         // test0.fits: an empty primary, then image extensions, which have no SIMPLE card.
         EXPECT_EQ(f->HduKeywords()[0], "XTENSION");
+      } else {
+        EXPECT_EQ(f->HduCore().NAxisn, c.axes);  // arange.fits: a lone cube
       }
     } catch (const EFitsException& e) {
-      // A primary without a frame of one or two axes and no further header: the reader finds no END.
-      EXPECT_EQ(e.Code(), 3003) << e.what();
+      ADD_FAILURE() << e.what();
     }
   }
 }

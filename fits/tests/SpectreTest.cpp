@@ -139,7 +139,13 @@ TEST(FitsSpectre, StreamSizeAndMissingFile) {
 
 // A rejected header is skipped with its data; the data are never scanned for an END card.
 TEST(FitsSpectre, RejectedHeaderSkipsItsData) {
-  EXPECT_EQ(JoinCode(FixturePath("cube_only.fits")), 3003);
+  // A lone cube: not a spectrum, and no data access.
+  auto cube1 = TFitsFileBitmap::CreateJoin(FixturePath("cube_only.fits"));
+  EXPECT_FALSE(cube1->HduCore().isSpectre);
+  EXPECT_FALSE(cube1->CoreValid());
+  EXPECT_EQ(cube1->HduCore().NAxis, 3);
+  TSpectre none;
+  EXPECT_THROW(cube1->DataRead(none), EFitsHduCoreException);
   auto f = TFitsFileBitmap::CreateJoin(FixturePath("cube_then_image.fits"));
   EXPECT_FALSE(f->HduCore().isSpectre);
   EXPECT_FALSE(f->CoreValid());  // the extension has no SIMPLE card
@@ -161,12 +167,16 @@ TEST(FitsSpectre, RejectedHeaderSkipsItsData) {
   TSpectre i;
   g->DataRead(i);
   EXPECT_EQ(i, TSpectre({9, 8, 7, 6}));
+  // A lone header without data: nothing follows it, so no spectrum.
   TFitsMemoryStream e(empty);
+  EXPECT_FALSE(TFitsBitmap::CreateJoin(&e)->HduCore().isSpectre);
+  // Data declared longer than the file: the skip runs past the end, and the file is too short.
+  TFitsMemoryStream t(MakeFits(CoreCards(8, {2, 2, 7200})));
   try {
-    TFitsBitmap::CreateJoin(&e);
+    TFitsBitmap::CreateJoin(&t);
     ADD_FAILURE();
   } catch (const EFitsException& ex) {
-    EXPECT_EQ(ex.Code(), 3003);
+    EXPECT_EQ(ex.Code(), 3008);
   }
 }
 
