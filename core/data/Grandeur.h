@@ -7,6 +7,7 @@
 
 #include "data/Codes.h"
 #include "formula/Element.h"
+#include "formula/UniteCalc.h"
 #include "numeric/Vecteur.h"
 #include "units/Unite.h"
 
@@ -56,9 +57,6 @@ public:
   // Releases the trees and results, back to a fresh model (the sixteen models live for the whole run).
   void Vide();
 };
-
-// Unit taking part in the inference of the units of formulas.
-class TuniteCalc : public Tunite {};
 
 class Tgrandeur : public TuniteCalc {
 public:

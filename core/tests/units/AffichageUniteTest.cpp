@@ -7,7 +7,6 @@
 #include "base/Reglages.h"
 #include "OutilsTestUnite.h"
 #include "units/AffichageUnite.h"
-#include "units/MessagesUnite.h"
 #include "units/Unite.h"
 
 namespace {
@@ -196,12 +195,7 @@ TEST_F(AffichageUnite, InconsistentParticularUnitsRaise) {
   for (Tunite u : mauvaises) {
     u.nom = "v";
     Tunite copie = u;
-    try {
-      copie.NomAff(0);
-      ADD_FAILURE() << "no unit error";
-    } catch (const EUniteError& e) {
-      EXPECT_EQ(std::string(e.what()), MsgUniteIncorrecte);
-    }
+    attendErreurUnite([&] { copie.NomAff(0); });
     // the value texts never raise
     Tunite v = u;
     EXPECT_EQ(v.formatValeurEtUnite(2.5), "2.500");

@@ -1,7 +1,11 @@
 #pragma once
 // Helpers shared by the unit tests.
-#include <array>
+#include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
+#include "units/MessagesUnite.h"
 #include "units/Unite.h"
 
 using Exp7 = std::array<int, 7>;  // m kg s A K mol cd
@@ -17,4 +21,15 @@ inline Exp6 parties(const Tunite& u) {
   Exp6 r{};
   for (int i = 0; i < 6; ++i) r[i] = u.DimensionPart[i];
   return r;
+}
+
+// Runs f and checks it raised the unit error with its message.
+template <class F>
+void attendErreurUnite(F f) {
+  try {
+    f();
+    ADD_FAILURE() << "no unit error";
+  } catch (const EUniteError& e) {
+    EXPECT_EQ(std::string(e.what()), MsgUniteIncorrecte);
+  }
 }

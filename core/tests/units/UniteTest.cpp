@@ -23,17 +23,6 @@ Tunite invalide() {
   return u;
 }
 
-// Runs f and checks it raised the unit error with its message.
-template <class F>
-void attendErreurUnite(F f) {
-  try {
-    f();
-    ADD_FAILURE() << "no unit error";
-  } catch (const EUniteError& e) {
-    EXPECT_EQ(std::string(e.what()), MsgUniteIncorrecte);
-  }
-}
-
 class Unite : public ::testing::Test {
 protected:
   void SetUp() override { resetReglages(); }
