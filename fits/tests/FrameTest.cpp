@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "FitsFrame.h"
 #include "FitsTestUtil.h"
@@ -178,6 +180,11 @@ TEST(FitsConverters, WriteTable) {
     SelectProcWrite(b, w.rep, w.bscale, w.bzero, !HostIsLittleEndian())(data, Handle(&native, b, n, rgn, w.bscale, w.bzero));
     EXPECT_EQ(native.Bytes(), Reverse(want, BitPixSize(b)));
     f->DataFree(data);
+    if (const char* out = std::getenv("VEX_FITS_OUT")) {  // for check_written.py
+      std::ofstream file(std::string(out) + "/write_" + std::to_string(w.bitpix) + "_" + std::to_string(w.variant) + "_" +
+                             std::to_string(w.rep) + ".fits", std::ios::binary);
+      file.write(reinterpret_cast<const char*>(s.Bytes().data()), static_cast<std::streamsize>(s.Bytes().size()));
+    }
   }
 }
 

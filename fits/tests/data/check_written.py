@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Checks the files the fits tests write when VEX_FITS_OUT names a folder: fitsverify must report no error and
-astropy must read every header card and the data (a 10 x 4 16-bit frame whose raw bytes count 0, 1, 2, ...).
+astropy must read every header card, and the edited headers keep their data (a 10 x 4 16-bit frame whose raw bytes
+count 0, 1, 2, ...); the write_*.fits files are the frames the converter table wrote.
 
     mkdir -p /tmp/fitsout && VEX_FITS_OUT=/tmp/fitsout build/fits/fits_tests && /usr/bin/python3 check_written.py /tmp/fitsout
 """
@@ -21,7 +22,7 @@ for path in sorted(folder.glob('*.fits')):
         hdr = h[0].header
         data = h[0].data
         cards = len(hdr.cards)
-        if path.name not in ('file_edit.fits', 'pixels.fits'):
+        if path.name in ('made.fits', 'grown.fits', 'shrunk.fits', 'edited.fits', 'kinds.fits'):
             ok = ok and data.shape == (4, 10) and np.array_equal(data, expected)
     print('%-16s fitsverify %s, astropy %d cards, data %s' % (path.name, out.stdout.strip() or out.stderr.strip(),
                                                             cards, data.shape))
