@@ -382,7 +382,12 @@ void SetUnite(Tgrandeur& g) {
       g.coeffSI = 1;
       g.UniteImposee = false;
       g.PrefixeImpose = false;
-      g.SetNomUnite(g.NomAff(0));
+      const std::string texte = g.NomAff(0);
+      // a text shown only (mmol/L s⁻¹, whose blank the parser drops) is kept without being read
+      Tunite lu;
+      lu.SetNomUnite(texte);
+      if (UnitesIdentiques(lu, g) && lu.sansDim == g.sansDim) g.SetNomUnite(texte);
+      else g.imposeNomUnite(texte);
     } else {
       g.UniteImposee = w.UniteImposee;
       g.PrefixeImpose = w.PrefixeImpose;

@@ -226,6 +226,13 @@ TEST_F(Inference, SettingsAndKinds) {
   infere(Op(u'+', G(x), G(xk)));
   EXPECT_TRUE(y->Correct);
   EXPECT_EQ(y->nomUnite(), "m");
+  // a text the parser would read otherwise (the blank is dropped: mmol/Ls⁻¹) keeps the inferred exponents
+  Tgrandeur* c = ajoute("c", "mol/L");
+  infere(Op(u'/', G(c), G(t)));
+  EXPECT_EQ(y->nomUnite(), "mmol/L s\u207B\u00B9");
+  EXPECT_EQ(exposants(*y), (Exp7{-3, 0, -1, 0, 0, 1, 0}));
+  EXPECT_EQ(y->puissance, 0);
+  EXPECT_TRUE(y->Correct);
   reglages().UniteSI = false;
 
   // an imposed text is kept, a derivative's text m/s is imposed and parsed

@@ -6,6 +6,8 @@
 
 #include "base/Reglages.h"
 #include "OutilsTestUnite.h"
+#include "text/FormatNombre.h"
+#include "text/Utilitaires.h"
 #include "units/AffichageUnite.h"
 #include "units/Unite.h"
 
@@ -56,8 +58,70 @@ TEST_F(AffichageUnite, PrefixTables) {
   EXPECT_EQ(NomsAngle[1], "\u00B0");
 }
 
-TEST_F(AffichageUnite, InferredUnits) {
-  //                 m  kg  s  A  K mol cd
+namespace {
+
+// Texts of inferred units, each checked by pint to mean the unit it is shown for (ref/gen_affichage.py).
+struct CasAffichage {
+  Exp7 e;
+  int puissance;
+  Exp6 parts;
+  int p;
+  const char* texte;
+};
+const CasAffichage AffichagesPint[] = {
+#include "ref/affichage_pint.inc"
+};
+
+constexpr int NA = 1000;  // the factor is no power of ten
+struct EntreeReference {
+  const char* symbole;
+  const char* source;
+  int puissance;
+  Exp7 dim;
+  const char* expression;
+};
+const EntreeReference Brochure[] = {
+#include "ref/brochure_si.inc"
+};
+
+// A displayed text read back as a person reads it: "10" and a superscript power in front, then groups separated
+// by blanks that multiply (mol/L s⁻¹).
+Tunite litAffichage(const std::string& texte) {
+  Tunite r;
+  int puissance = 0;
+  size_t debut = 0;
+  for (bool premier = true; debut <= texte.size(); premier = false) {
+    size_t fin = texte.find(' ', debut);
+    if (fin == std::string::npos) fin = texte.size();
+    const std::string groupe = texte.substr(debut, fin - debut);
+    debut = fin + 1;
+    const std::u32string g = VersUtf32(groupe);
+    if (premier && g.size() > 2 && g[0] == U'1' && g[1] == U'0' && (ChiffreExposant(g[2]) >= 0 || g[2] == U'\u207B')) {
+      int k = 0;
+      for (size_t i = 2; i < g.size(); ++i)
+        if (g[i] != U'\u207B') k = 10 * k + ChiffreExposant(g[i]);
+      puissance = g[2] == U'\u207B' ? -k : k;
+      continue;
+    }
+    Tunite f;
+    f.SetNomUnite(groupe);
+    r.PlusUnite(f);
+  }
+  r.puissance = static_cast<int8_t>(r.puissance + puissance);
+  return r;
+}
+
+}  // namespace
+
+TEST_F(AffichageUnite, InferredUnitsAgainstPint) {
+  for (const CasAffichage& c : AffichagesPint) {
+    Tunite u = inferee(c.e, c.puissance, c.parts);
+    EXPECT_EQ(u.NomAff(c.p), c.texte) << c.texte;
+    EXPECT_EQ(u.UnitePart, c.parts != Exp6{}) << c.texte;
+  }
+}
+
+TEST_F(AffichageUnite, MoreInferredUnits) {
   struct Cas {
     Exp7 e;
     int puissance;
@@ -65,46 +129,32 @@ TEST_F(AffichageUnite, InferredUnits) {
     int p;
     const char* texte;
   } const cas[] = {
-      {{1, 0, -1, 0, 0, 0, 0}, 0, {}, 0, "m/s"},
-      {{1, 0, -2, 0, 0, 0, 0}, 0, {}, 0, "m/s\u00B2"},
-      {{0, 1, -2, 0, 0, 0, 0}, 0, {}, 0, "N/m"},
-      {{0, 0, -1, 0, 0, 0, 0}, 0, {}, 0, "Hz"},
-      {{0, 0, -2, 0, 0, 0, 0}, 0, {}, 0, "1/s\u00B2"},
-      {{-3, 0, -1, 0, 0, 1, 0}, 3, {}, 0, "mol/L s\u207B\u00B9"},
-      {{-3, 0, 0, 0, 0, 1, 0}, 0, {}, 0, "mmol/L"},
-      {{1, 0, 0, 0, 0, 0, 0}, 0, {}, -3, "mm"},
-      {{1, 0, 0, 0, 0, 0, 0}, -3, {}, -3, "\u00B5m"},
-      {{2, 0, 0, 0, 0, 0, 0}, 0, {}, -4, "cm\u00B2"},
-      {{2, 0, 0, 0, 0, 0, 0}, 0, {}, 0, "m\u00B2"},
-      {{3, 0, 0, 0, 0, 0, 0}, -3, {}, 0, "dm\u00B3"},
-      {{-1, 0, 0, 0, 0, 0, 0}, 0, {}, 3, "mm\u207B\u00B9"},
-      {{2, 0, 0, 0, 0, 0, 0}, 0, {}, 3, "10\u00B3 m\u00B2"},  // 3 is no multiple of 2
-      {{1, 0, 0, 0, 0, 0, 0}, 0, {}, 4, "10\u2074 m"},
-      {{0, 1, 0, 0, 0, 0, 0}, 0, {}, 0, "kg"},
-      {{0, 1, 0, 0, 0, 0, 0}, 0, {}, 3, "Mg"},
-      {{2, 1, -3, -1, 0, 0, 0}, -3, {}, 0, "mV"},
-      {{0, 1, -3, 0, 0, 0, 0}, 0, {}, 0, "N/m s\u207B\u00B9"},
-      {{1, 1, -1, 0, 0, 0, 0}, 0, {}, 0, "m.kg.s\u207B\u00B9"},
-      {{1, 1, -1, 0, 0, 0, 0}, 5, {}, 0, "10\u2075 m.kg.s\u207B\u00B9"},
-      {{2, 1, -3, 0, 1, 0, 0}, 0, {}, 0, "m\u00B2.kg.K.s\u207B\u00B3"},
-      {{0, 0, 0, 0, 0, 0, 1}, 0, {}, 3, "kcd"},  // cd is a whole symbol, not centi-d
-      {{-1, 1, -1, 0, 0, 0, 0}, 0, {}, -3, "mPl"},
-      // particular units
-      {{1, 0, -1, 0, 0, 0, 0}, 3, {0, -1, 0, 0, 0, 0}, 0, "km/h"},
-      {{-3, 0, -1, 0, 0, 1, 0}, 0, {0, 0, -1, 0, 0, 0}, 0, "mol.min\u207B\u00B9.m\u207B\u00B3"},
-      {{0, 0, -1, 0, 0, 0, 0}, 0, {0, -1, 0, 0, 0, 0}, 0, "1/h"},
-      {{0, 0, -2, 0, 0, 0, 0}, 0, {0, -2, 0, 0, 0, 0}, 0, "1/h\u00B2"},
-      {{0, 0, -3, 0, 0, 0, 0}, 0, {-1, -2, 0, 0, 0, 0}, 0, "j\u207B\u00B9.h\u207B\u00B2"},
+      {{-1, 1, -1, 0, 0, 0, 0}, 0, {}, -3, "mPl"},  // Pl is a whole symbol, not peta-l
+      {{-1, 1, -1, 0, 0, 0, 0}, 0, {}, 0, "Pl"},
       {{1, 0, 0, 0, 0, 0, 0}, 0, {0, 0, 0, 0, 0, 1}, 0, "ua"},
-      {{1, 0, -1, 0, 0, 0, 0}, 0, {-1, 0, 0, 0, 0, 1}, -3, "mua/j"},
       {{0, 0, 0, 0, 0, 0, 0}, 0, {0, 0, 0, 1, 0, 0}, 0, "tr"},
-      {{0, 0, -1, 0, 0, 0, 0}, 0, {0, 0, -1, 1, 0, 0}, 0, "tr/min"},
+      {{0, 0, 1, 0, 0, 0, 0}, 0, {0, 0, 1, 0, 0, 0}, 3, "kmin"},
   };
   for (const Cas& c : cas) {
     Tunite u = inferee(c.e, c.puissance, c.parts);
     EXPECT_EQ(u.NomAff(c.p), c.texte) << c.texte;
-    const bool part = c.parts != Exp6{};
-    EXPECT_EQ(u.UnitePart, part) << c.texte;
+  }
+}
+
+// Every unit of the SI Brochure fixture, inferred from its exponents, is shown by a text that reads back as the
+// same unit; coherent units are named without a power of ten.
+TEST_F(AffichageUnite, BrochureUnitsReadBack) {
+  for (const EntreeReference& r : Brochure) {
+    if (r.puissance == NA || r.dim == Exp7{}) continue;  // particular units and kinds of pure numbers
+    Tunite u = inferee(r.dim, r.puissance);
+    const std::string texte = u.NomAff(0);
+    Tunite lu = litAffichage(texte);
+    EXPECT_TRUE(lu.Correct) << r.symbole << " " << texte;
+    EXPECT_EQ(exposants(lu), r.dim) << r.symbole << " " << texte;
+    EXPECT_EQ(lu.puissance, r.puissance) << r.symbole << " " << texte;
+    if (r.puissance == 0) {
+      EXPECT_NE(texte.rfind("10", 0), 0u) << r.symbole << " " << texte;
+    }
   }
 }
 
