@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -13,14 +14,22 @@ public:
     ConsoleReporter::ReportRuns(runs);
     for (const auto& r : runs) {
       if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-      std::string name = r.benchmark_name();
-      auto slash = name.find('/');
-      if (slash == std::string::npos) continue;
-      std::string groupe = name.substr(0, slash), cote = name.substr(slash + 1);
-      auto fin = cote.find('/');
-      std::string suite = fin == std::string::npos ? "" : cote.substr(fin);
-      cote = cote.substr(0, fin);
-      if (cote == "vex" || cote == "ref") temps_[groupe + suite][cote] = r.GetAdjustedRealTime();
+      // "<group>/<vex|ref>[/<argument>...]", options such as /iterations:3 or /manual_time left out.
+      std::vector<std::string> parties;
+      const std::string name = r.benchmark_name();
+      for (size_t debut = 0, fin; debut <= name.size(); debut = fin + 1) {
+        fin = name.find('/', debut);
+        if (fin == std::string::npos) fin = name.size();
+        parties.push_back(name.substr(debut, fin - debut));
+      }
+      if (parties.size() < 2 || (parties[1] != "vex" && parties[1] != "ref")) continue;
+      std::string groupe = parties[0];
+      for (size_t i = 2; i < parties.size(); ++i) {
+        const std::string& p = parties[i];
+        if (p.find(':') != std::string::npos || p == "manual_time" || p == "real_time") continue;
+        groupe += "/" + p;
+      }
+      temps_[groupe][parties[1]] = r.GetAdjustedRealTime();
     }
   }
   void Finalize() override {
