@@ -13,6 +13,8 @@ PACKAGES=(
   libmuparser-dev libfftw3-dev
   # Qt libraries (platform/ and the windows); tests: user folders, pseudo-terminal pairs as serial ports
   qt6-base-dev qt6-serialport-dev xdg-user-dirs socat
+  # graph tests: the fixed font
+  fonts-dejavu-core
 )
 
 missing=()

@@ -1,0 +1,46 @@
+#pragma once
+// The engine's canvas on a QPainter: screen buffer, QImage, printer or any other QPaintDevice.
+#include <QFont>
+#include <QPainter>
+
+#include "model/Canvas.h"
+
+QColor VersQColor(TColor c);
+
+class TcanvasQt : public TcanvasGraphe {
+public:
+  // Paints through an active painter (not owned).
+  explicit TcanvasQt(QPainter& p);
+
+  void SetStylo(const Tstylo& s) override;
+  Tstylo Stylo() const override { return stylo_; }
+  void SetBrosse(TstyleBrush style, TColor couleur) override;
+  void SetModeFusion(bool fusion) override;
+  void Ligne(int x1, int y1, int x2, int y2) override;
+  void Polyligne(const Tpixel* p, int n) override;
+  void Ellipse(int x1, int y1, int x2, int y2) override;
+  void Rectangle(int x1, int y1, int x2, int y2) override;
+  void Pixel(int x, int y, TColor c) override;
+  void SetPolice(const std::string& nom, int hauteurPixels, bool italique, bool vertical) override;
+  void SetCouleurTexte(TColor c) override { couleurTexte_ = c; }
+  bool PoliceVerticale() const override { return vertical_; }
+  void SetTexteOpaque(bool opaque, TColor fond) override;
+  void Texte(int x, int y, const std::string& s) override;
+  TtailleTexte TailleTexte(const std::string& s) override;
+  int TexteDansRect(const Trect& r, const std::string& s, bool mesureSeulement) override;
+  void SetClip(const Trect* r) override;
+  int PixelsParPouceX() const override;
+  int PixelsParPouceY() const override;
+
+  QPainter& painter() { return p_; }
+
+private:
+  QPainter& p_;
+  Tstylo stylo_;
+  QFont police_;
+  bool vertical_ = false;
+  bool opaque_ = false;
+  TColor fond_ = 0xFFFFFF;
+  TColor couleurTexte_ = 0;
+  std::vector<QPoint> tampon_;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// Lists that own their items: emptying a list by any path frees every item exactly once.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+template <class T>
+class TlisteProprietaire {
+public:
+  TlisteProprietaire() = default;
+  TlisteProprietaire(const TlisteProprietaire&) = delete;
+  TlisteProprietaire& operator=(const TlisteProprietaire&) = delete;
+  ~TlisteProprietaire() { Clear(); }
+
+  // Takes ownership; returns the index.
+  int Add(T* item) {
+    items_.emplace_back(item);
+    return static_cast<int>(items_.size()) - 1;
+  }
+  T* Get(int i) const { return i >= 0 && i < Count() ? items_[i].get() : nullptr; }
+  T* operator[](int i) const { return Get(i); }
+  // Replaces item i, freeing the one it held.
+  void Put(int i, T* item) {
+    if (i < 0 || i >= Count()) {
+      delete item;
+      return;
+    }
+    if (items_[i].get() != item) items_[i].reset(item);
+  }
+  // Removes the first occurrence and frees the item, which is freed even when absent; its index or -1.
+  int Remove(T* item) {
+    auto it = std::find_if(items_.begin(), items_.end(), [item](const auto& p) { return p.get() == item; });
+    if (it == items_.end()) {
+      delete item;
+      return -1;
+    }
+    const int i = static_cast<int>(it - items_.begin());
+    items_.erase(it);
+    return i;
+  }
+  // Removes and frees item i.
+  void Delete(int i) {
+    if (i >= 0 && i < Count()) items_.erase(items_.begin() + i);
+  }
+  // Frees the items in index order, then empties the list.
+  void Clear() {
+    for (auto& p : items_) p.reset();
+    items_.clear();
+  }
+  int Count() const { return static_cast<int>(items_.size()); }
+  int IndexOf(const T* item) const {
+    for (int i = 0; i < Count(); ++i)
+      if (items_[i].get() == item) return i;
+    return -1;
+  }
+
+private:
+  std::vector<std::unique_ptr<T>> items_;
+};

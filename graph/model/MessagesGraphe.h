@@ -1,0 +1,8 @@
+#pragma once
+// Texts the graph engine shows the user.
+inline constexpr const char* MsgGraduations = "Nombre de graduations <2 ou >64 => retour au mode automatique";
+inline constexpr const char* MsgLogImpossible = "Axe log. ou dB impossible : valeurs <= 0 ?";
+inline constexpr const char* MsgImprimante = "Impossible de se connecter (HP LaserJet 1600 ?)";
+inline constexpr const char* MsgEnregistrementImpossible = "Impossible d'enregistrer le graphe dans « %1 »";
+inline constexpr const char* MsgExtensionInconnue =
+    "Extension « %1 » inconnue : les formats possibles sont EMF, WMF, BMP, PNG, JPG";

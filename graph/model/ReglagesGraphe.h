@@ -1,0 +1,49 @@
+#pragma once
+// Process-wide settings and drawing flags shared by every graph engine. The options load them; tests reset them.
+#include <array>
+#include <string>
+
+#include "model/TypesGraphe.h"
+
+struct TreglagesGraphe {
+  TsetOptionGraphe OptionGrapheDefaut;
+  TColor couleurAxe = couleurs::grisMoyen;
+  int widthGrid = 1;
+  int tailleTick = 1;
+  int taillePoint = 3;
+  int tracePointDefaut = 1;  // 0 line, 1 points, 2 both
+  int reperePage = 2;        // 0 pen style, 1 marker, 2 colour
+  bool imprimanteMonochrome = false;
+  int widthEcran = 1;
+  double longueurVecteur = 0.06;
+  int decalagePseudo3D = 2;
+  // uncertainties: drawn, size factor, shape (0 ellipse, 1 error bars, 2 rectangle)
+  bool traceIncertitudes = false;
+  double coeffIncertitude = 1;
+  int formeIncertitude = 0;
+  int ordreSpline = 3;
+  bool GraduationPi = true;
+  bool titreItalique = false;
+  int optionsIndicateur = 2;
+  std::string NomPoliceGraphe = "DejaVu Sans";
+  TgrapheClipBoard FormatPressePapier = gcPng;
+
+  std::array<TColor, 33> couleurPages;
+  std::array<TstylePen, 33> stylePages;
+  std::array<Tmotif, 33> motifPages;
+  std::array<TColor, 7> couleurCoord;  // 1..6
+  std::array<Tmotif, 7> motifCoord;    // 1..6
+
+  TreglagesGraphe();
+};
+
+// Flags of the drawing under way (set by the exports for one drawing).
+struct TetatDessin {
+  int facteurTrait = 1;
+  bool enImpression = false, enMonochrome = false, enMetafile = false, enBitmap = false;
+  bool logImpossible = false;
+};
+
+TreglagesGraphe& reglagesGraphe();
+TetatDessin& etatDessin();
+void resetReglagesGraphe();

@@ -1,0 +1,43 @@
+#pragma once
+// What a graph engine asks of the window that owns it. The engine never shows a box, creates a quantity or
+// repaints by itself: it queues these to the host, which runs them after the paint.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "indicateur/Hls.h"
+
+class IHoteGraphe {
+public:
+  virtual ~IHoteGraphe() = default;
+  virtual TColor CouleurFenetre() = 0;     // background of windows
+  virtual TColor CouleurTitreActif() = 0;  // caption of the active window
+  virtual int LargeurEcran() = 0;          // pixels
+  // Error box shown after the paint.
+  virtual void AfficheErreur(const std::string& message) = 0;
+  // Work that may not run inside a paint (creating quantities): run after it.
+  virtual void Differe(std::function<void()> tache) = 0;
+  virtual void DemandeRepeint() = 0;
+};
+
+// Default host: fixed colours and screen width, records what it is asked.
+class THoteGrapheMemoire : public IHoteGraphe {
+public:
+  TColor fenetre = 0xFFFFFF, titreActif = 0xD1B499;
+  int largeurEcran = 1920;
+  std::vector<std::string> erreurs;
+  std::vector<std::function<void()>> taches;
+  int repeints = 0;
+
+  TColor CouleurFenetre() override { return fenetre; }
+  TColor CouleurTitreActif() override { return titreActif; }
+  int LargeurEcran() override { return largeurEcran; }
+  void AfficheErreur(const std::string& m) override { erreurs.push_back(m); }
+  void Differe(std::function<void()> t) override { taches.push_back(std::move(t)); }
+  void DemandeRepeint() override { ++repeints; }
+  void ExecuteTaches() {
+    auto t = std::move(taches);
+    taches.clear();
+    for (auto& f : t) f();
+  }
+};

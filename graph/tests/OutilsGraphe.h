@@ -1,0 +1,40 @@
+#pragma once
+// Shared fixtures of the graph tests: a small document built with the core, a 96-dpi picture with its canvas.
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Contexte.h"
+#include "data/TableGrandeurs.h"
+#include "draw/CanvasQt.h"
+#include "model/GrapheVex.h"
+#include "ports/HoteGraphe.h"
+
+// The Qt application of the test process (fonts need one).
+void AppliTest();
+
+// Clean document and settings; quantities are experimental variables.
+void DocumentVide();
+TcodeGrandeur AjouteVariable(const std::string& nom, const std::string& unite = "");
+// Adds a page of n rows and returns its number.
+int AjoutePageDonnees(int n);
+TVecteur& Colonne(int page, TcodeGrandeur code);
+
+// A white 96-dpi picture with an active painter and the engine's canvas on it.
+struct ImageTest {
+  QImage image;
+  std::unique_ptr<QPainter> painter;
+  std::unique_ptr<TcanvasQt> canvas;
+  ImageTest(int w, int h, int dpi = 96);
+  ~ImageTest();
+  void Termine();  // ends the painter (before reading pixels)
+  // Saves into the build folder, under png/.
+  void Sauve(const std::string& nom);
+  bool Encre(int x, int y) const;  // not white
+  // Bounding box of the non-white pixels within r; empty (Right < Left) when none.
+  Trect BoiteEncre(const Trect& r) const;
+};
+
+std::string DossierSorties();
