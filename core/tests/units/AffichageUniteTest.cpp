@@ -72,18 +72,6 @@ const CasAffichage AffichagesPint[] = {
 #include "ref/affichage_pint.inc"
 };
 
-constexpr int NA = 1000;  // the factor is no power of ten
-struct EntreeReference {
-  const char* symbole;
-  const char* source;
-  int puissance;
-  Exp7 dim;
-  const char* expression;
-};
-const EntreeReference Brochure[] = {
-#include "ref/brochure_si.inc"
-};
-
 // A displayed text read back as a person reads it: "10" and a superscript power in front, then groups separated
 // by blanks that multiply (mol/L s⁻¹).
 Tunite litAffichage(const std::string& texte) {

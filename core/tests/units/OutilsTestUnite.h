@@ -33,3 +33,18 @@ void attendErreurUnite(F f) {
     EXPECT_EQ(std::string(e.what()), MsgUniteIncorrecte);
   }
 }
+
+// The named units of the BIPM SI Brochure (ref/brochure_si.inc).
+inline constexpr int NA = 1000;  // the factor is no power of ten
+
+struct EntreeReference {
+  const char* symbole;
+  const char* source;
+  int puissance;
+  Exp7 dim;
+  const char* expression;
+};
+
+inline const EntreeReference Brochure[] = {
+#include "ref/brochure_si.inc"
+};

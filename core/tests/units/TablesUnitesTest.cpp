@@ -10,20 +10,6 @@
 
 namespace {
 
-constexpr int NA = 1000;  // the factor is no power of ten
-
-struct EntreeReference {
-  const char* symbole;
-  const char* source;
-  int puissance;
-  Exp7 dim;
-  const char* expression;
-};
-
-const EntreeReference Brochure[] = {
-#include "ref/brochure_si.inc"
-};
-
 struct CasPint {
   const char* texte;
   Exp7 dim;
