@@ -121,8 +121,7 @@ bool Tpage::SetNmes(int n) {
     return true;
   }
   n = std::min(n, MaxLignes);
-  int capacite = NmesMaxInitial;
-  while (capacite < n) capacite *= 2;
+  const int capacite = std::max(NmesMaxInitial, PuissanceDeuxSup(n));
   const size_t ancien = NmesMax + 1, nouveau = capacite + 1;
   auto& c = ctx();
   // Columns of every variable (and their spectra) grow together, or none does.
@@ -371,6 +370,11 @@ bool Tpage::IncertCalculee() const {
 void Tpage::SetNomFichierBitMap(const std::string& nom) {
   FNomFichierBitMap = nom;
   FextensionBitmap = Majuscules(fs::path(nom).extension().string());
+}
+
+void Tpage::SetNomFichierBitMapDocument(const std::string& texte) {
+  const auto separateur = texte.find_last_of("/\\");
+  SetNomFichierBitMap(separateur == std::string::npos ? texte : texte.substr(separateur + 1));
 }
 
 std::string Tpage::GetNomFichierBitMap() {

@@ -14,8 +14,7 @@ bool Tsauvegarde::Setnbre(int n) {
   if (n < 0) return false;
   if (n > NbreMax) {
     if (n > MaxLignes) return false;
-    int capacite = NmesMaxInitial;
-    while (capacite < n) capacite *= 2;
+    const int capacite = std::max(NmesMaxInitial, PuissanceDeuxSup(n));
     try {
       for (auto& col : colonnes) {
         col.valeurs.resize(capacite + 2, NaN);
