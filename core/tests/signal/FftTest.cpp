@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -120,6 +121,23 @@ TEST_F(Fft, CompletionOuReechantillonnage) {
   EXPECT_EQ(N, 2048);
   ASSERT_TRUE(Spectre(y, t, c_correlation, 2047));
   EXPECT_EQ(N, 1024);
+}
+
+TEST_F(Fft, SpectreFin) {
+  // 1000 samples of a 50 Hz sine, zero-completed to 16384 points: the line stays at amplitude 2, 16 times finer
+  const int n = 1000;
+  TVecteur x(n);
+  for (int i = 0; i < n; ++i) x[i] = 2 * std::sin(2 * Pi * 50 * i / 1000.0);
+  reglages().FenetreFFT = fenetreHamming;
+  TVecteur a, f;
+  ASSERT_TRUE(CalculSpectreInterpole(n, 16384, x, a, f, 1.0));
+  EXPECT_EQ(reglages().FenetreFFT, fenetreHamming);
+  EXPECT_DOUBLE_EQ(f[1], 1 / 16.384);
+  const int k = static_cast<int>(std::max_element(a.begin(), a.begin() + 8193) - a.begin());
+  EXPECT_NEAR(f[k], 50, f[1]);
+  EXPECT_NEAR(a[k], 2, 0.01);
+  EXPECT_FALSE(CalculSpectreInterpole(n, 1000, x, a, f, 1.0));
+  EXPECT_FALSE(CalculSpectreInterpole(2000, 16384, x, a, f, 1.0));
 }
 
 TEST_F(Fft, EntreesRefusees) {
