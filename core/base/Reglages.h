@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide settings read by the core. The options load and store them; tests reset them to these defaults.
 #include <cstdint>
+#include <string>
 
 struct TReglagesCalcul {
   // calculation
@@ -30,6 +31,11 @@ struct TReglagesCalcul {
   char SeparateurDecimal = ',';
   // windows: font size of the calculation memos
   int TaillePoliceMemo = 12;
+  // printing: font name and size, rules in printed tables, tables printed with rows and columns exchanged
+  std::string NomPoliceGraphe = "DejaVu Sans";
+  int TaillePoliceImprimante = 10;
+  bool ImpressionGrille = false;
+  bool PermuteColLig = false;
 };
 
 TReglagesCalcul& reglages();

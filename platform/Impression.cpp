@@ -1,0 +1,219 @@
+#include "platform/Impression.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+#include <memory>
+
+#include "base/Reglages.h"
+#include "base/Services.h"
+#include "platform/MessagesImpression.h"
+#include "text/Dossiers.h"
+
+namespace {
+TetatImpression gEtat;
+QPrinter* gImprimante = nullptr;
+std::unique_ptr<QPrinter> gImprimanteSysteme;
+std::unique_ptr<QPainter> gCanevas;
+
+QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
+
+QFont PoliceImpression() {
+  QFont police(QString::fromStdString(reglages().NomPoliceGraphe));
+  police.setPointSize(std::max(1, reglages().TaillePoliceImprimante));
+  return police;
+}
+
+// Font, black pen, no brush, no text flags.
+void PreparePinceau() {
+  gCanevas->setFont(PoliceImpression());
+  gCanevas->setPen(QPen(Qt::black, 0));
+  gCanevas->setBrush(Qt::NoBrush);
+}
+
+int HauteurPolice() { return std::max(1, gCanevas->fontMetrics().height()); }
+
+int HauteurLigneCourante() { return gEtat.hauteurLigne > 0 ? gEtat.hauteurLigne : HauteurPolice(); }
+
+void DimensionsPage(int diviseurMarge) {
+  gEtat.largeurPage = gCanevas->device()->width();
+  gEtat.hauteurPage = gCanevas->device()->height();
+  gEtat.marge = gEtat.largeurPage / diviseurMarge;
+  gEtat.limiteDroite = gEtat.largeurPage - gEtat.marge;
+  gEtat.limiteBas = gEtat.hauteurPage - gEtat.marge;
+}
+
+// Text drawn with its top at the current line.
+void EcritTexte(int x, const QString& texte) {
+  if (!texte.isEmpty()) gCanevas->drawText(x, gEtat.y + gCanevas->fontMetrics().ascent(), texte);
+}
+
+void RegleHorizontale(int gauche, int droite) { gCanevas->drawLine(gauche, gEtat.y, droite, gEtat.y); }
+
+bool EchecDebut(std::string_view message, std::string* erreur) {
+  if (erreur) *erreur = std::string(message);
+  return false;
+}
+}  // namespace
+
+const TetatImpression& etatImpression() { return gEtat; }
+
+void DefinitImprimante(QPrinter* imprimante) { gImprimante = imprimante; }
+
+QPrinter* Imprimante() {
+  if (gImprimante) return gImprimante;
+  if (!gImprimanteSysteme) gImprimanteSysteme = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return gImprimanteSysteme.get();
+}
+
+QPainter* CanevasImpression() { return gCanevas.get(); }
+
+bool DebutImpression(QPageLayout::Orientation orientation, int& y, std::string* erreur) {
+  if (gCanevas) FinImpression();  // a job left open by a failed window
+  QPrinter* imprimante = Imprimante();
+  // Without a print system Qt turns the printer into a PDF writer with no file: that is no printer either.
+  bool sansImprimante = imprimante->outputFormat() == QPrinter::NativeFormat
+                            ? !imprimante->isValid()
+                            : imprimante->outputFileName().isEmpty();
+  if (sansImprimante) return EchecDebut(MsgAucuneImprimante, erreur);
+
+  gEtat.orientationSauvee = imprimante->pageLayout().orientation();
+  imprimante->setPageOrientation(orientation);
+  imprimante->setDocName(qs(MsgTitreImpression));
+  auto canevas = std::make_unique<QPainter>();
+  if (!canevas->begin(imprimante)) {
+    imprimante->setPageOrientation(gEtat.orientationSauvee);
+    return EchecDebut(MsgImpressionImpossible, erreur);
+  }
+  gCanevas = std::move(canevas);
+  DimensionsPage(21);
+  gEtat.x = gEtat.marge;
+  gEtat.y = gEtat.marge;
+  gEtat.hauteurLigne = 0;
+  PreparePinceau();
+  ImprimeLigne(QString::fromStdString(dossiers().NomUtilisateur), y);
+  return true;
+}
+
+void FinImpression() {
+  if (!gCanevas) return;
+  gCanevas->end();
+  gCanevas.reset();
+  Imprimante()->setPageOrientation(gEtat.orientationSauvee);
+}
+
+void InitPageImprimante(int& y) {
+  if (!gCanevas) return;
+  bool paysage = Imprimante()->pageLayout().orientation() == QPageLayout::Landscape;
+  DimensionsPage(paysage ? 30 : 21);
+  gEtat.x = gEtat.marge;
+  y = std::max(y, gEtat.marge);
+  gEtat.hauteurLigne = 0;
+  PreparePinceau();
+  if (y > gEtat.limiteBas) {
+    NouvellePageImpression();
+    y = gEtat.y;
+  } else {
+    gEtat.y = y;
+  }
+}
+
+void ReserveLignes(int n, int& y) {
+  if (!gCanevas) return;
+  PreparePinceau();
+  long long besoin = (static_cast<long long>(std::max(n, 0)) + 1) * HauteurPolice();
+  if (y + besoin > gCanevas->device()->height()) {
+    NouvellePageImpression();
+    y = 0;
+    InitPageImprimante(y);
+  } else {
+    InitPageImprimante(y);
+    ImprimeLigne(QString(), y);
+  }
+}
+
+void ImprimeLigne(const QString& texte, int& y) {
+  if (!gCanevas) return;
+  EcritTexte(gEtat.x, texte);
+  gEtat.x += gCanevas->fontMetrics().horizontalAdvance(texte);
+  LigneSuivanteImpression();
+  y = gEtat.y;
+}
+
+void NouvellePageImpression() {
+  if (!gCanevas) return;
+  gEtat.x = gEtat.marge;
+  gEtat.y = gEtat.marge;
+  Imprimante()->newPage();
+}
+
+void LigneSuivanteImpression() {
+  if (!gCanevas) return;
+  gEtat.x = gEtat.marge;
+  int h = HauteurLigneCourante();
+  gEtat.y += h;
+  if (gEtat.y > gEtat.limiteBas - h) NouvellePageImpression();
+  gEtat.hauteurLigne = 0;
+}
+
+void EcritCelluleImpression(const QString& texte, int largeurColonne, int colonne) {
+  if (!gCanevas) return;
+  gEtat.x = gEtat.marge + colonne * largeurColonne;
+  if (reglages().ImpressionGrille) {
+    int xRegle = gEtat.x + largeurColonne - 3;
+    gCanevas->drawLine(xRegle, gEtat.y - 1, xRegle, gEtat.y - 1 + HauteurLigneCourante());
+  }
+  EcritTexte(gEtat.x, texte);
+}
+
+void ImprimeGrille(const TGrilleTexte& grille, int& y) {
+  if (!gCanevas || !grille.cellule) return;
+  const bool transpose = reglages().PermuteColLig && grille.colonnes < grille.lignes;
+  // refused before anything is drawn, so that no page is started for it
+  if (transpose && grille.lignes > 64) {
+    AfficheErreur(std::string(MsgGrandTableauInterdit));
+    return;
+  }
+  InitPageImprimante(y);
+  LigneSuivanteImpression();
+  const bool regles = reglages().ImpressionGrille;
+  const int largeurColonne =
+      std::max(1, gCanevas->fontMetrics().horizontalAdvance(QString(std::max(0, reglages().ChiffresSignif) + 6, 'A')));
+  // a font too large for the page still prints one column per block
+  const int colonnesParBloc = std::max(1, (gEtat.largeurPage - 2 * gEtat.marge) / largeurColonne);
+  if (regles) RegleHorizontale(gEtat.marge, gEtat.limiteDroite);
+
+  if (transpose) {
+    const int lignesParBloc = std::max(1, colonnesParBloc - 1);
+    for (int debut = 2; debut < grille.lignes; debut += lignesParBloc) {
+      const int fin = std::min(grille.lignes, debut + lignesParBloc);
+      for (int c = 0; c < grille.colonnes; ++c) {
+        QString entete = grille.cellule(c, 0);
+        QString unite = grille.cellule(c, 1);
+        if (!unite.isEmpty()) entete += " (" + unite + ")";
+        EcritCelluleImpression(entete, largeurColonne, 0);
+        for (int l = debut; l < fin; ++l) EcritCelluleImpression(grille.cellule(c, l), largeurColonne, 1 + l - debut);
+        LigneSuivanteImpression();
+        if (regles) RegleHorizontale(gEtat.marge, gEtat.limiteDroite);
+      }
+    }
+  } else {
+    // rows 0, 1 and 2, then one in pas: at most about 64 data rows
+    const int pas = grille.lignes / 64 + 1;
+    for (int debut = 0; debut < grille.colonnes; debut += colonnesParBloc) {
+      const int fin = std::min(grille.colonnes, debut + colonnesParBloc);
+      const int droite = gEtat.marge + (fin - debut) * largeurColonne;
+      if (regles) RegleHorizontale(gEtat.marge, droite);
+      for (int l = 0; l < grille.lignes; l = l < 2 ? l + 1 : l + pas) {
+        for (int c = debut; c < fin; ++c) EcritCelluleImpression(grille.cellule(c, l), largeurColonne, c - debut);
+        LigneSuivanteImpression();
+        if (regles) RegleHorizontale(gEtat.marge, droite);
+      }
+    }
+  }
+  LigneSuivanteImpression();
+  LigneSuivanteImpression();
+  y = gEtat.y;
+}
