@@ -13,6 +13,8 @@ PACKAGES=(
   libmuparser-dev libfftw3-dev
   # Qt libraries (platform/ and the windows); tests: user folders, pseudo-terminal pairs as serial ports
   qt6-base-dev qt6-serialport-dev xdg-user-dirs socat
+  # printing tests: PDF pages read back as text
+  poppler-utils
   # graph tests: the fixed font
   fonts-dejavu-core
 )
