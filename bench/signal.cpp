@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "ReferencePython.h"
 #include "base/Reglages.h"
 #include "numeric/Systeme.h"
 #include "signal/Derivees.h"
@@ -265,6 +267,40 @@ void Statistique_ref(benchmark::State& state) {
   }
 }
 
+// The same work in numpy/scipy (Debian's python3), best of three runs on the same data.
+void DeriveeSavgol_ref(benchmark::State& state) {
+  const std::string script = R"(
+import time, numpy as np
+from scipy.signal import savgol_filter
+i = np.arange(1 << 20)
+y = np.sin(0.013 * i) + 0.3 * np.sin(0.57 * i + 1) + 0.01 * ((i * 7919) % 101)
+best = 1e9
+for _ in range(3):
+    t = time.perf_counter()
+    savgol_filter(y, 15, 3, deriv=1, delta=0.01, mode='interp')
+    best = min(best, time.perf_counter() - t)
+print(best)
+)";
+  for (auto _ : state) state.SetIterationTime(TempsPython(script));
+}
+
+void StatistiqueNumpy_ref(benchmark::State& state) {
+  const std::string script = R"(
+import time, numpy as np
+i = np.arange(1 << 20)
+v = 50 + 10 * np.sin(i * 0.7071) + 0.001 * ((i * 7919) % 1000)
+best = 1e9
+for _ in range(3):
+    t = time.perf_counter()
+    d = np.sort(v)
+    m, s = d.mean(), d.std(ddof=1)
+    h = np.histogram(d, bins=257, range=(m - 64.25 * s, m + 64.25 * s))
+    best = min(best, time.perf_counter() - t)
+print(best)
+)";
+  for (auto _ : state) state.SetIterationTime(TempsPython(script));
+}
+
 }  // namespace
 
 BENCHMARK(FFT_vex)->Name("FFT/vex")->RangeMultiplier(4)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMicrosecond);
@@ -281,3 +317,7 @@ BENCHMARK(Nettoie_vex)->Name("Nettoie/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(Nettoie_ref)->Name("Nettoie/ref")->Unit(benchmark::kMillisecond);
 BENCHMARK(Statistique_vex)->Name("Statistique/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(Statistique_ref)->Name("Statistique/ref")->Unit(benchmark::kMillisecond);
+BENCHMARK(Derivee_vex)->Name("DeriveeSavgol/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(DeriveeSavgol_ref)->Name("DeriveeSavgol/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(Statistique_vex)->Name("StatistiqueNumpy/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(StatistiqueNumpy_ref)->Name("StatistiqueNumpy/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();

@@ -1,7 +1,9 @@
 #include "signal/Derivees.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "base/Reglages.h"
 #include "signal/PolynomeLocal.h"
@@ -24,16 +26,57 @@ void ColonneDerivee(const TVecteur& x, const TVecteur& y, int n, int nbre, int d
                     TVecteur& d) {
   const int h = nbre / 2;
   const int dernier = n - nbre + h;  // last centre whose window stays inside the column
+  if (dernier < h) return;
   auto valeur = [ordre](const TAjustementLocal& p, double xi) {
     return ordre == 1 ? p.Derivee(xi) : p.DeriveeSeconde(xi);
   };
-  for (int c = h; c <= dernier; ++c) {
-    const TAjustementLocal p = AjustePolynome(x.data(), y.data(), c - h, c - h + nbre, degre, x[c], false);
-    d[c] = valeur(p, x[c]);
-    if (extrapole && c == h)
-      for (int i = 0; i < h; ++i) d[i] = valeur(p, x[i]);
-    if (extrapole && c == dernier)
-      for (int i = dernier + 1; i < n; ++i) d[i] = valeur(p, x[i]);
+  // both end windows also serve the extrapolated rows
+  const TAjustementLocal premier = AjustePolynome(x.data(), y.data(), 0, nbre, degre, x[h], false);
+  d[h] = valeur(premier, x[h]);
+  if (extrapole)
+    for (int i = 0; i < h; ++i) d[i] = valeur(premier, x[i]);
+  const TAjustementLocal fin =
+      AjustePolynome(x.data(), y.data(), dernier - h, dernier - h + nbre, degre, x[dernier], false);
+  d[dernier] = valeur(fin, x[dernier]);
+  if (extrapole)
+    for (int i = dernier + 1; i < n; ++i) d[i] = valeur(fin, x[i]);
+  // inside, windows whose abscissa offsets repeat (regular sampling) share one set of weights
+  std::vector<double> decalages(nbre), courants(nbre), poids(nbre);
+  double echelle = 0.0, diviseur = 1.0;
+  bool poidsPrets = false;
+  for (int c = h + 1; c < dernier; ++c) {
+    const double* xs = x.data() + (c - h);
+    const double xc = x[c];
+    bool meme = poidsPrets, manquant = false;
+    // offsets equal up to the rounding of the abscissas themselves, never beyond 1e-9 of the window
+    const double tolerance = std::min(std::max(1e-12 * echelle, 4 * DBL_EPSILON * std::fabs(xc)), 1e-9 * echelle);
+    double hmax = 0.0;
+    for (int i = 0; i < nbre; ++i) {
+      const double e = xs[i] - xc;
+      if (std::isnan(e)) manquant = true;
+      if (meme && !(std::fabs(e - decalages[i]) <= tolerance)) meme = false;
+      courants[i] = e;
+      hmax = std::max(hmax, std::fabs(e));
+    }
+    if (manquant) {
+      d[c] = NAN;
+      continue;
+    }
+    if (!meme) {
+      if (!PoidsDerivee(courants.data(), nbre, hmax, degre, ordre, poids.data())) {
+        poidsPrets = false;
+        d[c] = NAN;
+        continue;
+      }
+      decalages.swap(courants);
+      echelle = hmax;
+      diviseur = ordre == 1 ? hmax : hmax * hmax;
+      poidsPrets = true;
+    }
+    const double* ys = y.data() + (c - h);
+    double s = 0.0;
+    for (int i = 0; i < nbre; ++i) s += poids[i] * ys[i];
+    d[c] = std::isfinite(s) ? s / diviseur : NAN;
   }
 }
 

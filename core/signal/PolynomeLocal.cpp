@@ -72,3 +72,39 @@ TAjustementLocal AjustePolynome(const double* x, const double* y, int b, int e, 
   p.ok = true;
   return p;
 }
+
+bool PoidsDerivee(const double* d, int m, double h, int degre, int ordre, double* p) {
+  if (degre < 1 || degre > 3 || ordre < 1 || ordre > degre || m < degre + 1 || !(h > 0) || !std::isfinite(h))
+    return false;
+  int changements = 0;
+  for (int i = 1; i < m; ++i)
+    if (d[i] != d[i - 1]) ++changements;
+  if (changements < degre) return false;
+  double su[7] = {};
+  for (int i = 0; i < m; ++i) {
+    const double u = d[i] / h;
+    double puissance = 1.0;
+    for (int k = 0; k <= 2 * degre; ++k) {
+      su[k] += puissance;
+      puissance *= u;
+    }
+  }
+  // z = row ordre of the inverse normal matrix (symmetric): M·z = e_ordre
+  TMatriceSysteme M;
+  for (int r = 0; r <= degre; ++r) {
+    for (int c = 0; c <= degre; ++c) M[r + 1][c + 1] = su[r + c];
+    M[r + 1][degre + 2] = r == ordre ? 1.0 : 0.0;
+  }
+  TSolutionSysteme z{};
+  try {
+    ResoutSystemeLineaire(M, degre + 1, z);
+  } catch (const EsystemeLineaireError&) {
+    return false;
+  }
+  const double facteur = ordre == 2 ? 2.0 : 1.0;
+  for (int i = 0; i < m; ++i) {
+    const double u = d[i] / h;
+    p[i] = facteur * (((z[3] * u + z[2]) * u + z[1]) * u + z[0]);
+  }
+  return true;
+}
