@@ -107,6 +107,7 @@ double Periodique(const TVecteur& v, int N, double d, double u) {
   long long k = static_cast<long long>(std::fmod(kd, static_cast<double>(N)));
   if (k < 0) k += N;
   const int j = static_cast<int>(k), j1 = (j + 1) % N;
+  if (f == 0.0) return v[j];  // on a sample: its neighbour (missing or not) plays no part
   return v[j] + (v[j1] - v[j]) * f / d;
 }
 
@@ -349,7 +350,9 @@ bool TransformeeInverse(int count, int N, int debut, TcalculFFT calcul, const TV
   }
   const int fenetre = reglages().FenetreFFT;
   if (fenetre >= fenetreHamming && fenetre <= fenetreBlackman && e.PoidsFenetre.size() >= static_cast<size_t>(N))
-    for (int i = 0; i < N; ++i) R[i] = R[i] / e.PoidsFenetre[i] / e.CorrectionFenetre;
+    for (int i = 0; i < N; ++i)
+      // where the window is zero (Blackman's first sample) the sample cannot come back: missing, not infinite
+      R[i] = std::fabs(e.PoidsFenetre[i]) > 1e-12 ? R[i] / e.PoidsFenetre[i] / e.CorrectionFenetre : NAN;
   Agrandit(y, debut + count);
   const double d = T / N;
   for (int i = debut; i < debut + count; ++i) y[i] = Periodique(R, N, d, t[i] - t[debut]);

@@ -97,6 +97,18 @@ TEST_F(Fft, ConstanteEtInverse) {
   TVecteur z;
   ASSERT_TRUE(TransformeeInverse(n, N, 0, c_spectre, im, re, z, t, T));
   for (int i = 0; i < n; ++i) EXPECT_NEAR(z[i], y[i], 1e-12) << i;
+  // through a window and back: the weights are divided out again
+  for (int f : {fenetreHamming, fenetreToitPlat, fenetreBlackman}) {
+    reglages().FenetreFFT = f;
+    ASSERT_TRUE(Spectre(y, t));
+    for (int k = N / 2 + 1; k < N; ++k) {
+      re[k] = re[N - k];
+      im[k] = -im[N - k];
+    }
+    ASSERT_TRUE(TransformeeInverse(n, N, 0, c_spectre, im, re, z, t, T));
+    EXPECT_EQ(std::isnan(z[0]), f == fenetreBlackman);  // a zero weight cannot be divided out
+    for (int i = 1; i < n; ++i) EXPECT_NEAR(z[i], y[i], 1e-9) << f << " " << i;
+  }
 }
 
 TEST_F(Fft, CompletionOuReechantillonnage) {
