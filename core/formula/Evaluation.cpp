@@ -39,10 +39,19 @@ double OperateurEntier(char16_t op, double L, double R) {
   }
 }
 
+// Numbers and quantities, the most frequent operands, without a call.
+inline double Operande(Pelement e) {
+  if (e) {
+    if (e->TypeElement == Nombre) return e->Valeur;
+    if (e->TypeElement == Grandeur && e->Pvar) return e->Pvar->valeurCourante;
+  }
+  return ValeurElement(e);
+}
+
 double ValeurOperateur(Pelement e) {
-  const double L = ValeurElement(e->OperG);
+  const double L = Operande(e->OperG);
   if (!valide(L)) return nan_;
-  const double R = ValeurElement(e->OperD);
+  const double R = Operande(e->OperD);
   if (!valide(R)) return nan_;
   switch (e->CodeOp) {
     case u'+': return L + R;
@@ -66,41 +75,41 @@ double ValeurOperateur(Pelement e) {
   }
 }
 
-// Row and page of a subscripted node; false when either is not an integer in range.
-bool LignePage(Pelement e, int32_t& r, int32_t& p) {
-  if (e->IndexLigne) e->Numero = ValeurElement(e->IndexLigne);
-  p = ctx().pageCourante;
-  if (e->indexPage && !ArrondiEntier(ValeurElement(e->indexPage), p)) p = -1;
-  if (!ArrondiEntier(e->Numero, r)) r = -1;
-  return true;
-}
-
 double ValeurIndicee(Pelement e) {
-  int32_t r, p;
-  LignePage(e, r, p);
+  if (e->IndexLigne) e->Numero = Operande(e->IndexLigne);
   const Tgrandeur* g = e->Pvariab;
   if (!g) throw EFauteCalcul{};
   auto& c = ctx();
+  int32_t p = c.pageCourante;
+  if (e->indexPage && !ArrondiEntier(Operande(e->indexPage), p)) p = -1;
   const bool pageValide = p >= 1 && p <= c.NbrePages && c.pages[p];
   const bool incert = e->TypeElement == IncertIndicee;
-  const int slot = CodeGrandeur(g);
   double v = nan_;
   switch (g->genreG) {
     case Variable: {
+      // The row stays a double until it is known to lie within the column.
+      const double r = std::nearbyint(e->Numero);
       const TVecteur* col = nullptr;
-      if (pageValide && slot >= 0 && slot < NbreSlots) {
-        if (p == c.pageCourante) col = incert ? g->ValIncert : g->valeur;
-        else col = incert ? c.pages[p]->IncertVar[slot].get() : c.pages[p]->ValeurVar[slot].get();
+      if (pageValide) {
+        if (p == c.pageCourante) {
+          col = incert ? g->ValIncert : g->valeur;
+        } else {
+          const int slot = CodeGrandeur(g);
+          if (slot >= 0 && slot < NbreSlots)
+            col = incert ? c.pages[p]->IncertVar[slot].get() : c.pages[p]->ValeurVar[slot].get();
+        }
       }
-      if (!col || r < 0 || r >= c.pages[p]->nmes() || static_cast<size_t>(r) >= col->size())
+      if (!col || !(r >= 0 && r < c.pages[p]->nmes() && r < static_cast<double>(col->size())))
         return reglages().NonDefNulle ? 0 : nan_;
-      v = (*col)[r];
+      v = (*col)[static_cast<size_t>(r)];
       break;
     }
-    case Constante:
+    case Constante: {
+      const int slot = CodeGrandeur(g);
       if (!pageValide || slot < 0 || slot >= NbreSlots) return nan_;
       v = incert ? c.pages[p]->IncertConst[slot] : c.pages[p]->ValeurConst[slot];
       break;
+    }
     case ParamNormal:
     case ParamDiff1:
     case ParamDiff2: {
@@ -144,7 +153,7 @@ double ValeurElement(Pelement e) {
   switch (e->TypeElement) {
     case Operateur: return ValeurOperateur(e);
     case Fonction: {
-      const double x = ValeurElement(e->Operand);
+      const double x = Operande(e->Operand);
       if (!valide(x)) return nan_;
       if (!e->AdresseF) throw EFauteCalcul{};
       return e->AdresseF(x);
@@ -158,7 +167,7 @@ double ValeurElement(Pelement e) {
       if (!e->Pvar) throw EFauteCalcul{};
       return e->Pvar->IncertCourante;
     case IfThenElse: {
-      const double t = ValeurElement(e->test);
+      const double t = Operande(e->test);
       return t <= 0 ? ValeurElement(e->negatif) : ValeurElement(e->positif);
     }
     case PieceWise:

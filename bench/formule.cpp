@@ -1,0 +1,202 @@
+// The formula evaluator over a full page (1,048,576 rows), row by row as the page recalculation runs it, against
+// muparser's Eval() per row ("ref"), muparser's bulk mode ("Bulk" groups) and the same formula as a plain C++
+// loop ("Boucle" groups, the floor).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "base/Reglages.h"
+#include "data/TableGrandeurs.h"
+#include "formula/Compilation.h"
+#include "formula/Evaluation.h"
+#include "formula/Liaison.h"
+
+#ifdef VEX_HAVE_MUPARSER
+#include <muParser.h>
+#endif
+
+namespace {
+
+constexpr int N = MaxLignes;
+constexpr double A = 2, F = 50, Phi = 0.3, Tau = 0.01, K = 0.5;
+
+struct Page {
+  Tfonction sinus, racine, recurrence;
+  std::vector<double> sortie = std::vector<double>(N);
+  TVecteur* t = nullptr;
+  TVecteur* u = nullptr;
+};
+
+Tgrandeur* Ajoute(const char* nom, TgenreGrandeur genre) {
+  auto g = std::make_unique<Tgrandeur>();
+  g->init(nom, "", genre, "");
+  return grandeur(AjouteGrandeur(g));
+}
+
+void Compile(Tfonction& f, const char* texte) {
+  f.expression = texte;
+  for (int k = 0; k < NbGrandeurs(); ++k) f.depend.set(k);
+  int pos, lon;
+  if (!compileF(f, pos, lon, false, ParamNormal, 0)) std::abort();
+}
+
+// t is a column of times (also read as x by the square-root formula), u the column of the recurrence.
+Page& Prepare() {
+  static Page* page = [] {
+    ResetContexte();
+    reglages().AngleEnDegre = false;
+    AjoutePage();
+    Tgrandeur* t = Ajoute("t", Variable);
+    Tgrandeur* u = Ajoute("u", Variable);
+    const char* constantes[] = {"a", "f", "phi", "tau", "k"};
+    const double valeurs[] = {A, F, Phi, Tau, K};
+    Tpage& p = ctx().page(1);
+    p.SetNmes(N);
+    for (int c = 0; c < 5; ++c) {
+      Ajoute(constantes[c], Constante);
+      p.ValeurConst[NbGrandeurs() - 1] = valeurs[c];
+    }
+    AffecteVariableP(p, false);
+    AffecteConstParam(p);
+    auto* r = new Page;
+    r->t = t->valeur;
+    r->u = u->valeur;
+    for (int i = 0; i < N; ++i) (*r->t)[i] = (i - N / 2) * 1e-6;
+    (*r->u)[0] = 1;
+    Compile(r->sinus, "a*sin(2*pi*f*t+phi)*exp(-t/tau)");
+    Compile(r->racine, "IF(t>0,sqrt(t),0)");
+    Compile(r->recurrence, "u[i-1]*k+1");
+    return r;
+  }();
+  return *page;
+}
+
+void ParLigne(benchmark::State& state, Tfonction Page::*formule, int debut) {
+  Page& p = Prepare();
+  Pelement arbre = (p.*formule).calcul;
+  const bool recurrence = formule == &Page::recurrence;
+  for (auto _ : state) {
+    for (int i = debut; i < N; ++i) {
+      AffecteValeurLigne(i);
+      const double v = CalculExpression(arbre);
+      if (recurrence) (*p.u)[i] = v;
+      else p.sortie[i] = v;
+    }
+    benchmark::DoNotOptimize(p.sortie.data());
+    benchmark::DoNotOptimize(p.u->data());
+  }
+  state.SetItemsProcessed(state.iterations() * (N - debut));
+}
+
+void Sinus_vex(benchmark::State& s) { ParLigne(s, &Page::sinus, 0); }
+void Racine_vex(benchmark::State& s) { ParLigne(s, &Page::racine, 0); }
+void Recurrence_vex(benchmark::State& s) { ParLigne(s, &Page::recurrence, 1); }
+
+void SinusBoucle_ref(benchmark::State& state) {
+  Page& p = Prepare();
+  const double* t = p.t->data();
+  for (auto _ : state) {
+    for (int i = 0; i < N; ++i) p.sortie[i] = A * std::sin(2 * std::numbers::pi * F * t[i] + Phi) * std::exp(-t[i] / Tau);
+    benchmark::DoNotOptimize(p.sortie.data());
+  }
+}
+void RacineBoucle_ref(benchmark::State& state) {
+  Page& p = Prepare();
+  const double* t = p.t->data();
+  for (auto _ : state) {
+    for (int i = 0; i < N; ++i) p.sortie[i] = t[i] > 0 ? std::sqrt(t[i]) : 0;
+    benchmark::DoNotOptimize(p.sortie.data());
+  }
+}
+void RecurrenceBoucle_ref(benchmark::State& state) {
+  Page& p = Prepare();
+  double* u = p.u->data();
+  for (auto _ : state) {
+    for (int i = 1; i < N; ++i) u[i] = u[i - 1] * K + 1;
+    benchmark::DoNotOptimize(u);
+  }
+}
+
+BENCHMARK(Sinus_vex)->Name("FormuleSinus/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(Sinus_vex)->Name("FormuleSinusBulk/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(Sinus_vex)->Name("FormuleSinusBoucle/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(SinusBoucle_ref)->Name("FormuleSinusBoucle/ref")->Unit(benchmark::kMillisecond);
+BENCHMARK(Racine_vex)->Name("FormuleRacine/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(Racine_vex)->Name("FormuleRacineBulk/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(Racine_vex)->Name("FormuleRacineBoucle/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(RacineBoucle_ref)->Name("FormuleRacineBoucle/ref")->Unit(benchmark::kMillisecond);
+BENCHMARK(Recurrence_vex)->Name("FormuleRecurrence/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(Recurrence_vex)->Name("FormuleRecurrenceBoucle/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(RecurrenceBoucle_ref)->Name("FormuleRecurrenceBoucle/ref")->Unit(benchmark::kMillisecond);
+
+#ifdef VEX_HAVE_MUPARSER
+// muparser with the same constants; t (or the previous u) is the one variable.
+struct Muparser {
+  mu::Parser p;
+  double t = 0;
+  explicit Muparser(const char* texte) {
+    p.DefineConst("a", A);
+    p.DefineConst("f", F);
+    p.DefineConst("phi", Phi);
+    p.DefineConst("tau", Tau);
+    p.DefineConst("k", K);
+    p.DefineConst("pi", std::numbers::pi);
+    p.DefineVar("t", &t);
+    p.SetExpr(texte);
+  }
+};
+
+void MuparserParLigne(benchmark::State& state, const char* texte, bool recurrence) {
+  Page& p = Prepare();
+  Muparser m(texte);
+  const double* t = p.t->data();
+  double* u = p.u->data();
+  for (auto _ : state) {
+    if (recurrence) {
+      for (int i = 1; i < N; ++i) {
+        m.t = u[i - 1];
+        u[i] = m.p.Eval();
+      }
+    } else {
+      for (int i = 0; i < N; ++i) {
+        m.t = t[i];
+        p.sortie[i] = m.p.Eval();
+      }
+    }
+    benchmark::DoNotOptimize(p.sortie.data());
+    benchmark::DoNotOptimize(u);
+  }
+}
+
+void MuparserBulk(benchmark::State& state, const char* texte) {
+  Page& p = Prepare();
+  mu::Parser m;
+  m.DefineConst("a", A);
+  m.DefineConst("f", F);
+  m.DefineConst("phi", Phi);
+  m.DefineConst("tau", Tau);
+  m.DefineConst("pi", std::numbers::pi);
+  m.DefineVar("t", p.t->data());
+  m.SetExpr(texte);
+  for (auto _ : state) {
+    m.Eval(p.sortie.data(), N);
+    benchmark::DoNotOptimize(p.sortie.data());
+  }
+}
+
+void Sinus_ref(benchmark::State& s) { MuparserParLigne(s, "a*sin(2*pi*f*t+phi)*exp(-t/tau)", false); }
+void Racine_ref(benchmark::State& s) { MuparserParLigne(s, "t>0 ? sqrt(t) : 0", false); }
+void Recurrence_ref(benchmark::State& s) { MuparserParLigne(s, "t*k+1", true); }
+void SinusBulk_ref(benchmark::State& s) { MuparserBulk(s, "a*sin(2*pi*f*t+phi)*exp(-t/tau)"); }
+void RacineBulk_ref(benchmark::State& s) { MuparserBulk(s, "t>0 ? sqrt(t) : 0"); }
+
+BENCHMARK(Sinus_ref)->Name("FormuleSinus/ref")->Unit(benchmark::kMillisecond);
+BENCHMARK(SinusBulk_ref)->Name("FormuleSinusBulk/ref")->Unit(benchmark::kMillisecond);
+BENCHMARK(Racine_ref)->Name("FormuleRacine/ref")->Unit(benchmark::kMillisecond);
+BENCHMARK(RacineBulk_ref)->Name("FormuleRacineBulk/ref")->Unit(benchmark::kMillisecond);
+BENCHMARK(Recurrence_ref)->Name("FormuleRecurrence/ref")->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Formulas come from documents and from users: any text must compile to a tree or to a message, never crash, and
+// a compiled tree must evaluate to a number. The first byte picks the compile options.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "base/Reglages.h"
+#include "data/TableGrandeurs.h"
+#include "formula/Compilation.h"
+#include "formula/Evaluation.h"
+#include "formula/Liaison.h"
+
+namespace {
+void Document() {
+  ResetContexte();
+  AjoutePage();
+  for (const char* nom : {"x", "y", "t", "k"}) {
+    auto g = std::make_unique<Tgrandeur>();
+    g->init(nom, "", nom[0] == 'k' ? Constante : Variable, "");
+    AjouteGrandeur(g);
+  }
+  ctx().page(1).SetNmes(4);
+  AffecteVariableP(ctx().page(1), false);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool pret = (Document(), true);
+  (void)pret;
+  if (size == 0) return 0;
+  const uint8_t options = data[0];
+  auto& c = ctx();
+  // the parameters a failed or fitted compilation may leave are forgotten between runs
+  c.NbreParam.fill(0);
+  for (int k = 1; k <= MaxParam; ++k) Parametre(ParamNormal, k)->nom.clear();
+  FonctionPagePermise = options & 1;
+  genreAcquisition = options & 2 ? 5 : 0;
+  reglages().AngleEnDegre = options & 4;
+  const bool ajuste = options & 8;
+  const int ordre = (options >> 4) % 4 == 3 ? -1 : (options >> 4) % 4;
+
+  Tfonction f;
+  f.addrY = grandeur(1);
+  f.expression.assign(reinterpret_cast<const char*>(data + 1), size - 1);
+  for (int k = 0; k < NbGrandeurs(); ++k) f.depend.set(k);
+  int pos = -1, lon = -1;
+  const bool ok = compileF(f, pos, lon, ajuste, ParamNormal, ordre);
+  if (ok != c.MessageErreur.empty()) abort();
+  if (!ok && f.calcul) abort();
+  if (!ok && (pos < 0 || lon < 0 || pos > static_cast<int>(size) + 1)) abort();
+  if (ok && f.calcul) {
+    AffecteValeurLigne(options & 3);
+    (void)CalculExpression(f.calcul);
+    Pelement copie = CopieArbre(f.calcul);
+    (void)CalculExpression(copie);
+    LibereElement(copie);
+  }
+  // derivatives and initial values created by differential lines are removed again
+  while (NbGrandeurs() > 4) EnleveGrandeur(NbGrandeurs() - 1);
+  return 0;
+}
