@@ -253,7 +253,7 @@ TEST_F(Compilation, MatchesPythonOnGeneratedFormulas) {
     if (v != r.valeurPow) ++differentsDePow;
     ++n;
   }
-  EXPECT_EQ(n, 1000);
+  EXPECT_EQ(n, 2000);
   // Integral powers by squaring differ from float.__pow__ by a few ulps on some rows.
   RecordProperty("differentsDePow", differentsDePow);
 }

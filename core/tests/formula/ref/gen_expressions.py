@@ -57,7 +57,7 @@ def arbre(profondeur):
 
 
 lignes = []
-while len(lignes) < 1000:
+while len(lignes) < 2000:
     texte, py = arbre(rng.randint(1, 5))
     x, y, t = (round(rng.uniform(-3, 3), 6) for _ in range(3))
     try:
