@@ -69,6 +69,8 @@ public:
   int nbOperateurs = 0;
 
 private:
+  bool Signe();  // a leading sign, consumed; true for "-"
+  void Oppose();
   void Terme();
   void Facteur();
   void Primaire();

@@ -77,18 +77,24 @@ void EtatCompilation::Comparaison() {
   textesPermis = avant;
 }
 
+bool EtatCompilation::Signe() {
+  if (!EstOperateur(U'+') && !EstOperateur(U'-')) return false;
+  const bool moins = mot[0] == U'-';
+  MotSuivant();
+  return moins;
+}
+
+// A number is negated in place, any other operand becomes its opposite.
+void EtatCompilation::Oppose() {
+  Arbre t = Depile();
+  if (t->TypeElement == Nombre) Empile(NouveauNombre(-t->Valeur));
+  else Empile(NouvelleFonction(::oppose, t.release()));
+}
+
 void EtatCompilation::Expression() {
-  bool oppose = false;
-  if (EstOperateur(U'+') || EstOperateur(U'-')) {
-    oppose = mot[0] == U'-';
-    MotSuivant();
-  }
+  const bool moins = Signe();
   Terme();
-  if (oppose) {
-    Arbre t = Depile();
-    if (t->TypeElement == Nombre) Empile(NouveauNombre(-t->Valeur));
-    else Empile(NouvelleFonction(::oppose, t.release()));
-  }
+  if (moins) Oppose();
   for (;;) {
     const char32_t c = CodeOperateur();
     if (c != U'+' && c != U'-' && c != U'A' && c != U'O' && c != U'X' && c != U'M') break;
@@ -117,17 +123,9 @@ void EtatCompilation::Facteur() {
   Primaire();
   while (CodeOperateur() == U'^') {
     MotSuivant();
-    bool oppose = false;
-    if (EstOperateur(U'+') || EstOperateur(U'-')) {
-      oppose = mot[0] == U'-';
-      MotSuivant();
-    }
+    const bool moins = Signe();
     Primaire();
-    if (oppose) {
-      Arbre t = Depile();
-      if (t->TypeElement == Nombre) Empile(NouveauNombre(-t->Valeur));
-      else Empile(NouvelleFonction(::oppose, t.release()));
-    }
+    if (moins) Oppose();
     Arbre exposant = Depile();
     Arbre base = Depile();
     if (exposant.get() == elementDeux) {
