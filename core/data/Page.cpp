@@ -13,16 +13,9 @@ namespace fs = std::filesystem;
 namespace {
 
 int gEchecApres = -1;
+int gAllocations = 0;
 
-// Every column allocation of a page goes through here, so that tests can make one fail.
-void Redimensionne(TVecteur& v, size_t n, double remplissage) {
-  if (gEchecApres == 0) {
-    gEchecApres = -1;
-    throw std::bad_alloc();
-  }
-  if (gEchecApres > 0) --gEchecApres;
-  v.resize(n, remplissage);
-}
+void Redimensionne(TVecteur& v, size_t n, double remplissage) { RedimensionneColonne(v, n, remplissage); }
 
 std::unique_ptr<TVecteur> NouvelleColonne(size_t n, double remplissage) {
   auto v = std::make_unique<TVecteur>();
@@ -69,8 +62,22 @@ void DescendReels(TableauGrandeur& t, int code, int nb) {
 
 }  // namespace
 
+void RedimensionneColonne(TVecteur& v, size_t n, double remplissage) {
+  if (gEchecApres == 0) {
+    gEchecApres = -1;
+    throw std::bad_alloc();
+  }
+  if (gEchecApres > 0) --gEchecApres;
+  ++gAllocations;
+  v.resize(n, remplissage);
+}
+
 namespace echecAllocation {
-void Programme(int apres) { gEchecApres = apres; }
+void Programme(int apres) {
+  gEchecApres = apres;
+  gAllocations = 0;
+}
+int Compte() { return gAllocations; }
 }  // namespace echecAllocation
 
 Tpage::Tpage() {

@@ -87,6 +87,9 @@ public:
   // Attached picture, video or sound file.
   std::string GetNomFichierBitMap();
   void SetNomFichierBitMap(const std::string& nom);
+  // A name read from a document: only its file name is kept ('/' or '\' separated), so that a document can only
+  // name a file of its own folder.
+  void SetNomFichierBitMapDocument(const std::string& texte);
   const std::string& NomFichierBitMapStocke() const { return FNomFichierBitMap; }
   const std::string& extensionBitmap() const { return FextensionBitmap; }
   bool AcquisitionAVI() const;
@@ -143,10 +146,14 @@ private:
   std::string FextensionBitmap;
 };
 
-// Allocation used by the page columns; tests make it fail to check the recovery paths.
+// Every column allocation of the document goes through here, so that tests can make one fail (std::bad_alloc)
+// and count them.
+void RedimensionneColonne(TVecteur& v, size_t n, double remplissage);
 namespace echecAllocation {
 // After this many further allocations the next one fails (negative: never).
 void Programme(int apres);
+// Allocations made since the last call of Programme.
+int Compte();
 }
 
 // Adds a page, reusing an empty last page; the last page becomes current. False when 32 pages exist.

@@ -6,6 +6,7 @@
 #include "base/Services.h"
 #include "data/Contexte.h"
 #include "data/MessagesData.h"
+#include "data/Page.h"
 #include "data/TableGrandeurs.h"
 
 Tsauvegarde::~Tsauvegarde() = default;
@@ -17,8 +18,8 @@ bool Tsauvegarde::Setnbre(int n) {
     const int capacite = std::max(NmesMaxInitial, PuissanceDeuxSup(n));
     try {
       for (auto& col : colonnes) {
-        col.valeurs.resize(capacite + 2, NaN);
-        col.incertitudes.resize(capacite + 2, NaN);
+        RedimensionneColonne(col.valeurs, capacite + 2, NaN);
+        RedimensionneColonne(col.incertitudes, capacite + 2, NaN);
         if (col.texte) col.textes.resize(capacite + 2);
       }
       pointsActifs.resize(capacite + 2, true);
@@ -36,8 +37,8 @@ TcolonneSauvee& Tsauvegarde::AjouteColonne(const std::string& nom, bool texte) {
   TcolonneSauvee col;
   col.nom = nom;
   col.texte = texte;
-  col.valeurs.assign(NbreMax + 2, NaN);
-  col.incertitudes.assign(NbreMax + 2, NaN);
+  RedimensionneColonne(col.valeurs, NbreMax + 2, NaN);
+  RedimensionneColonne(col.incertitudes, NbreMax + 2, NaN);
   if (texte) col.textes.resize(NbreMax + 2);
   if (pointsActifs.size() < static_cast<size_t>(NbreMax) + 2) pointsActifs.resize(NbreMax + 2, true);
   colonnes.push_back(std::move(col));

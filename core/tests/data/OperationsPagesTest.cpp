@@ -232,6 +232,16 @@ TEST_F(OperationsPages, RowDeletionIsUndoneWithEverythingItRemoved) {
   EXPECT_EQ(page.nmes(), 10);
 }
 
+TEST_F(OperationsPages, RowsAreNotDeletedWhenTheirSnapshotCannotBeMade) {
+  Remplit(1, {0, 1, 2, 3});
+  echecAllocation::Programme(1);
+  ctx().page(1).SupprimeLignes(1, 2);
+  echecAllocation::Programme(-1);
+  EXPECT_EQ(Colonne(1, x), (std::vector<double>{0, 1, 2, 3}));
+  EXPECT_EQ(ctx().pileSauvegarde.Count(), 0);
+  EXPECT_EQ(dialoguesParDefaut().erreurs.back(), "Mémoire insuffisante : suppression annulée");
+}
+
 TEST_F(OperationsPages, RectangleErasesOnlyDrawnPointsAndCanBeUndone) {
   Remplit(1, {0, 1, 2, 3, 4});
   Tpage& page = ctx().page(1);

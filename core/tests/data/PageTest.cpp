@@ -76,6 +76,17 @@ TEST_F(Pages, AddingAQuantityThatCannotGetItsColumnsChangesNothing) {
   EXPECT_EQ(dialoguesParDefaut().erreurs.size(), 1u);
 }
 
+TEST_F(Pages, AddingAQuantityAllocatesTwoColumnsPerPageAndNothingElse) {
+  for (int p = 2; p <= 4; ++p) ASSERT_TRUE(NouvellePage());
+  for (int p = 1; p <= 4; ++p) ctx().page(p).SetNmes(100000);
+  echecAllocation::Programme(-1);
+  Ajoute("x", Variable);
+  EXPECT_EQ(echecAllocation::Compte(), 8);
+  echecAllocation::Programme(-1);
+  Ajoute("k", Constante);
+  EXPECT_EQ(echecAllocation::Compte(), 0);
+}
+
 TEST_F(Pages, PageTableAddsReusesAndDeletes) {
   auto& c = ctx();
   EXPECT_TRUE(AjoutePage());  // the last page is empty: reused
@@ -199,6 +210,16 @@ TEST_F(FichiersAttaches, LookedForInTheDocumentFolderOnlyWithoutRegardToCase) {
   EXPECT_EQ(page.GetNomFichierBitMap(), "");
   page.SetNomFichierBitMap("film.wmv");
   EXPECT_TRUE(page.AcquisitionAVI());
+}
+
+TEST_F(FichiersAttaches, NamesReadFromADocumentKeepOnlyTheFileName) {
+  Tpage& page = ctx().page(1);
+  for (const char* texte : {"C:\\data\\film.avi", "/etc/../film.avi", "film.avi", "../film.avi"}) {
+    page.SetNomFichierBitMapDocument(texte);
+    EXPECT_EQ(page.NomFichierBitMapStocke(), "film.avi") << texte;
+  }
+  Ecrit(dossier / "film.avi");
+  EXPECT_EQ(page.GetNomFichierBitMap(), (dossier / "film.avi").string());
 }
 
 TEST_F(FichiersAttaches, CopiedBesideADocumentSavedUnderANewName) {
