@@ -196,18 +196,26 @@ void TransformeeFourier(int N, TVecteur& re, TVecteur& im, bool normalise) {
     R[i] += tr;
     I[i] += ti;
   }
+  auto papillon = [R, I](int i1, int i2, double c, double s) {
+    const double tr = R[i2] * c - I[i2] * s;
+    const double ti = I[i2] * c + R[i2] * s;
+    R[i2] = R[i1] - tr;
+    I[i2] = I[i1] - ti;
+    R[i1] += tr;
+    I[i1] += ti;
+  };
   for (int le = 4; le <= N; le <<= 1) {
     const int demi = le / 2, g = N / le;
-    for (int j = 0; j < N; j += le)
+    if (demi <= 16) {
+      // short groups: each twiddle loaded once for all of them
       for (int k = 0; k < demi; ++k) {
-        const int i1 = j + k, i2 = i1 + demi, w = k * g;
-        const double tr = R[i2] * C[w] - I[i2] * S[w];
-        const double ti = I[i2] * C[w] + R[i2] * S[w];
-        R[i2] = R[i1] - tr;
-        I[i2] = I[i1] - ti;
-        R[i1] += tr;
-        I[i1] += ti;
+        const double c = C[k * g], s = S[k * g];
+        for (int j = 0; j < N; j += le) papillon(j + k, j + k + demi, c, s);
       }
+    } else {
+      for (int j = 0; j < N; j += le)
+        for (int k = 0; k < demi; ++k) papillon(j + k, j + k + demi, C[k * g], S[k * g]);
+    }
   }
   if (normalise) {
     R[0] *= 0.5;
