@@ -20,6 +20,7 @@ const std::array<std::string_view, 2> NomsAngle = {"rad", "\u00B0"};
 namespace {
 
 constexpr int LongueurMaxUnite = 32;
+constexpr int PuissanceAffMax = 1000;
 constexpr std::string_view PuissanceDixTexte = "\u00B710";  // ·10 as written by the number routines
 constexpr int iMetre = 0, iSeconde = 2;
 constexpr int iJour = 0, iMinute = 2, iUa = 5;
@@ -182,6 +183,8 @@ std::string_view LettrePrefixe(int e) {
 }
 
 std::string Tunite::NomAff(int p) {
+  // no real has a power of ten beyond this; it keeps the sums below far from integer overflow
+  p = std::clamp(p, -PuissanceAffMax, PuissanceAffMax);
   UnitePart = false;
   if (FnomUnite == "1") return formePuissance("", p);
   if (UniteDonnee && p == 0) return FnomUnite;
@@ -275,7 +278,12 @@ std::string Tunite::UniteAxe(double facteur) {
   // a factor that is no power of ten shown (0, negative, NaN) is taken as 1
   double l = 0;
   const int p = exposantDecimal(facteur, l) && facteur > 0 ? static_cast<int>(std::nearbyint(l)) : 0;
-  std::string t = NomAff(p);
+  std::string t;
+  try {
+    t = NomAff(p);
+  } catch (const EUniteError&) {
+    return {};  // an axis of an inconsistent unit is drawn without unit
+  }
   if (t.empty()) return t;
   if (reglages().UniteParenthese || t.find('/') != std::string::npos) return "(" + t + ")";
   return "/" + t;

@@ -154,6 +154,10 @@ TEST_F(AffichageUnite, ComposedTextIsKeptAndLongPowerFormsAreShortened) {
   const std::string complet = long_.NomAff(0);
   EXPECT_EQ(complet, "m\u00B9\u00B2.kg\u00B9\u00B2.A\u00B9\u00B2.K\u00B9\u00B2.mol\u00B9\u00B2.cd\u00B9\u00B2.s\u207B\u00B9\u00B2");
   EXPECT_EQ(long_.NomAff(5), "10\u2075 S.I.");
+  // powers of ten beyond any real are bounded
+  Tunite m = donnee("m");
+  EXPECT_EQ(m.NomAff(std::numeric_limits<int>::max()), "10\u00B9\u2070\u2070\u2070 m");
+  EXPECT_EQ(m.NomAff(std::numeric_limits<int>::min()), "10\u207B\u00B9\u2070\u2070\u2070 m");
   // dimensionless with no text: the power alone, no trailing blank
   Tunite un = donnee("1");
   EXPECT_EQ(un.NomAff(0), "");
@@ -239,6 +243,8 @@ TEST_F(AffichageUnite, InconsistentParticularUnitsRaise) {
     EXPECT_EQ(v.formatValeurEtUnite(2.5), "2.500");
     v = u;
     EXPECT_EQ(v.FormatNomPenteUnite(2), "");
+    v = u;
+    EXPECT_EQ(v.UniteAxe(1), "");
     v = u;
     EXPECT_EQ(v.formatNomPrecisionUnite(1.2, 0.1), "v=(1.20 \u00B10.10) S.I.");
   }
