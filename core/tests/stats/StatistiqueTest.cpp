@@ -54,7 +54,7 @@ TEST_F(Statistique, DeuxValeursOuMoinsGardentLesResultatsPrecedents) {
   EXPECT_DOUBLE_EQ(s.Moyenne, 8);
 }
 
-TEST_F(Statistique, LongueColonneComptéeEntiere) {
+TEST_F(Statistique, LongueColonneCompteeEntiere) {
   // more than 2048 values: every one of them counts
   const int n = 100000;
   TVecteur v(n);
