@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "base/Reglages.h"
@@ -13,6 +14,13 @@ namespace {
 // Rows that both columns really hold.
 int Lignes(const TVecteur& x, const TVecteur& y, int n) {
   return std::max(0, std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size())}));
+}
+
+// nbre lowered by steps of 2 until it is at most borne, in one go (nbre may come from anywhere).
+int Reduit(int nbre, int borne) {
+  if (nbre <= borne) return nbre;
+  const int64_t pas = (static_cast<int64_t>(nbre) - borne + 1) / 2;
+  return static_cast<int>(nbre - 2 * pas);
 }
 
 void Remplit(TVecteur& v, int n) {
@@ -85,10 +93,7 @@ void ColonneDerivee(const TVecteur& x, const TVecteur& y, int n, int nbre, int d
 void DeriveeVecteur(const TVecteur& x, const TVecteur& y, int n, int nbre, int degre, TVecteur& dy) {
   n = Lignes(x, y, n);
   Remplit(dy, n);
-  if (n < nbre) {
-    nbre -= 2;
-    while (nbre > n && nbre > 3) nbre -= 2;
-  }
+  if (n < nbre) nbre = Reduit(nbre - 2, std::max(n, 3));
   if (nbre < 3) nbre = 3;
   degre = std::clamp(degre, 1, 3);
   if (degre == 3 && nbre < 5) degre = 2;
@@ -112,10 +117,7 @@ double DeriveeEnPoint(const TVecteur& x, const TVecteur& y, int i, int nbre, int
   n = Lignes(x, y, n);
   if (i < 0 || i >= n || std::isnan(x[i]) || std::isnan(y[i])) return NAN;
   if (degre < 1 || degre > 3) return NAN;
-  if (ordre == 1)
-    while (nbre >= 4 && nbre >= n) nbre -= 2;
-  else
-    while (nbre > 3 && nbre >= n) nbre -= 2;
+  nbre = Reduit(nbre, std::max(3, n - 1));
   if (nbre >= n || nbre < 1) return NAN;
   int b = std::max(i - nbre / 2, 0);
   int e = b + nbre;

@@ -60,6 +60,10 @@ TEST_F(Derivees, FenetreEtDegreReduits) {
   DeriveeVecteur({0, 1}, {0, 1}, 2, 7, 2, d);
   EXPECT_TRUE(std::isnan(d[0]) && std::isnan(d[1]));
   DeriveeVecteur({}, {}, 0, 5, 2, d);  // empty column
+  // any window asked for shrinks to the column at once
+  DeriveeVecteur(x, y, 4, 2147483647, 2, d);
+  EXPECT_NEAR(d[1], 4, 1e-12);
+  EXPECT_NEAR(DeriveePoint(x, y, 1, 2147483646, 2, 4), 4, 1e-12);
 }
 
 TEST_F(Derivees, GrandsDecalagesDesAbscisses) {
