@@ -53,7 +53,7 @@ public:
   [[noreturn]] void setErreurUnite();
 
   // Display (AffichageUnite.cpp). NomAff may rewrite an inferred unit's text and raises the unit error for an
-  // inconsistent unit with particular parts; the texts of values never raise.
+  // inconsistent unit with particular parts; the other texts never raise.
   std::string NomAff(int p);
   std::string UniteAxe(double facteur);
   std::string formatValeurEtUnite(double x);
