@@ -21,6 +21,7 @@
 #include "text/FormatNombre.h"
 
 std::array<double, MaxParam + 1> incertParamGlb{}, incert95ParamGlb{};
+double DelaiPompe = 2.0;
 
 namespace {
 // Within RecalculP the uncertainties are computed once, by the final pass.
@@ -176,7 +177,7 @@ class Pompe {
 public:
   bool Tour(int r) {
     if ((r & 1023) != 0) return false;
-    if (std::chrono::steady_clock::now() - debut_ < std::chrono::seconds(2)) return false;
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - debut_).count() < DelaiPompe) return false;
     return services().progression->Pompe();
   }
 
@@ -446,7 +447,7 @@ void RecalculP(Tpage& page) {
   gIncertitudeDifferee = true;
   AffecteConstParam(page);
   AffecteVariableP(page, false);
-  if (c.genreAcquisition == 5 || genreAcquisition == 5) AbscisseSimulee(page);
+  if (c.genreAcquisition == 5) AbscisseSimulee(page);
   int premier = c.NbGrandeurs;
   bool systemes = false;
   for (int k = 0; k < c.NbGrandeurs; ++k) {
@@ -613,7 +614,7 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
 
 double GetDeltaSimulation(Tpage& page) {
   auto& c = ctx();
-  if (c.genreAcquisition != 5 && genreAcquisition != 5) return 1;
+  if (c.genreAcquisition != 5 && ctx().genreAcquisition != 5) return 1;
   if (page.nmes() < 8) page.SetNmes(8);
   const int n = page.nmes();
   double mini = page.miniSimulation, maxi = page.maxiSimulation, pas;

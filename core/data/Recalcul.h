@@ -30,6 +30,9 @@ std::string ParamGlbEtPrec(int k, bool standard);
 // The value of model parameter k with its significant digits.
 std::string ParamNum(const Tpage& page, int k);
 
+// Seconds of integration after which pending events are let through every 1024 rows (tests shorten it).
+extern double DelaiPompe;
+
 // Message of a system with too many members.
 inline constexpr const char* MsgMaxEquations = "Le nombre maxi d'équations dans un système est de ";
 inline constexpr const char* MsgRemplissageExp = "Remplissage exponentiel avec valeur <= 0";
