@@ -184,10 +184,10 @@ void TransformeeFourier(int N, TVecteur& re, TVecteur& im, bool normalise) {
   if (!TailleValide(N) || re.size() < static_cast<size_t>(N) || im.size() < static_cast<size_t>(N) ||
       e.CosFFT.size() < static_cast<size_t>(N))
     return;
-  double* R = re.data();
-  double* I = im.data();
-  const double* C = e.CosFFT.data();
-  const double* S = e.SinFFT.data();
+  double* __restrict R = re.data();
+  double* __restrict I = im.data();
+  const double* __restrict C = e.CosFFT.data();
+  const double* __restrict S = e.SinFFT.data();
   // first stage: twiddle 1
   for (int i = 0; i < N; i += 2) {
     const double tr = R[i + 1], ti = I[i + 1];
