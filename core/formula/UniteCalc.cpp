@@ -354,6 +354,7 @@ void PropageUniteParam(Pelement e, const Tunite& U) {
 void SetUnite(Tgrandeur& g) {
   Tfonction* f = g.fonct.get();
   const TgenreCalcul genre = f ? f->genreC : g_experimentale;
+  const Tunite avant = g;
   try {
     if (genre == g_experimentale) {
       // x0 has the unit of x
@@ -396,7 +397,8 @@ void SetUnite(Tgrandeur& g) {
     }
     g.UniteDonnee = false;
   } catch (const std::exception&) {
-    // EUniteError above all: the unit is invalid, no message
+    // EUniteError above all: the unit is invalid, no message, and the rest as it was
+    static_cast<Tunite&>(g) = avant;
     g.Correct = false;
   }
 }

@@ -183,6 +183,13 @@ TEST_F(Inference, IncompatibleUnitsRaiseFromCalcUnite) {
   EXPECT_FALSE(y->Correct);
   EXPECT_EQ(y->nomUnite(), "V");
   EXPECT_EQ(exposants(*y), (Exp7{2, 1, -3, -1, 0, 0, 0}));
+  // hours times metres per second: no text can show it, and the exponents found are not kept either
+  Tgrandeur* duree = ajoute("duree", "h");
+  infere(Op(u'*', G(duree), G(vitesse)));
+  EXPECT_FALSE(y->Correct);
+  EXPECT_EQ(y->nomUnite(), "V");
+  EXPECT_EQ(exposants(*y), (Exp7{2, 1, -3, -1, 0, 0, 0}));
+  EXPECT_EQ(parties(*y), Exp6{});
   // a nil tree leaves the unit alone
   TuniteCalc m;
   m.SetNomUnite("m");
