@@ -2,6 +2,7 @@
 // The drawing engine of one plot: its worlds, curves, annotations, layout rectangles and options. The window
 // fills it, asks it to scale and draw on a canvas, and reads the results.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +177,10 @@ public:
   bool identificationPages = false;
   double zeroPolaire = 0;
   TsuperpositionGraphe superposition;
+  // Text of the page legend row of page p (the identification options belong to the window); the page's
+  // comment when unset.
+  std::function<std::string(int)> legendePage;
+  int hauteurPolice = 0;  // cell height of the graph font at the last drawing
   // Passes of the autoscale over the curves' values (a re-layout makes none).
   long long lecturesDonnees = 0;
 
@@ -197,6 +202,11 @@ private:
   // drawing helpers (graph_draw)
   friend struct TdessinAxes;
   friend struct TtraceLigne;
+  void TraceMarqueurs(int index, TColor& k, bool modePixel);
+  void TraceForme(int forme, int x, int y, int base, int b, int s, const TCourbe& c, int i);
+  void TraceLigne(int index, TColor k);
+  void LisseCourbe(TCourbe& c, int& debut, int& fin, TVecteur& lx, TVecteur& ly);
+  bool EstTri(const TCourbe& c) const;
 };
 
 // Lighter companion of a colour (minor grid lines, light fills).

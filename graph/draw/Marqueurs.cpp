@@ -1,0 +1,235 @@
+// Point markers of a curve and the single-marker routine of legends and titles.
+#include <algorithm>
+#include <cmath>
+
+#include "data/Contexte.h"
+#include "data/Grandeur.h"
+#include "model/GrapheVex.h"
+#include "model/ReglagesGraphe.h"
+
+namespace {
+bool codePixel(int p) { return p == PixelNonDefini || p == PixelApresMaxi || p == PixelAvantMini; }
+bool estPlein(int m) { return m == mCerclePlein || m == mCarrePlein; }
+
+// Shapes 0..6 with the current pen: 0 cross, 1 diagonal cross, 3 and 6 square, 4 diamond, others circle.
+void FormeSimple(TgrapheVex& g, int forme, int x, int y) {
+  const int d = g.dimPoint;
+  switch (forme) {
+    case mCroix:
+      g.Segment(x - d, y, x + d, y);
+      g.Segment(x, y - d, x, y + d);
+      break;
+    case mCroixDiag:
+      g.Segment(x - d, y - d, x + d, y + d);
+      g.Segment(x + d, y - d, x - d, y + d);
+      break;
+    case mCarre:
+    case mCarrePlein: g.canvas->Rectangle(x - d, y - d, x + d, y + d); break;
+    case mLosange: {
+      const Tpixel p[5] = {{x - d, y}, {x, y - d}, {x + d, y}, {x, y + d}, {x - d, y}};
+      g.canvas->Polyligne(p, 5);
+      break;
+    }
+    default: g.canvas->Ellipse(x - d, y - d, x + d + 1, y + d + 1); break;
+  }
+}
+}  // namespace
+
+void TgrapheVex::TraceMotif(int xi, int yi, int motif) {
+  if (!canvas || motif < 0 || motif > 6) return;
+  const Tstylo ancien = canvas->Stylo();
+  Tstylo s = ancien;
+  s.style = psSolid;
+  s.largeur = penWidth;
+  s.geometrique = false;
+  canvas->SetStylo(s);
+  FormeSimple(*this, motif, xi, yi);
+  canvas->SetStylo(ancien);
+}
+
+void TgrapheVex::TraceForme(int forme, int x, int y, int base, int b, int s, const TCourbe& c, int i) {
+  const int d = dimPoint;
+  switch (forme) {
+    case mCroix:
+    case mCroixDiag:
+    case mCercle:
+    case mCerclePlein:
+    case mCarre:
+    case mCarrePlein:
+    case mLosange: FormeSimple(*this, forme, x, y); break;
+    case mIncert: {
+      const auto& r = reglagesGraphe();
+      const double u = r.coeffIncertitude;
+      const bool tableaux = c.varX && c.varY && c.incertX && c.incertY && i < static_cast<int>(c.incertX->size()) &&
+                            i < static_cast<int>(c.incertY->size());
+      int ax = -1, ay = -1, bx = -1, by = -1;
+      if (tableaux) {
+        const double vx = (*c.valX)[i], vy = (*c.valY)[i], ix = (*c.incertX)[i], iy = (*c.incertY)[i];
+        WindowRT(vx + u * ix, vy - u * iy, c.iMondeC, ax, ay);
+        WindowRT(vx - u * ix, vy + u * iy, c.iMondeC, bx, by);
+      }
+      const bool figure = tableaux && !(ax == bx && ay == by) && ax >= 0 && ay >= 0 && bx >= 0 && by >= 0;
+      int forme2 = r.formeIncertitude;
+      if (figure) {
+        if (forme2 == 0 && (ax == bx || ay == by)) forme2 = 1;
+        if (forme2 == 0) {
+          Segment(x - 1, y, x + 2, y);
+          Segment(x, y - 1, x, y + 2);
+          canvas->Ellipse(bx, by, ax + 1, ay + 1);
+        } else if (forme2 == 1) {
+          Segment(bx, y, ax, y);
+          Segment(x, by, x, ay);
+        } else {
+          canvas->Rectangle(bx, by, ax, ay);
+        }
+      } else if (forme2 == 1) {
+        Segment(x - 1, y, x + 2, y);
+        Segment(x, y - 1, x, y + 2);
+      } else if (forme2 == 0 && !tableaux) {
+        canvas->Ellipse(x - 1, y - 1, x + 2, y + 2);
+      } else {
+        canvas->Rectangle(x - 1, y - 1, x + 2, y + 2);
+      }
+      break;
+    }
+    case mEchantillon:
+      Segment(x, base, x, y);
+      canvas->Ellipse(x - d, y - d, x + d + 1, y + d + 1);
+      break;
+    case mHisto:
+      if (b == 0) Segment(x, base, x, y);
+      else canvas->Rectangle(x - b, base, x + b, y);
+      break;
+    case mSpectre:
+      Segment(x, base, x + s, base - s);
+      Segment(x + s, base - s, x + s, y - s);
+      break;
+    case mReticule: {
+      int x0, y0;
+      WindowXY(monde[0].mini, monde[c.iMondeC].mini, c.iMondeC, x0, y0);
+      if (y != y0) Segment(x0, y, x, y);
+      if (x != x0) Segment(x, y0, x, y);
+      canvas->Ellipse(x - d, y - d, x + d + 1, y + d + 1);
+      break;
+    }
+    case mBarreD: Segment(x - 2, base, x - 2, y); break;
+    case mBarreG: Segment(x + 2, base, x + 2, y); break;
+    case mLigneH: Segment(x - d, y, x + d, y); break;
+    default: break;
+  }
+}
+
+void TgrapheVex::TraceMarqueurs(int index, TColor& k, bool modePixel) {
+  TCourbe& c = *courbes[index];
+  const auto& r = reglagesGraphe();
+  const Tmotif sauve = c.Motif;
+  Tmonde& w = monde[c.iMondeC];
+  const int fin = std::min(c.finC, c.DernierIndex());
+  int base = 0, b = 0, s = 0;
+  bool pixel = modePixel;
+  if (c.Motif == mHisto || c.Motif == mBarreD || c.Motif == mBarreG) {
+    if (w.Graduation != gLin || monde[0].Graduation != gLin) {
+      c.Motif = mCroix;
+    } else {
+      w.PixelLibre(w.mini, base);
+      int xd = 0, xf = 0;
+      if (fin > c.DebutC && monde[0].PixelLibre((*c.valX)[c.DebutC], xd) && monde[0].PixelLibre((*c.valX)[fin], xf)) {
+        b = std::abs(xf - xd) / (fin - c.DebutC) / 2;
+        if (fin - c.DebutC < 64) {
+          int precedent = xd;
+          for (int i = c.DebutC + 1; i <= fin; ++i) {
+            int xi;
+            if (!monde[0].PixelLibre((*c.valX)[i], xi)) continue;
+            b = std::min(b, std::abs(xi - precedent) / 2);
+            precedent = xi;
+          }
+        }
+        if (b > 1) --b;
+      }
+      pixel = false;
+    }
+    ++numeroHisto;
+  } else if (c.Motif == mSpectre || c.Motif == mEchantillon) {
+    if (!w.PixelLibre(w.Graduation == gLin ? 0.0 : w.mini, base)) base = w.courbeBottom;
+    if (c.Motif == mSpectre) {
+      s = OptionGraphe.contient(OgAnalyseurLogique) ? 0 : c.decalage * etatDessin().facteurTrait;
+      int x1, x2;
+      if (fin >= c.DebutC && monde[0].PixelLibre((*c.valX)[c.DebutC], x1) && monde[0].PixelLibre((*c.valX)[fin], x2))
+        Segment(x1 + s, base - s, x2 + s, base - s);
+    } else {
+      CreateSolidBrush(k);
+    }
+    pixel = false;
+  } else if (c.Motif == mIncert) {
+    pixel = false;
+  }
+  if (c.trace.contient(trCouleursSpectre) && !pixel) c.Motif = mCerclePlein;
+  const bool incertitudes = c.varX && c.varY && (c.varX->IncertDefinie() || c.varY->IncertDefinie());
+  if (r.traceIncertitudes && incertitudes) {
+    if (c.Motif != mEchantillon && c.Motif != mHisto && c.Motif != mSpectre && c.Motif != mBarreD &&
+        c.Motif != mBarreG)
+      c.Motif = mIncert;
+  } else if (c.Motif == mIncert) {
+    c.Motif = r.motifCoord[1 + index % 6];
+  }
+  CreatePen(psSolid, penWidth, k);
+  int forme = c.Motif;
+  if (!avecAnimTemporelle && superposePage && forme <= 6 && c.Pag != 0 && r.reperePage == 1)
+    forme = r.motifPages[((c.Pag % 32) + 32) % 32];
+  if (estPlein(forme)) CreateSolidBrush(k);
+  if (forme == mHisto) {
+    if (b > 10) {
+      b -= 2;
+      static constexpr TstyleBrush hachures[3] = {bsFDiagonal, bsHorizontal, bsVertical};
+      if (c.IndexModele == 0 || c.CourbeExp) {
+        createHatchBrush(hachures[indexHisto], k);
+        indexHisto = (indexHisto + 1) % 3;
+        CreatePen(psSolid, 3, k);
+      } else {
+        createHatchBrush(bsHorizontal, k);
+        CreatePen(psSolid, 1, k);
+      }
+    } else {
+      CreateSolidBrush(k);
+      CreatePen(psSolid, 1, k);
+      if (numeroHisto > 1) canvas->SetModeFusion(true);
+    }
+  } else if (forme == mBarreD || forme == mBarreG) {
+    CreatePen(psSolid, 3 * penWidth, k);
+  }
+  const int haut = axeYpositif ? w.courbeBottom - margeHautBas : w.courbeTop - margeHautBas;
+  const int bas = axeYpositif ? w.courbeTop + margeHautBas : w.courbeBottom + margeHautBas;
+  const Tpage* page = c.Pag >= 0 && c.Pag <= MaxPages ? ctx().pages[c.Pag].get() : nullptr;
+  const int pas = std::max(PasPoint, 1);
+  auto point = [&](int i) {
+    int x, y;
+    WindowRT((*c.valX)[i], (*c.valY)[i], c.iMondeC, x, y);
+    if (x <= 0 || codePixel(y) || y < haut || y > bas) return;
+    if (pixel) {
+      canvas->Pixel(x, y, k);
+      return;
+    }
+    const bool inactif = page && i < page->nmes() && !page->getPointActif(i);
+    if (inactif) {
+      CreatePen(psSolid, 1, couleurs::argent);
+      if (estPlein(forme)) CreateSolidBrush(couleurs::argent);
+    }
+    TraceForme(forme, x, y, base, b, s, c, i);
+    if (inactif) {
+      canvas->SetBrosse(bsClear, 0);
+      const int d2 = 2 * dimPoint;
+      canvas->Ellipse(x - d2, y - d2, x + d2 + 1, y + d2 + 1);
+      CreatePen(psSolid, penWidth, k);
+      if (estPlein(forme)) CreateSolidBrush(k);
+    }
+  };
+  if (avecAnimTemporelle) {
+    if (c.NumAnim >= 0 && c.NumAnim <= fin) point(c.NumAnim);
+  } else {
+    for (int i = std::max(c.DebutC, 0); i <= fin; ++i)
+      if (i % pas == 0) point(i);
+  }
+  canvas->SetModeFusion(false);
+  c.Motif = sauve;
+  canvas->SetBrosse(bsClear, 0);
+}

@@ -1,0 +1,88 @@
+// 800 x 450 pictures of a graph, saved atomically or put on the clipboard.
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+
+#include "draw/CanvasQt.h"
+#include "export/EtatEcran.h"
+#include "export/Exports.h"
+#include "model/MessagesGraphe.h"
+#include "model/ReglagesGraphe.h"
+#include "ports/HoteGraphe.h"
+
+namespace {
+
+std::string Remplace(const char* modele, const std::string& valeur) {
+  return QString::fromUtf8(modele).arg(QString::fromStdString(valeur)).toStdString();
+}
+
+QImage Dessine(TgrapheVex& g) {
+  QImage image(800, 450, QImage::Format_RGB32);
+  image.setDotsPerMeterX(3780);  // 96 dpi
+  image.setDotsPerMeterY(3780);
+  image.fill(VersQColor(g.hote().CouleurFenetre()));
+  {
+    TetatEcran ecran(g);
+    QPainter p(&image);
+    TcanvasQt canvas(p);
+    g.LimiteFenetre = {0, 0, 800, 450};
+    etatDessin().enBitmap = true;
+    g.canvas = &canvas;
+    g.Draw();
+    etatDessin().enBitmap = false;
+  }
+  g.hote().DemandeRepeint();
+  return image.convertToFormat(QImage::Format_RGB888);
+}
+
+bool Exporte(TgrapheVex& g, const std::string& nom, const char* format) {
+  const QImage image = Dessine(g);
+  if (nom.empty()) {
+    QClipboard* presse = QGuiApplication::clipboard();
+    if (!presse) return false;
+    presse->setImage(image);
+    return true;
+  }
+  QSaveFile f(QString::fromStdString(nom));
+  const bool ok = f.open(QIODevice::WriteOnly) && image.save(&f, format) && f.commit();
+  if (!ok) g.hote().AfficheErreur(Remplace(MsgEnregistrementImpossible, nom));
+  return ok;
+}
+
+}  // namespace
+
+bool VersBitmap(TgrapheVex& g, const std::string& NomFichier) { return Exporte(g, NomFichier, "BMP"); }
+bool VersJpeg(TgrapheVex& g, const std::string& NomFichier) { return Exporte(g, NomFichier, "JPG"); }
+bool VersPng(TgrapheVex& g, const std::string& NomFichier) { return Exporte(g, NomFichier, "PNG"); }
+
+bool VersFichier(TgrapheVex& g, const std::string& NomFichier) {
+  std::string nom = NomFichier;
+  QString ext = QFileInfo(QString::fromStdString(nom)).suffix().toUpper();
+  if (ext.isEmpty()) {
+    nom += ".WMF";
+    ext = "WMF";
+  }
+  if (ext == "BMP") return VersBitmap(g, nom);
+  if (ext == "PNG") return VersPng(g, nom);
+  if (ext == "JPG") return VersJpeg(g, nom);
+  if (ext == "WMF" || ext == "EMF") {
+    // the metafile output comes with the vector exports
+    g.hote().AfficheErreur(Remplace(MsgEnregistrementImpossible, nom));
+    return false;
+  }
+  g.hote().AfficheErreur(Remplace(MsgExtensionInconnue, "." + ext.toStdString()));
+  return false;
+}
+
+bool VersPressePapier(TgrapheVex& g, TgrapheClipBoard grapheCB) {
+  switch (grapheCB) {
+    case gcJpeg: return VersJpeg(g, "");
+    case gcBitmap: return VersBitmap(g, "");
+    case gcPng: return VersPng(g, "");
+    case gcEMF: break;
+  }
+  return VersPng(g, "");
+}

@@ -1,0 +1,82 @@
+#pragma once
+// A canvas that passes everything to another one and keeps a log of the lines, polylines and texts.
+#include <string>
+#include <vector>
+
+#include "model/Canvas.h"
+
+class TcanvasEnregistreur : public TcanvasGraphe {
+public:
+  explicit TcanvasEnregistreur(TcanvasGraphe& c) : c_(c) {}
+  struct Texte {
+    int x, y;
+    std::string s;
+  };
+  std::vector<std::vector<Tpixel>> polylignes;
+  std::vector<std::pair<Tpixel, Tpixel>> lignes;
+  std::vector<Texte> textes;
+  std::vector<Tpixel> pixels;
+  int ellipses = 0, rectangles = 0;
+
+  void SetStylo(const Tstylo& s) override { c_.SetStylo(s); }
+  Tstylo Stylo() const override { return c_.Stylo(); }
+  void SetBrosse(TstyleBrush style, TColor couleur) override { c_.SetBrosse(style, couleur); }
+  void SetModeFusion(bool f) override { c_.SetModeFusion(f); }
+  void Ligne(int x1, int y1, int x2, int y2) override {
+    lignes.push_back({{x1, y1}, {x2, y2}});
+    c_.Ligne(x1, y1, x2, y2);
+  }
+  void Polyligne(const Tpixel* p, int n) override {
+    polylignes.emplace_back(p, p + n);
+    c_.Polyligne(p, n);
+  }
+  void Ellipse(int x1, int y1, int x2, int y2) override {
+    ++ellipses;
+    c_.Ellipse(x1, y1, x2, y2);
+  }
+  void Rectangle(int x1, int y1, int x2, int y2) override {
+    ++rectangles;
+    c_.Rectangle(x1, y1, x2, y2);
+  }
+  void Pixel(int x, int y, TColor c) override {
+    pixels.push_back({x, y});
+    c_.Pixel(x, y, c);
+  }
+  void SetPolice(const std::string& n, int h, bool i, bool v) override { c_.SetPolice(n, h, i, v); }
+  void SetCouleurTexte(TColor c) override { c_.SetCouleurTexte(c); }
+  bool PoliceVerticale() const override { return c_.PoliceVerticale(); }
+  void SetTexteOpaque(bool o, TColor f) override { c_.SetTexteOpaque(o, f); }
+  void Texte(int x, int y, const std::string& s) override {
+    textes.push_back({x, y, s});
+    c_.Texte(x, y, s);
+  }
+  TtailleTexte TailleTexte(const std::string& s) override { return c_.TailleTexte(s); }
+  int TexteDansRect(const Trect& r, const std::string& s, bool m) override {
+    if (!m) textes.push_back({r.Left, r.Top, s});
+    return c_.TexteDansRect(r, s, m);
+  }
+  void SetClip(const Trect* r) override { c_.SetClip(r); }
+  int PixelsParPouceX() const override { return c_.PixelsParPouceX(); }
+  int PixelsParPouceY() const override { return c_.PixelsParPouceY(); }
+
+  bool ATexte(const std::string& s) const {
+    for (const auto& t : textes)
+      if (t.s == s) return true;
+    return false;
+  }
+  size_t Vertices() const {
+    size_t n = 0;
+    for (const auto& p : polylignes) n += p.size();
+    return n;
+  }
+  void Vide() {
+    polylignes.clear();
+    lignes.clear();
+    textes.clear();
+    pixels.clear();
+    ellipses = rectangles = 0;
+  }
+
+private:
+  TcanvasGraphe& c_;
+};
