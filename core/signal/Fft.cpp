@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "base/Reglages.h"
 
@@ -179,17 +180,14 @@ void FenetreEtPermute(TVecteur& x, TVecteur& re, TVecteur& im, int N) {
     }
 }
 
-void TransformeeFourier(int N, TVecteur& re, TVecteur& im, bool normalise) {
-  const TEtatFFT& e = gEtat;
-  if (!TailleValide(N) || re.size() < static_cast<size_t>(N) || im.size() < static_cast<size_t>(N) ||
-      e.CosFFT.size() < static_cast<size_t>(N))
-    return;
-  double* __restrict R = re.data();
-  double* __restrict I = im.data();
-  const double* __restrict C = e.CosFFT.data();
-  const double* __restrict S = e.SinFFT.data();
+namespace {
+
+// The butterflies of an M-point transform on bit-reversed input, with twiddle k of stage le read at
+// C[k·(M/le)·pas] (pas = 2 when the tables were built for 2M points).
+void Etages(int M, double* __restrict R, double* __restrict I, const double* __restrict C,
+            const double* __restrict S, int pas) {
   // first stage: twiddle 1
-  for (int i = 0; i < N; i += 2) {
+  for (int i = 0; i + 1 < M; i += 2) {
     const double tr = R[i + 1], ti = I[i + 1];
     R[i + 1] = R[i] - tr;
     I[i + 1] = I[i] - ti;
@@ -204,19 +202,22 @@ void TransformeeFourier(int N, TVecteur& re, TVecteur& im, bool normalise) {
     R[i1] += tr;
     I[i1] += ti;
   };
-  for (int le = 4; le <= N; le <<= 1) {
-    const int demi = le / 2, g = N / le;
+  for (int le = 4; le <= M; le <<= 1) {
+    const int demi = le / 2, g = M / le * pas;
     if (demi <= 16) {
       // short groups: each twiddle loaded once for all of them
       for (int k = 0; k < demi; ++k) {
         const double c = C[k * g], s = S[k * g];
-        for (int j = 0; j < N; j += le) papillon(j + k, j + k + demi, c, s);
+        for (int j = 0; j < M; j += le) papillon(j + k, j + k + demi, c, s);
       }
     } else {
-      for (int j = 0; j < N; j += le)
+      for (int j = 0; j < M; j += le)
         for (int k = 0; k < demi; ++k) papillon(j + k, j + k + demi, C[k * g], S[k * g]);
     }
   }
+}
+
+void Normalise(int N, double* R, double* I, bool normalise) {
   if (normalise) {
     R[0] *= 0.5;
     const double f = 2.0 / N;
@@ -230,6 +231,57 @@ void TransformeeFourier(int N, TVecteur& re, TVecteur& im, bool normalise) {
       I[i] *= 0.5;
     }
   }
+}
+
+// Window, correction and normalised transform of the real column x (N points, tables ready): the same lines as
+// FenetreEtPermute then TransformeeFourier, from one transform of N/2 complex points (even samples as real parts,
+// odd ones as imaginary parts) split afterwards; the lines above N/2 are the conjugates of those below.
+void SpectreReel(TVecteur& x, TVecteur& re, TVecteur& im, int N) {
+  TEtatFFT& e = gEtat;
+  Agrandit(re, N);
+  Agrandit(im, N);
+  Agrandit(x, N);
+  const int fenetre = e.FenetrePrete;
+  if (fenetre >= fenetreHamming && fenetre <= fenetreBlackman)
+    for (int i = 0; i < N; ++i) x[i] = x[i] * e.PoidsFenetre[i] * e.CorrectionFenetre;
+  const int M = N / 2;
+  Agrandit(e.Travail, 2 * M);
+  double* ZR = e.Travail.data();
+  double* ZI = ZR + M;
+  // bit reversal of n over M points = bit reversal of 2n over N points
+  for (int n = 0; n < M; ++n) {
+    const int j = e.IndexBits[2 * n];
+    ZR[j] = x[2 * n];
+    ZI[j] = x[2 * n + 1];
+  }
+  Etages(M, ZR, ZI, e.CosFFT.data(), e.SinFFT.data(), 2);
+  double* R = re.data();
+  double* I = im.data();
+  for (int k = 0; k <= M; ++k) {
+    const int a = k % M, b = (M - k) % M;
+    // even part E = (Z[k] + conj Z[M-k])/2, odd part O = (Z[k] - conj Z[M-k])/(2i)
+    const double er = (ZR[a] + ZR[b]) / 2, ei = (ZI[a] - ZI[b]) / 2;
+    const double orr = (ZI[a] + ZI[b]) / 2, oi = -(ZR[a] - ZR[b]) / 2;
+    const double c = e.CosFFT[k], sn = e.SinFFT[k];
+    R[k] = er + orr * c - oi * sn;
+    I[k] = ei + orr * sn + oi * c;
+  }
+  for (int k = M + 1; k < N; ++k) {
+    R[k] = R[N - k];
+    I[k] = -I[N - k];
+  }
+  Normalise(N, R, I, true);
+}
+
+}  // namespace
+
+void TransformeeFourier(int N, TVecteur& re, TVecteur& im, bool normalise) {
+  const TEtatFFT& e = gEtat;
+  if (!TailleValide(N) || re.size() < static_cast<size_t>(N) || im.size() < static_cast<size_t>(N) ||
+      e.CosFFT.size() < static_cast<size_t>(N))
+    return;
+  Etages(N, re.data(), im.data(), e.CosFFT.data(), e.SinFFT.data(), 1);
+  Normalise(N, re.data(), im.data(), normalise);
 }
 
 bool CalculSpectre(int debut, int fin, int NmesMax, TcalculFFT calcul, TVecteur& ampl, TVecteur& im, TVecteur& re,
@@ -280,8 +332,7 @@ bool CalculSpectre(int debut, int fin, int NmesMax, TcalculFFT calcul, TVecteur&
     e.FacteurAmplitude = 1.0;
   }
   PrepareTablesFFT(n);
-  FenetreEtPermute(fenetre, re, im, n);
-  TransformeeFourier(n, re, im, true);
+  SpectreReel(fenetre, re, im, n);
   if (complement) {
     e.FacteurAmplitude = static_cast<double>(n) / count;
     for (int k = 0; k <= n / 2; ++k) {
@@ -308,8 +359,7 @@ bool CalculSpectreInterpole(int n, int N, const TVecteur& x, TVecteur& ampl, TVe
   travail.resize(N, 0.0);
   TVecteur re, im;
   PrepareTablesFFT(N);
-  FenetreEtPermute(travail, re, im, N);
-  TransformeeFourier(N, re, im, true);
+  SpectreReel(travail, re, im, N);
   const double df = (static_cast<double>(n) / N) / T;
   const double facteur = (static_cast<double>(N) / n) * e.FacteurAmplitude;
   Agrandit(ampl, N / 2 + 1);

@@ -17,6 +17,7 @@ struct TEtatFFT {
   TVecteur CosFFT, SinFFT, PoidsFenetre;
   int TailleFFTPrete = 0;
   int FenetrePrete = 0;
+  TVecteur Travail;  // half-size transform of a real column, kept from one spectrum to the next
 };
 
 TEtatFFT& etatFFT();
