@@ -5,6 +5,7 @@
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
+#include "formula/Compilation.h"
 
 namespace {
 std::unique_ptr<TContexte> gContexte;
@@ -149,5 +150,6 @@ void ResetContexte() {
   FinDonnees();
   resetReglages();
   resetServices();
+  ResetDrapeauxCompilation();
   InitDonnees();
 }

@@ -36,7 +36,10 @@ void LieAPageCourante(Tgrandeur& g, TcodeGrandeur code) {
 // The slots above code move down by one.
 void DescendSlots(TcodeGrandeur code) {
   auto& c = ctx();
-  for (int k = code; k < c.NbGrandeurs - 1; ++k) c.grandeurs.Place(k, c.grandeurs.Retire(k + 1));
+  for (int k = code; k < c.NbGrandeurs - 1; ++k) {
+    c.grandeurs.Place(k, c.grandeurs.Retire(k + 1));
+    c.grandeurs[k]->indexG = k;
+  }
   c.NbGrandeurs--;
 }
 
@@ -119,6 +122,7 @@ TcodeGrandeur AjouteGrandeur(std::unique_ptr<Tgrandeur>& g) {
     AfficheErreur(MsgMemoireInsuffisante);
     return grandeurInconnue;
   }
+  p->indexG = code;
   LieAPageCourante(*p, code);
   c.NbGrandeurs++;
   MajListesGrandeurs();

@@ -288,6 +288,6 @@ bool EtatCompilation::AppelFonctionGlb() {
   Requiert(U')', MsgManqueParFermante);
   if (Isolee(code == DefinitionFiltre ? Filtrage : code) && code != Integrale && code != IntegraleDefinie && car != 0)
     Echec(MsgIsolement);
-  if (code == cPeigne && genreAcquisition != 5) Echec(MsgPeigne);
+  if (code == cPeigne && ctx().genreAcquisition != 5) Echec(MsgPeigne);
   return true;
 }

@@ -21,11 +21,11 @@ extern bool ParamHorsEnsemble;    // a formula used an existing parameter outsid
 extern bool FonctionPagePermise;  // x(n) and PAGE(n) are allowed (page-calculation dialog)
 extern bool ParamModeleVisibles;  // non-model formulas may use model parameters beyond those in use
 extern bool DansBoucle;           // a loop block is open
-// Source kind of the document (5: simulation). Kept here until the document set-up owns it.
-extern int genreAcquisition;
 // Inverse-parameter protocol of the model compilation (entries 1..10).
 extern std::array<bool, MaxParam + 1> ParamInverse, ParamInversable;
 extern bool ParamInverseChange;
+// Back to the start-up values (a new process state for tests).
+void ResetDrapeauxCompilation();
 
 // Compiles f.expression into f.calcul, reading the allowed set from f.depend and leaving there the codes read.
 // On failure: false, f.calcul nil, MessageErreur set, posErreur (1-based, in characters) and LongErreur on the

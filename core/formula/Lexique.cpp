@@ -215,7 +215,7 @@ bool NomCorrect(const std::string& nom, TcodeGrandeur code) {
   if (k != grandeurInconnue && k != code && k < MaxGrandeurs && c.grandeurs[k] &&
       c.grandeurs[k]->fonct->genreC != g_forward)
     return refus(MsgNomExistant);
-  if (genreAcquisition == 5 && c.grandeurs[cDeltaT] && nom == c.grandeurs[cDeltaT]->nom) return refus(MsgNomExistant);
+  if (ctx().genreAcquisition == 5 && c.grandeurs[cDeltaT] && nom == c.grandeurs[cDeltaT]->nom) return refus(MsgNomExistant);
   if (c.grandeurs[cIndicePage] && nom == c.grandeurs[cIndicePage]->nom) return refus(MsgNomExistant);
   for (size_t i = 1; i < longueur; ++i)
     if (!isCaractereNom(n[i])) return refus(MsgCaractereNom);

@@ -55,7 +55,7 @@ void AffecteConstParam(Tpage& page) {
   }
   if (Tgrandeur* g = c.grandeurs[cIndicePage]) g->valeurCourante = page.Numero;
   if (Tgrandeur* g = c.grandeurs[cNpoints]) g->valeurCourante = page.nmes();
-  if (genreAcquisition == 5)
+  if (ctx().genreAcquisition == 5)
     if (Tgrandeur* g = c.grandeurs[cDeltaT]) g->valeurCourante = page.FdeltaSimulation;
   page.ValeurConst[cNpoints] = page.nmes();
   c.MessageErreurCalcul.clear();

@@ -13,9 +13,15 @@ bool ParamHorsEnsemble = false;
 bool FonctionPagePermise = false;
 bool ParamModeleVisibles = false;
 bool DansBoucle = false;
-int genreAcquisition = 0;
 std::array<bool, MaxParam + 1> ParamInverse{}, ParamInversable{};
 bool ParamInverseChange = false;
+
+void ResetDrapeauxCompilation() {
+  ContientAleatoire = ParamHorsEnsemble = FonctionPagePermise = ParamModeleVisibles = DansBoucle = false;
+  ParamInverse.fill(false);
+  ParamInversable.fill(false);
+  ParamInverseChange = false;
+}
 
 namespace {
 using enum TCodeFonction;
@@ -469,7 +475,7 @@ bool compileF(Tfonction& f, int& posErreur, int& LongErreur, bool Ajuste, Tgenre
     }
     e.permis.set(cNpoints);
     e.permis.set(cIndicePage);
-    if (genreAcquisition == 5) e.permis.set(cDeltaT);
+    if (ctx().genreAcquisition == 5) e.permis.set(cDeltaT);
     if (DansBoucle || IndexNom("i") == cIndice) e.permis.set(cIndice);
     if (ordreEqua == 1 || ordreEqua == 2) {
       y0 = Ajuste && !reglages().AjusteOrigine ? f.addrY : ValeurInitiale(e, f.addrY, Ajuste);

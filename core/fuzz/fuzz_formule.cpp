@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c.NbreParam.fill(0);
   for (int k = 1; k <= MaxParam; ++k) Parametre(ParamNormal, k)->nom.clear();
   FonctionPagePermise = options & 1;
-  genreAcquisition = options & 2 ? 5 : 0;
+  ctx().genreAcquisition = options & 2 ? 5 : 0;
   reglages().AngleEnDegre = options & 4;
   const bool ajuste = options & 8;
   const int ordre = (options >> 4) % 4 == 3 ? -1 : (options >> 4) % 4;

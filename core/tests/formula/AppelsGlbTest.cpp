@@ -18,7 +18,7 @@ protected:
   }
   void TearDown() override {
     FonctionPagePermise = false;
-    genreAcquisition = 0;
+    ctx().genreAcquisition = 0;
   }
 };
 
@@ -109,7 +109,7 @@ TEST_F(AppelsGlb, PageAndCombWhereAllowed) {
   EXPECT_TRUE(Compile("PAGE(2)"));
   EXPECT_FALSE(Compile("PAGE(x)"));
   EXPECT_EQ(Message(), MsgPageNombre);
-  genreAcquisition = 5;
+  ctx().genreAcquisition = 5;
   EXPECT_TRUE(Compile("PEIGNE(x,2)"));
 }
 

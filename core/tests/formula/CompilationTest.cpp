@@ -16,7 +16,7 @@ protected:
     FonctionPagePermise = false;
     ParamModeleVisibles = false;
     DansBoucle = false;
-    genreAcquisition = 0;
+    ctx().genreAcquisition = 0;
   }
   // Value of the compiled tree with x, y, t set.
   double Valeur(double x = 0, double y = 0, double t = 0) {
@@ -145,7 +145,7 @@ TEST_F(Compilation, DependenciesAndTheAllowedSet) {
   // row index, point count, page index always allowed; the step only in simulation
   EXPECT_TRUE(Compile("i+Npoints+iPage", false, 0, &seulementX));
   EXPECT_FALSE(Compile("Δt", false, 0, &seulementX));
-  genreAcquisition = 5;
+  ctx().genreAcquisition = 5;
   EXPECT_TRUE(Compile("Δt", false, 0, &seulementX));
   // RAND marks the formula
   ContientAleatoire = false;
@@ -302,9 +302,9 @@ TEST(NomCorrect, RefusesInTheirOrder) {
     EXPECT_EQ(NomCorrect(c.nom, c.code), c.message == nullptr) << c.nom;
     EXPECT_EQ(ctx().MessageErreur, c.message ? c.message : "") << c.nom;
   }
-  genreAcquisition = 5;
+  ctx().genreAcquisition = 5;
   EXPECT_FALSE(NomCorrect("Δt", grandeurInconnue));
-  genreAcquisition = 0;
+  ctx().genreAcquisition = 0;
   EXPECT_TRUE(NomCorrect("Δt", grandeurInconnue));
 }
 
