@@ -492,6 +492,64 @@ void calculGlb(Tpage& page) {
   }
 }
 
+void RemplitVarLisse(Tpage& page) {
+  auto& c = ctx();
+  CalculEnCours garde;
+  AffecteConstParam(page);
+  const int n = page.nmes();
+  auto valide = [&](TcodeGrandeur k) { return k >= 0 && k < c.NbGrandeurs; };
+  const int nbre = std::min(c.NbreModele, 4);
+  TsetGrandeur S, ordonnees;
+  for (int k = 1; k <= nbre; ++k) {
+    const Tmodele& m = *c.fonctionTheorique[k];
+    if (valide(m.indexY)) S.set(m.indexY);
+    if (valide(m.indexX)) page.LibereLisseP(m.indexX);
+  }
+  ordonnees = S;
+  for (int k = 1; k <= nbre; ++k) {
+    const Tmodele& m = *c.fonctionTheorique[k];
+    if (!valide(m.indexY)) continue;
+    bool fusion = false;
+    int finPrecedente = 0;
+    for (int j = 1; j < k; ++j) {
+      fusion = fusion || c.fonctionTheorique[j]->indexY == m.indexY;
+      finPrecedente = std::max(finPrecedente, page.Fin[j]);
+    }
+    int debut = 0;
+    if (fusion) {
+      debut = page.Debut[k];
+      const TVecteur* x = valide(m.indexX) ? page.ValeurVar[m.indexX].get() : nullptr;
+      if (x && !std::isnan(page.X_inter[k]))
+        while (debut > 1 && debut > page.Fin[k - 1] && debut < static_cast<int>(x->size()) &&
+               (*x)[debut] > page.X_inter[k])
+          --debut;
+      debut = std::max(debut, finPrecedente);
+    } else {
+      page.GenereLisseP(m.indexY);
+    }
+    TVecteur* lisse = page.ValeurLisse(m.indexY);
+    const TVecteur& theorique = page.ValeurTheorique[k];
+    if (!lisse || !page.LisseEstSepare(m.indexY)) continue;
+    const int fin = std::min({n, static_cast<int>(lisse->size()), static_cast<int>(theorique.size())});
+    for (int r = std::max(debut, 0); r < fin; ++r) (*lisse)[r] = theorique[r];
+  }
+  if (nbre >= 1 && c.fonctionTheorique[1]->genreC == g_diff2)
+    for (int k = 1; k <= nbre; ++k)
+      if (valide(c.fonctionTheorique[k]->indexYp)) S.set(c.fonctionTheorique[k]->indexYp);
+  for (int k = 0; k < c.NbGrandeurs; ++k) {
+    const Tgrandeur& g = *c.grandeurs[k];
+    if (g.genreG != Variable || ordonnees.test(k)) continue;
+    const TgenreCalcul genre = g.fonct->genreC;
+    if (genre == g_experimentale || genre == g_texte || !(g.fonct->depend & S).any()) {
+      page.LibereLisseP(k);
+    } else {
+      calcColonneP(page, k, true);
+      S.set(k);
+    }
+  }
+  AffecteVariableP(page, false);
+}
+
 void calcColonneP(Tpage& page, TcodeGrandeur code, bool lisse) {
   auto& c = ctx();
   if (code < 0 || code >= c.NbGrandeurs) return;

@@ -16,6 +16,9 @@ void RecalculeTout();
 void RecalculP(Tpage& page);
 // Recomputes the column functions of the page and what depends on them.
 void calculGlb(Tpage& page);
+// Fills the smoothed columns from the fitted models: each model's ordinate takes its model values, and the
+// variables computed from them are computed again into their smoothed columns.
+void RemplitVarLisse(Tpage& page);
 // Computes one quantity on the page into its column (smoothed column when asked) or its per-page value.
 void calcColonneP(Tpage& page, TcodeGrandeur code, bool lisse);
 // Uncertainty of one quantity on the page.

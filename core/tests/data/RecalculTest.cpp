@@ -267,3 +267,28 @@ TEST_F(Recalcul, CommandsAreRefusedDuringALongIntegration) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Recalcul, SmoothedColumnsFromAFittedModel) {
+  Abscisse(4, 1);
+  const TcodeGrandeur y = Ajoute("y", Variable);
+  for (int r = 0; r < 4; ++r) (*ctx().page(1).ValeurVar[y])[r] = 10 + r;
+  ASSERT_TRUE(Compile({"z=2*y", "w=3*x"}));
+  auto& c = ctx();
+  c.NbreModele = 1;
+  c.fonctionTheorique[1]->indexX = 0;
+  c.fonctionTheorique[1]->indexY = y;
+  Tpage& p = c.page(1);
+  p.ValeurTheorique[1].assign(4, 0);
+  for (int r = 0; r < 4; ++r) p.ValeurTheorique[1][r] = 20 + r;
+  RemplitVarLisse(p);
+  const TcodeGrandeur z = IndexNomGrandeur("z"), w = IndexNomGrandeur("w");
+  ASSERT_TRUE(p.LisseEstSepare(y));
+  EXPECT_DOUBLE_EQ((*p.ValeurLisse(y))[2], 22);
+  ASSERT_TRUE(p.LisseEstSepare(z));
+  EXPECT_DOUBLE_EQ((*p.ValeurLisse(z))[2], 44);
+  EXPECT_DOUBLE_EQ((*p.ValeurVar[z])[2], 24);  // the value column keeps the data's result
+  EXPECT_FALSE(p.LisseEstSepare(w));
+  EXPECT_FALSE(p.LisseEstSepare(0));
+}
+}  // namespace
