@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 #include "base/Reglages.h"
 #include "base/Services.h"
@@ -61,6 +62,41 @@ TVecteur& Colonne(std::unique_ptr<TVecteur>& col, int n) {
   return *col;
 }
 
+// Loads one row into the current values of only the variables a formula reads (and the row index), as
+// AffecteValeurLigne does for all of them: a page of many quantities is computed in one pass per quantity.
+class LigneLocale {
+public:
+  explicit LigneLocale(const TsetGrandeur& depend) {
+    auto& c = ctx();
+    for (int n = 0; n < c.Variab.Nbre; ++n) {
+      const TcodeGrandeur k = c.Variab.index[n];
+      if (depend.test(k) && c.grandeurs[k]) vars_.push_back(c.grandeurs[k]);
+    }
+    indice_ = c.grandeurs[cIndice];
+  }
+  void Charge(int r) const {
+    for (Tgrandeur* g : vars_) {
+      const TVecteur* v = g->valeur;
+      const TVecteur* u = g->ValIncert;
+      g->valeurCourante = v && static_cast<size_t>(r) < v->size() ? (*v)[r] : NaN;
+      g->IncertCourante = u && static_cast<size_t>(r) < u->size() ? (*u)[r] : NaN;
+      if (si_ && g->fonct->genreC == g_experimentale) {
+        g->valeurCourante *= g->coeffSI;
+        if (!std::isnan(g->IncertCourante)) g->IncertCourante *= g->coeffSI;
+      }
+    }
+    if (indice_) {
+      indice_->valeurCourante = r;
+      indice_->IncertCourante = 0;
+    }
+  }
+
+private:
+  std::vector<Tgrandeur*> vars_;
+  Tgrandeur* indice_ = nullptr;
+  bool si_ = reglages().UniteSI;
+};
+
 void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
   auto& c = ctx();
   Tgrandeur& g = *c.grandeurs[code];
@@ -71,8 +107,9 @@ void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
   TVecteur* inc = gIncertitudeDifferee ? nullptr : &Colonne(page.IncertVar[code], n);
   const Pelement arbre = g.fonct->calcul;
   const bool divise = reglages().UniteSI && g.UniteImposee;
+  const LigneLocale ligne(g.fonct->depend);
   for (int r = 0; r < n; ++r) {
-    AffecteValeurLigne(r);
+    ligne.Charge(r);
     double v = Evalue(arbre);
     if (divise) v /= g.coeffSI;
     (*col)[r] = v;
@@ -606,16 +643,18 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
       g.ValIncert = &inc;
       if (genre == g_experimentale) {
         const TVecteur& val = *page.ValeurVar[code];
+        const LigneLocale ligne(g.IncertCalcA->depend | g.IncertCalcB->depend);
         for (int r = 0; r < n; ++r) {
-          AffecteValeurLigne(r);
+          ligne.Charge(r);
           g.valeurCourante = val[r];
           double u = inc[r];
           CalculIncertitudeExp(g, u);
           inc[r] = u;
         }
       } else if (genre == g_fonction) {
+        const LigneLocale ligne(g.fonct->depend);
         for (int r = 0; r < n; ++r) {
-          AffecteValeurLigne(r);
+          ligne.Charge(r);
           double u = NaN;
           CalculIncertitudeFonct(g, u);
           inc[r] = u;

@@ -1,0 +1,134 @@
+// Recomputing a page of 1,048,576 rows: ten computed quantities with their propagated uncertainties against the
+// same columns written natively; one differential equation by RK4 against GSL's fixed-step RK4 (a native loop of
+// the same scheme when GSL is absent) with the right-hand side written natively.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "data/Recalcul.h"
+#include "data/TableGrandeurs.h"
+#include "formula/Boucles.h"
+#include "formula/Definitions.h"
+
+#ifdef VEX_HAVE_GSL
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_odeiv2.h>
+#endif
+
+namespace {
+
+void PreparePage(const std::vector<std::string>& lignes, double pas) {
+  ResetContexte();
+  listeBoucle().Clear();
+  AjoutePage();
+  for (const char* nom : {"x", "z"}) {
+    auto g = std::make_unique<Tgrandeur>();
+    g->init(nom, "", Variable, "");
+    AjouteGrandeur(g);
+  }
+  auto y0 = std::make_unique<Tgrandeur>();
+  y0->init("y0", "", Constante, "");
+  AjouteGrandeur(y0);
+  Tpage& page = ctx().page(1);
+  page.SetNmes(MaxLignes);
+  page.ValeurConst[2] = 1;
+  for (int r = 0; r < MaxLignes; ++r) {
+    (*page.ValeurVar[0])[r] = r * pas;
+    (*page.ValeurVar[1])[r] = 1 + 0.5 * std::sin(r * 1e-3);
+  }
+  grandeur(0)->IncertCalcB->expression = "0.01";
+  grandeur(1)->IncertCalcB->expression = "0.02*z";
+  int pos = 0, lon = 0;
+  CompileIncertitude(*grandeur(0));
+  CompileIncertitude(*grandeur(1));
+  CompileDefinitions(lignes, pos, lon);
+}
+
+const std::vector<std::string> DixQuantites = {
+    "a=2*x+1", "b=x*z", "c=sqrt(z)", "d=a/b", "e=exp(-x/1000)", "f1=a^2", "g=ln(z)", "h=c*e", "k=d-h", "m=k*z+a"};
+
+void RecalculPage_vex(benchmark::State& state) {
+  PreparePage(DixQuantites, 1e-3);
+  for (auto _ : state) RecalculP(ctx().page(1));
+}
+
+void RecalculPage_ref(benchmark::State& state) {
+  const int n = MaxLignes;
+  std::vector<double> x(n), z(n), ux(n, 0.01), uz(n);
+  for (int r = 0; r < n; ++r) {
+    x[r] = r * 1e-3;
+    z[r] = 1 + 0.5 * std::sin(r * 1e-3);
+    uz[r] = 0.02 * z[r];
+  }
+  std::vector<std::vector<double>> v(10, std::vector<double>(n)), u(10, std::vector<double>(n));
+  for (auto _ : state) {
+    for (int r = 0; r < n; ++r) {
+      const double X = x[r], Z = z[r], UX = ux[r], UZ = uz[r];
+      const double a = 2 * X + 1, b = X * Z, c = std::sqrt(Z), d = a / b, e = std::exp(-X / 1000), f = a * a,
+                   g = std::log(Z), h = c * e, k = d - h, m = k * Z + a;
+      v[0][r] = a; v[1][r] = b; v[2][r] = c; v[3][r] = d; v[4][r] = e;
+      v[5][r] = f; v[6][r] = g; v[7][r] = h; v[8][r] = k; v[9][r] = m;
+      // first-order propagation through each definition, as the propagated formulas do
+      const double ua = 2 * UX, ub = std::hypot(Z * UX, X * UZ), uc = UZ / (2 * c);
+      const double ud = std::hypot(ua / b, a * ub / (b * b)), ue = e * UX / 1000, uf = 2 * a * ua, ug = UZ / Z;
+      const double uh = std::hypot(e * uc, c * ue), uk = std::hypot(ud, uh), um = std::hypot(Z * uk, k * UZ, ua);
+      u[0][r] = ua; u[1][r] = ub; u[2][r] = uc; u[3][r] = ud; u[4][r] = ue;
+      u[5][r] = uf; u[6][r] = ug; u[7][r] = uh; u[8][r] = uk; u[9][r] = um;
+    }
+    benchmark::DoNotOptimize(v.data());
+    benchmark::DoNotOptimize(u.data());
+  }
+}
+
+void EquaDiff_vex(benchmark::State& state) {
+  PreparePage({"y'=-y*z"}, 1e-5);
+  for (auto _ : state) RecalculP(ctx().page(1));
+}
+
+#ifdef VEX_HAVE_GSL
+int SecondMembre(double t, const double y[], double dydt[], void* params) {
+  const double h = *static_cast<double*>(params);
+  dydt[0] = -y[0] * (1 + 0.5 * std::sin(t / h * 1e-3));
+  return GSL_SUCCESS;
+}
+#endif
+
+void EquaDiff_ref(benchmark::State& state) {
+  const int n = MaxLignes;
+  const double h = 1e-5;
+  std::vector<double> y(n);
+  for (auto _ : state) {
+#ifdef VEX_HAVE_GSL
+    double pas = h;
+    gsl_odeiv2_system sys = {SecondMembre, nullptr, 1, &pas};
+    gsl_odeiv2_step* s = gsl_odeiv2_step_alloc(gsl_odeiv2_step_rk4, 1);
+    double Y = 1, err = 0;
+    y[0] = Y;
+    for (int r = 1; r < n; ++r) {
+      gsl_odeiv2_step_apply(s, (r - 1) * h, h, &Y, &err, nullptr, nullptr, &sys);
+      y[r] = Y;
+    }
+    gsl_odeiv2_step_free(s);
+#else
+    auto f = [&](double t, double Y) { return -Y * (1 + 0.5 * std::sin(t / h * 1e-3)); };
+    double Y = 1;
+    y[0] = Y;
+    for (int r = 1; r < n; ++r) {
+      const double t = (r - 1) * h;
+      const double k1 = f(t, Y), k2 = f(t + h / 2, Y + h / 2 * k1), k3 = f(t + h / 2, Y + h / 2 * k2),
+                   k4 = f(t + h, Y + h * k3);
+      Y += h * (k1 + 2 * k2 + 2 * k3 + k4) / 6;
+      y[r] = Y;
+    }
+#endif
+    benchmark::DoNotOptimize(y.data());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(RecalculPage_vex)->Name("RecalculPage/vex")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RecalculPage_ref)->Name("RecalculPage/ref")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(EquaDiff_vex)->Name("EquaDiff/vex")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(EquaDiff_ref)->Name("EquaDiff/ref")->Unit(benchmark::kMillisecond)->Iterations(3);
