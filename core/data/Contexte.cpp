@@ -131,7 +131,7 @@ void RazDonnees() {
                         &c.fonctionSuperposeeGlb})
     for (auto& m : *modeles)
       if (m) m->Vide();
-  if (Tgrandeur* f = c.grandeurs[cFrequence]) f->nom = "f";
+  if (Tgrandeur* f = c.grandeurs[cFrequence]) f->nom = std::string(1, 'f');  // plain "f" trips a false -Wrestrict
   c.pileSauvegarde.Vide();
   c.ListeConstAffichees.clear();
 }
