@@ -8,6 +8,7 @@
 #include "base/Reglages.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Element.h"
+#include "OutilsFormule.h"
 #include "formula/UniteCalc.h"
 #include "units/AffichageUnite.h"
 #include "../units/OutilsTestUnite.h"
@@ -407,4 +408,51 @@ TEST_F(Inference, PropagationErrors) {
   a = parametre(1, "a");
   EXPECT_NO_THROW(PropageUniteParam(grand.e, sans));
   EXPECT_EQ(exposants(*a), (Exp7{}));
+}
+
+// The same inference on trees the compiler builds from formula texts.
+TEST(InferenceCompilee, FormulaTexts) {
+  DocumentFormules doc;
+  grandeur(IndexNomGrandeur("x"))->SetNomUnite("m");
+  grandeur(IndexNomGrandeur("t"))->SetNomUnite("s");
+  Tgrandeur* r = doc.Ajoute("r", Variable, g_fonction);
+  struct Cas {
+    const char* formule;
+    const char* unite;  // nullptr: an invalid unit
+  } const cas[] = {
+      {"x+1", nullptr},
+      {"x/t", "m/s"},
+      {"x/t^2", "m/s\u00B2"},
+      {"x^2", "m\u00B2"},
+      {"x^-1", "m\u207B\u00B9"},
+      {"x^0.5", nullptr},
+      {"(x*x)^0.5", "m"},
+      {"(x*x)^(1/2)", "m"},
+      {"x^y", nullptr},
+      {"x^10000000.5", nullptr},
+      {"SIN(x)", ""},
+      {"INT(x)", "m"},
+      {"CEIL(x)", ""},
+      {"SQRT(x*x)+x", "m"},
+      {"IF(x<0,-x,x)", "m"},
+      {"IF(x<0,-x,1)", nullptr},
+      {"PIECEWISE(x<0,-x,x)", "m"},
+      {"PIECEWISE(x<0,-x,x<1,2*x,x)", "m"},
+      {"PIECEWISE(x<0,-x,1)", nullptr},
+      {"DIFF(x,t)", "m/s"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.formule);
+    ASSERT_TRUE(doc.Compile(c.formule)) << doc.Message();
+    r->init("r", "", Variable, "");
+    LibereElement(r->fonct->calcul);
+    r->fonct->calcul = doc.f.calcul;
+    doc.f.calcul = nullptr;
+    SetUnite(*r);
+    EXPECT_EQ(r->Correct, c.unite != nullptr);
+    if (c.unite) {
+      EXPECT_EQ(r->nomUnite(), c.unite);
+    }
+  }
+  LibereElement(r->fonct->calcul);
 }
