@@ -144,7 +144,8 @@ void TgrapheVex::LisseCourbe(TCourbe& c, int& debut, int& fin, TVecteur& lx, TVe
     x.push_back(a);
     y.push_back(b);
   }
-  int n = 0;
+  int n = static_cast<int>(x.size());
+  if (n < 2) return;
   if (c.OptionLigne == LiSpline) CourbeBspline(x, y, reglagesGraphe().ordreSpline, lx, ly, n);
   else SurEchantillonne(x, y, q, lx, ly, n);
   n = std::min<int>({n, static_cast<int>(lx.size()), static_cast<int>(ly.size())});
