@@ -15,7 +15,7 @@
 namespace {
 TetatImpression gEtat;
 QPrinter* gImprimante = nullptr;
-std::unique_ptr<QPrinter> gImprimanteSysteme;
+QPrinter* gImprimanteSysteme = nullptr;  // kept to the end: never destroyed after the application object
 std::unique_ptr<QPainter> gCanevas;
 
 QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
@@ -64,8 +64,8 @@ void DefinitImprimante(QPrinter* imprimante) { gImprimante = imprimante; }
 
 QPrinter* Imprimante() {
   if (gImprimante) return gImprimante;
-  if (!gImprimanteSysteme) gImprimanteSysteme = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  return gImprimanteSysteme.get();
+  if (!gImprimanteSysteme) gImprimanteSysteme = new QPrinter(QPrinter::HighResolution);
+  return gImprimanteSysteme;
 }
 
 QPainter* CanevasImpression() { return gCanevas.get(); }
