@@ -166,6 +166,26 @@ TEST_F(ImpressionTest, SautsDePage) {
   for (int i = 0; i < 150; ++i) EXPECT_TRUE(texte.contains(QString("ligne %1\n").arg(i))) << i;
 }
 
+TEST_F(ImpressionTest, PositionCourante) {
+  int y = 0;
+  ASSERT_TRUE(DebutImpression(QPageLayout::Portrait, y));
+  const TetatImpression& e = etatImpression();
+  const int h = CanevasImpression()->fontMetrics().height();
+  EXPECT_EQ(e.marge, e.largeurPage / 21);
+  EXPECT_EQ(e.limiteDroite, e.largeurPage - e.marge);
+  EXPECT_EQ(e.limiteBas, e.hauteurPage - e.marge);
+  EXPECT_EQ(y, e.marge + h);  // after the user's name
+  EcritCelluleImpression("a", 500, 3);
+  EXPECT_EQ(e.x, e.marge + 1500);
+  EXPECT_EQ(e.y, y);
+  LigneSuivanteImpression();
+  EXPECT_EQ(e.x, e.marge);
+  EXPECT_EQ(e.y, y + h);
+  NouvellePageImpression();
+  EXPECT_EQ(e.y, e.marge);
+  FinImpression();
+}
+
 TEST_F(ImpressionTest, ReserveLignes) {
   int y = 0;
   ASSERT_TRUE(DebutImpression(QPageLayout::Portrait, y));
