@@ -9,6 +9,8 @@
 
 #include "data/Codes.h"
 #include "numeric/Vecteur.h"
+#include "stats/DeuxVar.h"
+#include "stats/Statistique.h"
 
 class Tsauvegarde;
 class Tindicateur;
@@ -107,6 +109,11 @@ public:
   bool ModeleCalcule = false, ModeleErrone = false;
   TCodePage Numero = 1;
   bool MajCornishAfaire = true;
+  // statistics of the page: one-variable (Stat, statK, statV) and two-variable
+  std::unique_ptr<TcalculStatistique> Stat = std::make_unique<TcalculStatistique>();
+  std::unique_ptr<TcalculStatistique> statK = std::make_unique<TcalculStatistique>();
+  std::unique_ptr<TcalculStatistique> statV = std::make_unique<TcalculStatistique>();
+  std::unique_ptr<TStatistiqueDeuxVar> Stat2 = std::make_unique<TStatistiqueDeuxVar>();
   // ValeurParam[genre - ParamNormal][index 1..10]
   std::array<TableauParam, 4> ValeurParam{};
   TMatriceParam CovarianceParam{};
