@@ -7,7 +7,6 @@
 #include "base/Services.h"
 #include "data/MessagesData.h"
 #include "data/TableGrandeurs.h"
-#include "text/FormatNombre.h"
 
 namespace {
 
@@ -202,8 +201,8 @@ bool Tpage::EffacePage(TcodeGrandeur x, TcodeGrandeur y, double xDebut, double y
   if (!CommentaireP.empty()) {
     message += CommentaireP;
   } else if (c.Const.Nbre > 0) {
-    const Tgrandeur& k = *c.grandeurs[c.Const.index[0]];
-    message += k.nom + "=" + formatReel(ValeurConst[c.Const.index[0]]) + " " + k.nomUnite();
+    Tgrandeur& k = *c.grandeurs[c.Const.index[0]];
+    message += k.formatNomEtUnite(ValeurConst[c.Const.index[0]]);
   }
   if (!OuiNon(message)) return false;
   if (xFin < xDebut) std::swap(xDebut, xFin);

@@ -251,6 +251,13 @@ TEST_F(OperationsPages, RectangleErasesOnlyDrawnPointsAndCanBeUndone) {
   EXPECT_FALSE(page.EffacePage(x, y, 0.5, 5, 3.5, 35));
   EXPECT_EQ(dialoguesParDefaut().questions.back(), "Suppression des données sélectionnées essai");
   EXPECT_EQ(page.nmes(), 5);
+  page.CommentaireP.clear();
+  grandeur(k)->SetNomUnite("kg");
+  page.ValeurConst[k] = 1.5;
+  dialoguesParDefaut().reponses = {false};
+  page.EffacePage(x, y, 0.5, 5, 3.5, 35);  // no comment: the first constant names the page
+  EXPECT_EQ(dialoguesParDefaut().questions.back(), "Suppression des données sélectionnées" + grandeur(k)->formatNomEtUnite(1.5));
+  EXPECT_NE(dialoguesParDefaut().questions.back().find("k="), std::string::npos);
   EXPECT_TRUE(page.EffacePage(x, y, 3.5, 35, 0.5, 5));
   EXPECT_EQ(Colonne(1, x), (std::vector<double>{0, 1, 4}));
   EXPECT_EQ(page.getTexteVar(nom, 2), "r4");
