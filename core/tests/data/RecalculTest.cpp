@@ -292,3 +292,24 @@ TEST_F(Recalcul, SmoothedColumnsFromAFittedModel) {
   EXPECT_FALSE(p.LisseEstSepare(0));
 }
 }  // namespace
+
+namespace {
+class PompeAnnule : public IProgression {
+public:
+  bool Pompe() override { return true; }
+};
+
+TEST_F(Recalcul, CancelledIntegrationLeavesTheRestMissing) {
+  Abscisse(3000, 0.001);
+  Constante("y0", 1);
+  PompeAnnule pompe;
+  services().progression = &pompe;
+  DelaiPompe = 0;
+  ASSERT_TRUE(Compile({"y'=-y"}));
+  const TVecteur& y = Col("y");
+  EXPECT_NEAR(y[1023], std::exp(-1.023), 1e-9);
+  EXPECT_TRUE(std::isnan(y[1024]));
+  EXPECT_TRUE(std::isnan(y[2999]));
+  resetServices();
+}
+}  // namespace

@@ -223,9 +223,12 @@ TEST_F(Definitions, OrderOfMagnitude) {
 TEST_F(Definitions, HundredLinesCompileQuickly) {
   std::vector<std::string> lignes;
   for (int k = 0; k < 90; ++k) lignes.push_back("q" + std::to_string(k) + "=" + std::to_string(k) + "*x+t");
-  const auto debut = std::chrono::steady_clock::now();
-  ASSERT_TRUE(Compile(lignes)) << ctx().MessageErreur;
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
+  double ms = 1e9;
+  for (int essai = 0; essai < 3; ++essai) {
+    const auto debut = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Compile(lignes)) << ctx().MessageErreur;
+    ms = std::min(ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count());
+  }
   RecordProperty("millisecondes", std::to_string(ms));
   EXPECT_EQ(NbGrandeurs(), 92);
 }
