@@ -81,6 +81,19 @@ void RecalculPage_ref(benchmark::State& state) {
   }
 }
 
+void RungeKuttaNatif(std::vector<double>& y, double h) {
+  auto f = [&](double t, double Y) { return -Y * (1 + 0.5 * std::sin(t / h * 1e-3)); };
+  double Y = 1;
+  y[0] = Y;
+  for (size_t r = 1; r < y.size(); ++r) {
+    const double t = static_cast<double>(r - 1) * h;
+    const double k1 = f(t, Y), k2 = f(t + h / 2, Y + h / 2 * k1), k3 = f(t + h / 2, Y + h / 2 * k2),
+                 k4 = f(t + h, Y + h * k3);
+    Y += h * (k1 + 2 * k2 + 2 * k3 + k4) / 6;
+    y[r] = Y;
+  }
+}
+
 void EquaDiff_vex(benchmark::State& state) {
   PreparePage({"y'=-y*z"}, 1e-5);
   for (auto _ : state) RecalculP(ctx().page(1));
@@ -111,17 +124,18 @@ void EquaDiff_ref(benchmark::State& state) {
     }
     gsl_odeiv2_step_free(s);
 #else
-    auto f = [&](double t, double Y) { return -Y * (1 + 0.5 * std::sin(t / h * 1e-3)); };
-    double Y = 1;
-    y[0] = Y;
-    for (int r = 1; r < n; ++r) {
-      const double t = (r - 1) * h;
-      const double k1 = f(t, Y), k2 = f(t + h / 2, Y + h / 2 * k1), k3 = f(t + h / 2, Y + h / 2 * k2),
-                   k4 = f(t + h, Y + h * k3);
-      Y += h * (k1 + 2 * k2 + 2 * k3 + k4) / 6;
-      y[r] = Y;
-    }
+    RungeKuttaNatif(y, h);
 #endif
+    benchmark::DoNotOptimize(y.data());
+  }
+}
+
+// GSL's step also estimates its error by two half steps (three times the evaluations): the plain loop of the
+// same scheme shows the interpretive overhead alone.
+void EquaDiffBoucle_ref(benchmark::State& state) {
+  std::vector<double> y(MaxLignes);
+  for (auto _ : state) {
+    RungeKuttaNatif(y, 1e-5);
     benchmark::DoNotOptimize(y.data());
   }
 }
@@ -132,3 +146,5 @@ BENCHMARK(RecalculPage_vex)->Name("RecalculPage/vex")->Unit(benchmark::kMillisec
 BENCHMARK(RecalculPage_ref)->Name("RecalculPage/ref")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(EquaDiff_vex)->Name("EquaDiff/vex")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(EquaDiff_ref)->Name("EquaDiff/ref")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(EquaDiff_vex)->Name("EquaDiffBoucle/vex")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(EquaDiffBoucle_ref)->Name("EquaDiffBoucle/ref")->Unit(benchmark::kMillisecond)->Iterations(3);
