@@ -6,6 +6,7 @@
 
 #include "base/Reglages.h"
 #include "data/Contexte.h"
+#include "formula/FonctionsGlb.h"
 #include "formula/Liaison.h"
 #include "formula/MessagesFormule.h"
 
@@ -230,8 +231,7 @@ void AffecteValeurLigne(int i) {
   }
 }
 
-// Column functions are computed page-wide by the recalculation, which leaves the result in the node; here the
-// cached result is read. The page form x(n) reads page n's current value of x.
+// The page form x(n) reads page n's current value of x; the other column functions are in FonctionsGlb.
 double EvalueFonctionGlb(Pelement e) {
   if (e->CodeFglb == grandeurPage) {
     int32_t p;
@@ -241,5 +241,5 @@ double EvalueFonctionGlb(Pelement e) {
     const int slot = CodeGrandeur(e->varx);
     return slot >= 0 && slot < NbreSlots ? c.pages[p]->ValeurCourante[slot] : nan_;
   }
-  return e->valeurGlb;
+  return ValeurFonctionGlb(e);
 }

@@ -1,0 +1,14 @@
+#pragma once
+// Column functions of the formula language: page-wide aggregates cached at row 0, per-row functions of the
+// columns (derivative at a point, bounded integrals, equation solving) and the probability laws.
+#include "formula/Element.h"
+
+// Value of a column-function node at the row loaded in the quantities (the page form x(n) excepted).
+double ValeurFonctionGlb(Pelement e);
+// Loads spectrum bin k into the variables' current values (amplitude column when assigned, else the values),
+// k into the row index and the k-th frequency into the frequency quantity.
+void AffecteValeurFrequence(int k);
+// Rows of the page being computed (the "Npoints" quantity that the binding sets).
+int NmesCourant();
+// Forgets the cached running sums of the bounded integrals (a document change between two sweeps).
+void OublieCacheIntegrales();
