@@ -159,6 +159,8 @@ bool compileFormule(Tmodele& m, int& posErreur, int& LongErreur, int ordre) {
   if (!compileF(m, posErreur, LongErreur, m.Ajuste, m.GenreParam, ordre)) return false;
   TgenreGrandeur gf = Variable;
   genreFonction(m, gf);
+  // the compiler writes y[i-1] of a recurrence line as series nodes, which the classification does not see
+  if (ordre == -1 && m.genreC == g_fonction) m.genreC = g_euler;
   if (m.genreC == g_euler && ordre != -1) throw ECompile(MsgSuperposition);
   auto estVariable = [&](TcodeGrandeur k) { return k != grandeurInconnue && grandeur(k) && grandeur(k)->genreG == Variable; };
   if ((m.genreC == g_fonction || m.genreC == g_equation) && m.indexX != grandeurInconnue) {
