@@ -9,6 +9,7 @@
 #include "formula/AnalyseExpression.h"
 #include "formula/Boucles.h"
 #include "formula/Compilation.h"
+#include "formula/Definitions.h"
 #include "formula/Incertitude.h"
 #include "formula/UniteCalc.h"
 
@@ -88,6 +89,10 @@ void FinCompilation() {
       ++rangPython;
       for (int p = 1; p <= c.NbrePages; ++p) c.pages[p]->RecupereVarP(g.indexOld, k);
     }
+    // An experimental quantity's formulas may read the computed quantity after it, which the compilation
+    // replaced: their trees must not keep pointing at the old object.
+    if (f.genreC == g_experimentale && (!g.IncertCalcA->expression.empty() || !g.IncertCalcB->expression.empty()))
+      CompileIncertitude(g);
     if (f.genreC == g_fonction) FormuleIncert(f.calcul, g.IncertCalcA->calcul);
     SetDependF(f);
   }

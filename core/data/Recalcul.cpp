@@ -756,7 +756,7 @@ std::string ParamGlbEtPrec(int k, bool standard) {
   if (k < 1 || k > c.NbreParamGlb() || k > MaxParam) return {};
   Tgrandeur& p = *c.parametres[0][k];
   const double u = standard ? incertParamGlb[k] : incert95ParamGlb[k];
-  return TexteAvecPrecision(p.nom, p, p.valeurCourante, u, false, false);
+  return TexteAvecPrecision(p.nom, p, p.valeurCourante, u, true, false);
 }
 
 std::string ParamNum(const Tpage& page, int k) {

@@ -313,3 +313,31 @@ TEST_F(Recalcul, CancelledIntegrationLeavesTheRestMissing) {
   resetServices();
 }
 }  // namespace
+
+namespace {
+// x's uncertainty reads y, computed after it: after a recompilation it reads the new y.
+TEST_F(Recalcul, UncertaintyFormulaReadingAComputedQuantitySurvivesRecompilation) {
+  Abscisse(3, 1);
+  ASSERT_TRUE(Compile({"y=2*x+1"}));
+  Tgrandeur* x = grandeur(0);
+  x->IncertCalcB->expression = "0.01*y";
+  ASSERT_TRUE(CompileIncertitude(*x));
+  ASSERT_TRUE(Compile({"y=2*x+1"}));
+  EXPECT_NEAR((*ctx().page(1).IncertVar[0])[2], 0.05, 1e-12);
+  ASSERT_TRUE(Compile({"y=4*x+1"}));
+  EXPECT_NEAR((*ctx().page(1).IncertVar[0])[2], 0.09, 1e-12);
+}
+
+TEST_F(Recalcul, GlobalParameterText) {
+  auto& c = ctx();
+  c.NbreParamGlb() = 1;
+  Tgrandeur* p = c.parametres[0][1].get();
+  p->nom = "b";
+  p->SetNomUnite("s");
+  p->valeurCourante = 0.012345;
+  incertParamGlb[1] = 0.00021;
+  reglages().SeparateurDecimal = '.';
+  EXPECT_EQ(ParamGlbEtPrec(1, true), "b=(12.35 ±0.21)ms");
+  incertParamGlb[1] = 0;
+}
+}  // namespace
