@@ -16,6 +16,8 @@ public:
   std::vector<std::pair<Tpixel, Tpixel>> lignes;
   std::vector<Texte> textes;
   std::vector<Tpixel> pixels;
+  std::vector<TColor> couleursLignes;  // pen colour of each line
+  std::string ordre;                    // L line, P polyline, T text, in drawing order
   int ellipses = 0, rectangles = 0;
 
   void SetStylo(const Tstylo& s) override { c_.SetStylo(s); }
@@ -24,10 +26,13 @@ public:
   void SetModeFusion(bool f) override { c_.SetModeFusion(f); }
   void Ligne(int x1, int y1, int x2, int y2) override {
     lignes.push_back({{x1, y1}, {x2, y2}});
+    couleursLignes.push_back(c_.Stylo().couleur);
+    ordre += 'L';
     c_.Ligne(x1, y1, x2, y2);
   }
   void Polyligne(const Tpixel* p, int n) override {
     polylignes.emplace_back(p, p + n);
+    ordre += 'P';
     c_.Polyligne(p, n);
   }
   void Ellipse(int x1, int y1, int x2, int y2) override {
@@ -48,6 +53,7 @@ public:
   void SetTexteOpaque(bool o, TColor f) override { c_.SetTexteOpaque(o, f); }
   void Texte(int x, int y, const std::string& s) override {
     textes.push_back({x, y, s});
+    ordre += 'T';
     c_.Texte(x, y, s);
   }
   TtailleTexte TailleTexte(const std::string& s) override { return c_.TailleTexte(s); }
@@ -74,6 +80,8 @@ public:
     lignes.clear();
     textes.clear();
     pixels.clear();
+    couleursLignes.clear();
+    ordre.clear();
     ellipses = rectangles = 0;
   }
 

@@ -7,6 +7,9 @@
 #include "base/Services.h"
 #include "model/ReglagesGraphe.h"
 
+// The font library keeps a cache for the whole process: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 void AppliTest() {
   static int argc = 1;
   static char nom[] = "graph_tests";
