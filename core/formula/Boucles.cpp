@@ -177,6 +177,8 @@ bool CompileBoucle(const std::string& texte, int& posErreur, int& LongErreur) {
     } else {
       auto g = std::make_unique<Tgrandeur>();
       g->init(nom, "", indiceBoucle, "");
+      // not experimental: the next compilation takes it out with the computed quantities
+      g->fonct->genreC = g_a_affecter;
       const TcodeGrandeur code = AjouteGrandeur(g);
       if (code == grandeurInconnue) Echec(MsgMaxGrandeurs);
       E->PvariabI = c.grandeurs[code];

@@ -304,6 +304,9 @@ TEST_F(Boucles, BlockInTheCompilePass) {
   EXPECT_LE(e->VarStart, IndexNomGrandeur("y"));
   EXPECT_GT(e->VarEnd, IndexNomGrandeur("y"));
   EXPECT_LE(e->VarEnd, IndexNomGrandeur("z"));
+  // the same lines compile again: the loop variable went out with the computed quantities
+  ASSERT_TRUE(Compile({"for k:=1 to Npoints-1 do", "y=k*x", "end", "z=2*x"})) << ctx().MessageErreur;
+  EXPECT_EQ(listeBoucle().Count(), 1);
 }
 
 // ---- analysis ----
