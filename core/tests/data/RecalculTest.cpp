@@ -341,3 +341,17 @@ TEST_F(Recalcul, GlobalParameterText) {
   incertParamGlb[1] = 0;
 }
 }  // namespace
+
+namespace {
+TEST_F(Recalcul, SiUnitsEnterFormulasInCoherentUnits) {
+  grandeur(0)->SetNomUnite("mm");
+  Abscisse(3, 1);
+  Constante("L", 2);
+  grandeur(IndexNomGrandeur("L"))->SetNomUnite("km");
+  reglages().UniteSI = true;
+  ASSERT_TRUE(Compile({"y=2*x", "k=L*1"})) << ctx().MessageErreur;
+  EXPECT_DOUBLE_EQ(Col("y")[2], 0.004);
+  EXPECT_EQ(grandeur(IndexNomGrandeur("y"))->nomUnite(), "m");
+  EXPECT_DOUBLE_EQ(ctx().page(1).ValeurConst[IndexNomGrandeur("k")], 2000);
+}
+}  // namespace
