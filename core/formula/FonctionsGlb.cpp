@@ -10,6 +10,7 @@
 #include "base/Services.h"
 #include "data/Contexte.h"
 #include "formula/Evaluation.h"
+#include "formula/EvaluationComplexe.h"
 #include "formula/Liaison.h"
 #include "numeric/Noyaux.h"
 #include "numeric/Vecteur.h"
@@ -641,11 +642,8 @@ double DeriveeLigne(Pelement e, bool seconde) {
   const int N = std::min(Lignes(e->varx), Lignes(e->vary));
   const int r = LigneCourante();
   if (r < 0 || r >= N) return nan_;
-  int32_t nbre = seconde ? std::max(reglages().DeriveeNbrePoints, 5) : reglages().DeriveeNbrePoints;
-  int32_t degre = seconde ? std::max(reglages().DeriveeDegre, 2) : reglages().DeriveeDegre;
-  if (e->OperandGlb && !ArrondiEntier(ValeurElement(e->OperandGlb), nbre)) return nan_;
-  if (e->OperandDebut && !ArrondiEntier(ValeurElement(e->OperandDebut), degre)) return nan_;
-  if (nbre < 2 || nbre > N || degre < 1 || degre > 3) return nan_;
+  int degre, nbre;
+  ParametresDerivee(e->OperandGlb, e->OperandDebut, degre, nbre);
   const TVecteur &x = *e->varx->valeur, &y = *e->vary->valeur;
   return seconde ? DeriveeSecondePoint(x, y, r, nbre, degre, N) : DeriveePoint(x, y, r, nbre, degre, N);
 }
