@@ -1,0 +1,215 @@
+// Models: the propagated-uncertainty tree of a formula against the formula itself, row by row; the RK4 solver on
+// 4 second-order models with 3 parameter sensitivities each (2,048 rows, 10 sub-steps) against the same system
+// integrated by a plain C++ RK4 loop (the classic four-stage step of gsl_odeiv2_step_rk4, inlined).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "base/Reglages.h"
+#include "data/TableGrandeurs.h"
+#include "formula/Compilation.h"
+#include "formula/Derivation.h"
+#include "formula/EquaDiff.h"
+#include "formula/Evaluation.h"
+#include "formula/Incertitude.h"
+#include "formula/Liaison.h"
+
+namespace {
+
+constexpr int Lignes = 2048;
+constexpr double P1 = 4, P2 = 0.3, P3 = 0.5;
+
+Tgrandeur* Ajoute(const std::string& nom, TgenreGrandeur genre) {
+  auto g = std::make_unique<Tgrandeur>();
+  g->init(nom, "", genre, "");
+  const TcodeGrandeur code = AjouteGrandeur(g);
+  grandeur(code)->indexG = code;
+  return grandeur(code);
+}
+
+// --- propagated uncertainty
+
+struct Incertain {
+  Tfonction f;
+  Pelement u = nullptr;
+  TVecteur x, y;
+};
+
+Incertain& PrepareIncert() {
+  static Incertain* d = [] {
+    ResetContexte();
+    reglages().AngleEnDegre = false;
+    AjoutePage();
+    auto* r = new Incertain;
+    Ajoute("x", Variable);
+    Ajoute("y", Variable);
+    Ajoute("k", Constante);
+    r->f.expression = "k*x^2*exp(-y/3)+sqrt(x*y)/(1+y)";
+    for (int k = 0; k < NbGrandeurs(); ++k) r->f.depend.set(k);
+    int pos, lon;
+    if (!compileF(r->f, pos, lon, false, ParamNormal, 0)) std::abort();
+    FormuleIncert(r->f.calcul, r->u);
+    r->x.resize(Lignes);
+    r->y.resize(Lignes);
+    for (int i = 0; i < Lignes; ++i) r->x[i] = 1 + 0.001 * i, r->y[i] = 2 + 0.0005 * i;
+    grandeur(2)->valeurCourante = 1.5;
+    for (int k = 0; k < 3; ++k) grandeur(k)->IncertCourante = 0.01;
+    return r;
+  }();
+  return *d;
+}
+
+void Parcourt(benchmark::State& state, bool incertitude) {
+  Incertain& d = PrepareIncert();
+  Tgrandeur* x = grandeur(0);
+  Tgrandeur* y = grandeur(1);
+  const Pelement arbre = incertitude ? d.u : d.f.calcul;
+  for (auto _ : state) {
+    double s = 0;
+    for (int i = 0; i < Lignes; ++i) {
+      x->valeurCourante = d.x[i];
+      y->valeurCourante = d.y[i];
+      s += CalculExpression(arbre);
+    }
+    benchmark::DoNotOptimize(s);
+  }
+}
+
+void Incertitude_vex(benchmark::State& state) { Parcourt(state, true); }
+void Incertitude_ref(benchmark::State& state) { Parcourt(state, false); }
+
+// --- solver: y_m'' = -p1·y_m - p2·y_m' + p3·sin(x), m = 1..4, sensitivities to p1, p2, p3
+
+void PrepareSolveur() {
+  static bool fait = [] {
+    ResetContexte();
+    reglages().AngleEnDegre = false;
+    AjoutePage();
+    auto& c = ctx();
+    Tgrandeur* x = Ajoute("x", Variable);
+    std::array<Tgrandeur*, 4> p{};
+    for (int k = 1; k <= 3; ++k) {
+      p[k] = c.parametres[ParamNormal - ParamGlb][k].get();
+      p[k]->nom = "p" + std::to_string(k);
+      p[k]->valeurCourante = k == 1 ? P1 : k == 2 ? P2 : P3;
+    }
+    c.NbreParamNormal() = 3;
+    for (int m = 1; m <= 4; ++m) {
+      const std::string n = std::to_string(m);
+      Tgrandeur* y = Ajoute("y" + n, Variable);
+      Tgrandeur* yp = Ajoute("yp" + n, Variable);
+      Tgrandeur* y0 = Ajoute("y0" + n, Constante);
+      Tgrandeur* yp0 = Ajoute("yp0" + n, Constante);
+      y0->valeurCourante = 0.5 * m;
+      yp0->valeurCourante = 0;
+      Pelement f = NouvelOperateur(
+          u'+',
+          NouvelOperateur(u'-', NouvelOperateur(u'*', FonctionSimplifiee(TCodeFonction::oppose, NouvelleGrandeur(p[1])),
+                                                NouvelleGrandeur(y)),
+                          NouvelOperateur(u'*', NouvelleGrandeur(p[2]), NouvelleGrandeur(yp))),
+          NouvelOperateur(u'*', NouvelleGrandeur(p[3]), NouvelleFonction(TCodeFonction::sinus, NouvelleGrandeur(x))));
+      Tmodele& mod = *c.fonctionTheorique[m];
+      mod.addrY = y;
+      mod.addrYp = yp;
+      DependancesArbre(f, mod.depend);
+      mod.calcul = NouvelleFonctionGlb(EquaDiff2, f, nullptr, nullptr, y0, yp0);
+    }
+    c.NbreModele = 4;
+    Tpage& page = c.page(1);
+    page.SetNmes(Lignes);
+    page.NmesMax = 32768;  // room for 10 sub-steps
+    for (int r = 0; r < Lignes; ++r) (*page.ValeurVar[0])[r] = 0.005 * r;
+    for (int m = 1; m <= 4; ++m) {
+      page.Debut[m] = 0;
+      page.Fin[m] = Lignes - 1;
+      page.ValeurTheorique[m].resize(Lignes);
+    }
+    AffecteVariableP(page, false);
+    return true;
+  }();
+  (void)fait;
+}
+
+struct Sensibilites {
+  TsensibilitesModeles sens{};
+  std::array<std::array<TVecteur, 4>, 5> colonnes, colonnesDer;
+  Sensibilites() {
+    auto& c = ctx();
+    for (int m = 1; m <= 4; ++m) {
+      Tmodele& mod = *c.fonctionTheorique[m];
+      Pelement f = mod.calcul->OperandGlb;
+      Pelement dfdy = Derive(f, mod.addrY), dfdyp = Derive(f, mod.addrYp);
+      for (int k = 1; k <= 3; ++k) {
+        Pelement eq = Derive(f, c.parametres[ParamNormal - ParamGlb][k].get());
+        GenereEquaSensibilite2(dfdy, dfdyp, eq, k);
+        sens[m].equation[k] = eq;
+        colonnes[m][k].resize(Lignes);
+        colonnesDer[m][k].resize(Lignes);
+        sens[m].colonne[k] = &colonnes[m][k];
+        sens[m].colonneDer[k] = &colonnesDer[m][k];
+      }
+      LibereElement(dfdy);
+      LibereElement(dfdyp);
+    }
+  }
+};
+
+void EquaDiff_vex(benchmark::State& state) {
+  PrepareSolveur();
+  static Sensibilites s;
+  for (auto _ : state) {
+    IntegreEquaDiff2Sens(s.sens, 1, 4);
+    benchmark::DoNotOptimize(ctx().page(1).ValeurTheorique[4][Lignes - 1]);
+  }
+}
+
+// The same 32-dimensional system (per model y, y', then s_k, s'_k for k = 1..3) written by hand.
+void Derivees(double x, const double* Y, double* D) {
+  const double sx = std::sin(x);
+  for (int m = 0; m < 4; ++m) {
+    const double* e = Y + 8 * m;
+    double* d = D + 8 * m;
+    d[0] = e[1];
+    d[1] = -P1 * e[0] - P2 * e[1] + P3 * sx;
+    const double fy = -P1, fyp = -P2;
+    const double fp[3] = {-e[0], -e[1], sx};
+    for (int k = 0; k < 3; ++k) {
+      d[2 + 2 * k] = e[3 + 2 * k];
+      d[3 + 2 * k] = fy * e[2 + 2 * k] + fyp * e[3 + 2 * k] + fp[k];
+    }
+  }
+}
+
+void EquaDiff_ref(benchmark::State& state) {
+  constexpr int n = 32, sub = 10;
+  std::vector<double> sortie(static_cast<size_t>(Lignes) * n);
+  for (auto _ : state) {
+    double Y[n] = {}, k1[n], k2[n], k3[n], k4[n], t[n];
+    for (int m = 0; m < 4; ++m) Y[8 * m] = 0.5 * (m + 1);
+    for (int r = 0; r + 1 < Lignes; ++r) {
+      const double h = 0.005 / sub;
+      for (int j = 0; j < sub; ++j) {
+        const double x = 0.005 * r + j * h;
+        Derivees(x, Y, k1);
+        for (int i = 0; i < n; ++i) t[i] = Y[i] + h / 2 * k1[i];
+        Derivees(x + h / 2, t, k2);
+        for (int i = 0; i < n; ++i) t[i] = Y[i] + h / 2 * k2[i];
+        Derivees(x + h / 2, t, k3);
+        for (int i = 0; i < n; ++i) t[i] = Y[i] + h * k3[i];
+        Derivees(x + h, t, k4);
+        for (int i = 0; i < n; ++i) Y[i] += h / 6 * (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]);
+      }
+      std::copy(Y, Y + n, sortie.begin() + static_cast<ptrdiff_t>(r + 1) * n);
+    }
+    benchmark::DoNotOptimize(sortie.data());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(Incertitude_vex)->Name("IncertitudePropagee/vex")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Incertitude_ref)->Name("IncertitudePropagee/ref")->Unit(benchmark::kMicrosecond);
+BENCHMARK(EquaDiff_vex)->Name("EquaDiffSensibilites/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(EquaDiff_ref)->Name("EquaDiffSensibilites/ref")->Unit(benchmark::kMillisecond);
