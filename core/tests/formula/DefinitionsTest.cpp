@@ -64,6 +64,7 @@ TEST_F(Definitions, KindsOfDefinedQuantities) {
     EXPECT_EQ(g->fonct->genreC, c.genreC) << c.nom;
   }
   EXPECT_EQ(G("k")->fonct->calcul->typeGlb, Variable);
+  EXPECT_DOUBLE_EQ(ctx().page(1).ValeurConst[IndexNomGrandeur("k")], 2.5);
   EXPECT_EQ(G("v")->nomUnite(), "m/s");
   EXPECT_TRUE(G("v")->UniteDonnee);
   EXPECT_EQ(G("w")->nomUnite(), "m");
