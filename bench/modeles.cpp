@@ -1,6 +1,6 @@
 // Models: the propagated-uncertainty tree of a formula against the formula itself, row by row; the RK4 solver on
 // 4 second-order models with 3 parameter sensitivities each (2,048 rows, 10 sub-steps) against the same system
-// integrated by a plain C++ RK4 loop (the classic four-stage step of gsl_odeiv2_step_rk4, inlined).
+// integrated natively by GSL's gsl_odeiv2_step_rk4 (VEX_HAVE_GSL), else by the same four-stage step inlined.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -15,6 +15,11 @@
 #include "formula/Evaluation.h"
 #include "formula/Incertitude.h"
 #include "formula/Liaison.h"
+
+#ifdef VEX_HAVE_GSL
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_odeiv2.h>
+#endif
 
 namespace {
 
@@ -182,6 +187,31 @@ void Derivees(double x, const double* Y, double* D) {
   }
 }
 
+#ifdef VEX_HAVE_GSL
+int DeriveesGsl(double x, const double Y[], double D[], void*) {
+  Derivees(x, Y, D);
+  return GSL_SUCCESS;
+}
+
+void EquaDiff_ref(benchmark::State& state) {
+  constexpr int n = 32, sub = 10;
+  std::vector<double> sortie(static_cast<size_t>(Lignes) * n);
+  gsl_odeiv2_system systeme = {DeriveesGsl, nullptr, n, nullptr};
+  gsl_odeiv2_step* pas = gsl_odeiv2_step_alloc(gsl_odeiv2_step_rk4, n);
+  for (auto _ : state) {
+    double Y[n] = {}, erreur[n];
+    for (int m = 0; m < 4; ++m) Y[8 * m] = 0.5 * (m + 1);
+    gsl_odeiv2_step_reset(pas);
+    for (int r = 0; r + 1 < Lignes; ++r) {
+      const double h = 0.005 / sub;
+      for (int j = 0; j < sub; ++j) gsl_odeiv2_step_apply(pas, 0.005 * r + j * h, h, Y, erreur, nullptr, nullptr, &systeme);
+      std::copy(Y, Y + n, sortie.begin() + static_cast<ptrdiff_t>(r + 1) * n);
+    }
+    benchmark::DoNotOptimize(sortie.data());
+  }
+  gsl_odeiv2_step_free(pas);
+}
+#else
 void EquaDiff_ref(benchmark::State& state) {
   constexpr int n = 32, sub = 10;
   std::vector<double> sortie(static_cast<size_t>(Lignes) * n);
@@ -206,6 +236,7 @@ void EquaDiff_ref(benchmark::State& state) {
     benchmark::DoNotOptimize(sortie.data());
   }
 }
+#endif
 
 }  // namespace
 

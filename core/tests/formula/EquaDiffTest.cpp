@@ -291,6 +291,13 @@ TEST_F(EquaDiff, RecurrencesInterpolatedAtTheSamples) {
   (*p.ValeurVar[0])[1] = -1;
   EXPECT_NO_THROW(CalculModeleEuler(4));
   EXPECT_DOUBLE_EQ(T2[1], 1);
+  // y[i] = y[i-1]*w read through the series, with a model number left from an older model set
+  Pelement serie = NouvelleGrandeurEuler(y, Op(u'-', G(c.grandeurs[cIndice]), Nb(1)));
+  serie->indexMod = 3;
+  LibereElement(m2.calcul);
+  m2.calcul = Op(u'*', serie, G(w));
+  CalculModeleEuler(4);
+  EXPECT_EQ(m2.valeurYEuler, (TVecteur{1, 2, 4, 8, 16}));
   // a model without tree
   LibereElement(m2.calcul);
   EXPECT_THROW(CalculModeleEuler(4), EMathError);

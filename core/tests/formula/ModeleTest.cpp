@@ -217,6 +217,46 @@ TEST_F(Modele, UncertaintiesAndChiSquared) {
   EXPECT_FALSE(IncertCalculee(*t));
 }
 
+TEST_F(Modele, UncertaintyTestsOfQuantities) {
+  Tpage& p = ctx().page(1);
+  ASSERT_TRUE(p.SetNmes(200));
+  p.IncertVar[1] = std::make_unique<TVecteur>(200, NaN);
+  for (int r = 0; r < 129; ++r) (*p.IncertVar[1])[r] = 0.1;
+  AffecteVariableP(p, false);
+  EXPECT_TRUE(y->IncertDefinie());  // only the first 129 rows are looked at
+  (*p.IncertVar[1])[128] = NaN;
+  EXPECT_FALSE(y->IncertDefinie());
+  (*p.IncertVar[1])[128] = 0.1;
+  // a smoothed explanatory quantity without uncertainty formula forbids the chi-squared
+  Tgrandeur* lisse = Ajoute("ls", Variable);
+  lisse->fonct->genreC = g_lissageGlissant;
+  ASSERT_TRUE(Compile(1, "y=a*ls+b*t"));
+  EXPECT_FALSE(chi2Permis(M(1)));
+}
+
+TEST_F(Modele, GlobalModels) {
+  Tgrandeur* E = Ajoute("E", Constante);
+  Tgrandeur* F = Ajoute("F", Constante);
+  E->SetNomUnite("V");
+  F->SetNomUnite("kHz");
+  Tmodele& m = *ctx().fonctionTheoriqueGlb[1];
+  ASSERT_TRUE(compileM(m, "E=A*F", pos, lon)) << ctx().MessageErreur;
+  EXPECT_EQ(m.indexX, IndexNom("F"));
+  ctx().NbreModeleGlb = 1;
+  CalculUniteParamGlb();
+  Tgrandeur* A = Parametre(ParamGlb, 1);
+  EXPECT_EQ(A->puissance, 0);
+  EXPECT_EQ(A->coeffSI, 1);
+  A->valeurCourante = 3;
+  TVecteur X, Y;
+  int fin = 0;
+  GenereMGlb(m, X, Y, 1, 5, false, fin);
+  EXPECT_EQ(fin, 256);
+  for (int i = 0; i <= 256; ++i) EXPECT_DOUBLE_EQ(Y[i], 3 * X[i]) << i;
+  EXPECT_DOUBLE_EQ(X[256], 5);
+  EXPECT_FALSE(compileM(m, "E'=A*F", pos, lon));
+}
+
 TEST_F(Modele, ResiduesOfAnInterval) {
   Tpage& p = ctx().page(1);
   ASSERT_TRUE(Compile(1, "y=a*t"));
