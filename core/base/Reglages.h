@@ -11,6 +11,7 @@ struct TReglagesCalcul {
   int DeriveeNbrePoints = 5;
   int DeriveeDegre = 2;
   bool DeriveeExtrapole = true;
+  int OrdreFiltrage = 2;  // default count of the smoothings, 1..32
   int ChiffresSignif = 4;
   bool UniteParenthese = false;
   // spectra

@@ -9,6 +9,7 @@
 
 #include "base/Reglages.h"
 #include "base/Services.h"
+#include "data/CalculColonnes.h"
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
 #include "formula/AnalyseExpression.h"
@@ -122,9 +123,8 @@ void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
   }
 }
 
-// Kinds computed by the column routines of the spectra, derivatives, smoothings and levels: not built yet, the
-// column keeps what it holds.
-void ColonneNonCalculee(Tpage&, TcodeGrandeur, bool) {}
+// Kinds computed by their own column routines (derivatives, smoothings, levels, spectra).
+void ColonneNonCalculee(Tpage& page, TcodeGrandeur code, bool lisse) { CalculColonneSpeciale(page, code, lisse); }
 
 // ---- systems ----
 

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "base/Reglages.h"
+#include "data/CalculColonnes.h"
+#include "data/Recalcul.h"
+#include "data/TableGrandeurs.h"
+#include "formula/Boucles.h"
+#include "formula/Definitions.h"
+
+namespace {
+#include "ref/colonnes.inc"
+
+constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+
+// One page with the experimental variables x and y, and definition lines over them.
+class CalculColonnes : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetContexte();
+    listeBoucle().Clear();
+    ASSERT_TRUE(AjoutePage());
+    Ajoute("x");
+    Ajoute("y");
+  }
+  void TearDown() override { listeBoucle().Clear(); }
+  static TcodeGrandeur Ajoute(const std::string& nom, const std::string& unite = "") {
+    auto g = std::make_unique<Tgrandeur>();
+    g->init(nom, unite, Variable, "");
+    const TcodeGrandeur k = AjouteGrandeur(g);
+    grandeur(k)->indexG = k;
+    return k;
+  }
+  static void Donnees(const std::vector<double>& x, const std::vector<double>& y) {
+    Tpage& p = ctx().page(1);
+    p.SetNmes(static_cast<int>(x.size()));
+    for (size_t r = 0; r < x.size(); ++r) {
+      (*p.ValeurVar[0])[r] = x[r];
+      (*p.ValeurVar[1])[r] = y[r];
+    }
+  }
+  static void Fonction(int n, double h, double (*f)(double)) {
+    std::vector<double> x(n), y(n);
+    for (int r = 0; r < n; ++r) {
+      x[r] = h * r;
+      y[r] = f(x[r]);
+    }
+    Donnees(x, y);
+  }
+  ::testing::AssertionResult Compile(const std::vector<std::string>& lignes) {
+    int pos = 0, lon = 0;
+    if (CompileDefinitions(lignes, pos, lon)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << ctx().MessageErreur;
+  }
+  static const TVecteur& Col(const std::string& nom) { return *ctx().page(1).ValeurVar[IndexNomGrandeur(nom)]; }
+  static TgenreCalcul Genre(const std::string& nom) { return grandeur(IndexNomGrandeur(nom))->fonct->genreC; }
+};
+
+TEST_F(CalculColonnes, DerivativeSkipsMissingRowsOnly) {
+  Fonction(20, 0.5, [](double t) { return t * t * t; });
+  (*ctx().page(1).ValeurVar[1])[5] = Nan;
+  reglages().DeriveeDegre = 3;
+  ASSERT_TRUE(Compile({"v=DIFF(y,x)", "a=DIFF2(y,x)", "w=DIFF(y,x,3,4)", "u=DIFF(y,x,3,5)"}));
+  ASSERT_EQ(Genre("v"), g_derivee);
+  const TVecteur &v = Col("v"), &a = Col("a"), &w = Col("w"), &u = Col("u");
+  EXPECT_TRUE(std::isnan(v[5]));
+  EXPECT_TRUE(std::isnan(a[5]));
+  for (int r = 0; r < 20; ++r) {
+    if (r == 5) continue;
+    const double t = 0.5 * r;
+    // Cubic windows are exact on a cubic, with or without the missing row.
+    EXPECT_NEAR(w[r], 3 * t * t, 1e-8 * (1 + t * t)) << r;
+    EXPECT_NEAR(a[r], 6 * t, 1e-6 * (1 + t)) << r;
+    EXPECT_EQ(w[r], u[r]) << r;  // a window of 4 is one of 5
+    EXPECT_FALSE(std::isnan(v[r])) << r;
+  }
+}
+
+TEST_F(CalculColonnes, DerivativeUnderSiUnitsTakesThePowersOfTen) {
+  Ajoute("t", "ms");
+  Ajoute("d", "mm");
+  Tpage& p = ctx().page(1);
+  p.SetNmes(10);
+  for (int r = 0; r < 10; ++r) {
+    (*p.ValeurVar[0])[r] = r;
+    (*p.ValeurVar[1])[r] = 0;
+    (*p.ValeurVar[2])[r] = r;
+    (*p.ValeurVar[3])[r] = 2 * r;
+  }
+  reglages().UniteSI = true;
+  ASSERT_TRUE(Compile({"v=DIFF(d,t)"}));
+  reglages().UniteSI = false;
+  for (int r = 0; r < 10; ++r) EXPECT_NEAR(Col("v")[r], 2, 1e-9) << r;  // mm/ms = m/s
+}
+
+TEST_F(CalculColonnes, InstantaneousFrequencyAndRms) {
+  const double f0 = 7;
+  // 10 periods, 1000 samples, a small offset: the level is 0.
+  Fonction(1000, 10 / f0 / 1000, [](double t) { return 0.01 + std::sin(2 * std::numbers::pi * 7 * t); });
+  ASSERT_TRUE(Compile({"f=FREQINST(y)", "e=RMSINST(y)"}));
+  ASSERT_EQ(Genre("f"), g_FreqInst);
+  const TVecteur &f = Col("f"), &e = Col("e");
+  const double h = 10 / f0 / 1000;
+  for (int r = 0; r < 1000; ++r) {
+    // within the error one row spacing makes on a period
+    EXPECT_NEAR(f[r], f0, f0 * f0 * h) << r;
+    EXPECT_NEAR(e[r], std::sqrt(0.5 + 0.0001), 0.02) << r;
+  }
+  // No crossing: frequency 0.
+  Donnees({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  RecalculeTout();
+  EXPECT_EQ(Col("f")[11], 0);
+}
+
+TEST_F(CalculColonnes, ContinuousPhaseAgainstNumpyUnwrap) {
+  reglages().AngleEnDegre = true;
+  std::vector<double> x(std::size(refPhase));
+  for (size_t r = 0; r < x.size(); ++r) x[r] = r;
+  Donnees(x, {refPhase, refPhase + std::size(refPhase)});
+  ASSERT_TRUE(Compile({"p=PHASEC(y)"}));
+  for (size_t r = 0; r < x.size(); ++r) EXPECT_DOUBLE_EQ(Col("p")[r], refPhaseContinue[r]) << r;
+}
+
+TEST_F(CalculColonnes, RunningIntegralAgainstScipy) {
+  Donnees({refIntX, refIntX + std::size(refIntX)}, {refIntY, refIntY + std::size(refIntY)});
+  ASSERT_TRUE(Compile({"s=INTG(y,x)", "u=INTG(1,x)"}));
+  ASSERT_EQ(Genre("s"), g_integrale);
+  for (size_t r = 0; r < std::size(refIntX); ++r) {
+    EXPECT_NEAR(Col("s")[r], refIntCumul[r], 1e-12) << r;
+    EXPECT_NEAR(Col("u")[r], refIntX[r], 1e-12) << r;
+  }
+}
+
+TEST_F(CalculColonnes, RunningIntegralInSiUnits) {
+  Ajoute("t", "ms");
+  Tpage& p = ctx().page(1);
+  p.SetNmes(3);
+  for (int r = 0; r < 3; ++r) (*p.ValeurVar[2])[r] = r;
+  ASSERT_TRUE(Compile({"s=INTG(1,t)"}));
+  EXPECT_EQ(TVecteur(Col("s").begin(), Col("s").begin() + 3), (TVecteur{0, 1, 2}));
+  reglages().UniteSI = true;
+  RecalculeTout();
+  reglages().UniteSI = false;
+  EXPECT_NEAR(Col("s")[1], 0.001, 1e-15);
+  EXPECT_NEAR(Col("s")[2], 0.002, 1e-15);
+}
+
+TEST_F(CalculColonnes, SmoothingDelayAxisAndEnvelope) {
+  Fonction(200, 0.01, [](double t) { return (1 + t) * std::sin(2 * std::numbers::pi * 4 * t); });
+  ASSERT_TRUE(Compile({"c=LISSEC(y,2)", "g=LISSEG(y)", "r=TCORR(y)", "m=ENV(y)", "z=ENV(y,y-0.5)"}));
+  const TVecteur &y = Col("y"), &c = Col("c"), &r = Col("r"), &m = Col("m");
+  for (int k = 2; k < 198; ++k) EXPECT_NEAR(c[k], (y[k - 2] + y[k - 1] + y[k] + y[k + 1] + y[k + 2]) / 5, 1e-12) << k;
+  EXPECT_FALSE(std::isnan(Col("g")[100]));
+  for (int k = 0; k < 200; ++k) EXPECT_NEAR(r[k], k * 0.01, 1e-12) << k;
+  // The upper envelope of (1 + t)·sin follows 1 + t between the third maximum and the third from the end;
+  // outside, the interpolation leaves missing values.
+  EXPECT_TRUE(std::isnan(m[10]));
+  for (int k = 60; k < 125; ++k) EXPECT_NEAR(m[k], 1 + k * 0.01, 0.03) << k;
+  EXPECT_NEAR(Col("z")[100], 0.5 + 0 * y[100], 0.05);
+}
+}  // namespace
