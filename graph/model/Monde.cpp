@@ -2,14 +2,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/Grandeur.h"
 #include "model/ReglagesGraphe.h"
 
 bool BornesFinies(const TVecteur& V, int debut, int fin, double& lo, double& hi) {
-  if (V.empty() || fin < debut) return false;
-  MinMaxVecteur(V, hi, lo, debut, fin);
-  return isReelValide(lo) && isReelValide(hi);
+  debut = std::max(debut, 0);
+  fin = std::min(fin, static_cast<int>(V.size()) - 1);
+  if (fin < debut) return false;
+  // fast pass: NaN compares false and is skipped; the pattern maps onto min/max vector instructions
+  const double* p = V.data();
+  double l = std::numeric_limits<double>::infinity(), h = -l;
+  for (int i = debut; i <= fin; ++i) {
+    const double v = p[i];
+    l = v < l ? v : l;
+    h = v > h ? v : h;
+  }
+  if (std::isinf(l) || std::isinf(h)) {
+    // infinities present (or nothing valid): the exact pass that leaves them out
+    l = std::numeric_limits<double>::infinity();
+    h = -l;
+    for (int i = debut; i <= fin; ++i) {
+      const double v = p[i];
+      if (v - v != 0) continue;
+      if (v < l) l = v;
+      if (v > h) h = v;
+    }
+  }
+  lo = l;
+  hi = h;
+  return l <= h;
 }
 
 Tmonde::Tmonde() { raz(false); }
