@@ -367,3 +367,35 @@ TEST_F(Definitions, ChangementVariableSubstitutesTheFormula) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Definitions, ClassificationTable) {
+  Experimentale("kc", "", Constante);
+  Experimentale("g", "", ConstanteGlb);
+  struct Cas {
+    const char* ligne;
+    const char* nom;
+    TgenreGrandeur genre;
+    TgenreCalcul genreC;
+  } cas[] = {
+      {"a=kc*g", "a", Constante, g_fonction},
+      {"a=g+1", "a", ConstanteGlb, g_fonction},
+      {"a=Npoints*2", "a", ConstanteGlb, g_fonction},
+      {"a=IF(x>1,g,kc)", "a", Variable, g_fonction},
+      {"a=x[2]", "a", Constante, g_fonction},
+      {"a=a[i-1]+x", "a", Variable, g_euler},
+      {"a=x[i-1]", "a", Variable, g_euler},
+      {"a=x[i+1]-x[i-1]", "a", Variable, g_fonction},
+      {"a=MAX(kc*x)", "a", Constante, g_fonction},
+      {"a=MIN(g)", "a", ConstanteGlb, g_fonction},
+      {"a=DIFF2(x,t)", "a", Variable, g_deriveeSeconde},
+      {"a=LISSEC(x)", "a", Variable, g_lissageCentre},
+  };
+  for (const auto& c : cas) {
+    ASSERT_TRUE(Compile({c.ligne})) << c.ligne << " " << ctx().MessageErreur;
+    const Tgrandeur* g = G(c.nom);
+    EXPECT_EQ(g->genreG, c.genre) << c.ligne;
+    EXPECT_EQ(g->fonct->genreC, c.genreC) << c.ligne;
+  }
+}
+}  // namespace
