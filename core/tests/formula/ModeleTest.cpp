@@ -92,6 +92,21 @@ TEST_F(Modele, LinesAndTheirMessages) {
   EXPECT_EQ(M(1).expression, "-w^2*y");
 }
 
+TEST_F(Modele, OddLinesFailCleanly) {
+  for (const char* ligne : {"", "=", ":=", "y(", "y(t", "y(t=", "y[i]", "y[i]=", "y''''=1", "'=1", "\"=1", "y\"=t",
+                            "y(t)(v)=t", "y:=", "y'(=t", "(=)", "y=t=", "ωy=1", "y[i=1", "t[i]=t[i-1]+"}) {
+    std::string l = ligne;
+    Compile(1, l);  // whatever the result, no crash and a message on failure
+    MajSyntaxeSignaux(l);
+  }
+  for (const char* ligne : {"CRENEAU(", "u=CRENEAU(,", "b=BRUIT(", "b=BRUIT(1,", "NOISE(,)", "TRIANGLE()"}) {
+    std::string l = ligne;
+    MajSyntaxeSignaux(l);
+  }
+  EXPECT_FALSE(Compile(1, "y'''=t"));
+  EXPECT_FALSE(ctx().MessageErreur.empty());
+}
+
 TEST_F(Modele, DivisorParametersAreFittedAsTheirInverse) {
   ASSERT_TRUE(Compile(1, "y=a*exp(-t/tau)")) << ctx().MessageErreur;
   ASSERT_TRUE(Param("a") && Param("tau"));
