@@ -15,6 +15,7 @@
 #include "formula/Evaluation.h"
 #include "formula/Incertitude.h"
 #include "formula/Liaison.h"
+#include "formula/Modele.h"
 
 #ifdef VEX_HAVE_GSL
 #include <gsl/gsl_errno.h>
@@ -238,9 +239,37 @@ void EquaDiff_ref(benchmark::State& state) {
 }
 #endif
 
+
+// Compiling and sampling a set of four model lines, as the variables graph does on every edit (no reference: the
+// budget is 10 ms).
+void ModelesCompile_vex(benchmark::State& state) {
+  ResetContexte();
+  reglages().AngleEnDegre = false;
+  AjoutePage();
+  Ajoute("t", Variable);
+  for (const char* n : {"u", "v", "w", "z"}) Ajoute(n, Variable);
+  Tpage& page = ctx().page(1);
+  page.SetNmes(Lignes);
+  for (int r = 0; r < Lignes; ++r) (*page.ValeurVar[0])[r] = 0.001 * r;
+  AffecteVariableP(page, false);
+  const char* lignes[] = {"u=a*exp(-t/tau)", "v=A*sin(2*pi*f*t+phi)", "w=b*t^2+c*t+d", "z=k/(1+(t/t0)^2)"};
+  TVecteur X(385), Y(385);
+  for (auto _ : state) {
+    for (int m = 1; m <= 4; ++m) {
+      Tmodele& mod = *ctx().fonctionTheorique[m];
+      int pos = 0, lon = 0, fin = 0;
+      ParamInversable.fill(true);
+      if (!compileM(mod, lignes[m - 1], pos, lon)) std::abort();
+      for (int k = 1; k <= ctx().NbreParamNormal(); ++k) Parametre(ParamNormal, k)->valeurCourante = 1;
+      GenereM(mod, X, Y, 0, 2, false, fin);
+      benchmark::DoNotOptimize(Y[fin]);
+    }
+  }
+}
 }  // namespace
 
 BENCHMARK(Incertitude_vex)->Name("IncertitudePropagee/vex")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Incertitude_ref)->Name("IncertitudePropagee/ref")->Unit(benchmark::kMicrosecond);
 BENCHMARK(EquaDiff_vex)->Name("EquaDiffSensibilites/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(EquaDiff_ref)->Name("EquaDiffSensibilites/ref")->Unit(benchmark::kMillisecond);
+BENCHMARK(ModelesCompile_vex)->Name("ModelesCompile/vex")->Unit(benchmark::kMillisecond);
