@@ -11,7 +11,11 @@
 #include "formula/Evaluation.h"
 #include "formula/EvaluationComplexe.h"
 #include "numeric/Vecteur.h"
+#include "data/Recalcul.h"
+#include "data/TableGrandeurs.h"
+#include "formula/Liaison.h"
 #include "signal/Derivees.h"
+#include "signal/Fft.h"
 #include "signal/Lissage.h"
 #include "signal/Splines.h"
 
@@ -215,6 +219,8 @@ void AxeRetard(Travail& t) {
   for (int r = 0; r < t.n; ++r) t.col[r] = r * pas;
 }
 
+void EnveloppeSpectre(Travail& t);
+
 void ColEnveloppe(Travail& t) {
   if (!t.source || !t.x) return;
   const int mode = ArrondiColonne(t.e->valeurGlb);
@@ -241,13 +247,188 @@ void ColEnveloppe(Travail& t) {
     }
     nbre = static_cast<int>(X.size());
   } else {
-    return;  // through the spectrum
+    EnveloppeSpectre(t);
+    return;
   }
   if (nbre > 3) {
     InterpoleAkima(x, t.n, X, t.col, nbre, Y);
   } else if (t.source != &t.col) {
     std::copy(y.begin(), y.begin() + t.n, t.col.begin());
   }
+}
+
+// ---- spectra ----
+
+// The analysis rows forced to the whole page and the window to one kind while a spectrum routine runs.
+class AnalyseEntiere {
+public:
+  AnalyseEntiere(Tpage& page, int fenetre)
+      : page_(page), debut_(page.debutFFT), fin_(page.finFFT), fenetre_(reglages().FenetreFFT) {
+    page.debutFFT = 0;
+    page.finFFT = page.nmes() - 1;
+    reglages().FenetreFFT = fenetre;
+  }
+  ~AnalyseEntiere() {
+    page_.debutFFT = debut_;
+    page_.finFFT = fin_;
+    reglages().FenetreFFT = fenetre_;
+  }
+  AnalyseEntiere(const AnalyseEntiere&) = delete;
+  AnalyseEntiere& operator=(const AnalyseEntiere&) = delete;
+
+private:
+  Tpage& page_;
+  int debut_, fin_, fenetre_;
+};
+
+TVecteur* Frequences() {
+  Tgrandeur* f = ctx().grandeurs[cFrequence];
+  return f ? f->valeur : nullptr;
+}
+
+const TVecteur* AbscisseTri(Tpage& page) {
+  const TcodeGrandeur k = ctx().indexTri;
+  return k >= 0 && k < NbreSlots ? page.ValeurVar[k].get() : nullptr;
+}
+
+// Lines N/2 + 1 .. N - 1 are the conjugates of lines N - i.
+void Miroir(TVecteur& re, TVecteur& im, int N) {
+  for (int i = N / 2 + 1; i < N; ++i) {
+    re[i] = re[N - i];
+    im[i] = -im[N - i];
+  }
+}
+
+// H at spectrum line i: "f" the line's frequency, the filter definitions of smaller codes their line i.
+TComplexe Transfert(const Travail& t, int i) {
+  auto& c = ctx();
+  const TVecteur* f = Frequences();
+  if (Tgrandeur* g = c.grandeurs[cFrequence]) g->valeurCourante = f && i < static_cast<int>(f->size()) ? (*f)[i] : nan_;
+  for (int k = 0; k < t.code; ++k) {
+    Tgrandeur* d = c.grandeurs[k];
+    if (!d || d->genreG != Variable || d->fonct->genreC != g_definitionFiltre) continue;
+    const TVecteur *re = t.page.FFTreel[k].get(), *im = t.page.FFTimag[k].get();
+    d->valeurCourante = re && i < static_cast<int>(re->size()) ? (*re)[i] : nan_;
+    d->valeurCouranteIm = im && i < static_cast<int>(im->size()) ? (*im)[i] : nan_;
+  }
+  if (Tgrandeur* r = c.grandeurs[cIndice]) r->valeurCourante = i;
+  return CalculComplexe(t.e->OperandGlb);
+}
+
+bool Inverse(Travail& t, TVecteur& re, TVecteur& im, TcalculFFT calcul, const TVecteur& axe) {
+  return TransformeeInverse(t.n, t.page.NbreFFT, 0, calcul, im, re, t.col, axe, t.page.PeriodeFFT);
+}
+
+void ColFiltre(Travail& t, bool definition) {
+  if (!t.e->OperandGlb) return;
+  AnalyseEntiere garde(t.page, fenetreRectangle);
+  const TcodeGrandeur source = definition ? t.code : CodeGrandeur(t.e->varx);
+  if (source < 0 || source >= NbreSlots || !GenereSpectreFourierP(t.page, source)) return;
+  if (!definition && !t.page.NewFourierP(t.code)) return;
+  const int N = t.page.NbreFFT;
+  TVecteur &re = *t.page.FFTreel[t.code], &im = *t.page.FFTimag[t.code], &A = *t.page.FFTampl[t.code];
+  const TVecteur &Sre = *t.page.FFTreel[source], &Sim = *t.page.FFTimag[source];
+  const TVecteur* axe = AbscisseTri(t.page);
+  if (N < 2 || static_cast<int>(re.size()) < N || !axe) return;
+  for (int i = 0; i <= N / 2; ++i) {
+    TComplexe H;
+    try {
+      H = Transfert(t, i);
+    } catch (...) {
+      if (i > 0) throw;
+      H = {0, 0};
+    }
+    if (definition) {
+      re[i] = H.reel;
+      im[i] = H.imag;
+    } else {
+      const TComplexe z = ComplexeProduit(H, {Sre[i], Sim[i]});
+      re[i] = z.reel;
+      im[i] = z.imag;
+    }
+    A[i] = std::hypot(re[i], im[i]);
+  }
+  Miroir(re, im, N);
+  Inverse(t, re, im, c_spectre, *axe);
+}
+
+void ColHarmonique(Travail& t) {
+  const TcodeGrandeur source = CodeGrandeur(t.e->varx);
+  if (source < 0 || source >= NbreSlots) return;
+  AnalyseEntiere garde(t.page, fenetreRectangle);
+  if (!CalculFourierP(t.page, source, c_spectre) || !t.page.NewFourierP(t.code)) return;
+  bool erreur1, erreur2;
+  int a = ArrondiColonne(t.e->OperandGlb ? Operande(t.e->OperandGlb, erreur1) : nan_);
+  int b = ArrondiColonne(t.e->OperandDebut ? Operande(t.e->OperandDebut, erreur2) : nan_);
+  if (!t.e->OperandGlb || !t.e->OperandDebut || erreur1 || erreur2) a = b = 1;
+  const int N = t.page.NbreFFT;
+  const TVecteur &Sre = *t.page.FFTreel[source], &Sim = *t.page.FFTimag[source], &SA = *t.page.FFTampl[source];
+  TVecteur &re = *t.page.FFTreel[t.code], &im = *t.page.FFTimag[t.code], &A = *t.page.FFTampl[t.code];
+  const TVecteur* axe = AbscisseTri(t.page);
+  if (N < 2 || !axe) return;
+  const int F = ChercheFondamental(N / 2 + 1, SA);
+  t.page.iRaie1[t.code] = F;
+  int g = std::max(0, a * F - F / 16);
+  int h = std::min(std::max(g, F / 16 + b * F), N / 2);
+  if (g > h) g = h;
+  for (int i = 0; i <= N / 2; ++i) {
+    const bool dedans = i >= g && i <= h;
+    re[i] = dedans ? Sre[i] : 0;
+    im[i] = dedans ? Sim[i] : 0;
+    A[i] = std::hypot(re[i], im[i]);
+  }
+  Miroir(re, im, N);
+  Inverse(t, re, im, c_spectre, *axe);
+  GenereSpectreFourierP(t.page, source);
+}
+
+void ColCorrelation(Travail& t) {
+  const TcodeGrandeur s = CodeGrandeur(t.e->varx), u = CodeGrandeur(t.e->vary);
+  if (s < 0 || s >= NbreSlots || u < 0 || u >= NbreSlots || !t.page.ValeurVar[s] || !t.page.ValeurVar[u]) return;
+  AnalyseEntiere garde(t.page, fenetreRectangleCorrige);
+  if (!CalculFourierP(t.page, s, c_correlation)) return;
+  const int N = t.page.NbreFFT;
+  const TVecteur Sre(t.page.FFTreel[s]->begin(), t.page.FFTreel[s]->begin() + N);
+  const TVecteur Sim(t.page.FFTimag[s]->begin(), t.page.FFTimag[s]->begin() + N);
+  if (u != s && (!CalculFourierP(t.page, u, c_correlation) || t.page.NbreFFT != N)) return;
+  const TVecteur &Tre = *t.page.FFTreel[u], &Tim = *t.page.FFTimag[u];
+  TVecteur re(N, 0.0), im(N, 0.0);
+  re[0] = 2 * Sre[0] * Tre[0];
+  for (int i = 1; i <= N / 2; ++i) {
+    const TComplexe z = ComplexeProduit({Sre[i], -Sim[i]}, {Tre[i], Tim[i]});
+    re[i] = z.reel;
+    im[i] = z.imag;
+  }
+  Miroir(re, im, N);
+  TVecteur axe(t.n);
+  for (int j = 0; j < t.n; ++j) axe[j] = j * t.page.PeriodeFFT / N;
+  if (!Inverse(t, re, im, c_correlation, axe)) return;
+  double facteur;
+  if (s == u) {
+    facteur = 1 / t.col[0];
+  } else {
+    const TVecteur &a = *t.page.ValeurVar[s], &b = *t.page.ValeurVar[u];
+    double sa = 0, sb = 0;
+    for (int r = 0; r < t.n; ++r) {
+      sa += a[r] * a[r];
+      sb += b[r] * b[r];
+    }
+    facteur = t.n / std::sqrt(sa * sb);
+  }
+  for (int r = 0; r < t.n; ++r) t.col[r] *= facteur;
+}
+
+void EnveloppeSpectre(Travail& t) {
+  const TcodeGrandeur source = CodeGrandeur(t.e->varx);
+  const TVecteur* axe = AbscisseTri(t.page);
+  if (source < 0 || source >= NbreSlots || !axe) return;
+  {
+    AnalyseEntiere garde(t.page, fenetreRectangle);
+    if (!CalculFourierP(t.page, source, c_enveloppe)) return;
+    CalculEnveloppe(t.n, t.page.NbreFFT, *axe, *t.page.FFTimag[source], *t.page.FFTreel[source], t.col,
+                    t.page.PeriodeFFT);
+  }
+  GenereSpectreFourierP(t.page, source);
 }
 }  // namespace
 
@@ -282,6 +463,98 @@ void CalculColonneSpeciale(Tpage& page, TcodeGrandeur code, bool lisse) {
     case g_integrale: IntegraleCourante(t); break;
     case g_retardCorr: AxeRetard(t); break;
     case g_enveloppe: ColEnveloppe(t); break;
+    case g_filtrage: ColFiltre(t, false); break;
+    case g_definitionFiltre: ColFiltre(t, true); break;
+    case g_harmonique: ColHarmonique(t); break;
+    case g_correlation: ColCorrelation(t); break;
     default: break;
   }
+}
+
+namespace {
+bool Spectre(Tpage& page, TcodeGrandeur code, int debut, int fin, TcalculFFT calcul) {
+  auto& c = ctx();
+  const int n = page.nmes();
+  TVecteur* freq = Frequences();
+  const TcodeGrandeur tri = c.indexTri;
+  if (n < 3 || !freq || tri < 0 || tri >= NbreSlots || !page.ValeurVar[code] || !page.ValeurVar[tri]) return false;
+  if (!page.NewFourierP(code)) return false;
+  try {
+    // The abscissa is the sort variable's values: a separate smoothed column starts missing until models fill it.
+    TVecteur abscisse;
+    page.iRaie1[code] = 1;
+    return CalculSpectre(debut, fin, page.NmesMax, calcul, *page.FFTampl[code], *page.FFTimag[code],
+                         *page.FFTreel[code], *page.FenetreFourier[code], abscisse, *freq, *page.ValeurVar[code],
+                         *page.ValeurVar[tri], page.PeriodeFFT, page.NbreFFT);
+  } catch (const std::bad_alloc&) {
+    return false;  // the spectrum stays as it was
+  }
+}
+}  // namespace
+
+bool GenereSpectreFourierP(Tpage& page, TcodeGrandeur code) {
+  auto& c = ctx();
+  const int n = page.nmes();
+  if (code < 0 || code >= NbreSlots || !c.grandeurs[code] || n < 1) return false;
+  MajUniteFrequence();
+  if (page.finFFT < 0 || page.finFFT > n - 1) page.finFFT = n - 1;
+  if (page.debutFFT < 0 || page.finFFT - page.debutFFT + 1 < 8) {
+    page.debutFFT = 0;
+    page.finFFT = n - 1;
+  }
+  if (c.grandeurs[code]->fonct->genreC == g_definitionFiltre) {
+    if (!page.NewFourierP(code)) return false;
+    const TcodeGrandeur tri = c.indexTri;
+    const TVecteur* x = tri >= 0 && tri < NbreSlots ? page.ValeurVar[tri].get() : nullptr;
+    TVecteur* freq = Frequences();
+    if (!x || !freq || n < 2) return false;
+    page.PeriodeFFT = ((*x)[n - 1] - (*x)[0]) / (n - 1) * n;
+    page.NbreFFT = PuissanceDeuxSup(n);
+    for (int i = 0; i <= page.NbreFFT / 2 && i < static_cast<int>(freq->size()); ++i)
+      (*freq)[i] = i / page.PeriodeFFT;
+    return true;
+  }
+  return Spectre(page, code, page.debutFFT, page.finFFT, c_spectre);
+}
+
+bool CalculFourierP(Tpage& page, TcodeGrandeur code, TcalculFFT calcul) {
+  if (code < 0 || code >= NbreSlots || !ctx().grandeurs[code]) return false;
+  MajUniteFrequence();
+  return Spectre(page, code, 0, page.nmes() - 1, calcul);
+}
+
+void AffecteNbreFFT(Tpage& page) {
+  const int n = page.nmes();
+  page.debutFFT = 0;
+  page.finFFT = n - 1;
+  page.NbreFFT = n > 0 ? PuissanceDeuxInf(n) : 0;
+  const Tgrandeur* g0 = ctx().grandeurs[0];
+  const TVecteur* x = g0 ? g0->valeur : nullptr;
+  TVecteur* freq = Frequences();
+  if (!x || n < 2 || static_cast<int>(x->size()) < n) return;
+  page.PeriodeFFT = ((*x)[n - 1] - (*x)[0]) / (n - 1) * n;
+  for (int i = 0; i < page.NbreFFT && freq && i < static_cast<int>(freq->size()); ++i)
+    (*freq)[i] = i / page.PeriodeFFT;
+}
+
+void RecalculFourierP(Tpage& page) {
+  auto& c = ctx();
+  AffecteVariableP(page, false);
+  AffecteConstParam(page);
+  if (page.finFFT == -1) AffecteNbreFFT(page);
+  TsetGrandeur passe;
+  for (int k = 0; k < c.NbGrandeurs; ++k) {
+    Tgrandeur* g = c.grandeurs[k];
+    if (!g || !g->fonct) continue;
+    switch (g->fonct->genreC) {
+      case g_filtrage: case g_definitionFiltre: case g_retardCorr: case g_enveloppe: case g_harmonique:
+      case g_correlation: case g_decalage:
+        break;
+      default:
+        if (!(g->fonct->depend & passe).any()) continue;
+    }
+    calcColonneP(page, k, false);
+    passe.set(k);
+  }
+  page.ModifiedP = false;
 }

@@ -162,4 +162,38 @@ TEST_F(CalculColonnes, SmoothingDelayAxisAndEnvelope) {
   for (int k = 60; k < 125; ++k) EXPECT_NEAR(m[k], 1 + k * 0.01, 0.03) << k;
   EXPECT_NEAR(Col("z")[100], 0.5 + 0 * y[100], 0.05);
 }
+
+double DeuxTons(double t) {
+  return std::sin(2 * std::numbers::pi * 5 * t) + 0.5 * std::sin(2 * std::numbers::pi * 200 * t);
+}
+
+// An ideal low-pass on whole periods: the high tone goes, the low one stays as it was.
+TEST_F(CalculColonnes, FilterThroughTheSpectrum) {
+  Fonction(1024, 1.0 / 1024, DeuxTons);
+  ASSERT_TRUE(Compile({"b=FILTRE(y,IF(f<50,1,0))", "h=FILTRE(y,IF(f>50,1,0))", "d=FILTRE(1/(1+j*f/20))"}));
+  ASSERT_EQ(Genre("b"), g_filtrage);
+  ASSERT_EQ(Genre("d"), g_definitionFiltre);
+  for (int r = 0; r < 1024; ++r) {
+    const double t = r / 1024.0;
+    EXPECT_NEAR(Col("b")[r], std::sin(2 * std::numbers::pi * 5 * t), 1e-9) << r;
+    EXPECT_NEAR(Col("h")[r], 0.5 * std::sin(2 * std::numbers::pi * 200 * t), 1e-9) << r;
+  }
+  // The definition's spectrum is the transfer function itself.
+  const Tpage& p = ctx().page(1);
+  const TcodeGrandeur d = IndexNomGrandeur("d");
+  ASSERT_TRUE(p.FFTreel[d]);
+  EXPECT_NEAR((*p.FFTreel[d])[20], 0.5, 1e-12);
+  EXPECT_NEAR((*p.FFTimag[d])[20], -0.5, 1e-12);
+}
+
+TEST_F(CalculColonnes, CorrelationAndHarmonicBand) {
+  Fonction(512, 1.0 / 512, DeuxTons);
+  ASSERT_TRUE(Compile({"c=CORR(y,y)", "k=HARM(y,1,1)"}));
+  ASSERT_EQ(Genre("c"), g_correlation);
+  EXPECT_DOUBLE_EQ(Col("c")[0], 1);
+  EXPECT_LT(Col("c")[50], 1);
+  // The band around the fundamental (5 Hz) keeps the low tone only.
+  for (int r = 0; r < 512; ++r)
+    EXPECT_NEAR(Col("k")[r], std::sin(2 * std::numbers::pi * 5 * r / 512.0), 1e-9) << r;
+}
 }  // namespace
