@@ -149,14 +149,7 @@ void TgrapheVex::EchelleHorizontale() {
   if (w.maxi - w.mini < 1e-12) w.maxi = w.mini + 1e-9;
   if (w.FormatDate()) w.zeroInclus = false;
   const int L = LimiteCourbe.Left, R = LimiteCourbe.Right;
-  w.a = (R - L) / (w.maxi - w.mini);
-  w.b = L - w.mini * w.a;
-  if (w.axeInverse) {
-    w.a = -w.a;
-    w.b = L - w.maxi * w.a;
-  }
-  w.miniOrtho = w.mini;
-  w.maxiOrtho = w.maxi;
+  w.Projette(L, R);
   w.maxiInt = R + Marge;
   w.miniInt = L - Marge;
   w.setDelta(grandAxeX);
@@ -181,14 +174,7 @@ void TgrapheVex::EchelleVerticale(TindiceMonde m) {
       break;
   }
   const int T = w.courbeTop, B = w.courbeBottom;
-  w.a = (T - B) / (w.maxi - w.mini);
-  w.b = B - w.mini * w.a;
-  if (w.axeInverse) {
-    w.a = -w.a;
-    w.b = B - w.maxi * w.a;
-  }
-  w.miniOrtho = w.mini;
-  w.maxiOrtho = w.maxi;
+  w.Projette(B, T);
   const int e = (B - T) / 8;
   w.maxiInt = B + e;
   w.miniInt = T - e;

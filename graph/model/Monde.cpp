@@ -211,6 +211,17 @@ void Tmonde::SetMinMaxDefaut(double min, double max) {
   }
 }
 
+void Tmonde::Projette(int debut, int fin) {
+  a = (fin - debut) / (maxi - mini);
+  b = debut - mini * a;
+  if (axeInverse) {
+    a = -a;
+    b = debut - maxi * a;
+  }
+  miniOrtho = mini;
+  maxiOrtho = maxi;
+}
+
 double Tmonde::VersMonde(double v) const {
   switch (Graduation) {
     case gLog: return v > 0 ? std::log10(v) : NAN;

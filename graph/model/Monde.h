@@ -41,6 +41,8 @@ public:
     p = static_cast<int>(std::nearbyint(q));
     return true;
   }
+  // The linear map putting mini on pixel `debut` and maxi on pixel `fin` (the other way with axeInverse).
+  void Projette(int debut, int fin);
   // Graduations (Graduation.cpp).
   void setDelta(bool grandAxe);
   std::string FormatMonde(double x) const;

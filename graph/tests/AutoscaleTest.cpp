@@ -428,3 +428,35 @@ TEST_F(Autoscale, TitresCliquables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Autoscale, AxeInverseEtPolaire) {
+  TgrapheVex g;
+  Cadre(g);
+  Courbe(g, x, z);
+  g.monde[0].axeInverse = true;
+  g.monde[1].axeInverse = true;
+  g.ChercheMonde();
+  int c, r;
+  g.WindowXY(g.monde[0].maxi, g.monde[1].maxi, 1, c, r);
+  EXPECT_EQ(c, g.LimiteCourbe.Left);  // the maximum at the left
+  EXPECT_EQ(r, g.LimiteCourbe.Bottom);  // and at the bottom
+  // polar: a negative centre value asks for the smallest radius rounded down to ten
+  reglages().AngleEnDegre = true;
+  TgrapheVex p;
+  Cadre(p);
+  p.OptionGraphe.ajoute(OgPolaire);
+  p.zeroPolaire = -1;
+  Courbe(p, x, z)->Possede({0, 90, 180, 270}, {-13, -5, 2, 4});
+  p.ChercheMonde();
+  EXPECT_EQ(p.zeroPolaire, -20);
+  // radius 7 at 0°, 15 at 90°, 22 at 180°, 24 at 270°
+  EXPECT_LE(p.monde[0].mini, -22);
+  EXPECT_GE(p.monde[0].maxi, 7);
+  EXPECT_LE(p.monde[1].mini, -24);
+  EXPECT_GE(p.monde[1].maxi, 15);
+  resetReglages();
+}
+
+}  // namespace
