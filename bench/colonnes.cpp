@@ -1,5 +1,6 @@
 // Column functions: y = INTG(v,t,0,1)*x on 100,000 rows (one pass over the integrand per page, not one per row)
-// against numpy computing the same trapezoids and product.
+// against numpy computing the same trapezoids and product; a low-pass FILTRE on 1,048,576 rows against numpy's
+// rfft, the same transfer function and irfft.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -55,7 +56,51 @@ for _ in range(5):
 print(best))");
   for (auto _ : state) state.SetIterationTime(s);
 }
+
+void PrepareFiltre() {
+  ResetContexte();
+  listeBoucle().Clear();
+  AjoutePage();
+  for (const char* nom : {"t", "v"}) {
+    auto g = std::make_unique<Tgrandeur>();
+    g->init(nom, "", Variable, "");
+    AjouteGrandeur(g);
+  }
+  Tpage& page = ctx().page(1);
+  page.SetNmes(MaxLignes);
+  for (int r = 0; r < MaxLignes; ++r) {
+    const double t = r / 1048576.0;
+    (*page.ValeurVar[0])[r] = t;
+    (*page.ValeurVar[1])[r] = std::sin(2 * 3.141592653589793 * 5 * t) + 0.3 * std::sin(2 * 3.141592653589793 * 3000 * t);
+  }
+  int pos = 0, lon = 0;
+  CompileDefinitions({"y=FILTRE(v,1/(1+j*f/100))"}, pos, lon);
+}
+
+void Filtre_vex(benchmark::State& state) {
+  PrepareFiltre();
+  const TcodeGrandeur y = IndexNomGrandeur("y");
+  for (auto _ : state) calcColonneP(ctx().page(1), y, false);
+}
+
+void Filtre_ref(benchmark::State& state) {
+  const double s = TempsPython(R"(
+import numpy as np, time
+n = 1048576
+t = np.arange(n) / n
+v = np.sin(2 * np.pi * 5 * t) + 0.3 * np.sin(2 * np.pi * 3000 * t)
+best = 1e9
+for _ in range(3):
+    t0 = time.perf_counter()
+    f = np.fft.rfftfreq(n, 1.0 / n)
+    y = np.fft.irfft(np.fft.rfft(v) / (1 + 1j * f / 100), n)
+    best = min(best, time.perf_counter() - t0)
+print(best))");
+  for (auto _ : state) state.SetIterationTime(s);
+}
 }  // namespace
 
+BENCHMARK(Filtre_vex)->Name("Filtre/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(Filtre_ref)->Name("Filtre/ref")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegraleBornee_vex)->Name("IntegraleBornee/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegraleBornee_ref)->Name("IntegraleBornee/ref")->UseManualTime()->Unit(benchmark::kMillisecond);

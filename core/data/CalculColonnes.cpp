@@ -324,9 +324,16 @@ void ColFiltre(Travail& t, bool definition) {
   AnalyseEntiere garde(t.page, fenetreRectangle);
   const TcodeGrandeur source = definition ? t.code : CodeGrandeur(t.e->varx);
   if (source < 0 || source >= NbreSlots || !GenereSpectreFourierP(t.page, source)) return;
-  if (!definition && !t.page.NewFourierP(t.code)) return;
   const int N = t.page.NbreFFT;
-  TVecteur &re = *t.page.FFTreel[t.code], &im = *t.page.FFTimag[t.code], &A = *t.page.FFTampl[t.code];
+  // A filtered quantity's spectrum is made again when shown: its lines live in buffers kept from call to call,
+  // which spares four fresh page-long columns per computation.
+  static TVecteur tampons[3];
+  if (!definition)
+    for (TVecteur& v : tampons)
+      if (static_cast<int>(v.size()) < N + 1) v.resize(static_cast<size_t>(N) + 1);
+  TVecteur &re = definition ? *t.page.FFTreel[t.code] : tampons[0];
+  TVecteur &im = definition ? *t.page.FFTimag[t.code] : tampons[1];
+  TVecteur &A = definition ? *t.page.FFTampl[t.code] : tampons[2];
   const TVecteur &Sre = *t.page.FFTreel[source], &Sim = *t.page.FFTimag[source];
   const TVecteur* axe = AbscisseTri(t.page);
   if (N < 2 || static_cast<int>(re.size()) < N || !axe) return;
