@@ -80,8 +80,8 @@ int numeroParametre(const Tmodele& m, const std::u32string& nom) {
 
 void ChercheSinusoide(Tmodele& m) {
   m.IsSinusoide = false;
-  std::u32string U = VersUtf32(Majuscules(VersUtf32(m.expression)));
   const std::u32string texte = VersUtf32(m.expression);
+  const std::u32string U = MajusculesAscii(texte);
   size_t p = U.find(U"*SIN(");
   if (p != std::u32string::npos) {
     m.IsCosinus = false;
@@ -245,6 +245,12 @@ void TriConjoint(std::vector<double>& K, std::vector<TVecteur*> autres, int n) {
   for (TVecteur* v : autres) applique(v->data());
 }
 }  // namespace
+
+std::u32string MajusculesAscii(std::u32string texte) {
+  for (char32_t& c : texte)
+    if (c >= U'a' && c <= U'z') c -= U'a' - U'A';
+  return texte;
+}
 
 void AbandonneInverse(int n) {
   if (n < 1 || n > MaxParam) return;

@@ -48,6 +48,8 @@ void CalculResidu(const Tmodele& m, int mC, TcalculStatistiqueResidu& stat);
 bool IncertCalculee(const Tgrandeur& g);
 // The chi-squared of the model can be computed; experimental quantities without uncertainty get zeros.
 bool chi2Permis(const Tmodele& m);
+// ASCII letters upper-cased, the length kept: positions found in the result are positions in the text.
+std::u32string MajusculesAscii(std::u32string texte);
 // Brings old signal-generator calls (CRENEAU(f,a), TRIANGLE(f,a), BRUIT(a,b)) to the present syntax; true when
 // the line was rewritten.
 bool MajSyntaxeSignaux(std::string& ligne);

@@ -264,7 +264,7 @@ bool MajSyntaxeSignaux(std::string& ligne) {
   auto& c = ctx();
   if (c.Variab.Nbre < 1 || !grandeur(0)) return false;
   std::u32string texte = VersUtf32(ligne);
-  std::u32string U = VersUtf32(Majuscules(texte));
+  std::u32string U = MajusculesAscii(texte);
   bool change = false;
   size_t p = U.find(U"CRENEAU(");
   if (p != std::u32string::npos) p += 8;

@@ -303,6 +303,7 @@ TEST_F(Modele, OldSignalSyntax) {
       {"b=NOISE(0.1)", "b=NOISE(0.1)"},
       {"b=noise(0.1,3)+1", "b=noise(0.1)+1"},
       {"y=2*t", "y=2*t"},
+      {"u=\u00df\u00df+CRENEAU(f,0.5)", "u=\u00df\u00df+CRENEAU(t,f,0.5)"},  // letters whose capitals are longer
   };
   for (const auto& c : cas) {
     std::string ligne = c.avant;
