@@ -215,6 +215,16 @@ TEST_F(Modele, UnitsOfParameters) {
   ParamInverse.fill(false);
   CalculUniteParam();
   EXPECT_EQ(Param("k")->nomUnite(), "Hz");  // 1/s as displayed
+  // a fitted initial value keeps the unit it has
+  reglages().AjusteOrigine = true;
+  ASSERT_TRUE(Compile(1, "y'=-k*y"));
+  ASSERT_TRUE(M(1).calcul->varx);
+  Tgrandeur* initiale = M(1).calcul->varx;
+  EXPECT_EQ(initiale->genreG, ParamNormal);
+  initiale->SetNomUnite("mV");
+  CalculUniteParam();
+  EXPECT_EQ(initiale->nomUnite(), "mV");
+  EXPECT_EQ(Param("k")->nomUnite(), "Hz");
 }
 
 TEST_F(Modele, UncertaintiesAndChiSquared) {
