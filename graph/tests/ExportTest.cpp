@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <cmath>
 
 #include "OutilsGraphe.h"
@@ -150,6 +151,20 @@ TEST_F(Export, Imprimante) {
     if (orientation == QPageLayout::Portrait) EXPECT_LT(bas, premier + premier / 2);
     p.end();
     EXPECT_EQ(PagesPdf(nom), 2) << nom.toStdString();
+    // rasterised by poppler when it is installed: two pages, each with ink
+    if (QFile::exists("/usr/bin/pdftoppm")) {
+      const QString prefixe = nom + "-page";
+      ASSERT_EQ(QProcess::execute("/usr/bin/pdftoppm", {"-r", "30", "-png", nom, prefixe}), 0);
+      for (const char* n : {"-1.png", "-2.png"}) {
+        const QImage page(prefixe + n);
+        ASSERT_FALSE(page.isNull()) << n;
+        int encre = 0;
+        for (int yy = 0; yy < page.height(); yy += 2)
+          for (int xx = 0; xx < page.width(); xx += 2) encre += qGray(page.pixel(xx, yy)) < 128;
+        EXPECT_GT(encre, 20) << nom.toStdString() << n;
+      }
+      EXPECT_FALSE(QFile::exists(prefixe + "-3.png"));
+    }
     EXPECT_EQ(g.LimiteFenetre, fenetre);
     EXPECT_EQ(etatDessin().facteurTrait, 1);
     EXPECT_FALSE(etatDessin().enImpression || etatDessin().enMonochrome);
