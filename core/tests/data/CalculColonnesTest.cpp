@@ -11,6 +11,7 @@
 #include "data/TableGrandeurs.h"
 #include "formula/Boucles.h"
 #include "formula/Definitions.h"
+#include "formula/Liaison.h"
 
 namespace {
 #include "ref/colonnes.inc"
@@ -195,5 +196,43 @@ TEST_F(CalculColonnes, CorrelationAndHarmonicBand) {
   // The band around the fundamental (5 Hz) keeps the low tone only.
   for (int r = 0; r < 512; ++r)
     EXPECT_NEAR(Col("k")[r], std::sin(2 * std::numbers::pi * 5 * r / 512.0), 1e-9) << r;
+}
+
+TEST_F(CalculColonnes, AnalysisRowsAndFrequencyAxis) {
+  Fonction(10, 0.1, [](double t) { return t; });
+  Tpage& p = ctx().page(1);
+  p.debutFFT = 3;
+  p.finFFT = 5;
+  AffecteVariableP(p, false);
+  AffecteNbreFFT(p);
+  EXPECT_EQ(p.debutFFT, 0);
+  EXPECT_EQ(p.finFFT, 9);
+  EXPECT_EQ(p.NbreFFT, 8);
+  EXPECT_DOUBLE_EQ(p.PeriodeFFT, 1.0);
+  EXPECT_DOUBLE_EQ((*ctx().grandeurs[cFrequence]->valeur)[3], 3.0);
+  // Fewer than 8 analysis rows: the whole page.
+  p.debutFFT = 2;
+  p.finFFT = 6;
+  ASSERT_TRUE(GenereSpectreFourierP(p, 1));
+  EXPECT_EQ(p.debutFFT, 0);
+  EXPECT_EQ(p.finFFT, 9);
+}
+
+// Out of memory while making the spectrum columns: no spectrum, no crash, the filtered column as it was.
+TEST_F(CalculColonnes, SpectrumColumnsThatCannotBeMade) {
+  Fonction(64, 1.0 / 64, DeuxTons);
+  ASSERT_TRUE(Compile({"b=FILTRE(y,IF(f<50,1,0))"}));
+  Tpage& p = ctx().page(1);
+  const TVecteur avant(Col("b").begin(), Col("b").begin() + 64);
+  (*p.ValeurVar[1])[3] = 10;
+  p.LibereFourierP(1);
+  echecAllocation::Programme(0);
+  RecalculFourierP(p);
+  echecAllocation::Programme(-1);
+  EXPECT_EQ(p.FFTreel[1], nullptr);
+  EXPECT_EQ(TVecteur(Col("b").begin(), Col("b").begin() + 64), avant);
+  // Once memory is back, the filter follows the new data.
+  RecalculFourierP(p);
+  EXPECT_NE(Col("b")[3], avant[3]);
 }
 }  // namespace
