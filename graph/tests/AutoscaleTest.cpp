@@ -460,3 +460,49 @@ TEST_F(Autoscale, AxeInverseEtPolaire) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EchellesVecteurs, VitessesDeLaPage) {
+  DocumentVide();
+  AjouteVariable("t", "s");
+  const TcodeGrandeur px = AjouteVariable("px", "m"), py = AjouteVariable("py", "m");
+  const TcodeGrandeur vx = AjouteVariable("vx", "m/s"), vy = AjouteVariable("vy", "m/s");
+  grandeur(vx)->GenreMecanique = grandeur(vy)->GenreMecanique = gm_vitesse;
+  grandeur(vx)->nomVarPosition = "px";
+  grandeur(vy)->nomVarPosition = "py";
+  for (int n : {50, 2}) {
+    const int p = AjoutePageDonnees(n);
+    for (int i = 0; i < n; ++i) {
+      Colonne(p, px)[i] = std::cos(i / 8.0);
+      Colonne(p, py)[i] = std::sin(i / 8.0);
+      Colonne(p, vx)[i] = -3 * std::sin(i / 8.0);
+      Colonne(p, vy)[i] = 3 * std::cos(i / 8.0);
+    }
+    Tpage& pg = ctx().page(p);
+    TgrapheVex g;
+    g.LimiteFenetre = {0, 0, 800, 450};
+    TCourbe* c = g.AjouteCourbe(pg.ValeurVar[px].get(), pg.ValeurVar[py].get(), 1, n, grandeur(px), grandeur(py), p);
+    c->trace = {trPoint, trVitesse};
+    g.ChercheMonde();
+    const TmondeVecteur& v = g.mondeVecteur[1];
+    if (n == 2) {
+      // two points define no scale: the curve loses its vectors
+      EXPECT_FALSE(v.defini);
+      EXPECT_FALSE(c->trace.contient(trVitesse));
+      continue;
+    }
+    ASSERT_TRUE(v.defini);
+    EXPECT_TRUE(c->trace.contient(trVitesse));
+    EXPECT_EQ(c->valXder, pg.ValeurVar[vx].get());
+    EXPECT_EQ(c->varDer[1], grandeur(vx));
+    EXPECT_NEAR(v.maxi, 3, 1e-2);
+    EXPECT_EQ(v.echelle, 2);
+    // the longest arrow is 6 % of the plot's width plus height, in the physical direction
+    const double longueur = v.Dimension * 0.06 / v.maxi;
+    EXPECT_TRUE(std::fabs(std::fabs(v.ax) - longueur) < 1e-9 || std::fabs(std::fabs(v.ay) - longueur) < 1e-9);
+    EXPECT_NEAR(v.ay / v.ax, g.monde[1].a / g.monde[0].a, 1e-9);
+  }
+}
+
+}  // namespace
