@@ -344,10 +344,12 @@ void StatPagesConstante(Pelement e) {
   double mini = Infini, maxi = -Infini, refMini = nan_, refMaxi = nan_, s = 0, s2 = 0;
   for (int p = 1; p <= P; ++p) {
     const double v = e->varx->valeurPage[p];
+    // Both extrema see every page: with "else" the first page could never be the maximum.
     if (v < mini || std::isnan(v)) {
       mini = v;
       refMini = ref->valeurPage[p];
-    } else if (v > maxi) {
+    }
+    if (v > maxi) {
       maxi = v;
       refMaxi = ref->valeurPage[p];
     }
@@ -596,11 +598,13 @@ double IntegraleBornee(Pelement e) {
       garde.Marche();
       c = &Prepare(e, *v, N, facteur);
     }
-    c->derniere = ligne;
-    if (a == c->a && b == c->b) return signe * c->resultat;
-    c->a = a;
-    c->b = b;
-    c->resultat = Trapezes(*c, a, b);
+    // The last row closes the sweep: a later edit of the page must not find these sums again.
+    c->derniere = ligne >= N - 1 ? -2 : ligne;
+    if (!(a == c->a && b == c->b)) {
+      c->a = a;
+      c->b = b;
+      c->resultat = Trapezes(*c, a, b);
+    }
     return signe * c->resultat;
   } catch (const std::exception& ex) {
     ctx().MessageErreurCalcul = ex.what();

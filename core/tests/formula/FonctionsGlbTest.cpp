@@ -305,4 +305,41 @@ TEST_F(FonctionsGlb, PageElementAndSpectrumBins) {
   EXPECT_EQ(grandeur(0)->valeurCourante, 2);  // no spectrum: the values
   EXPECT_EQ(ctx().grandeurs[cIndice]->valeurCourante, 2);
 }
+
+TEST_F(FonctionsGlb, AreaOfACycle) {
+  Fonction(201, 0, 2 * std::numbers::pi / 200, [](double t) { return std::cos(t); });
+  const TcodeGrandeur kz = Ajoute("z");
+  Tpage& p = ctx().page(1);
+  for (int r = 0; r < 201; ++r) {
+    (*p.ValeurVar[0])[r] = std::cos(2 * std::numbers::pi * r / 200);
+    (*p.ValeurVar[kz])[r] = std::sin(2 * std::numbers::pi * r / 200);
+  }
+  ASSERT_TRUE(Compile({"a=AIRE(z,x)"}));
+  EXPECT_NEAR(std::fabs(V("a")), std::numbers::pi, 1e-3);
+}
+
+TEST_F(FonctionsGlb, PositionAmongPagesOfAConstant) {
+  Ajoute("k", Constante);
+  const TcodeGrandeur k = IndexNomGrandeur("k");
+  const double valeurs[] = {3, 1, 2};
+  for (int p = 1; p <= 3; ++p) {
+    if (p > 1) ASSERT_TRUE(AjoutePage());
+    Donnees({0, 1}, {0, 1}, p);
+    ctx().page(p).ValeurConst[k] = valeurs[p - 1];
+  }
+  ASSERT_TRUE(Compile({"m=POS(k,k,MINI)", "n=POS(k,k,MAXI)"}));
+  EXPECT_EQ(V("m"), 1);
+  EXPECT_EQ(V("n"), 3);
+}
+
+// After a sweep, an edit of one row and its recomputation read the new integrand, not the sums of the sweep.
+TEST_F(FonctionsGlb, EditedRowIntegralIsNotStale) {
+  Donnees({0, 1, 2, 3}, {1, 1, 1, 1});
+  ASSERT_TRUE(Compile({"k=INTG(y,x,0,3)*x"}));
+  EXPECT_DOUBLE_EQ(V("k", 3), 9);
+  (*ctx().page(1).ValeurVar[1])[2] = 3;
+  AffecteVariableP(ctx().page(1), false);
+  CalculLigne(ctx().page(1), 3);
+  EXPECT_DOUBLE_EQ(V("k", 3), 5 * 3);
+}
 }  // namespace
