@@ -1,6 +1,7 @@
 // Column functions: y = INTG(v,t,0,1)*x on 100,000 rows (one pass over the integrand per page, not one per row)
 // against numpy computing the same trapezoids and product; a low-pass FILTRE on 1,048,576 rows against numpy's
-// rfft, the same transfer function and irfft.
+// rfft, the same transfer function and irfft; a derivative column on 1,048,576 rows against scipy's savgol_filter
+// with the same window and degree.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -77,6 +78,34 @@ void PrepareFiltre() {
   CompileDefinitions({"y=FILTRE(v,1/(1+j*f/100))"}, pos, lon);
 }
 
+void PrepareColonnes(const std::string& ligne) {
+  PrepareFiltre();
+  int pos = 0, lon = 0;
+  CompileDefinitions({ligne}, pos, lon);
+}
+
+void DeriveeColonne_vex(benchmark::State& state) {
+  PrepareColonnes("d=DIFF(v,t)");
+  const TcodeGrandeur d = IndexNomGrandeur("d");
+  for (auto _ : state) calcColonneP(ctx().page(1), d, false);
+}
+
+void DeriveeColonne_ref(benchmark::State& state) {
+  const double s = TempsPython(R"(
+import numpy as np, time
+from scipy.signal import savgol_filter
+n = 1048576
+t = np.arange(n) / n
+v = np.sin(2 * np.pi * 5 * t) + 0.3 * np.sin(2 * np.pi * 3000 * t)
+best = 1e9
+for _ in range(3):
+    t0 = time.perf_counter()
+    d = savgol_filter(v, 5, 2, deriv=1, delta=1.0 / n)
+    best = min(best, time.perf_counter() - t0)
+print(best))");
+  for (auto _ : state) state.SetIterationTime(s);
+}
+
 void Filtre_vex(benchmark::State& state) {
   PrepareFiltre();
   const TcodeGrandeur y = IndexNomGrandeur("y");
@@ -100,6 +129,8 @@ print(best))");
 }
 }  // namespace
 
+BENCHMARK(DeriveeColonne_vex)->Name("DeriveeColonne/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(DeriveeColonne_ref)->Name("DeriveeColonne/ref")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Filtre_vex)->Name("Filtre/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(Filtre_ref)->Name("Filtre/ref")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegraleBornee_vex)->Name("IntegraleBornee/vex")->Unit(benchmark::kMillisecond);
