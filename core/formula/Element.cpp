@@ -50,7 +50,8 @@ void CreeElementsPartages() {
 bool EstElementPartage(Pelement e) {
   if (!e) return false;
   if (e == elementZero || e == elementUn || e == elementDeux || e == elementPi || e == elementJ) return true;
-  return e->TypeElement == RacineMoinsUn || e->TypeElement == IncertIndicee || e->TypeElement == Texte;
+  // Every other node belongs to exactly one tree: copies are deep, so freeing never leaks nor frees twice.
+  return false;
 }
 
 Pelement NouveauNombre(double x) {
@@ -237,10 +238,14 @@ Pelement CopieArbre(Pelement e) {
       c->VarEnd = e->VarEnd;
       return c;
     }
+    case IncertIndicee: {
+      Pelement c = NouvelleGrandeurIndicee(e->Pvariab, CopieArbre(e->IndexLigne), CopieArbre(e->indexPage), e->Numero);
+      c->TypeElement = IncertIndicee;
+      return c;
+    }
     case RacineMoinsUn:
-    case IncertIndicee:
     case Texte:
-      return e;
+      return e == elementJ ? e : new Telement(*e);
   }
   return nullptr;
 }

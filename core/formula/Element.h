@@ -87,10 +87,10 @@ Pelement OperateurSimplifie(char16_t op, Pelement G, Pelement D);
 Pelement FonctionSimplifiee(TCodeFonction code, Pelement u);
 Pelement CopieArbre(Pelement e);
 
-// Frees a tree depth first, never the shared nodes nor the kinds that are never released; sets p to nullptr.
+// Frees a tree depth first, never the five shared nodes; sets p to nullptr.
 void LibereElement(Pelement& p);
 
-// True for the nodes that no tree owns.
+// True for the five shared nodes, which no tree owns.
 bool EstElementPartage(Pelement e);
 
 // Creates the shared nodes (once).
