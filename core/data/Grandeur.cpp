@@ -1,6 +1,7 @@
 #include "data/Grandeur.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "data/Contexte.h"
 
@@ -42,20 +43,47 @@ void Tgrandeur::init(const std::string& nomG, const std::string& unite, TgenreGr
 }
 
 namespace {
-bool IncertDefinieRec(const Tgrandeur& g, int profondeur) {
-  if (!g.IncertCalcA->expression.empty() || !g.IncertCalcB->expression.empty()) return true;
+// Memo of the quantities already met: a dependency graph shared by many formulas is walked once, and a quantity
+// met again while it is being examined (a cyclic definition) is skipped.
+enum class Etat : char { enCours, oui, non };
+bool IncertDefinieExperimentale(const Tgrandeur& g);
+using MemoIncert = std::unordered_map<const Tgrandeur*, Etat>;
+
+bool IncertDefinieRec(const Tgrandeur& g, MemoIncert& memo);
+
+bool IncertDefinieCalculee(const Tgrandeur& g, MemoIncert& memo) {
   auto& c = ctx();
-  const TgenreCalcul genreC = g.fonct->genreC;
-  if (genreC != g_experimentale) {
-    if (genreC != g_fonction && genreC != g_derivee && genreC != g_deriveeSeconde) return false;
-    if (profondeur > MaxGrandeurs) return false;  // dependencies never cycle; a corrupt set must not recurse forever
-    for (int code = 0; code < NbreSlots; ++code) {
-      if (!g.fonct->depend.test(code)) continue;
-      const Tgrandeur* d = c.grandeurs[code];
-      if (d && d != &g && !IncertDefinieRec(*d, profondeur + 1)) return false;
+  for (int code = 0; code < NbreSlots; ++code) {
+    if (!g.fonct->depend.test(code)) continue;
+    const Tgrandeur* d = c.grandeurs[code];
+    if (!d || d == &g) continue;
+    auto it = memo.find(d);
+    if (it != memo.end()) {
+      if (it->second == Etat::non) return false;
+      continue;
     }
-    return true;
+    if (!IncertDefinieRec(*d, memo)) return false;
   }
+  return true;
+}
+
+bool IncertDefinieRec(const Tgrandeur& g, MemoIncert& memo) {
+  memo[&g] = Etat::enCours;
+  bool r = false;
+  if (!g.IncertCalcA->expression.empty() || !g.IncertCalcB->expression.empty()) {
+    r = true;
+  } else if (g.fonct->genreC != g_experimentale) {
+    const TgenreCalcul genreC = g.fonct->genreC;
+    r = (genreC == g_fonction || genreC == g_derivee || genreC == g_deriveeSeconde) && IncertDefinieCalculee(g, memo);
+  } else {
+    r = IncertDefinieExperimentale(g);
+  }
+  memo[&g] = r ? Etat::oui : Etat::non;
+  return r;
+}
+
+bool IncertDefinieExperimentale(const Tgrandeur& g) {
+  auto& c = ctx();
   switch (g.genreG) {
     case Variable: {
       const Tpage* page = c.pageCouranteP();
@@ -78,4 +106,7 @@ bool IncertDefinieRec(const Tgrandeur& g, int profondeur) {
 }
 }  // namespace
 
-bool Tgrandeur::IncertDefinie() const { return IncertDefinieRec(*this, 0); }
+bool Tgrandeur::IncertDefinie() const {
+  MemoIncert memo;
+  return IncertDefinieRec(*this, memo);
+}

@@ -259,3 +259,43 @@ TEST_F(TableGrandeurs, SameNameOfAnotherKindAddsASecondQuantity) {
 }
 
 }  // namespace
+
+namespace {
+
+class Incertitudes : public ::testing::Test {
+protected:
+  void SetUp() override { ResetContexte(); }
+  static Tgrandeur* Calculee(const std::string& nom, std::initializer_list<TcodeGrandeur> lit) {
+    auto g = std::make_unique<Tgrandeur>();
+    g->init(nom, "", Variable, "");
+    g->fonct->genreC = g_fonction;
+    for (TcodeGrandeur c : lit) g->fonct->depend.set(c);
+    Tgrandeur* brut = g.get();
+    AjouteGrandeur(g);
+    return brut;
+  }
+};
+
+TEST_F(Incertitudes, ChainsAreWalkedOnceAndCyclesEnd) {
+  auto base = std::make_unique<Tgrandeur>();
+  base->init("x", "", Variable, "");
+  base->IncertCalcA->expression = "0.1";
+  AjouteGrandeur(base);
+  Calculee("q1", {0});
+  for (int k = 2; k < 80; ++k) Calculee("q" + std::to_string(k), {k - 1, k - 2});  // q_k reads q_(k-1) and q_(k-2)
+  EXPECT_TRUE(grandeur(79)->IncertDefinie());
+
+  Tgrandeur* a = Calculee("a", {81});
+  Tgrandeur* b = Calculee("b", {80, 0});  // a reads b, b reads a
+  EXPECT_TRUE(a->IncertDefinie());
+  EXPECT_TRUE(b->IncertDefinie());
+  Tgrandeur* sansIncert = Calculee("c", {82});
+  sansIncert->fonct->depend.set(83);
+  auto nue = std::make_unique<Tgrandeur>();
+  nue->init("e", "", ConstanteGlb, "");
+  nue->IncertCourante = NAN;
+  AjouteGrandeur(nue);
+  EXPECT_FALSE(sansIncert->IncertDefinie());
+}
+
+}  // namespace
