@@ -10,7 +10,7 @@ PACKAGES=(
   # reference checks
   python3 python3-numpy python3-scipy
   # benchmark references
-  libmuparser-dev libfftw3-dev
+  libmuparser-dev libfftw3-dev libgsl-dev
   # Qt libraries (platform/ and the windows); tests: user folders, pseudo-terminal pairs as serial ports
   qt6-base-dev qt6-serialport-dev xdg-user-dirs socat
   # printing tests: PDF pages read back as text

@@ -4,7 +4,9 @@
 
 #include "base/Reglages.h"
 #include "base/Services.h"
+#include "data/MessagesData.h"
 #include "data/TableGrandeurs.h"
+#include "formula/Boucles.h"
 #include "formula/Compilation.h"
 
 namespace {
@@ -78,6 +80,12 @@ TContexte& ctx() {
   return *gContexte;
 }
 
+bool CommandeRefuseePendantCalcul() {
+  if (!ctx().calculEnCours) return false;
+  AfficheErreur(MsgCalculEnCours);
+  return true;
+}
+
 void InitDonnees() {
   auto& c = ctx();
   if (c.pages[0]) return;  // once per process
@@ -137,6 +145,7 @@ void RazDonnees() {
 }
 
 void FinDonnees() {
+  listeBoucle().Clear();  // its loop headers point at quantities of the table
   gContexte.reset();
   for (Pelement* e : {&elementZero, &elementUn, &elementDeux, &elementPi, &elementJ}) {
     delete *e;

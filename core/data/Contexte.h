@@ -95,6 +95,10 @@ struct TContexte {
 
 TContexte& ctx();
 
+// True, with a message to the user, while a long computation runs: commands that change the document are refused
+// then, since the progress pump lets window events run in the middle of it.
+bool CommandeRefuseePendantCalcul();
+
 // Creates the process-wide data once (kernel table, shared nodes, special quantities, parameters, models, page 0).
 void InitDonnees();
 // Empties the document.

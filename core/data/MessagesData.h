@@ -6,3 +6,4 @@ inline constexpr const char* MsgSuppressionAnnulee = "Mémoire insuffisante : su
 inline constexpr const char* MsgRestaurationPleine = "Impossible de restaurer : 100 grandeurs au maximum";
 inline constexpr const char* MsgRestaurationPages = "Impossible de restaurer : 32 pages au maximum";
 inline constexpr const char* MsgMaxGrandeurs = "Nombre maximum de grandeurs atteint";
+inline constexpr const char* MsgCalculEnCours = "Commande impossible pendant un calcul";

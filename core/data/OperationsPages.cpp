@@ -161,6 +161,7 @@ static void VideFin(Tpage& page, int nouveau, int ancien) {
 }
 
 void Tpage::SupprimeLignes(int premiere, int derniere) {
+  if (CommandeRefuseePendantCalcul()) return;
   auto& c = ctx();
   if (premiere < 0) return;
   if (derniere < premiere) std::swap(premiere, derniere);
@@ -195,6 +196,7 @@ void Tpage::SupprimeLignes(int premiere, int derniere) {
 }
 
 bool Tpage::EffacePage(TcodeGrandeur x, TcodeGrandeur y, double xDebut, double yDebut, double xFin, double yFin) {
+  if (CommandeRefuseePendantCalcul()) return false;
   auto& c = ctx();
   if (x < 0 || x >= c.NbGrandeurs || y < 0 || y >= c.NbGrandeurs || !ValeurVar[x] || !ValeurVar[y]) return false;
   std::string message = "Suppression des données sélectionnées";
@@ -324,6 +326,7 @@ void AjouteLignes(Tpage& cible, const Tpage& source, int debut) {
 }  // namespace
 
 void GrouperPages() {
+  if (CommandeRefuseePendantCalcul()) return;
   auto& c = ctx();
   c.pileSauvegarde.Push(std::make_unique<Tsauvegarde>(Ugrouper));
   int cible = 1;
@@ -356,6 +359,7 @@ void GrouperPages() {
 }
 
 void GrouperColonnes() {
+  if (CommandeRefuseePendantCalcul()) return;
   auto& c = ctx();
   c.pileSauvegarde.Push(std::make_unique<Tsauvegarde>(Ugrouper));
   const TlisteIndex experimentales = c.VariabExp;

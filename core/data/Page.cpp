@@ -442,6 +442,7 @@ std::unique_ptr<Tpage> CreePage() {
 }
 
 bool AjouteNouvellePage() {
+  if (CommandeRefuseePendantCalcul()) return false;
   auto& c = ctx();
   if (c.NbrePages >= MaxPages) return false;
   auto page = CreePage();
@@ -467,6 +468,7 @@ bool AjoutePage() {
 bool NouvellePage() { return AjouteNouvellePage(); }
 
 void SupprimePage(TCodePage numero, bool avecUndo) {
+  if (CommandeRefuseePendantCalcul()) return;
   auto& c = ctx();
   if (numero < 1 || numero > c.NbrePages) return;
   if (c.NbrePages == 1) {

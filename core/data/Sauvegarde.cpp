@@ -180,6 +180,7 @@ void TpileSauvegarde::Vide() {
 }
 
 bool AnnuleDerniereSuppression() {
+  if (CommandeRefuseePendantCalcul()) return false;
   auto& pile = ctx().pileSauvegarde;
   Tsauvegarde* s = pile.Peek();
   if (!s || !s->Restaure()) return false;

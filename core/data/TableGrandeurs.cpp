@@ -158,6 +158,7 @@ void EnleveGrandeur(TcodeGrandeur code) {
 }
 
 void SupprimeGrandeur(TcodeGrandeur code) {
+  if (CommandeRefuseePendantCalcul()) return;
   auto& c = ctx();
   if (!estDocument(code)) return;
   Tgrandeur* g = c.grandeurs[code];

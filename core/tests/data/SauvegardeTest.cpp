@@ -211,3 +211,30 @@ TEST_F(Annulation, RenumberingRelayFollowsTheMainWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CalculEnCours, DocumentCommandsAreRefusedWhileAComputationRuns) {
+  ResetContexte();
+  ASSERT_TRUE(AjoutePage());
+  ASSERT_TRUE(NouvellePage());
+  auto g = std::make_unique<Tgrandeur>();
+  g->init("x", "", Variable, "");
+  AjouteGrandeur(g);
+  ctx().page(1).SetNmes(4);
+  SupprimeGrandeur(0);
+  ASSERT_EQ(ctx().pileSauvegarde.Count(), 1);
+  ctx().calculEnCours = true;
+  EXPECT_FALSE(NouvellePage());
+  SupprimePage(1, true);
+  ctx().page(1).SupprimeLignes(0, 1);
+  EXPECT_FALSE(AnnuleDerniereSuppression());
+  ctx().calculEnCours = false;
+  EXPECT_EQ(ctx().NbrePages, 2);
+  EXPECT_EQ(ctx().page(1).nmes(), 4);
+  EXPECT_EQ(ctx().pileSauvegarde.Count(), 1);
+  EXPECT_EQ(dialoguesParDefaut().erreurs.back(), "Commande impossible pendant un calcul");
+  EXPECT_TRUE(AnnuleDerniereSuppression());
+}
+
+}  // namespace
