@@ -9,6 +9,7 @@
 #include "formula/Element.h"
 #include "formula/UniteCalc.h"
 #include "numeric/Vecteur.h"
+#include "stats/Statistique.h"
 #include "units/Unite.h"
 
 class Tgrandeur;
@@ -46,6 +47,7 @@ public:
   double CoeffSI = 1.0;
   bool VariableEgalAbscisse = false;
   TcodeGrandeur Amplitude = grandeurInconnue, Phase = grandeurInconnue, PeriodeOuFrequence = grandeurInconnue;
+  std::unique_ptr<TcalculStatistiqueResidu> ResiduStat = std::make_unique<TcalculStatistiqueResidu>();
   TVecteur Residu;
   double SommeCarreY = 0, sigmaY = 0, chi2Relatif = 0;
   int NbreParamModele = 0, NbrePointsModele = 0;
