@@ -566,3 +566,8 @@ void RecalculFourierP(Tpage& page) {
   }
   page.ModifiedP = false;
 }
+
+void RecalculeFourierPages() {
+  auto& c = ctx();
+  for (int p = 1; p <= c.NbrePages; ++p) RecalculFourierP(*c.pages[p]);
+}

@@ -20,3 +20,5 @@ bool CalculFourierP(Tpage& page, TcodeGrandeur code, TcalculFFT calcul);
 void AffecteNbreFFT(Tpage& page);
 // Recomputes the quantities made through spectra and those depending on them.
 void RecalculFourierP(Tpage& page);
+// The same on every page (the Fourier window after a change of its settings).
+void RecalculeFourierPages();

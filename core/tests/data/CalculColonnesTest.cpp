@@ -231,8 +231,8 @@ TEST_F(CalculColonnes, SpectrumColumnsThatCannotBeMade) {
   echecAllocation::Programme(-1);
   EXPECT_EQ(p.FFTreel[1], nullptr);
   EXPECT_EQ(TVecteur(Col("b").begin(), Col("b").begin() + 64), avant);
-  // Once memory is back, the filter follows the new data.
-  RecalculFourierP(p);
+  // Once memory is back, the filter follows the new data, on every page.
+  RecalculeFourierPages();
   EXPECT_NE(Col("b")[3], avant[3]);
 }
 }  // namespace
