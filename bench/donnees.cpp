@@ -4,26 +4,16 @@
 #include <limits>
 #include <vector>
 
-#include "data/TableGrandeurs.h"
+#include "Document.h"
 
 namespace {
 
 constexpr int NbreVariables = 100;
 
-void PreparePage() {
-  ResetContexte();
-  AjoutePage();
-  for (int k = 0; k < NbreVariables; ++k) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init("v" + std::to_string(k), "", Variable, "");
-    AjouteGrandeur(g);
-  }
-}
-
 void CroissancePage_vex(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    PreparePage();
+    DocumentVariables(NbreVariables);
     state.ResumeTiming();
     ctx().page(1).SetNmes(MaxLignes);
     benchmark::DoNotOptimize(ctx().page(1).ValeurVar[0]->data());

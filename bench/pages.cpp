@@ -4,20 +4,14 @@
 #include <random>
 
 #include "ReferencePython.h"
-#include "data/TableGrandeurs.h"
+#include "Document.h"
 
 namespace {
 
 constexpr int NbreVariables = 20;
 
 void PreparePage() {
-  ResetContexte();
-  AjoutePage();
-  for (int k = 0; k < NbreVariables; ++k) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init("v" + std::to_string(k), "", Variable, "");
-    AjouteGrandeur(g);
-  }
+  DocumentVariables(NbreVariables);
   Tpage& page = ctx().page(1);
   page.SetNmes(MaxLignes);
   std::mt19937_64 gen(1);
