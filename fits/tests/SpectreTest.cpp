@@ -94,7 +94,7 @@ TEST(FitsSpectre, MiddleRowOfAnImage) {
 
 // Lengths beyond 65535 are kept whole.
 TEST(FitsSpectre, SeventyThousandSamples) {
-  auto f = TFitsFileBitmap::CreateJoin(FixturePath("spec_70000.fits"));
+  auto f = TFitsFileBitmap::CreateJoin(FixturePath("spectre_70000.fits"));
   EXPECT_EQ(f->HduCore().NAxisn[0], 70000);
   TSpectre l, i;
   f->SpectreRead(l, i);
