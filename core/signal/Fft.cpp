@@ -26,6 +26,8 @@ void Agrandit(TVecteur& v, int n) {
 
 void Bits(int N) {
   TEtatFFT& e = gEtat;
+  if (e.TailleBitsPrete == N && e.IndexBits.size() >= static_cast<size_t>(N)) return;
+  e.TailleBitsPrete = N;
   if (e.IndexBits.size() < static_cast<size_t>(N)) e.IndexBits.resize(N);
   const int L = Log2(N);
   for (int k = 0; k < N; ++k) e.IndexBits[k] = k;
@@ -122,7 +124,15 @@ bool PrepareTablesFFT(int N) {
   if (!TailleValide(N)) return false;
   TEtatFFT& e = gEtat;
   const int fenetre = reglages().FenetreFFT;
-  if (e.TailleFFTPrete == N && e.FenetrePrete == fenetre) return true;
+  if (e.TailleFFTPrete == N && e.FenetrePrete == fenetre) {
+    if (e.TablesInverses) {
+      for (int k = 0; k < N; ++k) e.SinFFT[k] = -e.SinFFT[k];
+      e.TablesInverses = false;
+    }
+    return true;
+  }
+  e.TablesInverses = false;
+  e.TailleInversePrete = 0;
   for (TVecteur* v : {&e.CosFFT, &e.SinFFT, &e.PoidsFenetre}) Agrandit(*v, N);
   for (int k = 0; k < N; ++k) {
     const double phi = -2.0 * Pi * k / N;
@@ -150,14 +160,22 @@ bool PrepareTablesFFT(int N) {
 bool PrepareTablesInverse(int N) {
   if (!TailleValide(N)) return false;
   TEtatFFT& e = gEtat;
-  Agrandit(e.CosFFT, N);
-  Agrandit(e.SinFFT, N);
-  for (int k = 0; k < N; ++k) {
-    e.CosFFT[k] = std::cos(2.0 * Pi * k / N);
-    e.SinFFT[k] = std::sin(2.0 * Pi * k / N);
+  if (e.TablesInverses && e.TailleInversePrete == N) return true;
+  if (e.TailleFFTPrete == N) {
+    // cos is even and sin odd: negating the forward sines gives the inverse tables exactly.
+    for (int k = 0; k < N; ++k) e.SinFFT[k] = -e.SinFFT[k];
+  } else {
+    e.TailleFFTPrete = 0;  // the forward tables of another size are overwritten
+    Agrandit(e.CosFFT, N);
+    Agrandit(e.SinFFT, N);
+    for (int k = 0; k < N; ++k) {
+      e.CosFFT[k] = std::cos(2.0 * Pi * k / N);
+      e.SinFFT[k] = std::sin(2.0 * Pi * k / N);
+    }
   }
   Bits(N);
-  e.TailleFFTPrete = 0;
+  e.TablesInverses = true;
+  e.TailleInversePrete = N;
   return true;
 }
 

@@ -17,6 +17,11 @@ struct TEtatFFT {
   TVecteur CosFFT, SinFFT, PoidsFenetre;
   int TailleFFTPrete = 0;
   int FenetrePrete = 0;
+  // The inverse transform uses the same tables with the sine negated; alternating directions flips it back and
+  // forth instead of computing the tables again.
+  bool TablesInverses = false;
+  int TailleInversePrete = 0;
+  int TailleBitsPrete = 0;
   TVecteur Travail;  // half-size transform of a real column, kept from one spectrum to the next
 };
 

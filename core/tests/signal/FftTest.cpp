@@ -240,3 +240,28 @@ TEST_F(Fft, TaillesDuSonagramme) {
 }
 
 }  // namespace
+
+// Forward and inverse transforms alternating over sizes give the same lines as fresh tables.
+TEST(TablesFFT, AlternatingDirectionsAndSizesKeepTheTablesRight) {
+  auto transforme = [](int N, bool inverse, double graine) {
+    if (inverse) PrepareTablesInverse(N); else PrepareTablesFFT(N);
+    TVecteur x(N), re(N), im(N);
+    for (int i = 0; i < N; ++i) x[i] = std::sin(graine * i) + 0.25 * std::cos(3 * graine * i);
+    const TEtatFFT& e = etatFFT();
+    for (int i = 0; i < N; ++i) {
+      re[e.IndexBits[i]] = x[i];
+      im[i] = 0;
+    }
+    TransformeeFourier(N, re, im, false);
+    return re;
+  };
+  resetEtatFFT();
+  std::vector<std::pair<int, bool>> suite = {{64, false}, {64, true}, {64, false}, {128, true}, {64, false},
+                                             {128, false}, {128, true}, {128, true}, {64, true}};
+  for (auto [N, inverse] : suite) {
+    const TVecteur obtenu = transforme(N, inverse, 0.1);
+    resetEtatFFT();
+    const TVecteur frais = transforme(N, inverse, 0.1);
+    for (int i = 0; i < N; ++i) EXPECT_EQ(obtenu[i], frais[i]) << N << " " << inverse << " " << i;
+  }
+}
