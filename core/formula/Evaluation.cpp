@@ -10,6 +10,13 @@
 #include "formula/Liaison.h"
 #include "formula/MessagesFormule.h"
 
+bool Entier32(double x, int32_t& n) {
+  const double r = std::nearbyint(x);
+  if (!(std::fabs(r) < 9223372036854775808.0)) return false;
+  n = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(r))));
+  return true;
+}
+
 namespace {
 constexpr double nan_ = std::numeric_limits<double>::quiet_NaN();
 
@@ -18,13 +25,6 @@ struct EFauteCalcul {};
 
 inline bool valide(double x) { return x - x == 0.0; }
 
-// Rounded to 64 bits (ties to even), then the low 32 bits; false beyond the 64-bit range.
-bool Entier32(double x, int32_t& n) {
-  const double r = std::nearbyint(x);
-  if (!(std::fabs(r) < 9223372036854775808.0)) return false;
-  n = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(r))));
-  return true;
-}
 
 double OperateurEntier(char16_t op, double L, double R) {
   int32_t a, b;

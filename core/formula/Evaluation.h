@@ -1,8 +1,13 @@
 #pragma once
 // Evaluation of compiled trees at the row loaded into the quantities' current values.
+#include <cstdint>
 #include <stdexcept>
 
 #include "formula/Element.h"
+
+// Operand of the integer operators: rounded to 64 bits (ties to even), then its low 32 bits; false beyond the 64-bit
+// range.
+bool Entier32(double x, int32_t& n);
 
 class Tpage;
 

@@ -19,14 +19,6 @@ constexpr TComplexe Manquant{nan_, 0};
 
 TComplexe Reel(double x) { return {x, 0}; }
 
-// Rounded to 64 bits, then its low 32 bits, as the real evaluation does; NaN beyond.
-bool Entier32(double x, int32_t& n) {
-  const double r = std::nearbyint(x);
-  if (!(std::fabs(r) < 9223372036854775808.0)) return false;
-  n = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(r))));
-  return true;
-}
-
 TComplexe OperateurEntier(char16_t op, double L, double R) {
   int32_t a, b;
   if (!Entier32(L, a) || !Entier32(R, b)) return Manquant;
