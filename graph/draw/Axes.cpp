@@ -5,6 +5,7 @@
 
 #include "data/Grandeur.h"
 #include "model/GrapheVex.h"
+#include "base/Reglages.h"
 #include "model/ReglagesGraphe.h"
 #include "ports/HoteGraphe.h"
 #include "text/FormatNombre.h"
@@ -526,7 +527,7 @@ void TgrapheVex::TraceTitreAxe(Tgrandeur* g, TindiceMonde m, int indexCourbe) {
   const bool avecFond = GraduationZeroX || GraduationZeroY;
   auto ecrit = [&](const std::string& s, bool italique) {
     if (s.empty()) return;
-    canvas->SetPolice(reglagesGraphe().NomPoliceGraphe, HautCarac, italique, false);
+    canvas->SetPolice(reglages().NomPoliceGraphe, HautCarac, italique, false);
     const int l = canvas->TailleTexte(s).largeur;
     if (courbes.Count() > 1 && (m == 1 || m == 2) && !superposePage && c && c->trace.contient(trPoint)) {
       const int motifX = m == 1 ? ligne.xTitre : ligne.xTitre - l - LargCarac;
@@ -549,7 +550,7 @@ void TgrapheVex::TraceTitreAxe(Tgrandeur* g, TindiceMonde m, int indexCourbe) {
       ligne.xTitre += d * LargCarac;
       ecrit(unite, false);
     }
-    canvas->SetPolice(reglagesGraphe().NomPoliceGraphe, HautCarac, false, false);
+    canvas->SetPolice(reglages().NomPoliceGraphe, HautCarac, false, false);
   } else {
     ecrit(nom + unite, false);
   }

@@ -6,6 +6,7 @@
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
 #include "model/GrapheVex.h"
+#include "base/Reglages.h"
 #include "model/ReglagesGraphe.h"
 #include "ports/HoteGraphe.h"
 
@@ -35,7 +36,7 @@ void TgrapheVex::Draw() {
   if (hauteur * 72 / ppp < 10) hauteur = ppp * 10 / 72;
   if (hauteur * 72 / ppp > 18 && !e.enMetafile) hauteur = ppp * 18 / 72;
   hauteurPolice = hauteur;
-  canvas->SetPolice(r.NomPoliceGraphe, hauteur, false, false);
+  canvas->SetPolice(reglages().NomPoliceGraphe, hauteur, false, false);
   canvas->SetCouleurTexte(couleurs::noir);
   penWidth = std::max((e.enMetafile ? 16000 : Ws) * r.widthEcran / 1920, 1);
   CreatePen(psDot, penWidth, couleurs::noir);

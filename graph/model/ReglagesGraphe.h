@@ -25,7 +25,6 @@ struct TreglagesGraphe {
   bool GraduationPi = true;
   bool titreItalique = false;
   int optionsIndicateur = 2;
-  std::string NomPoliceGraphe = "DejaVu Sans";
   TgrapheClipBoard FormatPressePapier = gcPng;
 
   std::array<TColor, 33> couleurPages;
