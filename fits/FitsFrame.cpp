@@ -19,22 +19,6 @@ template <class T> size_t ShortestColumn(void* data, size_t cols, size_t& index)
   return best;
 }
 
-// Dispatch on the element type of a representation.
-template <class F> auto WithRep(TRep rep, F&& f) {
-  switch (rep) {
-    case rep80f: return f(static_cast<long double*>(nullptr));
-    case rep64f: return f(static_cast<double*>(nullptr));
-    case rep32f: return f(static_cast<float*>(nullptr));
-    case rep08c: return f(static_cast<int8_t*>(nullptr));
-    case rep08u: return f(static_cast<uint8_t*>(nullptr));
-    case rep16c: return f(static_cast<int16_t*>(nullptr));
-    case rep16u: return f(static_cast<uint16_t*>(nullptr));
-    case rep32c: return f(static_cast<int32_t*>(nullptr));
-    case rep32u: return f(static_cast<uint32_t*>(nullptr));
-    default: return f(static_cast<int64_t*>(nullptr));
-  }
-}
-
 // Calls f with a loader of one big-endian raw value of the type, for this host.
 template <class F> void WithLoader(TBitPix b, F&& f) {
   using namespace fitsconv;

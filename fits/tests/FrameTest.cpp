@@ -30,21 +30,6 @@ template <class F> int CodeOf(F&& f) {
   return 0;
 }
 
-template <class F> auto WithType(TRep rep, F&& f) {
-  switch (rep) {
-    case rep80f: return f(static_cast<long double*>(nullptr));
-    case rep64f: return f(static_cast<double*>(nullptr));
-    case rep32f: return f(static_cast<float*>(nullptr));
-    case rep08c: return f(static_cast<int8_t*>(nullptr));
-    case rep08u: return f(static_cast<uint8_t*>(nullptr));
-    case rep16c: return f(static_cast<int16_t*>(nullptr));
-    case rep16u: return f(static_cast<uint16_t*>(nullptr));
-    case rep32c: return f(static_cast<int32_t*>(nullptr));
-    case rep32u: return f(static_cast<uint32_t*>(nullptr));
-    default: return f(static_cast<int64_t*>(nullptr));
-  }
-}
-
 // The element a table text stands for, in the representation's type.
 template <class T> T FromText(const char* s) {
   if constexpr (std::is_integral_v<T>) {
@@ -135,7 +120,7 @@ TEST(FitsConverters, ReadTable) {
     TProcDataAccess proc = SelectProcRead(b, r.rep, f->HduCore().BScale, f->HduCore().BZero, !HostIsLittleEndian());
     void* data2 = f->DataPrepare(rgn);
     proc(data2, Handle(&native, b, 7, rgn, f->HduCore().BScale, f->HduCore().BZero));
-    WithType(r.rep, [&](auto* t) {
+    WithRep(r.rep, [&](auto* t) {
       using T = std::remove_pointer_t<decltype(t)>;
       auto& a = *static_cast<TA2<T>*>(data);
       auto& a2 = *static_cast<TA2<T>*>(data2);
@@ -165,7 +150,7 @@ TEST(FitsConverters, WriteTable) {
     const TRgn rgn{0, 0, n, 1};
     void* data = f->DataPrepare(rgn);
     std::string hex;
-    WithType(w.rep, [&](auto* t) {
+    WithRep(w.rep, [&](auto* t) {
       using T = std::remove_pointer_t<decltype(t)>;
       auto& a = *static_cast<TA2<T>*>(data);
       for (int i = 0; i < n; ++i) a[i][0] = FromText<T>(w.pairs[i].value);
