@@ -1,6 +1,7 @@
 // Private to the converter units: element types, byte order and value rules shared by both directions.
 #pragma once
 
+#include <array>
 #include <cstring>
 #include <type_traits>
 
@@ -75,5 +76,44 @@ inline int64_t BandRows(int64_t rowBytes) {
   return n < 1 ? 1 : n > 64 ? 64 : n;
 }
 
+
+// Converter tables of one family (read or write): F::Proc<B, V, Swap, R> is the converter of pixel type B,
+// variant V and byte order Swap into or from representation R. One table per combination, chosen once.
+template <class F, TBitPix B, TFitsVariant V, bool Swap>
+constexpr std::array<TProcDataAccess, 11> RangeeConvertisseurs() {
+  return {nullptr,
+          F::template Proc<B, V, Swap, rep80f>, F::template Proc<B, V, Swap, rep64f>,
+          F::template Proc<B, V, Swap, rep32f>, F::template Proc<B, V, Swap, rep08c>,
+          F::template Proc<B, V, Swap, rep08u>, F::template Proc<B, V, Swap, rep16c>,
+          F::template Proc<B, V, Swap, rep16u>, F::template Proc<B, V, Swap, rep32c>,
+          F::template Proc<B, V, Swap, rep32u>, F::template Proc<B, V, Swap, rep64c>};
+}
+
+template <class F, TBitPix B, bool Swap>
+TProcDataAccess ChoixVariante(TFitsVariant v, TRep rep) {
+  static constexpr auto plain = RangeeConvertisseurs<F, B, TFitsVariant::Plain, Swap>();
+  static constexpr auto scaled = RangeeConvertisseurs<F, B, TFitsVariant::Scaled, Swap>();
+  if (v == TFitsVariant::Offset) {
+    if constexpr (kOffset<B> != 0) {
+      static constexpr auto offset = RangeeConvertisseurs<F, B, TFitsVariant::Offset, Swap>();
+      return offset[rep];
+    }
+    return nullptr;
+  }
+  return v == TFitsVariant::Scaled ? scaled[rep] : plain[rep];
+}
+
+template <class F, bool Swap>
+TProcDataAccess ChoixConvertisseur(TBitPix b, TFitsVariant v, TRep rep) {
+  switch (b) {
+    case bi08u: return ChoixVariante<F, bi08u, false>(v, rep);  // single bytes: one set for both hosts
+    case bi16c: return ChoixVariante<F, bi16c, Swap>(v, rep);
+    case bi32c: return ChoixVariante<F, bi32c, Swap>(v, rep);
+    case bi64c: return ChoixVariante<F, bi64c, Swap>(v, rep);
+    case bi32f: return ChoixVariante<F, bi32f, Swap>(v, rep);
+    case bi64f: return ChoixVariante<F, bi64f, Swap>(v, rep);
+    default: return nullptr;
+  }
+}
 
 }  // namespace fitsconv

@@ -63,47 +63,17 @@ void WriteConv(void* data, const TDataHandle& h) {
   }
 }
 
-template <TBitPix B, TFitsVariant V, bool Swap>
-constexpr std::array<TProcDataAccess, 11> Row() {
-  return {nullptr,
-          &WriteConv<B, V, Swap, rep80f>, &WriteConv<B, V, Swap, rep64f>, &WriteConv<B, V, Swap, rep32f>,
-          &WriteConv<B, V, Swap, rep08c>, &WriteConv<B, V, Swap, rep08u>, &WriteConv<B, V, Swap, rep16c>,
-          &WriteConv<B, V, Swap, rep16u>, &WriteConv<B, V, Swap, rep32c>, &WriteConv<B, V, Swap, rep32u>,
-          &WriteConv<B, V, Swap, rep64c>};
-}
-
-template <TBitPix B, bool Swap>
-TProcDataAccess Pick(TFitsVariant v, TRep rep) {
-  static constexpr auto plain = Row<B, TFitsVariant::Plain, Swap>();
-  static constexpr auto scaled = Row<B, TFitsVariant::Scaled, Swap>();
-  if (v == TFitsVariant::Offset) {
-    if constexpr (kOffset<B> != 0) {
-      static constexpr auto offset = Row<B, TFitsVariant::Offset, Swap>();
-      return offset[rep];
-    }
-    return nullptr;
-  }
-  return v == TFitsVariant::Scaled ? scaled[rep] : plain[rep];
-}
-
-template <bool Swap>
-TProcDataAccess PickBitPix(TBitPix b, TFitsVariant v, TRep rep) {
-  switch (b) {
-    case bi08u: return Pick<bi08u, false>(v, rep);  // single bytes: one set for both hosts
-    case bi16c: return Pick<bi16c, Swap>(v, rep);
-    case bi32c: return Pick<bi32c, Swap>(v, rep);
-    case bi64c: return Pick<bi64c, Swap>(v, rep);
-    case bi32f: return Pick<bi32f, Swap>(v, rep);
-    case bi64f: return Pick<bi64f, Swap>(v, rep);
-    default: return nullptr;
-  }
-}
+struct Ecriture {
+  template <TBitPix B, TFitsVariant V, bool Swap, TRep R>
+  static constexpr TProcDataAccess Proc = &WriteConv<B, V, Swap, R>;
+};
 }  // namespace
 
 TProcDataAccess SelectProcWrite(TBitPix bitPix, TRep rep, double bscale, double bzero, bool swapped) {
   if (rep <= repUnknown || rep > rep64c) return nullptr;
   TFitsVariant v = SelectVariant(bitPix, bscale, bzero);
-  return swapped ? PickBitPix<true>(bitPix, v, rep) : PickBitPix<false>(bitPix, v, rep);
+  return swapped ? ChoixConvertisseur<Ecriture, true>(bitPix, v, rep)
+                 : ChoixConvertisseur<Ecriture, false>(bitPix, v, rep);
 }
 
 TProcDataAccess SelectProcWrite(TBitPix bitPix, TRep rep, double bscale, double bzero) {
