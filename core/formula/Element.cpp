@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "formula/Evaluation.h"
 #include "numeric/Vecteur.h"
 
 Pelement elementZero = nullptr, elementUn = nullptr, elementDeux = nullptr, elementPi = nullptr, elementJ = nullptr;
@@ -16,15 +17,6 @@ bool estNombre(Pelement e) { return e && e->TypeElement == Nombre; }
 
 bool estOperateurPliable(char16_t op) { return op == u'+' || op == u'-' || op == u'*' || op == u'/' || op == u'^'; }
 
-double plie(char16_t op, double a, double b) {
-  switch (op) {
-    case u'+': return a + b;
-    case u'-': return a - b;
-    case u'*': return a * b;
-    case u'/': return a / b;
-    default: return PuissanceOperateur(a, b);
-  }
-}
 }  // namespace
 
 double PuissanceOperateur(double L, double R) {
@@ -140,7 +132,7 @@ Pelement NouvelOperateur(char16_t op, Pelement G, Pelement D) {
   // Only the right operand is folded, and only when both its operands are numbers.
   if (D && D->TypeElement == Operateur && estOperateurPliable(D->CodeOp) && estNombre(D->OperG) &&
       estNombre(D->OperD)) {
-    double v = plie(D->CodeOp, D->OperG->Valeur, D->OperD->Valeur);
+    double v = OperationBinaire(D->CodeOp, D->OperG->Valeur, D->OperD->Valeur);
     LibereElement(D);
     if (v == 0.5 && op == u'^') return NouvelleFonction(racine, G);
     D = NouveauNombre(v);

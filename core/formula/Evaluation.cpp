@@ -54,26 +54,7 @@ double ValeurOperateur(Pelement e) {
   if (!valide(L)) return nan_;
   const double R = Operande(e->OperD);
   if (!valide(R)) return nan_;
-  switch (e->CodeOp) {
-    case u'+': return L + R;
-    case u'-': return L - R;
-    case u'*': return L * R;
-    case u'/': return L / R;
-    case u'^': return PuissanceOperateur(L, R);
-    case u'&': return ArcTangente2(L, R);
-    case u'#': return ReduitAngle(L - R);
-    case u'@': return ReduitAngle(L + R);
-    case u'<': return L < R ? 1 : 0;
-    case u'>': return L > R ? 1 : 0;
-    case u'\u2264': return L <= R ? 1 : 0;
-    case u'\u2265': return L >= R ? 1 : 0;
-    case u'=': return L == R ? 1 : -1;
-    case u'A':
-    case u'O':
-    case u'X':
-    case u'M': return OperateurEntier(e->CodeOp, L, R);
-    default: return 0;
-  }
+  return OperationBinaire(e->CodeOp, L, R);
 }
 
 double ValeurIndicee(Pelement e) {
@@ -143,6 +124,29 @@ double ValeurEuler(Pelement e) {
   return serie[r];
 }
 }  // namespace
+
+double OperationBinaire(char16_t op, double L, double R) {
+  switch (op) {
+    case u'+': return L + R;
+    case u'-': return L - R;
+    case u'*': return L * R;
+    case u'/': return L / R;
+    case u'^': return PuissanceOperateur(L, R);
+    case u'&': return ArcTangente2(L, R);
+    case u'#': return ReduitAngle(L - R);
+    case u'@': return ReduitAngle(L + R);
+    case u'<': return L < R ? 1 : 0;
+    case u'>': return L > R ? 1 : 0;
+    case u'\u2264': return L <= R ? 1 : 0;
+    case u'\u2265': return L >= R ? 1 : 0;
+    case u'=': return L == R ? 1 : -1;
+    case u'A':
+    case u'O':
+    case u'X':
+    case u'M': return OperateurEntier(op, L, R);
+    default: return 0;
+  }
+}
 
 double ReduitAngle(double x) {
   const double a = reglages().AngleEnDegre ? 360.0 : 2 * std::numbers::pi;

@@ -25,6 +25,8 @@ double CalculAvecMessage(Pelement arbre);
 double ValeurElement(Pelement e);
 // Loads row i of the bound columns into the variables' current values (and i into the row index quantity).
 void AffecteValeurLigne(int i);
+// L op R for operands already known to be finite; the integer operators may throw on a zero divisor.
+double OperationBinaire(char16_t op, double L, double R);
 // x brought into [-a/2, a/2], a being a full turn in the user's angle unit.
 double ReduitAngle(double x);
 // Page-wide value of a column-function node.

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "base/Reglages.h"
+#include "base/Services.h"
+#include "data/Page.h"
+#include "formula/Incertitude.h"
+#include "formula/MessagesFormule.h"
+#include "formula/Programme.h"
+#include "OutilsFormule.h"
+
+namespace {
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan_ = std::numeric_limits<double>::quiet_NaN();
+
+// Same value, zeros by their sign; every NaN alike.
+bool Identique(double a, double b) {
+  return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// Rows of x and y (with uncertainties) that reach every edge of the arithmetic: zeros of both signs, negatives,
+// huge values, infinities, missing values.
+const std::vector<double> X = {0.5, -0.0, 0.0, -2, 3, 1e308, -1e-320, inf, -inf, nan_, 7, 1.5, -1, 2, 0.25, 45};
+const std::vector<double> Y = {2, 3, -0.0, 0, -4, 1e10, 5, 1, 2, 3, nan_, -inf, 0.5, 2, -7, 90};
+
+class Programme : public ::testing::Test, public DocumentFormules {
+public:
+  void SetUp() override {
+    reglages().AngleEnDegre = false;
+    x = grandeur(0);
+    y = grandeur(1);
+    k = grandeur(3);
+    k->valeurCourante = 1.5;
+    k->IncertCourante = 0.1;
+    for (double v : X) ux.push_back(std::fabs(v) / 10);
+    for (double v : Y) uy.push_back(std::fabs(v) / 20);
+  }
+  void Ligne(size_t r) {
+    x->valeurCourante = X[r];
+    y->valeurCourante = Y[r];
+    x->IncertCourante = ux[r];
+    y->IncertCourante = uy[r];
+  }
+  void Compare(Pelement arbre, const std::string& cas);
+  Tgrandeur *x = nullptr, *y = nullptr, *k = nullptr;
+  std::vector<double> ux, uy;
+};
+
+// Every row of the tree evaluated recursively, as one program, and by blocks of rows: the same bits.
+void Programme::Compare(Pelement arbre, const std::string& cas) {
+  Programme& t = *this;
+  TProgramme p, q;
+  p.Ajoute(arbre);
+  q.Colonne(t.x, &X, &t.ux, 1);
+  q.Colonne(t.y, &Y, &t.uy, 1);
+  q.Ajoute(arbre);
+  const int n = static_cast<int>(X.size());
+  if (q.ParLignes()) q.ExecuteLignes(0, 0, n);
+  for (int r = 0; r < n; ++r) {
+    t.Ligne(r);
+    services().aleatoire->Graine(r);  // random functions draw alike on both sides
+    const double attendu = CalculExpression(arbre);
+    services().aleatoire->Graine(r);
+    p.Execute();
+    EXPECT_TRUE(Identique(attendu, p.Resultat(0))) << cas << " row " << r << ": " << attendu << " vs " << p.Resultat(0);
+    if (q.ParLignes())
+      EXPECT_TRUE(Identique(attendu, q.ResultatLignes(0)[r]))
+          << cas << " by rows, row " << r << ": " << attendu << " vs " << q.ResultatLignes(0)[r];
+  }
+}
+
+TEST_F(Programme, GivesTheRecursiveEvaluationsBits) {
+  struct Cas {
+    const char* texte;
+    bool parLignes;
+  };
+  const Cas cas[] = {
+      {"x+y", true}, {"x-y", true}, {"x*y", true}, {"x/y", true}, {"-x", true}, {"1/x", true},
+      {"x^1", true}, {"x^2", true}, {"x^3", true}, {"x^-2", true}, {"x^0", true}, {"x^0.5", true},
+      {"y^x", true}, {"sqrt(x)", true}, {"sqr(x)+sqr(y)", true}, {"exp(-x/3)*ln(y)", true},
+      {"sin(x)+cos(y)*tan(x)", true}, {"atan(x)+asin(y/10)", true}, {"x mod y", true}, {"x and y", true},
+      {"IF(x>=y,x,y)", false}, {"k*x^2*exp(-y/3)+sqrt(x*y)/(1+y)", true},
+      {"sin(x)*sin(x)+sin(x)", true}, {"int(x)+abs(y)+sign(x)", true}, {"2*3+x*(4-4)", true},
+      {"IF(x>0,1/x,y)", false}, {"x+IF(y<1,x,sqrt(y))", false}, {"x[i-1]+y", false}, {"x+Noise(1)", false},
+  };
+  for (bool degres : {false, true}) {
+    reglages().AngleEnDegre = degres;
+    for (const Cas& c : cas) {
+      ASSERT_TRUE(Compile(c.texte)) << c.texte << ": " << Message();
+      TProgramme p;
+      p.Ajoute(f.calcul);
+      EXPECT_EQ(p.ParLignes(), c.parLignes) << c.texte;
+      Compare(f.calcul, c.texte);
+    }
+  }
+}
+
+TEST_F(Programme, UncertaintyTreesAndSharedSubexpressions) {
+  for (const char* texte : {"k*x^2*exp(-y/3)+sqrt(x*y)/(1+y)", "x/y+atan(x*y)", "x^y"}) {
+    ASSERT_TRUE(Compile(texte)) << Message();
+    Pelement u = nullptr;
+    FormuleIncert(f.calcul, u);
+    ASSERT_NE(u, nullptr);
+    Compare(u, std::string("u of ") + texte);
+    LibereElement(u);
+  }
+  // sin(x) is read and computed once: x, sin, product, sum
+  ASSERT_TRUE(Compile("sin(x)*sin(x)+sin(x)"));
+  TProgramme p;
+  p.Ajoute(f.calcul);
+  EXPECT_EQ(p.NbreInstructions(), 4);
+}
+
+TEST_F(Programme, StagesRereadVolatileQuantities) {
+  ASSERT_TRUE(Compile("k*sin(x)"));
+  TProgramme p;
+  p.Volatile(k);
+  p.Ajoute(f.calcul);
+  p.NouvelleEtape();
+  p.Ajoute(f.calcul);
+  p.NouvelleEtape();
+  p.Ajoute(nullptr);
+  // sin(x) shared by both stages, k read and multiplied in each
+  EXPECT_EQ(p.NbreInstructions(), 2 + 2 * 2 + 1);
+  x->valeurCourante = 0.5;
+  k->valeurCourante = 2;
+  p.Execute(0);
+  k->valeurCourante = 3;
+  p.Execute(1);
+  EXPECT_DOUBLE_EQ(p.Resultat(0), 2 * std::sin(0.5));
+  EXPECT_DOUBLE_EQ(p.Resultat(1), 3 * std::sin(0.5));
+  try {
+    p.Execute(2);
+    ADD_FAILURE() << "a nil tree must throw";
+  } catch (const EMathError& e) {
+    EXPECT_STREQ(e.what(), MsgFonctionNonInitialisee);
+  }
+  EXPECT_FALSE(p.ParLignes());
+}
+
+TEST_F(Programme, RowsBeyondTheColumnsAreMissingAndScaled) {
+  ASSERT_TRUE(Compile("x+i"));
+  const TVecteur court = {1, 2, 3};
+  TProgramme p;
+  p.Colonne(x, &court, nullptr, 1000);
+  p.IndiceLigne(grandeur(cIndice));
+  p.Ajoute(f.calcul);
+  ASSERT_TRUE(p.ParLignes());
+  p.ExecuteLignes(0, 1, 4);
+  const double* r = p.ResultatLignes(0);
+  EXPECT_EQ(r[0], 2000 + 1);
+  EXPECT_EQ(r[1], 3000 + 2);
+  EXPECT_TRUE(std::isnan(r[2]));
+  EXPECT_TRUE(std::isnan(r[3]));
+  // a quantity without a column is read from its current value
+  ASSERT_TRUE(Compile("y*2"));
+  TProgramme q;
+  q.Ajoute(f.calcul);
+  y->valeurCourante = 4;
+  q.ExecuteLignes(0, 0, 3);
+  EXPECT_EQ(q.ResultatLignes(0)[2], 8);
+}
+}  // namespace
