@@ -18,6 +18,7 @@
 #include "formula/Evaluation.h"
 #include "formula/Incertitude.h"
 #include "formula/Liaison.h"
+#include "formula/Programme.h"
 #include "numeric/Noyaux.h"
 #include "signal/Derivees.h"
 #include "text/FormatNombre.h"
@@ -91,12 +92,36 @@ public:
       indice_->IncertCourante = 0;
     }
   }
+  // The same rows, for a program that reads them by blocks.
+  void Declare(TProgramme& p) const {
+    for (const Tgrandeur* g : vars_)
+      p.Colonne(g, g->valeur, g->ValIncert, si_ && g->fonct->genreC == g_experimentale ? g->coeffSI : 1);
+    if (indice_) p.IndiceLigne(indice_);
+  }
 
 private:
   std::vector<Tgrandeur*> vars_;
   Tgrandeur* indice_ = nullptr;
   bool si_ = reglages().UniteSI;
 };
+
+// The trees over rows 0..n-1 by blocks of rows, each block handed to `range`; false, with nothing computed, when
+// they do not flatten whole (the caller then loops over the rows).
+template <class Range>
+bool ParBlocs(const LigneLocale& ligne, std::initializer_list<Pelement> arbres, int n, Range range) {
+  TProgramme p;
+  ligne.Declare(p);
+  for (Pelement a : arbres) p.Ajoute(a);
+  if (!p.ParLignes()) return false;
+  for (int debut = 0; debut < n; debut += TProgramme::TailleBloc) {
+    const int m = std::min(TProgramme::TailleBloc, n - debut);
+    p.ExecuteLignes(0, debut, m);
+    range(p, debut, m);
+  }
+  // the current values left as the row loop leaves them
+  if (n > 0) ligne.Charge(n - 1);
+  return true;
+}
 
 void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
   auto& c = ctx();
@@ -109,6 +134,19 @@ void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
   const Pelement arbre = g.fonct->calcul;
   const bool divise = reglages().UniteSI && g.UniteImposee;
   const LigneLocale ligne(g.fonct->depend);
+  const Pelement incert = inc ? g.IncertCalcA->calcul : nullptr;
+  // a formula reading its own quantity sees the previous row's result: row by row only
+  if (arbre && !g.fonct->depend.test(code) &&
+      ParBlocs(ligne, {arbre, incert ? incert : elementZero}, n, [&](const TProgramme& p, int debut, int m) {
+        const double *v = p.ResultatLignes(0), *u = p.ResultatLignes(1);
+        double* dv = col->data() + debut;
+        for (int l = 0; l < m; ++l) dv[l] = divise ? v[l] / g.coeffSI : v[l];
+        if (inc)
+          for (int l = 0; l < m; ++l) (*inc)[debut + l] = incert && !std::isnan(dv[l]) ? u[l] : NaN;
+      })) {
+    if (n > 0) g.valeurCourante = (*col)[n - 1];
+    return;
+  }
   for (int r = 0; r < n; ++r) {
     ligne.Charge(r);
     double v = Evalue(arbre);
@@ -653,6 +691,11 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
         }
       } else if (genre == g_fonction) {
         const LigneLocale ligne(g.fonct->depend);
+        const Pelement incert = g.IncertCalcA->calcul;
+        if (incert && ParBlocs(ligne, {incert}, n, [&](const TProgramme& p, int debut, int m) {
+              std::copy_n(p.ResultatLignes(0), m, inc.begin() + debut);
+            }))
+          return;
         for (int r = 0; r < n; ++r) {
           ligne.Charge(r);
           double u = NaN;
