@@ -9,6 +9,7 @@
 #include "data/TableGrandeurs.h"
 #include "formula/Evaluation.h"
 #include "formula/Liaison.h"
+#include "formula/Programme.h"
 
 TlisteVariables ListeVariables;
 
@@ -40,6 +41,17 @@ public:
     for (int k = 1; k <= nbParam_; ++k) {
       s_[k] = sensibiliteQ(ParamDiff1, k);
       sp_[k] = sensibiliteQ(ParamDiff2, k);
+      programme_.Volatile(s_[k]);
+      programme_.Volatile(sp_[k]);
+    }
+    // One stage per model: what the models share (the abscissa's functions, the parameters) is computed once.
+    for (int m = m1; m <= m2; ++m) {
+      if (m > m1) programme_.NouvelleEtape();
+      resultat_[m][0] = programme_.Ajoute(operande(*modeles_[m]));
+      for (int k = 1; k <= nbParam_; ++k) {
+        const Pelement eq = (*sens_)[m].equation[k];
+        resultat_[m][k] = programme_.Ajoute(eq ? eq->OperandGlb : nullptr);
+      }
     }
     k1_.resize(n_);
     k2_.resize(n_);
@@ -77,24 +89,24 @@ public:
     }
     for (int m = m1_; m <= m2_; ++m) {
       const int p = position(m);
-      const double f = CalculExpression(operande(*modeles_[m]));
+      // One set of sensitivity quantities serves every model: each model's own values are loaded before its
+      // stage runs (the model itself does not read them).
+      for (int k = 1; k <= nbParam_; ++k) {
+        const int q = positionSens(m, k);
+        if (s_[k]) s_[k]->valeurCourante = Y[q];
+        if (ordre_ == 2 && sp_[k]) sp_[k]->valeurCourante = Y[q + 1];
+      }
+      programme_.Execute(m - m1_);
+      const double f = programme_.Resultat(resultat_[m][0]);
       if (ordre_ == 2) {
         D[p] = Y[p + 1];
         D[p + 1] = f;
       } else {
         D[p] = f;
       }
-      // One set of sensitivity quantities serves every model: each model's own values are loaded before its
-      // equations are evaluated.
       for (int k = 1; k <= nbParam_; ++k) {
         const int q = positionSens(m, k);
-        if (s_[k]) s_[k]->valeurCourante = Y[q];
-        if (ordre_ == 2 && sp_[k]) sp_[k]->valeurCourante = Y[q + 1];
-      }
-      for (int k = 1; k <= nbParam_; ++k) {
-        const int q = positionSens(m, k);
-        const Pelement eq = (*sens_)[m].equation[k];
-        const double v = CalculExpression(eq ? eq->OperandGlb : nullptr);
+        const double v = programme_.Resultat(resultat_[m][k]);
         if (ordre_ == 2) {
           D[q] = Y[q + 1];
           D[q + 1] = v;
@@ -127,6 +139,8 @@ private:
   std::array<Tmodele*, 5> modeles_{};
   std::array<Tgrandeur*, MaxParam + 1> s_{}, sp_{};
   std::vector<double> k1_, k2_, k3_, k4_, tmp_;
+  TProgramme programme_;
+  std::array<std::array<int, MaxParam + 1>, 5> resultat_{};  // per model: its value, then its sensitivities
 };
 
 
