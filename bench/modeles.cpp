@@ -16,6 +16,7 @@
 #include "formula/Incertitude.h"
 #include "formula/Liaison.h"
 #include "formula/Modele.h"
+#include "formula/Programme.h"
 
 #ifdef VEX_HAVE_GSL
 #include <gsl/gsl_errno.h>
@@ -83,8 +84,56 @@ void Parcourt(benchmark::State& state, bool incertitude) {
   }
 }
 
-void Incertitude_vex(benchmark::State& state) { Parcourt(state, true); }
-void Incertitude_ref(benchmark::State& state) { Parcourt(state, false); }
+// The same trees flattened as the row loops run them: the uncertainty alone, and the formula with its uncertainty
+// (sharing their subexpressions), each against the formula alone.
+void ParcourtProgramme(benchmark::State& state, bool valeur, bool incertitude) {
+  Incertain& d = PrepareIncert();
+  Tgrandeur* x = grandeur(0);
+  Tgrandeur* y = grandeur(1);
+  TProgramme p;
+  if (valeur) p.Ajoute(d.f.calcul);
+  if (incertitude) p.Ajoute(d.u);
+  for (auto _ : state) {
+    double s = 0;
+    for (int i = 0; i < Lignes; ++i) {
+      x->valeurCourante = d.x[i];
+      y->valeurCourante = d.y[i];
+      p.Execute();
+      s += p.Resultat(0);
+    }
+    benchmark::DoNotOptimize(s);
+  }
+}
+
+// By blocks of rows, reading the columns, as the recalculation of a page does.
+void ParcourtLignes(benchmark::State& state, bool valeur, bool incertitude) {
+  Incertain& d = PrepareIncert();
+  TProgramme p;
+  TVecteur u(Lignes, 0.01);
+  p.Colonne(grandeur(0), &d.x, &u, 1);
+  p.Colonne(grandeur(1), &d.y, &u, 1);
+  if (valeur) p.Ajoute(d.f.calcul);
+  if (incertitude) p.Ajoute(d.u);
+  if (!p.ParLignes()) std::abort();
+  for (auto _ : state) {
+    double s = 0;
+    for (int i = 0; i < Lignes; i += TProgramme::TailleBloc) {
+      const int n = std::min(TProgramme::TailleBloc, Lignes - i);
+      p.ExecuteLignes(0, i, n);
+      const double* r = p.ResultatLignes(0);
+      for (int l = 0; l < n; ++l) s += r[l];
+    }
+    benchmark::DoNotOptimize(s);
+  }
+}
+
+void IncertitudeBlocs_vex(benchmark::State& state) { ParcourtLignes(state, false, true); }
+void IncertitudeBlocs_ref(benchmark::State& state) { ParcourtLignes(state, true, false); }
+void Incertitude_vex(benchmark::State& state) { ParcourtProgramme(state, false, true); }
+void Incertitude_ref(benchmark::State& state) { ParcourtProgramme(state, true, false); }
+void IncertitudeLigne_vex(benchmark::State& state) { ParcourtProgramme(state, true, true); }
+void IncertitudeArbre_vex(benchmark::State& state) { Parcourt(state, true); }
+void IncertitudeArbre_ref(benchmark::State& state) { Parcourt(state, false); }
 
 // --- solver: y_m'' = -p1·y_m - p2·y_m' + p3·sin(x), m = 1..4, sensitivities to p1, p2, p3
 
@@ -270,6 +319,12 @@ void ModelesCompile_vex(benchmark::State& state) {
 
 BENCHMARK(Incertitude_vex)->Name("IncertitudePropagee/vex")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Incertitude_ref)->Name("IncertitudePropagee/ref")->Unit(benchmark::kMicrosecond);
+BENCHMARK(IncertitudeLigne_vex)->Name("IncertitudeLigne/vex")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Incertitude_ref)->Name("IncertitudeLigne/ref")->Unit(benchmark::kMicrosecond);
+BENCHMARK(IncertitudeBlocs_vex)->Name("IncertitudeBlocs/vex")->Unit(benchmark::kMicrosecond);
+BENCHMARK(IncertitudeBlocs_ref)->Name("IncertitudeBlocs/ref")->Unit(benchmark::kMicrosecond);
+BENCHMARK(IncertitudeArbre_vex)->Name("IncertitudeArbre/vex")->Unit(benchmark::kMicrosecond);
+BENCHMARK(IncertitudeArbre_ref)->Name("IncertitudeArbre/ref")->Unit(benchmark::kMicrosecond);
 BENCHMARK(EquaDiff_vex)->Name("EquaDiffSensibilites/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(EquaDiff_ref)->Name("EquaDiffSensibilites/ref")->Unit(benchmark::kMillisecond);
 BENCHMARK(ModelesCompile_vex)->Name("ModelesCompile/vex")->Unit(benchmark::kMillisecond);
