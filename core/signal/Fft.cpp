@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Reglages.h"
+#include "signal/Transformee.h"
 
 namespace {
 
@@ -102,14 +103,19 @@ void RectangleCorrige(int N, TVecteur& ampl, TVecteur& re, TVecteur& im, TVecteu
   if (freq[meilleur] > 0) T = meilleur / freq[meilleur];
 }
 
-// Periodic linear interpolation of v (N lines over T) at u.
-double Periodique(const TVecteur& v, int N, double d, double u) {
+// Periodic linear interpolation of v (N lines over T, N a power of two) at u.
+double Periodique(const double* v, int N, double d, double u) {
   const double kd = std::floor(u / d);
   if (!std::isfinite(kd)) return NAN;
   const double f = u - d * kd;
-  long long k = static_cast<long long>(std::fmod(kd, static_cast<double>(N)));
-  if (k < 0) k += N;
-  const int j = static_cast<int>(k), j1 = (j + 1) % N;
+  long long k;
+  if (std::fabs(kd) < 0x1p62) {
+    k = static_cast<long long>(kd) & (N - 1);  // kd mod N, made non-negative
+  } else {
+    k = static_cast<long long>(std::fmod(kd, static_cast<double>(N)));
+    if (k < 0) k += N;
+  }
+  const int j = static_cast<int>(k), j1 = (j + 1) & (N - 1);
   if (f == 0.0) return v[j];  // on a sample: its neighbour (missing or not) plays no part
   return v[j] + (v[j1] - v[j]) * f / d;
 }
@@ -186,11 +192,9 @@ void FenetreEtPermute(TVecteur& x, TVecteur& re, TVecteur& im, int N) {
   Agrandit(x, N);
   const int fenetre = e.FenetrePrete;
   const bool pondere = fenetre >= fenetreHamming && fenetre <= fenetreBlackman;
-  for (int i = 0; i < N; ++i) {
-    if (pondere) x[i] *= e.PoidsFenetre[i];
-    re[e.IndexBits[i]] = x[i];
-    im[i] = 0.0;
-  }
+  if (pondere)
+    for (int i = 0; i < N; ++i) x[i] *= e.PoidsFenetre[i];
+  PermuteBits(N, x.data(), nullptr, 1, re.data(), im.data());
   if (pondere)
     for (int i = 0; i < N; ++i) {
       x[i] *= e.CorrectionFenetre;
@@ -199,41 +203,6 @@ void FenetreEtPermute(TVecteur& x, TVecteur& re, TVecteur& im, int N) {
 }
 
 namespace {
-
-// The butterflies of an M-point transform on bit-reversed input, with twiddle k of stage le read at
-// C[k·(M/le)·pas] (pas = 2 when the tables were built for 2M points).
-void Etages(int M, double* __restrict R, double* __restrict I, const double* __restrict C,
-            const double* __restrict S, int pas) {
-  // first stage: twiddle 1
-  for (int i = 0; i + 1 < M; i += 2) {
-    const double tr = R[i + 1], ti = I[i + 1];
-    R[i + 1] = R[i] - tr;
-    I[i + 1] = I[i] - ti;
-    R[i] += tr;
-    I[i] += ti;
-  }
-  auto papillon = [R, I](int i1, int i2, double c, double s) {
-    const double tr = R[i2] * c - I[i2] * s;
-    const double ti = I[i2] * c + R[i2] * s;
-    R[i2] = R[i1] - tr;
-    I[i2] = I[i1] - ti;
-    R[i1] += tr;
-    I[i1] += ti;
-  };
-  for (int le = 4; le <= M; le <<= 1) {
-    const int demi = le / 2, g = M / le * pas;
-    if (demi <= 16) {
-      // short groups: each twiddle loaded once for all of them
-      for (int k = 0; k < demi; ++k) {
-        const double c = C[k * g], s = S[k * g];
-        for (int j = 0; j < M; j += le) papillon(j + k, j + k + demi, c, s);
-      }
-    } else {
-      for (int j = 0; j < M; j += le)
-        for (int k = 0; k < demi; ++k) papillon(j + k, j + k + demi, C[k * g], S[k * g]);
-    }
-  }
-}
 
 void Normalise(int N, double* R, double* I, bool normalise) {
   if (normalise) {
@@ -266,39 +235,84 @@ void SpectreReel(TVecteur& x, TVecteur& re, TVecteur& im, int N) {
   Agrandit(e.Travail, 2 * M);
   double* ZR = e.Travail.data();
   double* ZI = ZR + M;
-  // bit reversal of n over M points = bit reversal of 2n over N points
-  for (int n = 0; n < M; ++n) {
-    const int j = e.IndexBits[2 * n];
-    ZR[j] = x[2 * n];
-    ZI[j] = x[2 * n + 1];
-  }
-  Etages(M, ZR, ZI, e.CosFFT.data(), e.SinFFT.data(), 2);
-  double* R = re.data();
-  double* I = im.data();
-  for (int k = 0; k <= M; ++k) {
-    const int a = k % M, b = (M - k) % M;
-    // even part E = (Z[k] + conj Z[M-k])/2, odd part O = (Z[k] - conj Z[M-k])/(2i)
+  PermuteBits(M, x.data(), x.data() + 1, 2, ZR, ZI);
+  const double* C = e.CosFFT.data();
+  const double* S = e.SinFFT.data();
+  Etages(M, ZR, ZI, C, S, 2, e.FacteursEtages);
+  double* __restrict R = re.data();
+  double* __restrict I = im.data();
+  const double f = 2.0 / N;
+  // line k from Z[k] and Z[M-k]: even part E = (Z[k] + conj Z[M-k])/2, odd part O = (Z[k] - conj Z[M-k])/(2i);
+  // normalised, line 0 halved, and its conjugate placed at N - k
+  auto ligne = [&](int k, int a, int b) {
     const double er = (ZR[a] + ZR[b]) / 2, ei = (ZI[a] - ZI[b]) / 2;
     const double orr = (ZI[a] + ZI[b]) / 2, oi = -(ZR[a] - ZR[b]) / 2;
-    const double c = e.CosFFT[k], sn = e.SinFFT[k];
-    R[k] = er + orr * c - oi * sn;
-    I[k] = ei + orr * sn + oi * c;
+    R[k] = er + orr * C[k] - oi * S[k];
+    I[k] = ei + orr * S[k] + oi * C[k];
+  };
+  ligne(0, 0, 0);
+  ligne(M, 0, 0);
+  R[0] = R[0] * 0.5 * f;
+  I[0] *= f;
+  R[M] *= f;
+  I[M] *= f;
+  for (int k = 1; k < M; ++k) {
+    const double er = (ZR[k] + ZR[M - k]) / 2, ei = (ZI[k] - ZI[M - k]) / 2;
+    const double orr = (ZI[k] + ZI[M - k]) / 2, oi = -(ZR[k] - ZR[M - k]) / 2;
+    const double r = (er + orr * C[k] - oi * S[k]) * f, i = (ei + orr * S[k] + oi * C[k]) * f;
+    R[k] = r;
+    I[k] = i;
+    R[N - k] = r;
+    I[N - k] = -i;
   }
-  for (int k = M + 1; k < N; ++k) {
-    R[k] = R[N - k];
-    I[k] = -I[N - k];
+}
+
+// Real part of the unnormalised inverse transform (every line halved) of (re, im) with line 0 doubled, into x
+// (N samples; forward tables of size N ready). Only the Hermitian part H of the spectrum reaches the real part, so
+// one transform of N/2 points gives it: H[k] + H[k + N/2] and (H[k] - H[k + N/2])·e^(2iπk/N) make the spectra of
+// the even and of the odd samples, which come back as its real and imaginary parts. The inverse of that half-size
+// transform is the conjugate of the forward transform of the conjugate.
+void SignalReel(int N, const double* re, const double* im, double* x) {
+  TEtatFFT& e = gEtat;
+  const int M = N / 2;
+  const double* C = e.CosFFT.data();
+  const double* S = e.SinFFT.data();
+  // the natural-order half spectrum, conjugated, in x for a while
+  double* __restrict WR = x;
+  double* __restrict WI = x + M;
+  auto demi = [](double hr, double hi, double gr, double gi, double c, double s, double& wr, double& wi) {
+    // H = (hr, hi) at k, G = (gr, gi) at M - k: E = H + conj G, O = (H - conj G)·(c - i·s), Z = E + i·O
+    const double er = hr + gr, ei = hi - gi;
+    const double dr = hr - gr, di = hi + gi;
+    const double orr = dr * c + di * s, oi = di * c - dr * s;
+    wr = er - oi;
+    wi = -(ei + orr);
+  };
+  demi(2 * re[0], 0.0, re[M], 0.0, C[0], S[0], WR[0], WI[0]);
+  for (int k = 1; k < M; ++k) {
+    const double hr = (re[k] + re[N - k]) / 2, hi = (im[k] - im[N - k]) / 2;
+    const double gr = (re[M - k] + re[M + k]) / 2, gi = (im[M - k] - im[M + k]) / 2;
+    demi(hr, hi, gr, gi, C[k], S[k], WR[k], WI[k]);
   }
-  Normalise(N, R, I, true);
+  Agrandit(e.Travail, 2 * M);
+  double* ZR = e.Travail.data();
+  double* ZI = ZR + M;
+  PermuteBits(M, WR, WI, 1, ZR, ZI);
+  Etages(M, ZR, ZI, C, S, 2, e.FacteursEtages);
+  for (int m = 0; m < M; ++m) {
+    x[2 * m] = 0.5 * ZR[m];
+    x[2 * m + 1] = -0.5 * ZI[m];
+  }
 }
 
 }  // namespace
 
 void TransformeeFourier(int N, TVecteur& re, TVecteur& im, bool normalise) {
-  const TEtatFFT& e = gEtat;
+  TEtatFFT& e = gEtat;
   if (!TailleValide(N) || re.size() < static_cast<size_t>(N) || im.size() < static_cast<size_t>(N) ||
       e.CosFFT.size() < static_cast<size_t>(N))
     return;
-  Etages(N, re.data(), im.data(), e.CosFFT.data(), e.SinFFT.data(), 1);
+  Etages(N, re.data(), im.data(), e.CosFFT.data(), e.SinFFT.data(), 1, e.FacteursEtages);
   Normalise(N, re.data(), im.data(), normalise);
 }
 
@@ -394,16 +408,12 @@ bool CalculSpectreInterpole(int n, int N, const TVecteur& x, TVecteur& ampl, TVe
 namespace {
 
 // Inverse transform of copies of (re, im) into (R, I): line 0 doubled, bit-reversed, unnormalised.
-bool Inverse(int N, const TVecteur& re, const TVecteur& im, TVecteur& R, TVecteur& I, int lignesGardees) {
+bool Inverse(int N, const TVecteur& re, const TVecteur& im, TVecteur& R, TVecteur& I) {
   if (!PrepareTablesInverse(N) || re.size() < static_cast<size_t>(N) || im.size() < static_cast<size_t>(N)) return false;
-  const TEtatFFT& e = gEtat;
-  R.assign(N, 0.0);
-  I.assign(N, 0.0);
-  for (int i = 0; i < lignesGardees; ++i) {
-    R[e.IndexBits[i]] = re[i];
-    I[e.IndexBits[i]] = im[i];
-  }
-  R[0] *= 2.0;  // IndexBits[0] = 0
+  R.resize(N);
+  I.resize(N);
+  PermuteBits(N, re.data(), im.data(), 1, R.data(), I.data());
+  R[0] *= 2.0;  // rev(0) = 0
   I[0] *= 2.0;
   TransformeeFourier(N, R, I, false);
   return true;
@@ -413,10 +423,15 @@ bool Inverse(int N, const TVecteur& re, const TVecteur& im, TVecteur& R, TVecteu
 
 bool TransformeeInverse(int count, int N, int debut, TcalculFFT calcul, const TVecteur& im, const TVecteur& re,
                         TVecteur& y, const TVecteur& t, double T) {
-  if (count < 1 || debut < 0 || static_cast<int>(t.size()) < debut + count || !(T > 0)) return false;
-  TVecteur R, I;
-  if (!Inverse(N, re, im, R, I, N)) return false;
+  if (count < 1 || debut < 0 || static_cast<int>(t.size()) < debut + count || !(T > 0) || !TailleValide(N) ||
+      re.size() < static_cast<size_t>(N) || im.size() < static_cast<size_t>(N))
+    return false;
+  // Only the real part of the inverse is kept: the forward tables of the spectrum serve, through the conjugates.
+  PrepareTablesFFT(N);
   TEtatFFT& e = gEtat;
+  Agrandit(e.Signal, N);
+  double* R = e.Signal.data();
+  SignalReel(N, re.data(), im.data(), R);
   e.FFTavecComplement = calcul == c_spectre ? reglages().ComplementZero : calcul == c_correlation;
   if (e.FFTavecComplement) {
     e.FacteurAmplitude = static_cast<double>(count) / N;
@@ -450,7 +465,7 @@ bool CalculEnveloppe(int count, int N, const TVecteur& t, const TVecteur& im, co
   for (int k = std::max(bande, 0); k < N; ++k) re2[k] = im2[k] = 0.0;
   re2[0] = im2[0] = 0.0;
   TVecteur R, I;
-  if (!Inverse(N, re2, im2, R, I, N)) return false;
+  if (!Inverse(N, re2, im2, R, I)) return false;
   TEtatFFT& e = gEtat;
   if (e.FFTavecComplement) {
     e.FacteurAmplitude = static_cast<double>(count) / N;
@@ -465,7 +480,7 @@ bool CalculEnveloppe(int count, int N, const TVecteur& t, const TVecteur& im, co
   const double d = T / N;
   for (int i = 0; i < count; ++i) {
     const double u = t[i] - t[0];
-    y[i] = c + std::hypot(Periodique(R, N, d, u), Periodique(I, N, d, u));
+    y[i] = c + std::hypot(Periodique(R.data(), N, d, u), Periodique(I.data(), N, d, u));
   }
   return true;
 }

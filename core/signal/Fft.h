@@ -23,6 +23,8 @@ struct TEtatFFT {
   int TailleInversePrete = 0;
   int TailleBitsPrete = 0;
   TVecteur Travail;  // half-size transform of a real column, kept from one spectrum to the next
+  TVecteur FacteursEtages;  // twiddles of each stage laid out contiguously, remade by every transform
+  TVecteur Signal;          // the signal an inverse transform rebuilds, before its interpolation
 };
 
 TEtatFFT& etatFFT();

@@ -265,3 +265,98 @@ TEST(TablesFFT, AlternatingDirectionsAndSizesKeepTheTablesRight) {
     for (int i = 0; i < N; ++i) EXPECT_EQ(obtenu[i], frais[i]) << N << " " << inverse << " " << i;
   }
 }
+
+namespace {
+
+int Renverse(int v, int bits) {
+  int r = 0;
+  for (int b = 0; b < bits; ++b, v >>= 1) r = (r << 1) | (v & 1);
+  return r;
+}
+
+// The plain radix-2 stages on bit-reversed input, every stage over the whole column, twiddles e^(signe·2iπk/N).
+void Litteral(int N, TVecteur& re, TVecteur& im, double signe) {
+  for (int le = 2; le <= N; le <<= 1) {
+    const int g = N / le;
+    for (int j = 0; j < N; j += le)
+      for (int k = 0; k < le / 2; ++k) {
+        const double c = std::cos(signe * 2 * Pi * k * g / N), s = std::sin(signe * 2 * Pi * k * g / N);
+        const int i1 = j + k, i2 = i1 + le / 2;
+        const double tr = re[i2] * c - im[i2] * s, ti = im[i2] * c + re[i2] * s;
+        re[i2] = re[i1] - tr;
+        im[i2] = im[i1] - ti;
+        re[i1] += tr;
+        im[i1] += ti;
+      }
+  }
+}
+
+TVecteur Melange(int n, double graine) {
+  TVecteur v(n);
+  for (int i = 0; i < n; ++i) v[i] = std::sin(graine * i + 0.3) + 0.5 * std::cos(0.77 * graine * i * i);
+  return v;
+}
+
+}  // namespace
+
+// Large columns are placed and transformed in cache-sized pieces: the same placement and, butterfly for butterfly,
+// the same lines as the plain algorithm, whatever the size.
+TEST(TransformeeFFT, SameLinesAsThePlainStagesAtEverySize) {
+  resetReglages();
+  resetEtatFFT();
+  for (int L : {1, 2, 3, 10, 12, 13, 14, 15}) {
+    const int N = 1 << L;
+    ASSERT_TRUE(PrepareTablesFFT(N));
+    TVecteur x = Melange(N, 0.1), re, im;
+    FenetreEtPermute(x, re, im, N);
+    for (int i = 0; i < N; ++i) {
+      ASSERT_EQ(re[Renverse(i, L)], x[i]) << N << " " << i;
+      ASSERT_EQ(im[i], 0.0);
+    }
+    im = Melange(N, 0.37);
+    TVecteur R = re, I = im;
+    TransformeeFourier(N, re, im, false);
+    // the plain stages with the twiddles of the tables, and the same halving
+    const TEtatFFT& e = etatFFT();
+    for (int le = 2; le <= N; le <<= 1)
+      for (int j = 0; j < N; j += le)
+        for (int k = 0; k < le / 2; ++k) {
+          const int i1 = j + k, i2 = i1 + le / 2, w = k * (N / le);
+          const double tr = R[i2] * e.CosFFT[w] - I[i2] * e.SinFFT[w], ti = I[i2] * e.CosFFT[w] + R[i2] * e.SinFFT[w];
+          R[i2] = R[i1] - tr;
+          I[i2] = I[i1] - ti;
+          R[i1] += tr;
+          I[i1] += ti;
+        }
+    for (int i = 0; i < N; ++i) {
+      ASSERT_EQ(re[i], R[i] * 0.5) << N << " " << i;
+      ASSERT_EQ(im[i], I[i] * 0.5) << N << " " << i;
+    }
+  }
+}
+
+// The inverse keeps the real part of the full complex inverse, also of a spectrum whose upper half is not the
+// mirror of the lower one and whose lines 0 and N/2 are not real.
+TEST(TransformeeFFT, InverseIsTheRealPartOfTheFullInverse) {
+  resetReglages();
+  resetEtatFFT();
+  for (int L : {1, 3, 14}) {
+    const int N = 1 << L;
+    const TVecteur re = Melange(N, 0.2), im = Melange(N, 0.45);
+    TVecteur t(N), y;
+    for (int i = 0; i < N; ++i) t[i] = i;
+    ASSERT_TRUE(TransformeeInverse(N, N, 0, c_spectre, im, re, y, t, N));
+    // line 0 doubled, bit-reversed, inverse stages, halved
+    TVecteur R(N), I(N);
+    for (int i = 0; i < N; ++i) {
+      R[Renverse(i, L)] = re[i];
+      I[Renverse(i, L)] = im[i];
+    }
+    R[0] *= 2;
+    I[0] *= 2;
+    Litteral(N, R, I, 1);
+    double echelle = 0;
+    for (int i = 0; i < N; ++i) echelle = std::max(echelle, std::fabs(R[i]));
+    for (int i = 0; i < N; ++i) ASSERT_NEAR(y[i], 0.5 * R[i], 1e-13 * echelle) << N << " " << i;
+  }
+}

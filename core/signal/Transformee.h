@@ -1,0 +1,13 @@
+#pragma once
+// The radix-2 transform itself, for the spectra of signal/Fft: the bit-reversed placement of the input and the
+// butterfly stages, both arranged to keep large transforms within the caches.
+#include "numeric/Vecteur.h"
+
+// R[rev(n)] + i·I[rev(n)] = a[n·pas] + i·b[n·pas] for n < M (M a power of two, rev reversing log2 M bits);
+// b null gives imaginary parts 0. R and I must not overlap a or b.
+void PermuteBits(int M, const double* a, const double* b, int pas, double* R, double* I);
+
+// In-place transform of R + i·I given in bit-reversed order, unnormalised: M points, twiddle k of the stage of
+// span le read at C[k·(M/le)·pas] and S[k·(M/le)·pas] (pas = 2 when the tables were built for 2M points).
+// `facteurs` is scratch (2M values).
+void Etages(int M, double* R, double* I, const double* C, const double* S, int pas, TVecteur& facteurs);
