@@ -4,7 +4,9 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 #include "base/Reglages.h"
 #include "data/Contexte.h"
@@ -299,8 +301,9 @@ void Miroir(TVecteur& re, TVecteur& im, int N) {
   }
 }
 
-// H at spectrum line i: "f" the line's frequency, the filter definitions of smaller codes their line i.
-TComplexe Transfert(const Travail& t, int i) {
+// Spectrum line i made current: "f" the line's frequency, the filter definitions of smaller codes their line i,
+// the row index i.
+void ChargeLigne(const Travail& t, int i) {
   auto& c = ctx();
   const TVecteur* f = Frequences();
   if (Tgrandeur* g = c.grandeurs[cFrequence]) g->valeurCourante = f && i < static_cast<int>(f->size()) ? (*f)[i] : nan_;
@@ -312,8 +315,83 @@ TComplexe Transfert(const Travail& t, int i) {
     d->valeurCouranteIm = im && i < static_cast<int>(im->size()) ? (*im)[i] : nan_;
   }
   if (Tgrandeur* r = c.grandeurs[cIndice]) r->valeurCourante = i;
-  return CalculComplexe(t.e->OperandGlb);
 }
+
+// The transfer function H on the lines debut..debut+n-1 (n ≤ TailleBlocComplexe) into Hr, Hi: a block at a time
+// when the tree allows, else line by line. An error on line 0 makes H 0 there; on a later line it is raised.
+class Transfert {
+public:
+  explicit Transfert(const Travail& t) : t_(t) {
+    auto& c = ctx();
+    if (Tgrandeur* f = c.grandeurs[cFrequence]) Ajoute(f, Frequences(), nullptr, false);
+    if (Tgrandeur* i = c.grandeurs[cIndice]) Ajoute(i, nullptr, nullptr, false, true);
+    for (int k = 0; k < t.code; ++k) {
+      Tgrandeur* d = c.grandeurs[k];
+      if (d && d->genreG == Variable && d->fonct->genreC == g_definitionFiltre)
+        Ajoute(d, t.page.FFTreel[k].get(), t.page.FFTimag[k].get(), true);
+    }
+  }
+
+  void Calcule(int debut, int n, double* Hr, double* Hi) {
+    Charge(debut, n);
+    if (CalculComplexeBloc(t_.e->OperandGlb, variables_, n, Hr, Hi)) return;
+    for (int k = 0; k < n; ++k) {
+      const int i = debut + k;
+      ChargeLigne(t_, i);
+      TComplexe H;
+      try {
+        H = CalculComplexe(t_.e->OperandGlb);
+      } catch (...) {
+        if (i > 0) throw;
+        H = {0, 0};
+      }
+      Hr[k] = H.reel;
+      Hi[k] = H.imag;
+    }
+  }
+
+private:
+  // A quantity that changes from line to line, and the columns ChargeLigne reads it from: the imaginary parts
+  // from `imag` or, without imagDeColonne, the quantity's current one; `ligne`: the value is the line number.
+  struct Source {
+    const TVecteur* reel;
+    const TVecteur* imag;
+    bool imagDeColonne;
+    bool ligne;
+    std::unique_ptr<double[]> tampon;  // 2 × TailleBlocComplexe
+  };
+
+  void Ajoute(Tgrandeur* g, const TVecteur* reel, const TVecteur* imag, bool imagDeColonne, bool ligne = false) {
+    sources_.push_back({reel, imag, imagDeColonne, ligne, std::make_unique<double[]>(2 * TailleBlocComplexe)});
+    variables_.push_back({g, nullptr, nullptr});
+  }
+
+  // Lines debut..debut+n-1 of a column, NaN past its end; read in place when it holds them all.
+  static const double* Lignes(const TVecteur* col, int debut, int n, double* tampon) {
+    const int taille = col ? static_cast<int>(col->size()) : 0;
+    if (debut + n <= taille) return col->data() + debut;
+    for (int k = 0; k < n; ++k) tampon[k] = debut + k < taille ? (*col)[debut + k] : nan_;
+    return tampon;
+  }
+
+  void Charge(int debut, int n) {
+    for (size_t v = 0; v < sources_.size(); ++v) {
+      Source& s = sources_[v];
+      double* tampon = s.tampon.get();
+      if (s.ligne) {
+        for (int k = 0; k < n; ++k) tampon[k] = debut + k;
+        variables_[v].reel = tampon;
+      } else {
+        variables_[v].reel = Lignes(s.reel, debut, n, tampon);
+      }
+      variables_[v].imag = s.imagDeColonne ? Lignes(s.imag, debut, n, tampon + TailleBlocComplexe) : nullptr;
+    }
+  }
+
+  const Travail& t_;
+  std::vector<Source> sources_;
+  std::vector<TVariableBloc> variables_;
+};
 
 bool Inverse(Travail& t, TVecteur& re, TVecteur& im, TcalculFFT calcul, const TVecteur& axe) {
   return TransformeeInverse(t.n, t.page.NbreFFT, 0, calcul, im, re, t.col, axe, t.page.PeriodeFFT);
@@ -326,35 +404,41 @@ void ColFiltre(Travail& t, bool definition) {
   if (source < 0 || source >= NbreSlots || !GenereSpectreFourierP(t.page, source)) return;
   const int N = t.page.NbreFFT;
   // A filtered quantity's spectrum is made again when shown: its lines live in buffers kept from call to call,
-  // which spares four fresh page-long columns per computation.
-  static TVecteur tampons[3];
+  // which spares fresh page-long columns per computation.
+  static TVecteur tampons[2];
   if (!definition)
     for (TVecteur& v : tampons)
       if (static_cast<int>(v.size()) < N + 1) v.resize(static_cast<size_t>(N) + 1);
   TVecteur &re = definition ? *t.page.FFTreel[t.code] : tampons[0];
   TVecteur &im = definition ? *t.page.FFTimag[t.code] : tampons[1];
-  TVecteur &A = definition ? *t.page.FFTampl[t.code] : tampons[2];
   const TVecteur &Sre = *t.page.FFTreel[source], &Sim = *t.page.FFTimag[source];
   const TVecteur* axe = AbscisseTri(t.page);
   if (N < 2 || static_cast<int>(re.size()) < N || !axe) return;
-  for (int i = 0; i <= N / 2; ++i) {
-    TComplexe H;
-    try {
-      H = Transfert(t, i);
-    } catch (...) {
-      if (i > 0) throw;
-      H = {0, 0};
-    }
+  Transfert H(t);
+  double Hr[TailleBlocComplexe], Hi[TailleBlocComplexe];
+  for (int debut = 0; debut <= N / 2; debut += TailleBlocComplexe) {
+    const int n = std::min(TailleBlocComplexe, N / 2 + 1 - debut);
+    H.Calcule(debut, n, Hr, Hi);
+    double* __restrict r = re.data() + debut;
+    double* __restrict i = im.data() + debut;
     if (definition) {
-      re[i] = H.reel;
-      im[i] = H.imag;
+      TVecteur& A = *t.page.FFTampl[t.code];
+      for (int k = 0; k < n; ++k) {
+        r[k] = Hr[k];
+        i[k] = Hi[k];
+        A[debut + k] = std::hypot(r[k], i[k]);
+      }
     } else {
-      const TComplexe z = ComplexeProduit(H, {Sre[i], Sim[i]});
-      re[i] = z.reel;
-      im[i] = z.imag;
+      // H times the source's line (the product of ComplexeProduit, written out)
+      const double* __restrict sr = Sre.data() + debut;
+      const double* __restrict si = Sim.data() + debut;
+      for (int k = 0; k < n; ++k) {
+        r[k] = Hr[k] * sr[k] - Hi[k] * si[k];
+        i[k] = Hr[k] * si[k] + Hi[k] * sr[k];
+      }
     }
-    A[i] = std::hypot(re[i], im[i]);
   }
+  ChargeLigne(t, N / 2);  // the values the last line leaves, as line by line
   Miroir(re, im, N);
   Inverse(t, re, im, c_spectre, *axe);
 }

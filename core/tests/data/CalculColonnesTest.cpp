@@ -15,6 +15,7 @@
 
 namespace {
 #include "ref/colonnes.inc"
+#include "ref/filtre.inc"
 
 constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -185,6 +186,33 @@ TEST_F(CalculColonnes, FilterThroughTheSpectrum) {
   ASSERT_TRUE(p.FFTreel[d]);
   EXPECT_NEAR((*p.FFTreel[d])[20], 0.5, 1e-12);
   EXPECT_NEAR((*p.FFTimag[d])[20], -0.5, 1e-12);
+}
+
+// A first-order low-pass, and the same twice through a filter definition, against numpy's rfft, H and irfft; a
+// filter computed again, or after the page's columns have grown, gives the same column.
+TEST_F(CalculColonnes, FilterAgainstNumpy) {
+  const int n = refFiltreN;
+  std::vector<double> x(n), y(refFiltreV, refFiltreV + n);
+  for (int r = 0; r < n; ++r) x[r] = r / static_cast<double>(n);
+  Donnees(x, y);
+  ASSERT_TRUE(Compile({"b=FILTRE(y,1/(1+j*f/20))", "d=FILTRE(1/(1+j*f/20))", "c=FILTRE(y,d*d)"}));
+  double echelle = 0;
+  for (int r = 0; r < n; ++r) echelle = std::max(echelle, std::fabs(refFiltrePasseBas[r]));
+  for (int r = 0; r < n; ++r) {
+    EXPECT_NEAR(Col("b")[r], refFiltrePasseBas[r], 1e-9 * echelle) << r;
+    EXPECT_NEAR(Col("c")[r], refFiltreDeuxFois[r], 1e-9 * echelle) << r;
+  }
+  Tpage& p = ctx().page(1);
+  const TVecteur b(Col("b").begin(), Col("b").begin() + n), c(Col("c").begin(), Col("c").begin() + n);
+  auto recalcule = [&] {
+    for (const char* nom : {"b", "d", "c"}) calcColonneP(p, IndexNomGrandeur(nom), false);
+    EXPECT_EQ(TVecteur(Col("b").begin(), Col("b").begin() + n), b);
+    EXPECT_EQ(TVecteur(Col("c").begin(), Col("c").begin() + n), c);
+  };
+  recalcule();
+  ASSERT_TRUE(p.SetNmes(4 * n));
+  ASSERT_TRUE(p.SetNmes(n));
+  recalcule();
 }
 
 TEST_F(CalculColonnes, CorrelationAndHarmonicBand) {

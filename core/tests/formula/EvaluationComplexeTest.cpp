@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "OutilsFormule.h"
 #include "base/Reglages.h"
@@ -93,6 +95,34 @@ TEST_F(EvaluationComplexe, RefusedOperations) {
   // Kinds without a complex value are missing, never a stale number.
   Telement indicee(GrandeurIndicee);
   EXPECT_TRUE(std::isnan(CalculComplexe(&indicee).reel));
+}
+
+// A block of lines gives, line by line, what CalculComplexe gives at the same current values; a tree without a
+// block form (random draws, column functions), or an error on a line, is refused: the caller then goes line by line.
+TEST_F(EvaluationComplexe, BlockOfLinesAsLineByLine) {
+  constexpr int n = 40;
+  double f[n], re[n], im[n];
+  for (int k = 0; k < n; ++k) f[k] = k * 0.75;
+  f[7] = NAN;
+  Tgrandeur* F = ctx().grandeurs[cFrequence];
+  std::vector<std::string> arbres = {"IF(f<k/10,1/(1+j*f),f*j)", "IF(f>5,2,j)", "f^2-3*j*f", "f mod 4",
+                                     "f^(1/3)", "1+(f mod f)", "RAND(1)*f", "MOY(k)*f", "cos(f)*j+SQR(f)-INV(j*f)"};
+  for (const auto& r : refTransferts) arbres.push_back(r.texte);
+  auto meme = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  for (const std::string& h : arbres) {
+    grandeur(IndexNomGrandeur("k"))->valeurCourante = 50;
+    Pelement t = Transfert(h);
+    ASSERT_NE(t, nullptr) << h;
+    const bool bloc = CalculComplexeBloc(t, {{F, f, nullptr}}, n, re, im);
+    const bool attendu = h != "f^(1/3)" && h != "1+(f mod f)" && h != "RAND(1)*f" && h != "MOY(k)*f";
+    EXPECT_EQ(bloc, attendu) << h;
+    if (!bloc) continue;
+    for (int k = 0; k < n; ++k) {
+      F->valeurCourante = f[k];
+      const TComplexe z = CalculComplexe(t);
+      EXPECT_TRUE(meme(re[k], z.reel) && meme(im[k], z.imag)) << h << " line " << k;
+    }
+  }
 }
 
 TEST_F(EvaluationComplexe, DerivativeSettingsAndParameterNames) {
