@@ -76,6 +76,27 @@ inline int64_t BandRows(int64_t rowBytes) {
   return n < 1 ? 1 : n > 64 ? 64 : n;
 }
 
+// The region a converter moves, in bands of rows between the stream and a buffer: its geometry, and the buffer
+// (given back when the converter ends, by an exception too). Rows of the band are skewed by a cache line so
+// that a column's run does not fall into one cache set.
+struct TBande {
+  TBande(const TDataHandle& handle, int64_t size)
+      : h(handle), cols(h.ReqRgn.ColsCount), rows(h.ReqRgn.RowsCount), rowBytes(cols * size),
+        pos(h.StreamOffset + (h.NAxis1 * h.ReqRgn.Y1 + h.ReqRgn.X1) * size), step(h.NAxis1 * size),
+        band(BandRows(rowBytes)), stride(rowBytes + 64), buf(h.Buffer.Allocate(stride * band)) {}
+  ~TBande() {
+    if (h.Buffer.Release) h.Buffer.Release();
+  }
+  TBande(const TBande&) = delete;
+  TBande& operator=(const TBande&) = delete;
+
+  const TDataHandle& h;
+  const int64_t cols, rows, rowBytes;
+  int64_t pos;  // stream offset of the next row
+  const int64_t step, band, stride;
+  uint8_t* const buf;
+};
+
 
 // Converter tables of one family (read or write): F::Proc<B, V, Swap, R> is the converter of pixel type B,
 // variant V and byte order Swap into or from representation R. One table per combination, chosen once.

@@ -7,28 +7,16 @@
 using namespace fitsconv;
 
 namespace {
-struct BufferGuard {
-  const TDataHandle& h;
-  ~BufferGuard() {
-    if (h.Buffer.Release) h.Buffer.Release();
-  }
-};
-
 template <TBitPix B, TFitsVariant V, bool Swap, TRep R>
 void WriteConv(void* data, const TDataHandle& h) {
   using S = typename Raw<B>::T;
   using T = typename Elem<R>::T;
   constexpr int64_t size = sizeof(S);
   auto& arr = *static_cast<TA2<T>*>(data);
-  const int64_t cols = h.ReqRgn.ColsCount, rows = h.ReqRgn.RowsCount;
-  const int64_t rowBytes = cols * size;
-  int64_t pos = h.StreamOffset + (h.NAxis1 * h.ReqRgn.Y1 + h.ReqRgn.X1) * size;
-  const int64_t step = h.NAxis1 * size;
-  const int64_t band = BandRows(rowBytes);
-  // Rows of the band are skewed by a cache line so that a column's run does not fall into one cache set.
-  const int64_t stride = rowBytes + 64;
-  uint8_t* buf = h.Buffer.Allocate(stride * band);
-  BufferGuard guard{h};
+  TBande z(h, size);
+  const int64_t cols = z.cols, rows = z.rows, rowBytes = z.rowBytes, step = z.step, band = z.band, stride = z.stride;
+  int64_t& pos = z.pos;
+  uint8_t* const buf = z.buf;
   std::vector<const T*> col(static_cast<size_t>(cols));
   for (int64_t i = 0; i < cols; ++i) col[i] = arr[i].data();
   const long double scale = h.BScale, zero = h.BZero;
