@@ -134,9 +134,11 @@ bool PrepareTablesFFT(int N) {
     if (e.TablesInverses) {
       for (int k = 0; k < N; ++k) e.SinFFT[k] = -e.SinFFT[k];
       e.TablesInverses = false;
+      ++e.VersionTables;
     }
     return true;
   }
+  ++e.VersionTables;
   e.TablesInverses = false;
   e.TailleInversePrete = 0;
   for (TVecteur* v : {&e.CosFFT, &e.SinFFT, &e.PoidsFenetre}) Agrandit(*v, N);
@@ -167,6 +169,7 @@ bool PrepareTablesInverse(int N) {
   if (!TailleValide(N)) return false;
   TEtatFFT& e = gEtat;
   if (e.TablesInverses && e.TailleInversePrete == N) return true;
+  ++e.VersionTables;
   if (e.TailleFFTPrete == N) {
     // cos is even and sin odd: negating the forward sines gives the inverse tables exactly.
     for (int k = 0; k < N; ++k) e.SinFFT[k] = -e.SinFFT[k];
@@ -220,6 +223,19 @@ void Normalise(int N, double* R, double* I, bool normalise) {
   }
 }
 
+// The stage twiddles of an M-point transform over the current tables (pas 2: tables of 2M points), laid out again
+// only when the size, the step or the tables changed.
+const TVecteur& Facteurs(int M, int pas) {
+  TEtatFFT& e = gEtat;
+  if (e.FacteursTaille != M || e.FacteursPas != pas || e.FacteursVersion != e.VersionTables) {
+    FacteursEtages(M, e.CosFFT.data(), e.SinFFT.data(), pas, e.FacteursEtages);
+    e.FacteursTaille = M;
+    e.FacteursPas = pas;
+    e.FacteursVersion = e.VersionTables;
+  }
+  return e.FacteursEtages;
+}
+
 // Window, correction and normalised transform of the real column x (N points, tables ready): the same lines as
 // FenetreEtPermute then TransformeeFourier, from one transform of N/2 complex points (even samples as real parts,
 // odd ones as imaginary parts) split afterwards; the lines above N/2 are the conjugates of those below.
@@ -238,7 +254,7 @@ void SpectreReel(TVecteur& x, TVecteur& re, TVecteur& im, int N) {
   PermuteBits(M, x.data(), x.data() + 1, 2, ZR, ZI);
   const double* C = e.CosFFT.data();
   const double* S = e.SinFFT.data();
-  Etages(M, ZR, ZI, C, S, 2, e.FacteursEtages);
+  Etages(M, ZR, ZI, Facteurs(M, 2));
   double* __restrict R = re.data();
   double* __restrict I = im.data();
   const double f = 2.0 / N;
@@ -298,7 +314,7 @@ void SignalReel(int N, const double* re, const double* im, double* x) {
   double* ZR = e.Travail.data();
   double* ZI = ZR + M;
   PermuteBits(M, WR, WI, 1, ZR, ZI);
-  Etages(M, ZR, ZI, C, S, 2, e.FacteursEtages);
+  Etages(M, ZR, ZI, Facteurs(M, 2));
   for (int m = 0; m < M; ++m) {
     x[2 * m] = 0.5 * ZR[m];
     x[2 * m + 1] = -0.5 * ZI[m];
@@ -312,7 +328,7 @@ void TransformeeFourier(int N, TVecteur& re, TVecteur& im, bool normalise) {
   if (!TailleValide(N) || re.size() < static_cast<size_t>(N) || im.size() < static_cast<size_t>(N) ||
       e.CosFFT.size() < static_cast<size_t>(N))
     return;
-  Etages(N, re.data(), im.data(), e.CosFFT.data(), e.SinFFT.data(), 1, e.FacteursEtages);
+  Etages(N, re.data(), im.data(), Facteurs(N, 1));
   Normalise(N, re.data(), im.data(), normalise);
 }
 

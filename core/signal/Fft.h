@@ -23,7 +23,11 @@ struct TEtatFFT {
   int TailleInversePrete = 0;
   int TailleBitsPrete = 0;
   TVecteur Travail;  // half-size transform of a real column, kept from one spectrum to the next
-  TVecteur FacteursEtages;  // twiddles of each stage laid out contiguously, remade by every transform
+  // Twiddles of each stage laid out contiguously for a transform of FacteursTaille points over tables of
+  // FacteursPas times that size, as CosFFT and SinFFT stood at VersionTables (raised at every change of them).
+  TVecteur FacteursEtages;
+  int FacteursTaille = 0, FacteursPas = 0, FacteursVersion = -1;
+  int VersionTables = 0;
   TVecteur Signal;          // the signal an inverse transform rebuilds, before its interpolation
 };
 

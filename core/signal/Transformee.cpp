@@ -21,10 +21,13 @@ void PermuteBits(int M, const double* a, const double* b, int pas, double* R, do
   while ((1 << L) < M) ++L;
   constexpr int t = 5, T = 1 << t;
   if (L < 2 * t + 2) {
-    for (int n = 0; n < M; ++n) {
-      const int r = Renverse(n, L);
+    // r runs over rev(0), rev(1), ...: 1 added from the top bit down
+    for (int n = 0, r = 0; n < M; ++n) {
       R[r] = a[static_cast<size_t>(n) * pas];
       I[r] = b ? b[static_cast<size_t>(n) * pas] : 0.0;
+      int bit = M >> 1;
+      for (; bit && (r & bit); bit >>= 1) r ^= bit;
+      r |= bit;
     }
     return;
   }
@@ -65,21 +68,6 @@ struct Facteurs {
   const double* c;  // twiddles of stage le at c[le/2 + k], k < le/2
   const double* s;
 };
-
-// The twiddles of every stage 4..M laid out contiguously.
-Facteurs FacteursEtages(int M, const double* C, const double* S, int pas, TVecteur& facteurs) {
-  if (facteurs.size() < 2 * static_cast<size_t>(M)) facteurs.resize(2 * static_cast<size_t>(M));
-  double* c = facteurs.data();
-  double* s = c + M;
-  for (int le = 4; le <= M; le <<= 1) {
-    const int demi = le / 2, g = M / le * pas;
-    for (int k = 0; k < demi; ++k) {
-      c[demi + k] = C[k * g];
-      s[demi + k] = S[k * g];
-    }
-  }
-  return {c, s};
-}
 
 // Stage of span 2·q over the points debut..fin-1.
 void UnEtage(double* __restrict R, double* __restrict I, int debut, int fin, int q, Facteurs f) {
@@ -163,12 +151,25 @@ void PremierEtage(double* __restrict R, double* __restrict I, int debut, int fin
 
 }  // namespace
 
-void Etages(int M, double* R, double* I, const double* C, const double* S, int pas, TVecteur& facteurs) {
+void FacteursEtages(int M, const double* C, const double* S, int pas, TVecteur& facteurs) {
+  if (facteurs.size() < 2 * static_cast<size_t>(M)) facteurs.resize(2 * static_cast<size_t>(M));
+  double* c = facteurs.data();
+  double* s = c + M;
+  for (int le = 4; le <= M; le <<= 1) {
+    const int demi = le / 2, g = M / le * pas;
+    for (int k = 0; k < demi; ++k) {
+      c[demi + k] = C[k * g];
+      s[demi + k] = S[k * g];
+    }
+  }
+}
+
+void Etages(int M, double* R, double* I, const TVecteur& facteurs) {
   if (M < 4) {
     PremierEtage(R, I, 0, M);
     return;
   }
-  const Facteurs f = FacteursEtages(M, C, S, pas, facteurs);
+  const Facteurs f{facteurs.data(), facteurs.data() + M};
   const int bloc = std::min(M, BlocCache);
   for (int j = 0; j < M; j += bloc) {
     PremierEtage(R, I, j, j + bloc);

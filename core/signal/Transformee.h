@@ -7,7 +7,10 @@
 // b null gives imaginary parts 0. R and I must not overlap a or b.
 void PermuteBits(int M, const double* a, const double* b, int pas, double* R, double* I);
 
-// In-place transform of R + i·I given in bit-reversed order, unnormalised: M points, twiddle k of the stage of
-// span le read at C[k·(M/le)·pas] and S[k·(M/le)·pas] (pas = 2 when the tables were built for 2M points).
-// `facteurs` is scratch (2M values).
-void Etages(int M, double* R, double* I, const double* C, const double* S, int pas, TVecteur& facteurs);
+// The twiddles of every stage of an M-point transform laid out one stage after the other (2M values), from
+// tables holding twiddle k of the stage of span le at C[k·(M/le)·pas] and S[k·(M/le)·pas] (pas = 2 when they
+// were built for 2M points).
+void FacteursEtages(int M, const double* C, const double* S, int pas, TVecteur& facteurs);
+// In-place transform of R + i·I given in bit-reversed order, unnormalised, M points, with the twiddles that
+// FacteursEtages laid out for M.
+void Etages(int M, double* R, double* I, const TVecteur& facteurs);
