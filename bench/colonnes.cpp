@@ -1,7 +1,8 @@
 // Column functions: y = INTG(v,t,0,1)*x on 100,000 rows (one pass over the integrand per page, not one per row)
 // against numpy computing the same trapezoids and product; a low-pass FILTRE on 1,048,576 rows against numpy's
 // rfft, the same transfer function and irfft; a derivative column on 1,048,576 rows against scipy's savgol_filter
-// with the same window and degree.
+// with the same window and degree; a filter definition (its spectrum the transfer function, its column the inverse
+// transform of it) against numpy making H, its modulus and irfft.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -112,6 +113,30 @@ void Filtre_vex(benchmark::State& state) {
   for (auto _ : state) calcColonneP(ctx().page(1), y, false);
 }
 
+// The filter definition alone: its spectrum is the transfer function, its column the inverse transform of it. An
+// ideal low-pass: numpy's irfft of a first-order one meets subnormal numbers and slows down tenfold.
+void FiltreDefinition_vex(benchmark::State& state) {
+  PrepareColonnes("d=FILTRE(IF(f<50,1,0))");
+  const TcodeGrandeur d = IndexNomGrandeur("d");
+  for (auto _ : state) calcColonneP(ctx().page(1), d, false);
+}
+
+void FiltreDefinition_ref(benchmark::State& state) {
+  const double s = TempsPython(R"(
+import numpy as np, time
+n = 1048576
+best = 1e9
+for _ in range(3):
+    t0 = time.perf_counter()
+    f = np.fft.rfftfreq(n, 1.0 / n)
+    H = np.where(f < 50, 1.0, 0.0).astype(complex)
+    a = np.abs(H)
+    y = np.fft.irfft(H, n)
+    best = min(best, time.perf_counter() - t0)
+print(best))");
+  for (auto _ : state) state.SetIterationTime(s);
+}
+
 void Filtre_ref(benchmark::State& state) {
   const double s = TempsPython(R"(
 import numpy as np, time
@@ -133,5 +158,7 @@ BENCHMARK(DeriveeColonne_vex)->Name("DeriveeColonne/vex")->Unit(benchmark::kMill
 BENCHMARK(DeriveeColonne_ref)->Name("DeriveeColonne/ref")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Filtre_vex)->Name("Filtre/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(Filtre_ref)->Name("Filtre/ref")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FiltreDefinition_vex)->Name("FiltreDefinition/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(FiltreDefinition_ref)->Name("FiltreDefinition/ref")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegraleBornee_vex)->Name("IntegraleBornee/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegraleBornee_ref)->Name("IntegraleBornee/ref")->UseManualTime()->Unit(benchmark::kMillisecond);
