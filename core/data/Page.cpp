@@ -158,6 +158,7 @@ bool Tpage::SetNmes(int n) {
     return false;
   }
   for (int code = 0; code < c.NbGrandeurs; ++code) LisseSepare[code].reset();
+  for (auto& v : FourierDeCote) v.reset();
   NmesMax = capacite;
   changeAdresse = true;
   Fnmes = n;
@@ -275,6 +276,14 @@ void Tpage::GenereLisseP(TcodeGrandeur code) {
 void Tpage::LibereLisseP(TcodeGrandeur code) { LisseSepare[code].reset(); }
 
 bool Tpage::NewFourierP(TcodeGrandeur code) {
+  if (!FFTreel[code] && FourierDeCote[0]) {
+    // the set kept aside, as fresh columns would be
+    const std::array colonnes{&FFTreel, &FFTimag, &FFTampl, &FenetreFourier};
+    for (size_t i = 0; i < colonnes.size(); ++i) {
+      std::fill(FourierDeCote[i]->begin(), FourierDeCote[i]->end(), NaN);
+      (*colonnes[i])[code] = std::move(FourierDeCote[i]);
+    }
+  }
   if (!FFTreel[code]) {
     try {
       for (auto* t : {&FFTreel, &FFTimag, &FFTampl, &FenetreFourier}) (*t)[code] = NouvelleColonne(NmesMax + 1, NaN);
@@ -291,13 +300,30 @@ bool Tpage::NewFourierP(TcodeGrandeur code) {
   return true;
 }
 
-void Tpage::LibereFourierP(TcodeGrandeur code) {
+void Tpage::DelieFourierP(TcodeGrandeur code) {
   if (Tgrandeur* g = code < NbreSlots ? ctx().grandeurs[code] : nullptr) {
     if (g->valeurR == FFTreel[code].get()) g->valeurR = nullptr;
     if (g->valeurI == FFTimag[code].get()) g->valeurI = nullptr;
     if (g->valeurA == FFTampl[code].get()) g->valeurA = nullptr;
   }
+}
+
+void Tpage::LibereFourierP(TcodeGrandeur code) {
+  DelieFourierP(code);
   for (auto* t : {&FFTreel, &FFTimag, &FFTampl, &FenetreFourier}) (*t)[code].reset();
+}
+
+void Tpage::PerimeFourierP(TcodeGrandeur code) {
+  const std::array colonnes{&FFTreel, &FFTimag, &FFTampl, &FenetreFourier};
+  const bool aGarder = std::all_of(colonnes.begin(), colonnes.end(), [&](auto* t) {
+    return (*t)[code] && (*t)[code]->size() == static_cast<size_t>(NmesMax) + 1;
+  });
+  if (!aGarder) {
+    LibereFourierP(code);
+    return;
+  }
+  DelieFourierP(code);
+  for (size_t i = 0; i < colonnes.size(); ++i) FourierDeCote[i] = std::move((*colonnes[i])[code]);
 }
 
 std::string Tpage::getTexteVar(TcodeGrandeur code, int ligne) const {

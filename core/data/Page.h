@@ -54,6 +54,9 @@ public:
   void LibereLisseP(TcodeGrandeur code);
   bool NewFourierP(TcodeGrandeur code);
   void LibereFourierP(TcodeGrandeur code);
+  // The spectrum no longer matches the column: released as by LibereFourierP, its four columns kept aside (one set
+  // per page) for the next spectrum made on the page, which then needs no fresh page-long columns.
+  void PerimeFourierP(TcodeGrandeur code);
 
   // The smoothed column: the value column itself until a separate one is made.
   TVecteur* ValeurLisse(TcodeGrandeur code) const {
@@ -148,6 +151,8 @@ private:
   int Fnmes = 0;
   std::vector<bool> FPointActif;
   std::array<std::unique_ptr<TVecteur>, NbreSlots> LisseSepare;
+  std::array<std::unique_ptr<TVecteur>, 4> FourierDeCote;  // real, imaginary, amplitude, window
+  void DelieFourierP(TcodeGrandeur code);  // the quantity no longer points at the page's spectrum
   std::array<std::unique_ptr<std::vector<std::string>>, NbreSlots> FTexteVar;
   std::string FNomFichierBitMap;
   std::string FextensionBitmap;
