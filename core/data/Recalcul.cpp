@@ -630,7 +630,7 @@ void calcColonneP(Tpage& page, TcodeGrandeur code, bool lisse) {
   if (code < 0 || code >= c.NbGrandeurs) return;
   Tgrandeur& g = *c.grandeurs[code];
   if (page.nmes() == 0 && g.genreG != ConstanteGlb) return;
-  page.LibereFourierP(code);
+  page.PerimeFourierP(code);
   if (lisse) {
     page.GenereLisseP(code);
     if (!page.LisseEstSepare(code)) return;
