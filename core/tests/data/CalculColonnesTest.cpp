@@ -12,6 +12,7 @@
 #include "formula/Boucles.h"
 #include "formula/Definitions.h"
 #include "formula/Liaison.h"
+#include "signal/Fft.h"
 
 namespace {
 #include "ref/colonnes.inc"
@@ -244,6 +245,41 @@ TEST_F(CalculColonnes, AnalysisRowsAndFrequencyAxis) {
   ASSERT_TRUE(GenereSpectreFourierP(p, 1));
   EXPECT_EQ(p.debutFFT, 0);
   EXPECT_EQ(p.finFFT, 9);
+}
+
+// A recomputed quantity loses its spectrum; the columns go to the next spectrum made on the page, which then needs
+// no new column (here none could be made), and is whole and up to date.
+TEST_F(CalculColonnes, SpectrumColumnsOfARecomputedQuantityServeAgain) {
+  Fonction(64, 1.0 / 64, DeuxTons);
+  ASSERT_TRUE(Compile({"w=2*y", "d=FILTRE(1/(1+j*f/20))"}));
+  Tpage& p = ctx().page(1);
+  const TcodeGrandeur w = IndexNomGrandeur("w"), d = IndexNomGrandeur("d");
+  ASSERT_TRUE(GenereSpectreFourierP(p, w));
+  (*p.ValeurVar[1])[3] = 10;
+  ASSERT_TRUE(p.SetNmes(20));  // a shorter spectrum: the old lines past it must not show through
+  calcColonneP(p, w, false);
+  EXPECT_EQ(p.FFTreel[w], nullptr);
+  EXPECT_EQ(grandeur(w)->valeurA, nullptr);
+  echecAllocation::Programme(0);
+  ASSERT_TRUE(GenereSpectreFourierP(p, w));
+  calcColonneP(p, d, false);
+  echecAllocation::Programme(-1);
+  ASSERT_NE(p.FFTreel[d], nullptr);
+  const double a = (*ctx().grandeurs[cFrequence]->valeur)[5] / 20;  // H = 1/(1 + j·a)
+  EXPECT_NEAR((*p.FFTreel[d])[5], 1 / (1 + a * a), 1e-12);
+  EXPECT_NEAR((*p.FFTimag[d])[5], -a / (1 + a * a), 1e-12);
+  // the same spectrum as one made from scratch, nothing left of the old one
+  TVecteur ampl, im, re, fenetre, abscisse, freq;
+  double T;
+  int N;
+  ASSERT_TRUE(CalculSpectre(0, 19, p.NmesMax, c_spectre, ampl, im, re, fenetre, abscisse, freq, Col("w"), Col("x"), T, N));
+  EXPECT_EQ(grandeur(w)->valeurA, p.FFTampl[w].get());
+  for (int k = 0; k <= N / 2; ++k) EXPECT_EQ((*p.FFTampl[w])[k], ampl[k]) << k;
+  ASSERT_EQ(N, 32);
+  for (int k = N + 1; k <= p.NmesMax; ++k) {
+    EXPECT_TRUE(std::isnan((*p.FenetreFourier[w])[k])) << k;
+    EXPECT_TRUE(std::isnan((*p.FFTreel[w])[k])) << k;
+  }
 }
 
 // Out of memory while making the spectrum columns: no spectrum, no crash, the filtered column as it was.
