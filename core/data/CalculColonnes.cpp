@@ -318,7 +318,8 @@ void ChargeLigne(const Travail& t, int i) {
 }
 
 // The transfer function H on the lines debut..debut+n-1 (n ≤ TailleBlocComplexe) into Hr, Hi: a block at a time
-// when the tree allows, else line by line. An error on line 0 makes H 0 there; on a later line it is raised.
+// when the tree allows, else line by line. An error on line 0 makes H 0 there; on a later line it ends the lines
+// computed (their count is returned) and is kept in `erreur`.
 class Transfert {
 public:
   explicit Transfert(const Travail& t) : t_(t) {
@@ -332,9 +333,9 @@ public:
     }
   }
 
-  void Calcule(int debut, int n, double* Hr, double* Hi) {
+  int Calcule(int debut, int n, double* Hr, double* Hi, std::exception_ptr& erreur) {
     Charge(debut, n);
-    if (CalculComplexeBloc(t_.e->OperandGlb, variables_, n, Hr, Hi)) return;
+    if (CalculComplexeBloc(t_.e->OperandGlb, variables_, n, Hr, Hi)) return n;
     for (int k = 0; k < n; ++k) {
       const int i = debut + k;
       ChargeLigne(t_, i);
@@ -342,12 +343,16 @@ public:
       try {
         H = CalculComplexe(t_.e->OperandGlb);
       } catch (...) {
-        if (i > 0) throw;
+        if (i > 0) {
+          erreur = std::current_exception();
+          return k;
+        }
         H = {0, 0};
       }
       Hr[k] = H.reel;
       Hi[k] = H.imag;
     }
+    return n;
   }
 
 private:
@@ -416,9 +421,9 @@ void ColFiltre(Travail& t, bool definition) {
   if (N < 2 || static_cast<int>(re.size()) < N || !axe) return;
   Transfert H(t);
   double Hr[TailleBlocComplexe], Hi[TailleBlocComplexe];
-  for (int debut = 0; debut <= N / 2; debut += TailleBlocComplexe) {
-    const int n = std::min(TailleBlocComplexe, N / 2 + 1 - debut);
-    H.Calcule(debut, n, Hr, Hi);
+  std::exception_ptr erreur;
+  for (int debut = 0; debut <= N / 2 && !erreur; debut += TailleBlocComplexe) {
+    const int n = H.Calcule(debut, std::min(TailleBlocComplexe, N / 2 + 1 - debut), Hr, Hi, erreur);
     double* __restrict r = re.data() + debut;
     double* __restrict i = im.data() + debut;
     if (definition) {
@@ -438,6 +443,8 @@ void ColFiltre(Travail& t, bool definition) {
       }
     }
   }
+  // the lines before an error are written, as line by line
+  if (erreur) std::rethrow_exception(erreur);
   ChargeLigne(t, N / 2);  // the values the last line leaves, as line by line
   Miroir(re, im, N);
   Inverse(t, re, im, c_spectre, *axe);

@@ -11,6 +11,7 @@
 #include "data/TableGrandeurs.h"
 #include "formula/Boucles.h"
 #include "formula/Definitions.h"
+#include "formula/EvaluationComplexe.h"
 #include "formula/Liaison.h"
 #include "signal/Fft.h"
 
@@ -214,6 +215,22 @@ TEST_F(CalculColonnes, FilterAgainstNumpy) {
   ASSERT_TRUE(p.SetNmes(4 * n));
   ASSERT_TRUE(p.SetNmes(n));
   recalcule();
+}
+
+// A transfer function failing on a line (past the first block of lines): the lines before it are written, the
+// message kept, the column not computed.
+TEST_F(CalculColonnes, FilterDefinitionFailingOnALine) {
+  Fonction(1024, 1.0 / 1024, DeuxTons);
+  ASSERT_TRUE(Compile({"d=FILTRE(1+(f mod (300-f)))"}));
+  Tpage& p = ctx().page(1);
+  const TcodeGrandeur d = IndexNomGrandeur("d");
+  ctx().MessageErreurCalcul.clear();
+  calcColonneP(p, d, false);
+  EXPECT_EQ(ctx().MessageErreurCalcul, MsgDivisionEntiere);
+  ASSERT_NE(p.FFTreel[d], nullptr);
+  for (int k = 0; k < 300; ++k) EXPECT_EQ((*p.FFTreel[d])[k], 1 + k % (300 - k)) << k;
+  EXPECT_TRUE(std::isnan((*p.FFTreel[d])[300]));
+  EXPECT_TRUE(std::isnan(Col("d")[0]));
 }
 
 TEST_F(CalculColonnes, CorrelationAndHarmonicBand) {
