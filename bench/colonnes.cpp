@@ -113,8 +113,8 @@ void Filtre_vex(benchmark::State& state) {
   for (auto _ : state) calcColonneP(ctx().page(1), y, false);
 }
 
-// The filter definition alone: its spectrum is the transfer function, its column the inverse transform of it. An
-// ideal low-pass: numpy's irfft of a first-order one meets subnormal numbers and slows down tenfold.
+// The filter definition alone (an ideal low-pass): its spectrum is the transfer function, its column the inverse
+// transform of it.
 void FiltreDefinition_vex(benchmark::State& state) {
   PrepareColonnes("d=FILTRE(IF(f<50,1,0))");
   const TcodeGrandeur d = IndexNomGrandeur("d");
