@@ -434,12 +434,13 @@ void ColFiltre(Travail& t, bool definition) {
         A[debut + k] = std::hypot(r[k], i[k]);
       }
     } else {
-      // H times the source's line (the product of ComplexeProduit, written out)
+      // H times the source's line
       const double* __restrict sr = Sre.data() + debut;
       const double* __restrict si = Sim.data() + debut;
       for (int k = 0; k < n; ++k) {
-        r[k] = Hr[k] * sr[k] - Hi[k] * si[k];
-        i[k] = Hr[k] * si[k] + Hi[k] * sr[k];
+        const TComplexe z = ComplexeProduit({Hr[k], Hi[k]}, {sr[k], si[k]});
+        r[k] = z.reel;
+        i[k] = z.imag;
       }
     }
   }

@@ -252,25 +252,13 @@ struct EvaluationBloc {
   bool Operateur_(Pelement e, int slot, Bloc& v) {
     Bloc a, b;
     if (!e->OperG || !e->OperD || !Evalue(e->OperG, slot + 1, a) || !Evalue(e->OperD, slot + 2, b)) return false;
-    // the four operations written out so that the loops run without calls; the same operations as Complexe.cpp
     switch (e->CodeOp) {
-      case u'+':
-        v = Ligne(a, b, slot, [](TComplexe z, TComplexe w) { return TComplexe{z.reel + w.reel, z.imag + w.imag}; });
-        return true;
+      case u'+': v = Ligne(a, b, slot, [](TComplexe z, TComplexe w) { return ComplexeSomme(z, w); }); return true;
       case u'-': case u'=':
-        v = Ligne(a, b, slot, [](TComplexe z, TComplexe w) { return TComplexe{z.reel - w.reel, z.imag - w.imag}; });
+        v = Ligne(a, b, slot, [](TComplexe z, TComplexe w) { return ComplexeDifference(z, w); });
         return true;
-      case u'*':
-        v = Ligne(a, b, slot, [](TComplexe z, TComplexe w) {
-          return TComplexe{z.reel * w.reel - z.imag * w.imag, z.reel * w.imag + z.imag * w.reel};
-        });
-        return true;
-      case u'/':
-        v = Ligne(a, b, slot, [](TComplexe z, TComplexe w) {
-          const double d = w.reel * w.reel + w.imag * w.imag;
-          return TComplexe{(z.reel * w.reel + z.imag * w.imag) / d, (z.imag * w.reel - z.reel * w.imag) / d};
-        });
-        return true;
+      case u'*': v = Ligne(a, b, slot, [](TComplexe z, TComplexe w) { return ComplexeProduit(z, w); }); return true;
+      case u'/': v = Ligne(a, b, slot, [](TComplexe z, TComplexe w) { return ComplexeQuotient(z, w); }); return true;
       default: {
         const char16_t op = e->CodeOp;
         v = Ligne(a, b, slot, [op](TComplexe z, TComplexe w) { return Operation(op, z, w); });

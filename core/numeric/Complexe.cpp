@@ -7,19 +7,6 @@
 #include "numeric/MessagesNumeric.h"
 #include "numeric/Vecteur.h"
 
-TComplexe ComplexeSomme(TComplexe z, TComplexe w) { return {z.reel + w.reel, z.imag + w.imag}; }
-
-TComplexe ComplexeDifference(TComplexe z, TComplexe w) { return {z.reel - w.reel, z.imag - w.imag}; }
-
-TComplexe ComplexeProduit(TComplexe z, TComplexe w) {
-  return {z.reel * w.reel - z.imag * w.imag, z.reel * w.imag + z.imag * w.reel};
-}
-
-TComplexe ComplexeQuotient(TComplexe z, TComplexe w) {
-  const double d = w.reel * w.reel + w.imag * w.imag;
-  return {(z.reel * w.reel + z.imag * w.imag) / d, (z.imag * w.reel - z.reel * w.imag) / d};
-}
-
 double ComplexeModule(TComplexe z) { return std::sqrt(z.reel * z.reel + z.imag * z.imag); }
 
 double ComplexeArgument(TComplexe z) {

@@ -13,10 +13,17 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-TComplexe ComplexeSomme(TComplexe z, TComplexe w);
-TComplexe ComplexeDifference(TComplexe z, TComplexe w);
-TComplexe ComplexeProduit(TComplexe z, TComplexe w);
-TComplexe ComplexeQuotient(TComplexe z, TComplexe w);  // NaN parts for w = 0
+// The four operations inline: loops over the lines of a spectrum use them without calls.
+inline TComplexe ComplexeSomme(TComplexe z, TComplexe w) { return {z.reel + w.reel, z.imag + w.imag}; }
+inline TComplexe ComplexeDifference(TComplexe z, TComplexe w) { return {z.reel - w.reel, z.imag - w.imag}; }
+inline TComplexe ComplexeProduit(TComplexe z, TComplexe w) {
+  return {z.reel * w.reel - z.imag * w.imag, z.reel * w.imag + z.imag * w.reel};
+}
+// NaN parts for w = 0
+inline TComplexe ComplexeQuotient(TComplexe z, TComplexe w) {
+  const double d = w.reel * w.reel + w.imag * w.imag;
+  return {(z.reel * w.reel + z.imag * w.imag) / d, (z.imag * w.reel - z.reel * w.imag) / d};
+}
 double ComplexeModule(TComplexe z);
 double ComplexeArgument(TComplexe z);  // radians, in (-π, π]; NaN for 0
 TComplexe ComplexeRacine(TComplexe z);
