@@ -317,10 +317,10 @@ struct TdessinAxes {
   void Polaire() {
     Tmonde& m0 = g.monde[0];
     Tmonde& m1 = g.monde[1];
-    int xc, yc;
-    m0.PixelLibre(0, xc);
-    m1.PixelLibre(0, yc);
+    int xc = 0, yc = 0;
     m1.xTitre = g.LimiteCourbe.Right - g.Marge;
+    // a centre beyond any pixel (degenerate or overflowing scales): no polar axes to draw
+    if (!m0.PixelLibre(0, xc) || !m1.PixelLibre(0, yc)) return;
     m1.yTitre = yc + g.Marge;
     const Trect& f = g.LimiteFenetre;
     if (!g.avecAxeX) {
@@ -344,10 +344,8 @@ struct TdessinAxes {
       for (double v = gr.pointDebut; v <= rayon; v += gr.deltaAxe, ++tick) {
         const bool majeur = tick % gr.Nticks == 0;
         int xp, yp, xm, ym;
-        m0.PixelLibre(v, xp);
-        m1.PixelLibre(v, yp);
-        m0.PixelLibre(-v, xm);
-        m1.PixelLibre(-v, ym);
+        if (!m0.PixelLibre(v, xp) || !m1.PixelLibre(v, yp) || !m0.PixelLibre(-v, xm) || !m1.PixelLibre(-v, ym))
+          continue;
         if (grilleOption() && dansSortie(xp, yp)) {
           if (majeur) g.CreatePen(psSolid, wt, grille);
           else g.CreatePen(psDot, 1, grilleClaire);
