@@ -114,7 +114,7 @@ TEST_F(IndicateurDlgTest, BandeDePh0a14) {
   int precedente = -1;
   for (double ph = 6.0; ph <= 8.0; ph += 0.25) {
     int teinte = Sonde(image, d, ph).hslHue();
-    if (precedente >= 0) EXPECT_LE(teinte, precedente) << ph;
+    if (precedente >= 0) { EXPECT_LE(teinte, precedente) << ph; }
     precedente = teinte;
   }
   // a pKa that is not a number: the acid colour everywhere

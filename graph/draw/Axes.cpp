@@ -15,7 +15,6 @@ constexpr int alGaucheHaut = 0, alDroiteHaut = 2, alCentreHaut = 6, alGaucheBas 
 
 bool estTexte(const Tgrandeur* g) { return g && g->fonct && g->fonct->genreC == g_texte; }
 
-bool codePixel(int p) { return p == PixelNonDefini || p == PixelApresMaxi || p == PixelAvantMini; }
 }  // namespace
 
 // State of one DrawAxis call.

@@ -8,7 +8,6 @@
 #include "model/ReglagesGraphe.h"
 
 namespace {
-bool codePixel(int p) { return p == PixelNonDefini || p == PixelApresMaxi || p == PixelAvantMini; }
 bool estPlein(int m) { return m == mCerclePlein || m == mCarrePlein; }
 
 // Shapes 0..6 with the current pen: 0 cross, 1 diagonal cross, 3 and 6 square, 4 diamond, others circle.

@@ -14,8 +14,6 @@
 
 namespace {
 
-bool codePixel(int p) { return p == PixelNonDefini || p == PixelApresMaxi || p == PixelAvantMini; }
-
 // Vertices sent to the canvas: runs in one pixel column reduced to at most four vertices.
 void Reduit(std::vector<Tpixel>& p) {
   if (p.size() < 3) return;

@@ -13,6 +13,7 @@ class Tgrandeur;
 constexpr int PixelNonDefini = -100;  // not a number, or beyond any integer
 constexpr int PixelApresMaxi = -200;  // beyond the high pixel limit
 constexpr int PixelAvantMini = -300;  // beyond the low pixel limit
+constexpr bool codePixel(int p) { return p == PixelNonDefini || p == PixelApresMaxi || p == PixelAvantMini; }
 
 constexpr double MondeVide = 1e36;
 

@@ -7,10 +7,6 @@
 #include "data/Contexte.h"
 #include "model/GrapheVex.h"
 
-namespace {
-bool codePixel(int p) { return p == PixelNonDefini || p == PixelApresMaxi || p == PixelAvantMini; }
-}  // namespace
-
 void TgrapheVex::AffecteZoomAvant(const Trect& rect, bool avecY) {
   double x1, y1, x2, y2;
   MondeXY(rect.Left, rect.Top, 1, x1, y1);

@@ -263,7 +263,7 @@ TEST_F(Autoscale, AnalyseurLogiqueEtBits) {
     b.monde[1].maxi = maxi;
     b.ChercheMonde();
     EXPECT_EQ(b.monde[1].nombreBits, lanes) << maxi;
-    if (lanes) EXPECT_EQ(b.monde[1].ecartBit, (b.monde[1].courbeTop - b.monde[1].courbeBottom) / lanes);
+    if (lanes) { EXPECT_EQ(b.monde[1].ecartBit, (b.monde[1].courbeTop - b.monde[1].courbeBottom) / lanes); }
   }
 }
 

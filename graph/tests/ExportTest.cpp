@@ -71,7 +71,7 @@ TEST_F(Export, FichiersSelonLExtension) {
     ASSERT_FALSE(image.isNull()) << nom;
     EXPECT_EQ(image.size(), QSize(800, 450)) << nom;
     EXPECT_FALSE(image.hasAlphaChannel()) << nom;
-    if (std::string(nom) != "g.jpg") EXPECT_EQ(image.depth() == 24 || image.depth() == 32, true);
+    if (std::string(nom) != "g.jpg") { EXPECT_EQ(image.depth() == 24 || image.depth() == 32, true); }
     // the engine is back to its screen state, and the window asked to repaint
     EXPECT_EQ(g.LimiteFenetre, fenetre);
     EXPECT_EQ(g.LimiteCourbe, courbe);
@@ -148,7 +148,7 @@ TEST_F(Export, Imprimante) {
     EXPECT_GT(bas, 0);
     // a second graph taller than the rest of the page starts a new one
     ASSERT_TRUE(VersImprimante(g, p, 0.6, bas));
-    if (orientation == QPageLayout::Portrait) EXPECT_LT(bas, premier + premier / 2);
+    if (orientation == QPageLayout::Portrait) { EXPECT_LT(bas, premier + premier / 2); }
     p.end();
     EXPECT_EQ(PagesPdf(nom), 2) << nom.toStdString();
     // rasterised by poppler when it is installed: two pages, each with ink

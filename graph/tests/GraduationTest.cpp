@@ -159,7 +159,7 @@ TEST_F(Graduations, PasImposeRefuse) {
     m.setDelta(true);
     EXPECT_EQ(m.erreurGraduation, refuse) << pas;
     EXPECT_EQ(m.autoTick, refuse) << pas;
-    if (!refuse) EXPECT_EQ(m.Nticks, 5) << pas;  // kept within 1..5
+    if (!refuse) { EXPECT_EQ(m.Nticks, 5) << pas; }  // kept within 1..5
   }
 }
 

@@ -224,7 +224,7 @@ TEST_F(Recalcul, ParameterTexts) {
   } cas[] = {{0.012345, 0.00021, "a=(12.35 ±0.21)mm"},
              {-0.012345, 0.00021, "a=(-12.35 ±0.21)mm"},
              {1234.6, 12, "a=(1.235 ±0.012)km"},
-             {2.5, NaN, "a=(2.500000 ??)m"}};
+             {2.5, NaN, "a=(2.500000 ?" "?)m"}};
   for (const auto& k : cas) {
     p.ValeurParam[0][1] = k.v;
     p.incertParam[1] = k.u;

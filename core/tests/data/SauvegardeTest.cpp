@@ -62,14 +62,15 @@ TEST_F(Annulation, EveryKindOfDeletionComesBackOnEveryPage) {
           EXPECT_EQ((*page.ValeurVar[1])[r], 10 * p + r);
           EXPECT_EQ((*page.IncertVar[1])[r], 0.1 * r);
         }
-        if (cas.genre == Variable && cas.genreC == g_texte)
+        if (cas.genre == Variable && cas.genreC == g_texte) {
           EXPECT_EQ(page.getTexteVar(1, r), "t" + std::to_string(p + r));
+        }
       }
       if (cas.genre == Constante && cas.genreC == g_experimentale) {
         EXPECT_EQ(page.ValeurConst[1], p);
         EXPECT_EQ(page.IncertConst[1], 0.5 * p);
       }
-      if (cas.genre == Constante && cas.genreC == g_texte) EXPECT_EQ(page.TexteConst[1], "c" + std::to_string(p));
+      if (cas.genre == Constante && cas.genreC == g_texte) { EXPECT_EQ(page.TexteConst[1], "c" + std::to_string(p)); }
     }
   }
 }

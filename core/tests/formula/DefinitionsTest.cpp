@@ -117,7 +117,7 @@ TEST_F(Definitions, ErrorsAndTheirPositions) {
     SetUp();
     EXPECT_FALSE(Compile(c.lignes)) << c.lignes.back();
     EXPECT_EQ(ctx().MessageErreur, c.message) << c.lignes.back();
-    if (c.position) EXPECT_EQ(pos, c.position) << c.lignes.back();
+    if (c.position) { EXPECT_EQ(pos, c.position) << c.lignes.back(); }
   }
 }
 

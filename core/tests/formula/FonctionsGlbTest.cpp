@@ -270,9 +270,9 @@ TEST_F(FonctionsGlb, ProbabilityLawsAndKernelsAgainstScipy) {
     auto t = [](double v) { return std::to_string(v); };
     // The laws read the current value of a variable: one row per case, x taken as the law's variable.
     Donnees({l.x, l.x}, {0, 0});
-    if (nom == "POISSON") ASSERT_TRUE(Compile({"p=POISSON(x," + t(l.a) + ")"}));
-    if (nom == "GAUSS") ASSERT_TRUE(Compile({"p=GAUSS(x," + t(l.a) + "," + t(l.b) + ")"}));
-    if (nom == "BINOM") ASSERT_TRUE(Compile({"p=BINOM(x," + t(l.a) + "," + t(l.b) + ")"}));
+    if (nom == "POISSON") { ASSERT_TRUE(Compile({"p=POISSON(x," + t(l.a) + ")"})); }
+    if (nom == "GAUSS") { ASSERT_TRUE(Compile({"p=GAUSS(x," + t(l.a) + "," + t(l.b) + ")"})); }
+    if (nom == "BINOM") { ASSERT_TRUE(Compile({"p=BINOM(x," + t(l.a) + "," + t(l.b) + ")"})); }
     EXPECT_NEAR(V("p", 1), l.v, 1e-11 * (1 + l.v)) << nom << " " << l.x << " " << l.a << " " << l.b;
   }
   for (const auto& b : refBessel) {
@@ -323,7 +323,7 @@ TEST_F(FonctionsGlb, PositionAmongPagesOfAConstant) {
   const TcodeGrandeur k = IndexNomGrandeur("k");
   const double valeurs[] = {3, 1, 2};
   for (int p = 1; p <= 3; ++p) {
-    if (p > 1) ASSERT_TRUE(AjoutePage());
+    if (p > 1) { ASSERT_TRUE(AjoutePage()); }
     Donnees({0, 1}, {0, 1}, p);
     ctx().page(p).ValeurConst[k] = valeurs[p - 1];
   }

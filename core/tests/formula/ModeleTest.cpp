@@ -158,7 +158,7 @@ TEST_F(Modele, SamplingFollowsTheModel) {
   EXPECT_GT(fin + 1, 193);
   for (int i = 0; i <= fin; ++i) {
     EXPECT_NEAR(Y[i], modele(X[i]), 1e-12 * std::fabs(modele(X[i]))) << i;
-    if (i > 0) EXPECT_LE(X[i - 1], X[i]);
+    if (i > 0) { EXPECT_LE(X[i - 1], X[i]); }
   }
   // a model undefined on part of the range keeps the defined points
   ASSERT_TRUE(Compile(2, "v=sqrt(t)+d"));

@@ -67,9 +67,10 @@ void Programme::Compare(Pelement arbre, const std::string& cas) {
     services().aleatoire->Graine(r);
     p.Execute();
     EXPECT_TRUE(Identique(attendu, p.Resultat(0))) << cas << " row " << r << ": " << attendu << " vs " << p.Resultat(0);
-    if (q.ParLignes())
+    if (q.ParLignes()) {
       EXPECT_TRUE(Identique(attendu, q.ResultatLignes(0)[r]))
           << cas << " by rows, row " << r << ": " << attendu << " vs " << q.ResultatLignes(0)[r];
+    }
   }
 }
 
