@@ -1,5 +1,7 @@
 // Formulas come from documents and from users: any text must compile to a tree or to a message, never crash, and
-// a compiled tree must evaluate to a number. The first byte picks the compile options.
+// a compiled tree must evaluate to a number, the same one when flattened. The first byte picks the compile options.
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "formula/Compilation.h"
 #include "formula/Evaluation.h"
 #include "formula/Liaison.h"
+#include "formula/Programme.h"
 
 namespace {
 void Document() {
@@ -54,8 +57,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AffecteValeurLigne(options & 3);
     (void)CalculExpression(f.calcul);
     Pelement copie = CopieArbre(f.calcul);
-    (void)CalculExpression(copie);
+    const double v = CalculExpression(copie);
     LibereElement(copie);
+    // a tree flattened whole gives the tree's bits, alone and over a block of rows
+    TProgramme p;
+    p.Ajoute(f.calcul);
+    if (p.ParLignes()) {
+      auto pareil = [v](double w) {
+        return (std::isnan(v) && std::isnan(w)) || std::bit_cast<uint64_t>(v) == std::bit_cast<uint64_t>(w);
+      };
+      p.Execute();
+      if (!pareil(p.Resultat(0))) abort();
+      p.ExecuteLignes(0, 0, 3);
+      for (int l = 0; l < 3; ++l)
+        if (!pareil(p.ResultatLignes(0)[l])) abort();
+    }
   }
   // derivatives and initial values created by differential lines are removed again
   while (NbGrandeurs() > 4) EnleveGrandeur(NbGrandeurs() - 1);
