@@ -10,6 +10,7 @@
 #include "formula/Boucles.h"
 #include "formula/Compilation.h"
 #include "formula/Definitions.h"
+#include "formula/Evaluation.h"
 
 namespace {
 #include "ref/rk4_ref.inc"
@@ -353,5 +354,37 @@ TEST_F(Recalcul, SiUnitsEnterFormulasInCoherentUnits) {
   EXPECT_DOUBLE_EQ(Col("y")[2], 0.004);
   EXPECT_EQ(grandeur(IndexNomGrandeur("y"))->nomUnite(), "m");
   EXPECT_DOUBLE_EQ(ctx().page(1).ValeurConst[IndexNomGrandeur("k")], 2000);
+}
+// Columns are computed by blocks of rows: every row, across block ends, gets what the tree gives at that row
+// (value, and uncertainty only where the value is defined), with SI scaling and the row index.
+TEST_F(Recalcul, BlocksOfRowsGiveTheTreesValues) {
+  Tgrandeur* x = grandeur(0);
+  x->SetNomUnite("mm");
+  x->IncertCalcB->expression = "0.01*x+0.1";
+  const int n = 300;
+  Abscisse(n, 0.5);
+  TVecteur& colX = *ctx().page(1).ValeurVar[0];
+  for (int r : {5, 127, 128, 299}) colX[r] = NaN;
+  colX[200] = -1;  // 1 + x = 0: an infinite value, whose uncertainty is then NaN
+  reglages().UniteSI = true;
+  ASSERT_TRUE(Compile({"y=x*x/(1+x)+sqrt(x)*i"})) << ctx().MessageErreur;
+  ASSERT_TRUE(CompileIncertitude(*x));
+  RecalculeTout();
+  const Tgrandeur& y = *grandeur(IndexNomGrandeur("y"));
+  const TVecteur& v = Col("y");
+  const TVecteur& u = *ctx().page(1).IncertVar[IndexNomGrandeur("y")];
+  auto pareil = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+  int definies = 0;
+  for (int r = 0; r < n; ++r) {
+    AffecteValeurLigne(r);
+    const double attendu = CalculExpression(y.fonct->calcul);
+    const double incert = std::isnan(attendu) ? NaN : CalculExpression(y.IncertCalcA->calcul);
+    EXPECT_TRUE(pareil(v[r], attendu)) << r << ": " << v[r] << " vs " << attendu;
+    EXPECT_TRUE(pareil(u[r], incert)) << r << ": " << u[r] << " vs " << incert;
+    definies += !std::isnan(u[r]);
+  }
+  EXPECT_GT(definies, 250);
+  EXPECT_TRUE(std::isnan(v[128]));
+  EXPECT_TRUE(std::isnan(u[200]));
 }
 }  // namespace
