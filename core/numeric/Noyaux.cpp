@@ -7,6 +7,7 @@
 
 #include "base/Reglages.h"
 #include "base/Services.h"
+#include "numeric/Calendrier.h"
 #include "numeric/Speciales.h"
 
 double TolerancePeigne = 1.0;
@@ -110,23 +111,15 @@ double kArgument(double x) { return x >= 0.0 ? 0.0 : (reglages().AngleEnDegre ? 
 double kDateTime(double x) { return x / 86400.0; }
 
 struct TDate {
-  int64_t annee, mois, jour;
+  long long annee;
+  unsigned mois, jour;
 };
 
 // Years 1 to 9999 only; false otherwise (and for NaN).
 bool DecodeDate(double x, TDate& d) {
   const double jours = std::trunc(x);
   if (!(jours >= -693593.0 && jours <= 2958465.0)) return false;
-  // Civil calendar from a day count (proleptic Gregorian), counted here from 1 March 0000 (day 25569 is 1970).
-  const int64_t z = static_cast<int64_t>(jours) + 693899;
-  const int64_t ere = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t jde = z - ere * 146097;
-  const int64_t ade = (jde - jde / 1460 + jde / 36524 - jde / 146096) / 365;
-  const int64_t jda = jde - (365 * ade + ade / 4 - ade / 100);
-  const int64_t mp = (5 * jda + 2) / 153;
-  d.jour = jda - (153 * mp + 2) / 5 + 1;
-  d.mois = mp < 10 ? mp + 3 : mp - 9;
-  d.annee = ade + ere * 400 + (d.mois <= 2 ? 1 : 0);
+  CivilDepuisJours(static_cast<long long>(jours), d.annee, d.mois, d.jour);
   return true;
 }
 double kMois(double x) {

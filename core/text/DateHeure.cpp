@@ -3,34 +3,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "numeric/Calendrier.h"
 #include "text/LectureNombre.h"
 #include "text/MessagesTexte.h"
 
 namespace {
-
-// Days since 30/12/1899 of a civil date (proleptic Gregorian), and back.
-constexpr long long JourZero = -25569;  // 30/12/1899 counted from 01/01/1970
-
-long long joursDepuisCivil(long long a, unsigned m, unsigned j) {
-  a -= m <= 2;
-  long long ere = (a >= 0 ? a : a - 399) / 400;
-  unsigned ae = static_cast<unsigned>(a - ere * 400);
-  unsigned ja = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + j - 1;
-  unsigned je = ae * 365 + ae / 4 - ae / 100 + ja;
-  return ere * 146097 + static_cast<long long>(je) - 719468 - JourZero;
-}
-
-void civilDepuisJours(long long z, long long& a, unsigned& m, unsigned& j) {
-  z += 719468 + JourZero;
-  long long ere = (z >= 0 ? z : z - 146096) / 146097;
-  unsigned je = static_cast<unsigned>(z - ere * 146097);
-  unsigned ae = (je - je / 1460 + je / 36524 - je / 146096) / 365;
-  unsigned ja = je - (365 * ae + ae / 4 - ae / 100);
-  unsigned mp = (5 * ja + 2) / 153;
-  j = ja - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  a = static_cast<long long>(ae) + ere * 400 + (m <= 2);
-}
 
 bool bissextile(long long a) { return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0; }
 
@@ -77,7 +54,7 @@ std::string DateHeureVersTexte(double x, TnombreFormat format) {
   if (format != fTime) {
     long long a;
     unsigned m, j;
-    civilDepuisJours(jour, a, m, j);
+    CivilDepuisJours(jour, a, m, j);
     if (a < 1 || a > 9999) return {};
     deuxChiffres(t, j);
     t += '/';
@@ -122,7 +99,7 @@ double TexteVersDateHeure(std::string_view texte, TnombreFormat format) {
     if (l[2] <= 2) a += a < 50 ? 2000 : 1900;
     if (a < 1 || v[1] < 1 || v[1] > 12 || v[0] < 1 || v[0] > joursDuMois(a, v[1]))
       throw EGetFloatError(MsgNombreMalEcrit);
-    jour = static_cast<double>(joursDepuisCivil(a, v[1], v[0]));
+    jour = static_cast<double>(JoursDepuisCivil(a, v[1], v[0]));
   }
   if (!heure.empty()) {
     unsigned v[3] = {0, 0, 0};
