@@ -6,9 +6,7 @@
 #include <string>
 #include <string_view>
 
-// LitUtf8 reads the code point at s[i] and advances i; a malformed sequence gives U+FFFD and
-// advances by one byte.
-char32_t LitUtf8(std::string_view s, std::size_t& i);
+// True when s is well-formed UTF-8 (LitUtf8 of text/Utilitaires reads it).
 bool EstUtf8Valide(std::string_view s);
 
 // Windows-1252. The five bytes it leaves undefined decode to the C1 control of the same code, as the

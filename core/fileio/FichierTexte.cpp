@@ -11,6 +11,7 @@
 #include "text/Fichiers.h"
 #include "text/LectureNombre.h"
 #include "text/MessagesUtil.h"
+#include "text/Utilitaires.h"
 
 TFichierTexte FichierTexte;
 bool& FinFichier = FichierTexte.FinFichier;

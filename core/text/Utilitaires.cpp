@@ -5,22 +5,35 @@
 
 #include "base/Reglages.h"
 
+char32_t LitUtf8(std::string_view s, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  int n;
+  char32_t c, min;
+  if (b0 >= 0xC2 && b0 <= 0xDF) { n = 1; c = b0 & 0x1F; min = 0x80; }
+  else if (b0 >= 0xE0 && b0 <= 0xEF) { n = 2; c = b0 & 0x0F; min = 0x800; }
+  else if (b0 >= 0xF0 && b0 <= 0xF4) { n = 3; c = b0 & 0x07; min = 0x10000; }
+  else { ++i; return 0xFFFD; }
+  if (i + n >= s.size()) { ++i; return 0xFFFD; }
+  for (int k = 1; k <= n; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) { ++i; return 0xFFFD; }
+    c = (c << 6) | (b & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) { ++i; return 0xFFFD; }
+  i += n + 1;
+  return c;
+}
+
 namespace {
 // Bytes of the character at i and its code point; an invalid byte is one character U+FFFD.
 size_t caractere(std::string_view s, size_t i, char32_t& cp) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-  cp = U'\uFFFD';
-  if (n < 0 || i + static_cast<size_t>(n) >= s.size()) return 1;
-  char32_t v = n == 0 ? c : c & (0x3F >> n);
-  for (int k = 1; k <= n; ++k) {
-    unsigned char d = static_cast<unsigned char>(s[i + k]);
-    if ((d >> 6) != 2) return 1;
-    v = (v << 6) | (d & 0x3F);
-  }
-  if (v > 0x10FFFF) return 1;
-  cp = v;
-  return static_cast<size_t>(n) + 1;
+  const size_t debut = i;
+  cp = LitUtf8(s, i);
+  return i - debut;
 }
 
 // Byte offset of the n-th character, or npos when the text has fewer; the count of characters in compte.

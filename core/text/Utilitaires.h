@@ -53,5 +53,8 @@ double HeureDuJour();
 double SecondesDepuis(double heureDuJour);
 
 // UTF-8 helpers shared by the routines above.
+// The code point at s[i], i advanced past it; a malformed sequence (overlong, surrogate, beyond U+10FFFF, cut
+// short) gives U+FFFD and advances by one byte.
+char32_t LitUtf8(std::string_view s, std::size_t& i);
 std::u32string VersUtf32(std::string_view texte);  // an invalid byte becomes U+FFFD
 void AjouteUtf8(std::string& texte, char32_t c);

@@ -87,6 +87,8 @@ TEST(TexteCourt, Ajustements) {
   EXPECT_EQ(VersUtf32("a\xC3"), U"a\uFFFD");
   EXPECT_EQ(VersUtf32("\xFF\xCE\xB1"), U"\uFFFDα");
   EXPECT_EQ(VersUtf32("\xF4\x90\x80\x80"), U"\uFFFD\uFFFD\uFFFD\uFFFD");  // beyond U+10FFFF
+  EXPECT_EQ(VersUtf32("\xC1\xBF/"), U"\uFFFD\uFFFD/");                  // overlong '\x7F'
+  EXPECT_EQ(VersUtf32("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");            // a surrogate
   EXPECT_EQ(AjusteLongueur("`\x9a", 3, U'*'), "`\x9a*");  // a stray byte counts as one character
 }
 
