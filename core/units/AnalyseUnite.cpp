@@ -8,13 +8,9 @@
 
 namespace {
 
-// Code points that UTF-8 cannot carry back out are refused here, so that the stored text reads back the same.
-std::u32string decode(std::string_view s) {
-  std::u32string t = VersUtf32(s);
-  for (char32_t& c : t)
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = U'\uFFFD';
-  return t;
-}
+// The reader refuses what UTF-8 cannot carry back out (surrogates, beyond U+10FFFF), so the stored text reads
+// back the same.
+std::u32string decode(std::string_view s) { return VersUtf32(s); }
 
 std::string encode(const std::u32string& t) {
   std::string r;
