@@ -45,7 +45,26 @@ bool pur(Pelement e) {
   return true;
 }
 
-enum Tcles { cConstante, cLit, cLitIncert, cOperateur, cPuissance, cFonction };
+// No fault can arise in e (an integer remainder, a missing operand or function). A conditional made only of such
+// nodes may compute both branches and then select: the evaluator stops on a fault, where a test that became NaN
+// would select the "then" branch.
+bool sansFaute(Pelement e) {
+  if (!e) return false;
+  switch (e->TypeElement) {
+    case Nombre: case RacineMoinsUn: return true;
+    case Grandeur: case Incert: return e->Pvar != nullptr;
+    case Operateur: return e->CodeOp != u'M' && sansFaute(e->OperG) && sansFaute(e->OperD);
+    case Fonction:
+      return e->AdresseF && e->CodeF != TCodeFonction::aleatoire && e->CodeF != TCodeFonction::CodeBruit &&
+             sansFaute(e->Operand);
+    case IfThenElse: return sansFaute(e->test) && sansFaute(e->positif) && sansFaute(e->negatif);
+    case PieceWise:
+      return (!e->PWtest || (sansFaute(e->PWtest) && sansFaute(e->PWthen))) && sansFaute(e->PWtestElse);
+    default: return false;
+  }
+}
+
+enum Tcles { cConstante, cLit, cLitIncert, cOperateur, cPuissance, cFonction, cChoix };
 }  // namespace
 
 [[gnu::always_inline]] inline double TProgramme::calcule(const Tinstruction& x, const double* r) {
@@ -67,6 +86,7 @@ enum Tcles { cConstante, cLit, cLitIncert, cOperateur, cPuissance, cFonction };
     case Tcode::Inverse: return valide(r[x.a]) ? 1.0 / r[x.a] : nan_;
     case Tcode::Carre: return valide(r[x.a]) ? r[x.a] * r[x.a] : nan_;
     case Tcode::Racine: return valide(r[x.a]) ? std::sqrt(r[x.a]) : nan_;
+    case Tcode::Choix: return r[x.a] <= 0 ? r[x.c] : r[x.b];  // a NaN test takes "then", as the evaluator does
     case Tcode::Fonction: return valide(r[x.a]) ? x.f(r[x.a]) : nan_;
     case Tcode::Arbre: return ValeurElement(x.e);
     case Tcode::Nul: throw EMathError(MsgFonctionNonInitialisee);
@@ -123,6 +143,7 @@ int TProgramme::emet(const Tcle& cle, Tinstruction i) {
     case Tcode::Fonction:
       nombres = constante_[i.a];
       break;
+    case Tcode::Choix: nombres = constante_[i.a] && constante_[i.b] && constante_[i.c]; break;
     default: nombres = false;
   }
   if (nombres) return constante(plie(i));
@@ -189,11 +210,23 @@ int TProgramme::compile(Pelement e) {
       return emet({cFonction, a, 0, nullptr, std::bit_cast<uint64_t>(e->AdresseF)},
                   {.code = code, .a = a, .f = e->AdresseF});
     }
-    default:
-      // Conditionals keep their lazy branches: the recursive evaluator takes them whole.
-      parLignes_ = false;
-      return nouveau({.code = Tcode::Arbre, .e = e});
+    case IfThenElse:
+      if (sansFaute(e)) return compileChoix(e->test, e->positif, e->negatif);
+      break;
+    case PieceWise:
+      // a chain of (test, value) links ending with a link without test
+      if (sansFaute(e)) return e->PWtest ? compileChoix(e->PWtest, e->PWthen, e->PWtestElse) : compile(e->PWtestElse);
+      break;
+    default: break;
   }
+  // Other conditionals keep their lazy branches: the recursive evaluator takes them whole.
+  parLignes_ = false;
+  return nouveau({.code = Tcode::Arbre, .e = e});
+}
+
+int TProgramme::compileChoix(Pelement test, Pelement alors, Pelement sinon) {
+  const int a = compile(test), b = compile(alors), c = compile(sinon);
+  return emet({cChoix, a, b, nullptr, static_cast<uint64_t>(c)}, {.code = Tcode::Choix, .a = a, .b = b, .c = c});
 }
 
 int TProgramme::Ajoute(Pelement arbre) {
@@ -296,6 +329,12 @@ void TProgramme::calculeLignes(const Tinstruction& x, int debut, int n) {
     case Tcode::Inverse: Unaire(o, a, n, [](double u) { return 1.0 / u; }); return;
     case Tcode::Carre: Unaire(o, a, n, [](double u) { return u * u; }); return;
     case Tcode::Racine: Unaire(o, a, n, [](double u) { return std::sqrt(u); }); return;
+    case Tcode::Choix: {
+      const double* p = &bloc_[static_cast<size_t>(x.b) * TailleBloc];
+      const double* q = &bloc_[static_cast<size_t>(x.c) * TailleBloc];
+      for (int l = 0; l < n; ++l) o[l] = a[l] <= 0 ? q[l] : p[l];
+      return;
+    }
     default:
       // calls that may fail: one row at a time
       for (int l = 0; l < n; ++l) {

@@ -6,7 +6,8 @@
 //
 // A program is built for one loop: where it folds numbers it keeps the settings (angle unit) of the moment it is
 // built. The result of each tree is exactly what CalculExpression gives: a node that is not plain arithmetic (a
-// column function, an indexed quantity, a random function) sends its whole tree to the recursive evaluator.
+// column function, an indexed quantity, a random function) sends its whole tree to the recursive evaluator, and a
+// conditional in which a fault may arise is left to it whole.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -52,12 +53,12 @@ public:
 private:
   enum class Tcode : uint8_t {
     Lit, LitIncert, Somme, Difference, Produit, Quotient, PuissanceEntiere, Binaire, Oppose, Inverse, Carre, Racine,
-    Fonction, Arbre, Nul
+    Choix, Fonction, Arbre, Nul
   };
   struct Tinstruction {
     Tcode code;
     char16_t op = 0;
-    int32_t dest = 0, a = 0, b = 0;
+    int32_t dest = 0, a = 0, b = 0, c = 0;  // Choix: test a, then b, else c
     const Tgrandeur* g = nullptr;
     TFonctionMath f = nullptr;
     Pelement e = nullptr;
@@ -81,6 +82,7 @@ private:
   void calculeLignes(const Tinstruction& x, int debut, int n);
   const Tsource* source(const Tgrandeur* g) const;
   int compile(Pelement e);
+  int compileChoix(Pelement test, Pelement alors, Pelement sinon);
   int constante(double x);
   // The value of an instruction whose operands are all numbers, as Execute would give it.
   double plie(const Tinstruction& i);
