@@ -3,6 +3,7 @@
 // loop ("Boucle" groups, the floor).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "formula/Compilation.h"
 #include "formula/Evaluation.h"
 #include "formula/Liaison.h"
+#include "formula/Programme.h"
 
 #ifdef VEX_HAVE_MUPARSER
 #include <muParser.h>
@@ -90,6 +92,25 @@ void ParLigne(benchmark::State& state, Tfonction Page::*formule, int debut) {
   state.SetItemsProcessed(state.iterations() * (N - debut));
 }
 
+// The same formulas flattened and run by blocks of rows, as the recalculation of a page runs them.
+void ParBlocs(benchmark::State& state, Tfonction Page::*formule) {
+  Page& p = Prepare();
+  TProgramme prog;
+  prog.Colonne(grandeur(0), p.t, nullptr, 1);
+  prog.Ajoute((p.*formule).calcul);
+  if (!prog.ParLignes()) std::abort();
+  for (auto _ : state) {
+    for (int i = 0; i < N; i += TProgramme::TailleBloc) {
+      const int n = std::min(TProgramme::TailleBloc, N - i);
+      prog.ExecuteLignes(0, i, n);
+      std::copy_n(prog.ResultatLignes(0), n, p.sortie.begin() + i);
+    }
+    benchmark::DoNotOptimize(p.sortie.data());
+  }
+}
+
+void SinusBlocs_vex(benchmark::State& s) { ParBlocs(s, &Page::sinus); }
+void RacineBlocs_vex(benchmark::State& s) { ParBlocs(s, &Page::racine); }
 void Sinus_vex(benchmark::State& s) { ParLigne(s, &Page::sinus, 0); }
 void Racine_vex(benchmark::State& s) { ParLigne(s, &Page::racine, 0); }
 void Recurrence_vex(benchmark::State& s) { ParLigne(s, &Page::recurrence, 1); }
@@ -127,6 +148,10 @@ BENCHMARK(Racine_vex)->Name("FormuleRacine/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(Racine_vex)->Name("FormuleRacineBulk/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(Racine_vex)->Name("FormuleRacineBoucle/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(RacineBoucle_ref)->Name("FormuleRacineBoucle/ref")->Unit(benchmark::kMillisecond);
+BENCHMARK(SinusBlocs_vex)->Name("FormuleSinusBlocs/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(SinusBoucle_ref)->Name("FormuleSinusBlocs/ref")->Unit(benchmark::kMillisecond);
+BENCHMARK(RacineBlocs_vex)->Name("FormuleRacineBlocs/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(RacineBoucle_ref)->Name("FormuleRacineBlocs/ref")->Unit(benchmark::kMillisecond);
 BENCHMARK(Recurrence_vex)->Name("FormuleRecurrence/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(Recurrence_vex)->Name("FormuleRecurrenceBoucle/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(RecurrenceBoucle_ref)->Name("FormuleRecurrenceBoucle/ref")->Unit(benchmark::kMillisecond);
