@@ -335,6 +335,17 @@ void TProgramme::calculeLignes(const Tinstruction& x, int debut, int n) {
       for (int l = 0; l < n; ++l) o[l] = a[l] <= 0 ? q[l] : p[l];
       return;
     }
+    case Tcode::Binaire:
+      // the comparisons without calls; the other operators below
+      switch (x.op) {
+        case u'<': Binaire(o, a, b, n, [](double u, double v) { return u < v ? 1.0 : 0.0; }); return;
+        case u'>': Binaire(o, a, b, n, [](double u, double v) { return u > v ? 1.0 : 0.0; }); return;
+        case u'\u2264': Binaire(o, a, b, n, [](double u, double v) { return u <= v ? 1.0 : 0.0; }); return;
+        case u'\u2265': Binaire(o, a, b, n, [](double u, double v) { return u >= v ? 1.0 : 0.0; }); return;
+        case u'=': Binaire(o, a, b, n, [](double u, double v) { return u == v ? 1.0 : -1.0; }); return;
+        default: break;
+      }
+      [[fallthrough]];
     default:
       // calls that may fail: one row at a time
       for (int l = 0; l < n; ++l) {
