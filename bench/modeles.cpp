@@ -1,4 +1,5 @@
-// Models: the propagated-uncertainty tree of a formula against the formula itself, row by row; the RK4 solver on
+// Models: the propagated uncertainty of a formula against the formula itself (by blocks of rows as the
+// recalculation runs them; also one row at a time and as trees); the RK4 solver on
 // 4 second-order models with 3 parameter sensitivities each (2,048 rows, 10 sub-steps) against the same system
 // integrated natively by GSL's gsl_odeiv2_step_rk4 (VEX_HAVE_GSL), else by the same four-stage step inlined.
 #include <benchmark/benchmark.h>
@@ -84,8 +85,7 @@ void Parcourt(benchmark::State& state, bool incertitude) {
   }
 }
 
-// The same trees flattened as the row loops run them: the uncertainty alone, and the formula with its uncertainty
-// (sharing their subexpressions), each against the formula alone.
+// The same trees flattened, one row at a time (as the solver runs its programs).
 void ParcourtProgramme(benchmark::State& state, bool valeur, bool incertitude) {
   Incertain& d = PrepareIncert();
   Tgrandeur* x = grandeur(0);
@@ -105,7 +105,8 @@ void ParcourtProgramme(benchmark::State& state, bool valeur, bool incertitude) {
   }
 }
 
-// By blocks of rows, reading the columns, as the recalculation of a page does.
+// By blocks of rows, reading the columns, as the recalculation of a page does: the uncertainty alone, and the
+// formula with its uncertainty (sharing their subexpressions), each against the formula alone.
 void ParcourtLignes(benchmark::State& state, bool valeur, bool incertitude) {
   Incertain& d = PrepareIncert();
   TProgramme p;
@@ -128,10 +129,10 @@ void ParcourtLignes(benchmark::State& state, bool valeur, bool incertitude) {
 }
 
 void IncertitudeBlocs_vex(benchmark::State& state) { ParcourtLignes(state, false, true); }
+void IncertitudeAvecValeur_vex(benchmark::State& state) { ParcourtLignes(state, true, true); }
 void IncertitudeBlocs_ref(benchmark::State& state) { ParcourtLignes(state, true, false); }
 void Incertitude_vex(benchmark::State& state) { ParcourtProgramme(state, false, true); }
 void Incertitude_ref(benchmark::State& state) { ParcourtProgramme(state, true, false); }
-void IncertitudeLigne_vex(benchmark::State& state) { ParcourtProgramme(state, true, true); }
 void IncertitudeArbre_vex(benchmark::State& state) { Parcourt(state, true); }
 void IncertitudeArbre_ref(benchmark::State& state) { Parcourt(state, false); }
 
@@ -317,12 +318,12 @@ void ModelesCompile_vex(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(Incertitude_vex)->Name("IncertitudePropagee/vex")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Incertitude_ref)->Name("IncertitudePropagee/ref")->Unit(benchmark::kMicrosecond);
-BENCHMARK(IncertitudeLigne_vex)->Name("IncertitudeLigne/vex")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Incertitude_ref)->Name("IncertitudeLigne/ref")->Unit(benchmark::kMicrosecond);
-BENCHMARK(IncertitudeBlocs_vex)->Name("IncertitudeBlocs/vex")->Unit(benchmark::kMicrosecond);
-BENCHMARK(IncertitudeBlocs_ref)->Name("IncertitudeBlocs/ref")->Unit(benchmark::kMicrosecond);
+BENCHMARK(IncertitudeBlocs_vex)->Name("IncertitudePropagee/vex")->Unit(benchmark::kMicrosecond);
+BENCHMARK(IncertitudeBlocs_ref)->Name("IncertitudePropagee/ref")->Unit(benchmark::kMicrosecond);
+BENCHMARK(IncertitudeAvecValeur_vex)->Name("IncertitudeAvecValeur/vex")->Unit(benchmark::kMicrosecond);
+BENCHMARK(IncertitudeBlocs_ref)->Name("IncertitudeAvecValeur/ref")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Incertitude_vex)->Name("IncertitudeProgramme/vex")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Incertitude_ref)->Name("IncertitudeProgramme/ref")->Unit(benchmark::kMicrosecond);
 BENCHMARK(IncertitudeArbre_vex)->Name("IncertitudeArbre/vex")->Unit(benchmark::kMicrosecond);
 BENCHMARK(IncertitudeArbre_ref)->Name("IncertitudeArbre/ref")->Unit(benchmark::kMicrosecond);
 BENCHMARK(EquaDiff_vex)->Name("EquaDiffSensibilites/vex")->Unit(benchmark::kMillisecond);
