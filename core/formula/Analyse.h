@@ -78,6 +78,8 @@ private:
   bool FonctionScalaire();
   void IfThenElseSI();
   void PieceWiseChaine();
+  // "test, value," of IF and PIECEWISE: a comparison, its value, each followed by a separator.
+  void TestEtValeur();
   void ReferenceParametre(TgenreGrandeur genre, int k, bool testPermis, bool avecIndice);
   void Indice(Tgrandeur* g, bool parametre);
   void Operation(char32_t code);

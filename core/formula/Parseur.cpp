@@ -216,10 +216,7 @@ bool EtatCompilation::FonctionScalaire() {
   return true;
 }
 
-void EtatCompilation::IfThenElseSI() {
-  MotSuivant();
-  Requiert(U'(', MsgManqueParOuvrante);
-  const int avant = nbPile;
+void EtatCompilation::TestEtValeur() {
   const bool comparaison = contexteComparaison;
   contexteComparaison = true;
   Comparaison();
@@ -227,6 +224,13 @@ void EtatCompilation::IfThenElseSI() {
   if (!Separateur()) Echec(MsgManqueVirgule);
   Expression();
   if (!Separateur()) Echec(MsgManqueVirgule);
+}
+
+void EtatCompilation::IfThenElseSI() {
+  MotSuivant();
+  Requiert(U'(', MsgManqueParOuvrante);
+  const int avant = nbPile;
+  TestEtValeur();
   Expression();
   Requiert(U')', MsgManqueParFermante);
   if (nbPile < avant + 3) Echec(MsgArgumentIf);
@@ -242,13 +246,7 @@ void EtatCompilation::PieceWiseChaine() {
   const int avant = nbPile;
   int paires = 0;
   for (;;) {
-    const bool comparaison = contexteComparaison;
-    contexteComparaison = true;
-    Comparaison();
-    contexteComparaison = comparaison;
-    if (!Separateur()) Echec(MsgManqueVirgule);
-    Expression();
-    if (!Separateur()) Echec(MsgManqueVirgule);
+    TestEtValeur();
     ++paires;
     // The default value comes when the next "," or ")" of the raw text is ")".
     char32_t premier = 0;
