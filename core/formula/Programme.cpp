@@ -17,6 +17,22 @@ constexpr double nan_ = std::numeric_limits<double>::quiet_NaN();
 inline bool valides(double a, double b) { return (a - a) + (b - b) == 0.0; }
 inline bool valide(double a) { return a - a == 0.0; }
 
+// A call that may fault: the fault makes its value NaN, as it makes the evaluator's result NaN.
+template <class F>
+double NanSiFaute(F f) {
+  try {
+    return f();
+  } catch (...) {
+    return nan_;
+  }
+}
+
+// Random functions draw at each call: computed once for two calls, or for a row the evaluator skips, they would
+// change what is drawn.
+bool tireAuHasard(Pelement f) {
+  return f->CodeF == TCodeFonction::aleatoire || f->CodeF == TCodeFonction::CodeBruit;
+}
+
 // Only arithmetic on current values is flattened: these nodes read nothing else and change nothing, so computing
 // them once, or when the recursive evaluation would have stopped early, gives the same result.
 bool pur(Pelement e) {
@@ -28,7 +44,7 @@ bool pur(Pelement e) {
         e = e->OperD;
         break;
       case Fonction:
-        if (e->CodeF == TCodeFonction::aleatoire || e->CodeF == TCodeFonction::CodeBruit) return false;
+        if (tireAuHasard(e)) return false;
         e = e->Operand;
         break;
       case IfThenElse:
@@ -55,8 +71,7 @@ bool sansFaute(Pelement e) {
     case Grandeur: case Incert: return e->Pvar != nullptr;
     case Operateur: return e->CodeOp != u'M' && sansFaute(e->OperG) && sansFaute(e->OperD);
     case Fonction:
-      return e->AdresseF && e->CodeF != TCodeFonction::aleatoire && e->CodeF != TCodeFonction::CodeBruit &&
-             sansFaute(e->Operand);
+      return e->AdresseF && !tireAuHasard(e) && sansFaute(e->Operand);
     case IfThenElse: return sansFaute(e->test) && sansFaute(e->positif) && sansFaute(e->negatif);
     case PieceWise:
       return (!e->PWtest || (sansFaute(e->PWtest) && sansFaute(e->PWthen))) && sansFaute(e->PWtestElse);
@@ -95,11 +110,7 @@ enum Tcles { cConstante, cLit, cLitIncert, cOperateur, cPuissance, cFonction, cC
 }
 
 double TProgramme::plie(const Tinstruction& i) {
-  try {
-    return calcule(i, reg_.data());
-  } catch (...) {
-    return nan_;
-  }
+  return NanSiFaute([&] { return calcule(i, reg_.data()); });
 }
 
 void TProgramme::Volatile(const Tgrandeur* g) { volatiles_.push_back(g); }
@@ -241,9 +252,13 @@ int TProgramme::Ajoute(Pelement arbre) {
   return static_cast<int>(sortie_.size()) - 1;
 }
 
+size_t TProgramme::finEtape(int etape) const {
+  return etape + 1 < NbreEtapes() ? static_cast<size_t>(debut_[etape + 1]) : code_.size();
+}
+
 void TProgramme::Execute(int etape) {
   size_t i = static_cast<size_t>(debut_[etape]);
-  const size_t fin = etape + 1 < NbreEtapes() ? static_cast<size_t>(debut_[etape + 1]) : code_.size();
+  const size_t fin = finEtape(etape);
   double* r = reg_.data();
   const Tinstruction* code = code_.data();
   for (;;) {
@@ -293,11 +308,10 @@ void Lignes(double* o, const TVecteur* col, double coeff, int debut, int n) {
 }  // namespace
 
 void TProgramme::calculeLignes(const Tinstruction& x, int debut, int n) {
-  double* o = &bloc_[static_cast<size_t>(x.dest) * TailleBloc];
-  const double* a = &bloc_[static_cast<size_t>(x.a) * TailleBloc];
-  // b is a register only for the operators (the source of a reading, the exponent of a power otherwise)
-  const bool binaire = x.code >= Tcode::Somme && x.code <= Tcode::Binaire && x.code != Tcode::PuissanceEntiere;
-  const double* b = binaire ? &bloc_[static_cast<size_t>(x.b) * TailleBloc] : nullptr;
+  // the rows of a register (b and c are registers only for the operators and selections)
+  auto R = [this](int k) { return &bloc_[static_cast<size_t>(k) * TailleBloc]; };
+  double* o = R(x.dest);
+  const double* a = R(x.a);
   switch (x.code) {
     case Tcode::Lit:
     case Tcode::LitIncert: {
@@ -314,10 +328,10 @@ void TProgramme::calculeLignes(const Tinstruction& x, int debut, int n) {
       Lignes(o, incert ? s.incertitudes : s.valeurs, s.coeff, debut, n);
       return;
     }
-    case Tcode::Somme: Binaire(o, a, b, n, [](double u, double v) { return u + v; }); return;
-    case Tcode::Difference: Binaire(o, a, b, n, [](double u, double v) { return u - v; }); return;
-    case Tcode::Produit: Binaire(o, a, b, n, [](double u, double v) { return u * v; }); return;
-    case Tcode::Quotient: Binaire(o, a, b, n, [](double u, double v) { return u / v; }); return;
+    case Tcode::Somme: Binaire(o, a, R(x.b), n, [](double u, double v) { return u + v; }); return;
+    case Tcode::Difference: Binaire(o, a, R(x.b), n, [](double u, double v) { return u - v; }); return;
+    case Tcode::Produit: Binaire(o, a, R(x.b), n, [](double u, double v) { return u * v; }); return;
+    case Tcode::Quotient: Binaire(o, a, R(x.b), n, [](double u, double v) { return u / v; }); return;
     case Tcode::PuissanceEntiere: {
       const int k = x.b;
       if (k == 1) Unaire(o, a, n, [](double u) { return u; });
@@ -330,13 +344,13 @@ void TProgramme::calculeLignes(const Tinstruction& x, int debut, int n) {
     case Tcode::Carre: Unaire(o, a, n, [](double u) { return u * u; }); return;
     case Tcode::Racine: Unaire(o, a, n, [](double u) { return std::sqrt(u); }); return;
     case Tcode::Choix: {
-      const double* p = &bloc_[static_cast<size_t>(x.b) * TailleBloc];
-      const double* q = &bloc_[static_cast<size_t>(x.c) * TailleBloc];
+      const double *p = R(x.b), *q = R(x.c);
       for (int l = 0; l < n; ++l) o[l] = a[l] <= 0 ? q[l] : p[l];
       return;
     }
-    case Tcode::Binaire:
-      // the comparisons without calls; the other operators below
+    case Tcode::Binaire: {
+      // the comparisons without calls; the other operators row by row
+      const double* b = R(x.b);
       switch (x.op) {
         case u'<': Binaire(o, a, b, n, [](double u, double v) { return u < v ? 1.0 : 0.0; }); return;
         case u'>': Binaire(o, a, b, n, [](double u, double v) { return u > v ? 1.0 : 0.0; }); return;
@@ -345,17 +359,14 @@ void TProgramme::calculeLignes(const Tinstruction& x, int debut, int n) {
         case u'=': Binaire(o, a, b, n, [](double u, double v) { return u == v ? 1.0 : -1.0; }); return;
         default: break;
       }
-      [[fallthrough]];
-    default:
-      // calls that may fail: one row at a time
-      for (int l = 0; l < n; ++l) {
-        try {
-          o[l] = x.code == Tcode::Fonction ? (valide(a[l]) ? x.f(a[l]) : nan_)
-                                           : valides(a[l], b[l]) ? OperationBinaire(x.op, a[l], b[l]) : nan_;
-        } catch (...) {
-          o[l] = nan_;
-        }
-      }
+      for (int l = 0; l < n; ++l)
+        o[l] = NanSiFaute([&] { return valides(a[l], b[l]) ? OperationBinaire(x.op, a[l], b[l]) : nan_; });
+      return;
+    }
+    case Tcode::Fonction:
+      for (int l = 0; l < n; ++l) o[l] = NanSiFaute([&] { return valide(a[l]) ? x.f(a[l]) : nan_; });
+      return;
+    default: return;  // readings of whole trees never run by rows
   }
 }
 
@@ -365,6 +376,6 @@ void TProgramme::ExecuteLignes(int etape, int debut, int n) {
     for (size_t k = 0; k < reg_.size(); ++k)
       if (constante_[k]) std::fill_n(&bloc_[k * TailleBloc], TailleBloc, reg_[k]);
   }
-  const size_t fin = etape + 1 < NbreEtapes() ? static_cast<size_t>(debut_[etape + 1]) : code_.size();
+  const size_t fin = finEtape(etape);
   for (size_t i = static_cast<size_t>(debut_[etape]); i < fin; ++i) calculeLignes(code_[i], debut, n);
 }

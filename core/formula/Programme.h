@@ -80,6 +80,7 @@ private:
 
   static double calcule(const Tinstruction& x, const double* r);
   void calculeLignes(const Tinstruction& x, int debut, int n);
+  size_t finEtape(int etape) const;  // the instruction after the stage's last
   const Tsource* source(const Tgrandeur* g) const;
   int compile(Pelement e);
   int compileChoix(Pelement test, Pelement alors, Pelement sinon);
