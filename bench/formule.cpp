@@ -32,9 +32,7 @@ struct Page {
 };
 
 Tgrandeur* Ajoute(const char* nom, TgenreGrandeur genre) {
-  auto g = std::make_unique<Tgrandeur>();
-  g->init(nom, "", genre, "");
-  return grandeur(AjouteGrandeur(g));
+  return grandeur(AjouteGrandeurExp(nom, genre));
 }
 
 void Compile(Tfonction& f, const char* texte) {

@@ -30,11 +30,7 @@ constexpr int Lignes = 2048;
 constexpr double P1 = 4, P2 = 0.3, P3 = 0.5;
 
 Tgrandeur* Ajoute(const std::string& nom, TgenreGrandeur genre) {
-  auto g = std::make_unique<Tgrandeur>();
-  g->init(nom, "", genre, "");
-  const TcodeGrandeur code = AjouteGrandeur(g);
-  grandeur(code)->indexG = code;
-  return grandeur(code);
+  return grandeur(AjouteGrandeurExp(nom, genre));
 }
 
 // --- propagated uncertainty

@@ -37,11 +37,8 @@ protected:
     for (auto& e : sens[1].equation) LibereElement(e);
   }
   Tgrandeur* Ajoute(const char* nom, TgenreGrandeur genre) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, "", genre, "");
-    const TcodeGrandeur code = AjouteGrandeur(g);
+    const TcodeGrandeur code = AjouteGrandeurExp(nom, genre);
     EXPECT_NE(code, grandeurInconnue);
-    grandeur(code)->indexG = code;
     return grandeur(code);
   }
   // n rows, x = pas·r.

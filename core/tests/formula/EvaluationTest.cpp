@@ -38,9 +38,7 @@ protected:
     AffecteValeurLigne(3);
   }
   Tgrandeur* Ajoute(const char* nom, TgenreGrandeur genre) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, "", genre, "");
-    const TcodeGrandeur code = AjouteGrandeur(g);
+    const TcodeGrandeur code = AjouteGrandeurExp(nom, genre);
     EXPECT_NE(code, grandeurInconnue);
     return grandeur(code);
   }

@@ -33,11 +33,7 @@ protected:
   }
   void TearDown() override { listeBoucle().Clear(); }
   static TcodeGrandeur Ajoute(const std::string& nom, TgenreGrandeur genre = Variable) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, "", genre, "");
-    const TcodeGrandeur k = AjouteGrandeur(g);
-    grandeur(k)->indexG = k;
-    return k;
+    return AjouteGrandeurExp(nom, genre);
   }
   static void Donnees(const std::vector<double>& x, const std::vector<double>& y, int page = 1) {
     Tpage& p = ctx().page(page);

@@ -32,11 +32,7 @@ protected:
   }
   void TearDown() override { resetReglages(); }
   Tgrandeur* Ajoute(const std::string& nom, TgenreGrandeur genre) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, "", genre, "");
-    const TcodeGrandeur code = AjouteGrandeur(g);
-    grandeur(code)->indexG = code;
-    return grandeur(code);
+    return grandeur(AjouteGrandeurExp(nom, genre));
   }
   Tmodele& M(int m) { return *ctx().fonctionTheorique[m]; }
   bool Compile(int m, const std::string& ligne) {
