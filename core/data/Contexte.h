@@ -81,6 +81,13 @@ struct TContexte {
   // source kind of the document: 0 keyboard, 1 file, ..., 5 simulation, ... 11 board scope
   int genreAcquisition = 0;
   std::string NomFichierData;
+  std::string NomProgAcquisition;  // the external program that made the document ("ACQUISITION")
+  // State of the open document, beside its name.
+  bool ModifFichier = false;    // changed since it was opened or last saved
+  std::string MessageLecture;   // words of a failed read, shown when the opening ends
+  bool LectureEnCours = false;  // a document is being read: no auto-save, no compilation on typing
+  bool ImportEnCours = false;   // a table is being imported into the document
+  bool AlerteCalcul = false;    // the last calculation ended with an error or missing-value message
   std::string MessageErreur;
   std::string MessageErreurCalcul;
   int NbreHarmAff = 0;
