@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "documents/FenetresDocument.h"
+
+namespace {
+struct SectionTemoin : ISectionFenetre {
+  bool AEcrire() const override { return true; }
+  void EcritConfig(TFichierTexte&) override {}
+  void LitConfig(TFichierTexte&) override {}
+};
+}  // namespace
+
+TEST(FenetresDocument, TextesEnMemoireTantQueRienNEstEnregistre) {
+  SetTextesDocument(nullptr);
+  textesDocument().SetMemoGrandeurs({"y=2*x"});
+  EXPECT_EQ(textesDocument().MemoGrandeurs(), std::vector<std::string>{"y=2*x"});
+  TTextesDocumentMemoire fenetre;
+  SetTextesDocument(&fenetre);
+  EXPECT_TRUE(textesDocument().MemoGrandeurs().empty());
+  textesDocument().SetMemoModeleGlb({"a"});
+  EXPECT_TRUE(fenetre.FenetreModeleGlbExiste());
+  SetTextesDocument(nullptr);  // the default comes back empty
+  EXPECT_TRUE(textesDocument().MemoGrandeurs().empty());
+}
+
+TEST(FenetresDocument, SectionsEnregistreesPuisRetirees) {
+  SectionTemoin temoin;
+  EXPECT_EQ(SectionFenetre(TsectionFenetre::GrapheVar), nullptr);
+  EnregistreSectionFenetre(TsectionFenetre::GrapheVar, &temoin);
+  EXPECT_EQ(SectionFenetre(TsectionFenetre::GrapheVar), &temoin);
+  EXPECT_EQ(SectionFenetre(TsectionFenetre::Euler), nullptr);
+  EnregistreSectionFenetre(TsectionFenetre::GrapheVar, nullptr);
+  EXPECT_EQ(SectionFenetre(TsectionFenetre::GrapheVar), nullptr);
+}
