@@ -362,7 +362,7 @@ bool CompileLignesMemo(std::vector<std::string>& lignes, TerreurMemo& erreur, bo
         lignes.insert(lignes.begin() + static_cast<std::ptrdiff_t>(n) + 1,
                       std::string("'") + MsgParamModeleUtilise);
     }
-    if (!ok) erreur = {offset + pos, lon, aide};
+    if (!ok) erreur = {offset + std::max(pos, 1), std::max(lon, 1), aide};
     offset += static_cast<int>(VersUtf32(lignes[n]).size()) + 1;
   }
   if (ok) {
