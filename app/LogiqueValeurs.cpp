@@ -163,12 +163,12 @@ bool ValideSimulation(Tpage& page, TchampSimulation champ, const TchampsSimulati
   switch (champ) {
     case TchampSimulation::Mini:
       mini = valeur;
-      if (maxi < mini) maxi = 2 * mini;
+      if (maxi <= mini) maxi = 2 * mini;
       if (maxi == mini) maxi = 1;
       break;
     case TchampSimulation::Maxi:
       maxi = valeur;
-      if (mini > maxi) mini = maxi / 2;
+      if (mini >= maxi) mini = maxi / 2;
       if (mini == maxi) mini = -1;
       break;
     case TchampSimulation::Delta: {
@@ -212,12 +212,16 @@ void AppliqueBornes(Tpage& page, const TbornesSimulation& b) {
   if (!page.SetNmes(b.nmes)) return;
   page.miniSimulation = b.mini;
   page.maxiSimulation = b.maxi;
+  if (b.nmes <= avant) return;
   // rows beyond the old count keep what an earlier, longer page held: the typed columns start empty there
   for (int k = 1; k < c.NbGrandeurs; ++k) {
     const Tgrandeur* g = c.grandeurs[k];
     if (g->genreG != Variable || g->fonct->genreC != g_experimentale) continue;
-    for (TVecteur* v : {page.ValeurVar[k].get(), page.IncertVar[k].get()})
-      if (v) std::fill(v->begin() + std::min<size_t>(avant, v->size()), v->begin() + std::min<size_t>(b.nmes, v->size()), NaN);
+    for (TVecteur* v : {page.ValeurVar[k].get(), page.IncertVar[k].get()}) {
+      if (!v) continue;
+      const size_t debut = std::min<size_t>(avant, v->size()), fin = std::min<size_t>(b.nmes, v->size());
+      std::fill(v->begin() + static_cast<std::ptrdiff_t>(debut), v->begin() + static_cast<std::ptrdiff_t>(fin), NaN);
+    }
   }
 }
 

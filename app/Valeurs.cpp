@@ -1024,7 +1024,7 @@ void TFValeurs::TraceGridVariab() {
     sauveLigne_.clear();
     const int ligne = GridVariab->currentIndex().isValid() ? GridVariab->currentIndex().row() : 0;
     ModeleVariab->Reconstruit(incertitudes_);
-    const int hauteur = 2 * QFontInfo(GridVariab->font()).pixelSize() + 3;
+    const int hauteur = 2 * QFontInfo(GridVariab->font()).pointSize() + 3;
     GridVariab->verticalHeader()->setDefaultSectionSize(std::max(hauteur, GridVariab->fontMetrics().height() + 4));
     if (ModeleVariab->rowCount() > 0)
       GridVariab->setCurrentIndex(ModeleVariab->index(std::clamp(ligne, 0, ModeleVariab->rowCount() - 1), 0));

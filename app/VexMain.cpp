@@ -85,7 +85,7 @@ TreponseSauvegarde OuiNonAnnuler(const std::string& question) {
 
 TFVexmetraMain::TFVexmetraMain(const TligneCommande& ligne, QWidget* parent) : QMainWindow(parent) {
   setObjectName("FVexmetraMain");
-  setWindowTitle(qs(MsgVexmetra));
+  Legende(qs(MsgVexmetra));
   resize(1000, 700);
   optionsVisibles_ = ligne.optionsVisibles;
   mdi_ = new QMdiArea(this);
@@ -439,7 +439,7 @@ bool TFVexmetraMain::VerifSauve() {
 }
 
 void TFVexmetraMain::FermeDocument() {
-  setWindowTitle(qs(MsgVexmetra));
+  Legende(qs(MsgVexmetra));
   if (FValeurs) FValeurs->WMVexMaj(majRaz, 0);
   if (const auto& graphe = gestionnaires_[static_cast<size_t>(TfenetreEnfant::GrapheVariab)]) graphe(majRaz, 0);
   for (TfenetreEnfant f : {TfenetreEnfant::GrapheFFT, TfenetreEnfant::Statistique, TfenetreEnfant::GrapheParam})
@@ -512,14 +512,14 @@ void TFVexmetraMain::FinOuvertureFichier(bool LectureOK) {
     for (int p = 1; p <= c.NbrePages; ++p) active = active || c.pages[p]->Active;
     if (!active && c.NbrePages > 0) c.pages[1]->Active = true;
     AjouteFichierRecent(c.NomFichierData);
-    setWindowTitle(qs(MsgVexmetraWindows) + " [" + qs(c.NomFichierData) + "]");
+    Legende(qs(MsgVexmetraWindows) + " [" + qs(c.NomFichierData) + "]");
     for (int p = 1; p <= c.NbrePages; ++p) c.pages[p]->NbrePointsSauves = c.pages[p]->nmes();
   } else {
     RetireFichierRecent(c.NomFichierData);
     MajMenuRecent();
     c.NomFichierData.clear();
     if (!c.MessageLecture.empty()) AfficheErreur(c.MessageLecture);
-    setWindowTitle(qs(MsgVexmetraWindows));
+    Legende(qs(MsgVexmetraWindows));
     MinimiseFenetres();
   }
   c.pageCourante = c.NbrePages > 0 ? 1 : 0;
@@ -585,7 +585,7 @@ bool TFVexmetraMain::FileSaveItemClick() {
   if (ok) {
     AjouteFichierRecent(c.NomFichierData);
     c.ModifFichier = false;
-    setWindowTitle(qs(MsgVexmetraWindows) + " [" + qs(c.NomFichierData) + "]");
+    Legende(qs(MsgVexmetraWindows) + " [" + qs(c.NomFichierData) + "]");
   }
   return ok;
 }
@@ -638,7 +638,7 @@ bool TFVexmetraMain::EnregistreSous(const std::string& nomTape, int filtre) {
   c.NomFichierData = nom;
   AjouteFichierRecent(nom);
   c.ModifFichier = false;
-  setWindowTitle(qs(MsgVexmetraWindows) + " [" + qs(nom) + "]");
+  Legende(qs(MsgVexmetraWindows) + " [" + qs(nom) + "]");
   return true;
 }
 
@@ -830,6 +830,17 @@ void TFVexmetraMain::PageDebutBtnClick() {
 
 void TFVexmetraMain::PageFinBtnClick() {
   if (ctx().pageCourante < ctx().NbrePages) ChangePage(ctx().NbrePages);
+}
+
+void TFVexmetraMain::Legende(const QString& texte) {
+  legende_ = texte;
+  setWindowTitle(texte);
+}
+
+void TFVexmetraMain::changeEvent(QEvent* e) {
+  // a maximized child window would add its own title: the caption stays the document's
+  if (e->type() == QEvent::WindowTitleChange && windowTitle() != legende_) setWindowTitle(legende_);
+  QMainWindow::changeEvent(e);
 }
 
 bool TFVexmetraMain::eventFilter(QObject* objet, QEvent* e) {

@@ -137,6 +137,7 @@ public:
 protected:
   void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* objet, QEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
 private:
   QMdiArea* mdi_;
@@ -145,6 +146,8 @@ private:
   int disposition_ = 0;
   bool optionsVisibles_ = true;
   QWidget* fenetreActive_ = nullptr;
+  QString legende_;
+  void Legende(const QString& texte);
 
   void ConstruitMenus();
   void ConstruitBarrePage();
