@@ -95,7 +95,8 @@ void TmodeleVariab::Reconstruit(bool incertitudes) {
   if (page && c.Variab.Nbre > 0) {
     colonnes_ = ColonnesVariab(incertitudes);
     nmes_ = page->nmes();
-    ligneNouvelle_ = DonneesModifiables() && page->Experimentale && nmes_ < MaxLignes;
+    // at 1,048,576 points the empty row stays: typing there says that no point can be added
+    ligneNouvelle_ = DonneesModifiables() && page->Experimentale;
     editionPermise_ = page->Experimentale;
     for (const TcolonneGrille& col : colonnes_)
       if (!col.incertitude) PrefixeVariab(*c.grandeurs[col.code], *page, col.editable);
@@ -108,13 +109,6 @@ int TmodeleVariab::rowCount(const QModelIndex& parent) const {
 }
 
 void TmodeleVariab::PointAjoute() {
-  if (nmes_ + 1 >= MaxLignes) {
-    // the last possible point: its row was the empty one, and no new empty row follows
-    ++nmes_;
-    ligneNouvelle_ = false;
-    LigneChangee(nmes_ - 1);
-    return;
-  }
   beginInsertRows({}, nmes_ + 1, nmes_ + 1);
   ++nmes_;
   endInsertRows();
@@ -157,7 +151,8 @@ void TmodeleParam::Reconstruit(bool incertitudes) {
   auto& c = ctx();
   colonnes_ = ColonnesParam(incertitudes);
   pages_ = c.NbrePages;
-  pageNouvelle_ = c.genreAcquisition == 5 && c.NbrePages < MaxPages && !colonnes_.empty();
+  // with 32 pages the empty row stays: typing there says that no page can be added
+  pageNouvelle_ = c.genreAcquisition == 5 && !colonnes_.empty();
   for (const TcolonneGrille& col : colonnes_)
     if (!col.incertitude) PrefixeConst(*c.grandeurs[col.code], col.code > BaseParam(ParamNormal));
   endResetModel();
@@ -253,6 +248,7 @@ QWidget* TdelegueCellule::createEditor(QWidget* parent, const QStyleOptionViewIt
   auto* e = new QLineEdit(parent);
   e->setFrame(false);
   e->setProperty("colonne", index.column());
+  e->setProperty("ligne", index.row());
   e->setProperty("modele", QVariant::fromValue(static_cast<QObject*>(const_cast<QAbstractItemModel*>(index.model()))));
   e->installEventFilter(const_cast<TdelegueCellule*>(this));
   return e;
@@ -262,6 +258,13 @@ bool TdelegueCellule::eventFilter(QObject* objet, QEvent* evenement) {
   auto* e = qobject_cast<QLineEdit*>(objet);
   if (e && evenement->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(evenement);
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && apresRetour) {
+      const int ligne = e->property("ligne").toInt(), colonne = e->property("colonne").toInt();
+      emit commitData(e);
+      emit closeEditor(e, QAbstractItemDelegate::NoHint);
+      apresRetour(ligne, colonne);
+      return true;
+    }
     const QString texte = k->text();
     auto* modele = dynamic_cast<TmodeleGrille*>(e->property("modele").value<QObject*>());
     const TcolonneGrille* col = modele ? modele->Colonne(e->property("colonne").toInt()) : nullptr;

@@ -94,6 +94,8 @@ public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
+  // Return validates the cell, then the window chooses the next one.
+  std::function<void(int ligne, int colonne)> apresRetour;
 };
 
 // The keys a cell of the quantity accepts (typing, before any conversion).

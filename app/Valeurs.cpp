@@ -260,7 +260,9 @@ QWidget* TFValeurs::ConstruitTableau() {
   ModeleVariab = new TmodeleVariab(this);
   ModeleVariab->valide = [this](int r, int c, const QString& t) { return ValideCelluleVariab(r, c, t); };
   GridVariab->setModel(ModeleVariab);
-  GridVariab->setItemDelegate(new TdelegueCellule(GridVariab));
+  auto* delegue = new TdelegueCellule(GridVariab);
+  delegue->apresRetour = [this](int r, int c) { ApresRetourGrille(GridVariab, r, c, ajoutPoint_); };
+  GridVariab->setItemDelegate(delegue);
   GridVariab->installEventFilter(this);
   l->addWidget(GridVariab, 1);
   connect(DelLinesBtn, &QToolButton::clicked, this, [this] { SupprimeLignes(); });
@@ -289,7 +291,9 @@ QWidget* TFValeurs::ConstruitParametres() {
   ModeleParam = new TmodeleParam(this);
   ModeleParam->valide = [this](int r, int c, const QString& t) { return ValideCelluleParam(r, c, t); };
   GridParam->setModel(ModeleParam);
-  GridParam->setItemDelegate(new TdelegueCellule(GridParam));
+  auto* delegueParam = new TdelegueCellule(GridParam);
+  delegueParam->apresRetour = [this](int r, int c) { ApresRetourGrille(GridParam, r, c, ajoutPage_); };
+  GridParam->setItemDelegate(delegueParam);
   GridParam->installEventFilter(this);
   l->addWidget(GridParam, 1);
   GridParamGlb = new QTableView(feuille);
@@ -882,6 +886,24 @@ void TFValeurs::FeuilletChange(int onglet) {
 
 void TFValeurs::MessageStatut(const std::string& texte) { StatusBar->showMessage(qs(texte), 8000); }
 
+void TFValeurs::ApresRetourGrille(QTableView* grille, int ligne, int colonne, bool ajout) {
+  auto* m = static_cast<TmodeleGrille*>(grille->model());
+  QModelIndex suivant;
+  if (ajout && ligne + 1 < m->rowCount()) {
+    // a point or page was added: the next row, from its first column
+    suivant = m->index(ligne + 1, grille == GridParam ? colonne : 0);
+  } else {
+    for (int c = colonne + 1; c < m->columnCount() && !suivant.isValid(); ++c)
+      if (m->Editable(ligne, c)) suivant = m->index(ligne, c);
+    for (int c = 0; c <= colonne && !suivant.isValid() && ligne + 1 < m->rowCount(); ++c)
+      if (m->Editable(ligne + 1, c)) suivant = m->index(ligne + 1, c);
+  }
+  ajoutPoint_ = ajoutPage_ = false;
+  if (!suivant.isValid()) return;
+  grille->setCurrentIndex(suivant);
+  grille->edit(suivant);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // keys
 
@@ -1095,9 +1117,8 @@ bool TFValeurs::ValideCelluleVariab(int ligne, int colonne, const QString& texte
       const auto& v = page->ValeurVar[c.VariabExp.index[i]];
       complet = v && static_cast<size_t>(ligne) < v->size() && !std::isnan((*v)[ligne]);
     }
-    if (complet && nmes >= MaxLignes) {
-      MessageStatut(std::string(MsgMaxPoints));
-    } else if (complet && !page->SetNmes(nmes + 1)) {
+    if (complet && (nmes >= MaxLignes || !page->SetNmes(nmes + 1))) {
+      // the row stays as typed, outside the page
       MessageStatut(std::string(MsgMaxPoints));
     } else if (complet) {
       ajout = true;
