@@ -454,9 +454,11 @@ bool TFVexmetraMain::LitFichier(const std::string& nomDonne, bool verif, bool is
   auto& c = ctx();
   std::string nom = nomDonne;
   if (ExtensionMajuscule(nom).empty()) {
-    // a name without extension is a kv3 document
-    nom += ".KV3";
-    if (!fs::exists(nom) && fs::exists(nomDonne + ".kv3")) nom = nomDonne + ".kv3";
+    // a name without extension is a kv3 document of that name with the extension
+    std::error_code e;
+    if (fs::exists(nomDonne + ".KV3", e)) nom = nomDonne + ".KV3";
+    else if (fs::exists(nomDonne + ".kv3", e)) nom = nomDonne + ".kv3";
+    else if (!fs::exists(nomDonne, e)) nom = nomDonne + ".KV3";
   }
   std::error_code ec;
   const fs::file_status etat = fs::status(nom, ec);
@@ -487,7 +489,8 @@ bool TFVexmetraMain::LitFichier(const std::string& nomDonne, bool verif, bool is
   c.LectureEnCours = true;
   bool ok = false;
   try {
-    ok = LitAvecLecteur(ChoixLecteur(ExtensionMajuscule(nom), isPasco), nom, isPasco);
+    const std::string ext = ExtensionMajuscule(nom);
+    ok = LitAvecLecteur(ext.empty() ? TgenreLecteur::Kv3 : ChoixLecteur(ext, isPasco), nom, isPasco);
   } catch (...) {
     // a reader that fails unexpectedly: the user is told, and no half-read document stays
     c.MessageLecture = std::string(MsgErreurLecture) + nom;

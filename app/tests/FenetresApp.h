@@ -31,6 +31,8 @@ protected:
   std::deque<QMessageBox::StandardButton> reponses;
 
   void SetUp() override {
+    boites.clear();
+    reponses.clear();
     ResetContexte();
     listeBoucle().Clear();
     resetReglagesGraphe();
@@ -67,6 +69,7 @@ protected:
     f = std::make_unique<TFVexmetraMain>(ligne);
     f->resize(1000, 700);
     f->show();
+    QApplication::setActiveWindow(f.get());
     QApplication::processEvents();
     return *f;
   }
