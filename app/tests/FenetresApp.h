@@ -1,6 +1,7 @@
 #pragma once
 // What the window tests share: a clean document and program state, the main window, answers to the boxes and
 // pictures kept under png/ in the test folder.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
