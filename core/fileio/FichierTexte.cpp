@@ -201,11 +201,7 @@ void TFichierTexte::LitReel(double& x) {
     return;
   }
   vue.remove_prefix(d);
-  vue = vue.substr(0, vue.find_first_of(" \t"));
-  // the writer's own forms of infinities; "Nan" and any other text give NaN
-  if (vue == "+Inf" || vue == "Inf") x = HUGE_VAL;
-  else if (vue == "-Inf") x = -HUGE_VAL;
-  else x = StrToFloatPoint(vue);
+  x = LitReelItem(vue.substr(0, vue.find_first_of(" \t")));
   if (x == 1E-26) x = std::nan("");
 }
 

@@ -346,3 +346,29 @@ TEST(FichierTexte, EntiersEtOctets) {
   EXPECT_TRUE(FinFichier);
   EXPECT_EQ(LigneLue, "");
 }
+
+TEST(FichierTexte, RangeesDeReels) {
+  struct Cas {
+    std::string item;
+    double attendu;  // NaN: missing
+  };
+  const Cas cas[] = {{" 1.50000000000000E+0000", 1.5},   {"-2.5E-0300", -2.5e-300}, {"+Inf", HUGE_VAL},
+                     {"Inf", HUGE_VAL},                   {"-Inf", -HUGE_VAL},       {"Nan", NAN},
+                     {"4,25", 4.25},                      {"+3", 3},                 {"abc", NAN},
+                     {"inf", NAN},                        {"1e400", NAN},            {"1e-400", 0.0},
+                     {"", NAN}};
+  for (const auto& c : cas) {
+    std::string_view t = c.item;
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    const double x = LitReelItem(t);
+    if (std::isnan(c.attendu)) EXPECT_TRUE(std::isnan(x)) << c.item;
+    else EXPECT_EQ(x, c.attendu) << c.item;
+  }
+  double v[4] = {};
+  EXPECT_EQ(LitRangee("  1 \t 2   Nan  -Inf 5 ", v, 4), 4);
+  EXPECT_EQ(v[1], 2);
+  EXPECT_TRUE(std::isnan(v[2]));
+  EXPECT_EQ(v[3], -HUGE_VAL);
+  EXPECT_EQ(LitRangee("7 8", v, 4), 2);
+  EXPECT_EQ(LitRangee("   ", v, 4), 0);
+}
