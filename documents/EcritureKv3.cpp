@@ -392,15 +392,21 @@ std::string NomKv3(const std::string& nom) {
 bool EcritFichierKv3(const std::string& nom, TsauvegardeKv3 genre) {
   const std::string cible = NomKv3(nom);
   TFichierTexte f;
+  if (!f.OuvreEcriture(cible)) {
+    AfficheErreur(std::string(MsgErreurEcriture));
+    return false;
+  }
+  return EcritFichierKv3(f, cible, genre);
+}
+
+bool EcritFichierKv3(TFichierTexte& f, const std::string& cible, TsauvegardeKv3 genre) {
   std::vector<std::string> perdus;
   bool ok = false;
   try {
-    if (f.OuvreEcriture(cible)) {
-      TecrivainKv3 ecrivain(f, genre, cible);
-      ecrivain.Ecrit();
-      perdus = std::move(ecrivain.perdus);
-      ok = f.Ferme();
-    }
+    TecrivainKv3 ecrivain(f, genre, cible);
+    ecrivain.Ecrit();
+    perdus = std::move(ecrivain.perdus);
+    ok = f.Ferme();
   } catch (const std::exception&) {
     ok = false;
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class TFichierTexte;
+
 // Reads ctx().NomFichierData into the document the caller prepared (emptied). True when at least one page was
 // read; false with ctx().MessageLecture set. What was read stays. Never throws.
 bool LitFichierKv3();
@@ -24,6 +26,13 @@ void AjouteFichierKv3(const std::string& nom);
 // ("Importer traitements"), then has the quantities window recompile and announces majFichier.
 void LitCalculKv3(const std::string& nom);
 
+// The same on a file object the caller opened (a file being written under nom, or a text read from memory);
+// each closes it.
+bool LitFichierKv3(TFichierTexte& f);
+bool EcritFichierKv3(TFichierTexte& f, const std::string& nom, TsauvegardeKv3 genre);
+void AjouteFichierKv3(TFichierTexte& f, const std::string& nom);
+void LitCalculKv3(TFichierTexte& f);
+
 // The answer of the merge dialog about a variable of the file that the open document lacks.
 enum class TreponseFusion { Creer, Remplacer, Abandon };
 // Asked with the file's variable name and the open document's experimental variables; for Remplacer, nomChoisi
@@ -32,3 +41,6 @@ using TdialogueFusion = std::function<TreponseFusion(const std::string& nom,
                                                      const std::vector<std::string>& experimentales,
                                                      std::string& nomChoisi)>;
 void SetDialogueFusion(TdialogueFusion dialogue);
+// Asks the dialog in force.
+TreponseFusion DemandeFusion(const std::string& nom, const std::vector<std::string>& experimentales,
+                             std::string& nomChoisi);

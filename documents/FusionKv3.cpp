@@ -163,9 +163,7 @@ void TfusionKv3::Variables(bool avecGenres) {
     TcodeGrandeur code = IndexNom(nom);
     if (code == grandeurInconnue) {
       std::string choisi;
-      const auto& dialogue = dialogueFusion();
-      const TreponseFusion reponse =
-          dialogue ? dialogue(nom, NomsExperimentaux(), choisi) : TreponseFusion::Abandon;
+      const TreponseFusion reponse = DemandeFusion(nom, NomsExperimentaux(), choisi);
       if (reponse == TreponseFusion::Creer) {
         // the existing pages get missing values, not invented measurements
         code = AjouteGrandeurExp(nom, Variable);
@@ -370,13 +368,20 @@ std::string Prefixe(const std::string& nom) { return std::filesystem::path(nom).
 
 void SetDialogueFusion(TdialogueFusion dialogue) { dialogueFusion() = std::move(dialogue); }
 
+TreponseFusion DemandeFusion(const std::string& nom, const std::vector<std::string>& experimentales,
+                             std::string& nomChoisi) {
+  const auto& dialogue = dialogueFusion();
+  return dialogue ? dialogue(nom, experimentales, nomChoisi) : TreponseFusion::Abandon;
+}
+
 void AjouteFichierKv3(const std::string& nom) {
   TFichierTexte f;
   std::string erreur;
-  if (!f.OuvreLecture(nom, &erreur)) {
-    AfficheErreur(erreur);
-    return;
-  }
+  if (!f.OuvreLecture(nom, &erreur)) return AfficheErreur(erreur);
+  AjouteFichierKv3(f, nom);
+}
+
+void AjouteFichierKv3(TFichierTexte& f, const std::string& nom) {
   if (!f.VerifEnteteFichier()) {
     AfficheErreur(std::string(MsgFormatFichierIncorrect));
     return;
@@ -388,6 +393,7 @@ void AjouteFichierKv3(const std::string& nom) {
     // what was merged stays
     AfficheErreur(std::string(MsgErreurLectureFichier));
   }
+  f.Ferme();
   MajListesGrandeurs();
   fusion.avert().Affiche();
 }
@@ -400,10 +406,11 @@ void LitCalculKv3(const std::string& nom) {
   }
   TFichierTexte f;
   std::string erreur;
-  if (!f.OuvreLecture(nom, &erreur)) {
-    AfficheErreur(erreur);
-    return;
-  }
+  if (!f.OuvreLecture(nom, &erreur)) return AfficheErreur(erreur);
+  LitCalculKv3(f);
+}
+
+void LitCalculKv3(TFichierTexte& f) {
   if (!f.VerifEnteteFichier()) {
     AfficheErreur(std::string(MsgFormatFichierIncorrect));
     return;

@@ -529,16 +529,22 @@ void TlecteurKv3::TextesSansTexte() {
 
 bool LitFichierKv3() {
   auto& c = ctx();
-  c.MessageLecture = std::string(MsgDonneesIncorrectes);
   TFichierTexte f;
   std::string erreur;
   if (!f.OuvreLecture(c.NomFichierData, &erreur)) {
     c.MessageLecture = erreur;
     return false;
   }
+  return LitFichierKv3(f);
+}
+
+bool LitFichierKv3(TFichierTexte& f) {
+  auto& c = ctx();
+  c.MessageLecture = std::string(MsgDonneesIncorrectes);
   // a file of another kind leaves the document as it was
   if (!f.VerifEnteteFichier()) {
     c.MessageLecture = std::string(MsgFormatFichierIncorrect);
+    f.Ferme();
     return false;
   }
   c.LectureEnCours = true;
