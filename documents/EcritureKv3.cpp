@@ -105,8 +105,9 @@ void TecrivainKv3::EcritDocument() {
   if (std::any_of(variab.begin(), variab.end(), [&](int k) { return c.grandeurs[k]->GenreMecanique != gm_position; })) {
     Section(nv, "MECA VAR");
     ParQuantite(variab, [&](const Tgrandeur& g) {
+      // the position's name in the 8-bit text code, as every name: a Greek name (θ) is kept
       if (g.GenreMecanique == gm_position) f_.EcritLigne("0");
-      else f_.EcritLigne(std::to_string(g.GenreMecanique) + " " + g.nomVarPosition);
+      else Texte(std::to_string(g.GenreMecanique) + " " + g.nomVarPosition, g.nom);
     });
   }
   Section(static_cast<int>(exp.size()), "SIGNIF VAR");

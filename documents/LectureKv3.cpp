@@ -178,7 +178,7 @@ void TlecteurKv3::Section() {
     return Suivante();
   }
   if (a("MECA") && a("VAR")) {
-    const auto lignes = Lignes(n);
+    const auto lignes = Ansi(n);
     for (std::size_t i = 0; i < lignes.size(); ++i) {
       Tgrandeur* g = De(codesVar_, i);
       if (!g) continue;
@@ -264,7 +264,10 @@ void TlecteurKv3::Section() {
     return Suivante();
   }
   if (a("PYTHON")) {
-    textes.SetMemoPython(Ansi(n));
+    // a Python text saved without Python quantities was edited: the next save keeps it
+    auto python = Ansi(n);
+    if (!python.empty()) textes.SetPythonEdite(true);
+    textes.SetMemoPython(std::move(python));
     return Suivante();
   }
   if (a("TRIGO")) return void(reglages().AngleEnDegre = option());

@@ -77,5 +77,20 @@ bool Ouvre(const std::string& nom) {
 }
 
 void AttendMemeDocument(const std::string& premier, const std::string& second) {
-  EXPECT_EQ(TDossierTemp::Lit(premier), TDossierTemp::Lit(second));
+  const std::string a = TDossierTemp::Lit(premier), b = TDossierTemp::Lit(second);
+  if (a == b) return;
+  // the first line that differs, with its number
+  std::size_t debut = 0;
+  int ligne = 1;
+  while (debut < a.size() && debut < b.size()) {
+    const std::size_t fa = a.find('\n', debut), fb = b.find('\n', debut);
+    if (a.compare(debut, fa - debut, b, debut, fb - debut) != 0) {
+      ADD_FAILURE() << "ligne " << ligne << " : « " << a.substr(debut, fa - debut) << " » / « "
+                    << b.substr(debut, fb - debut) << " »";
+      return;
+    }
+    debut = fa + 1;
+    ++ligne;
+  }
+  ADD_FAILURE() << "longueurs " << a.size() << " / " << b.size();
 }
