@@ -92,6 +92,30 @@ protected:
     }
     return colonnes;
   }
+  // The file's variables are acted on once their kinds are known (or at the first other section).
+  virtual void Resout(bool avecGenres) = 0;
+  // Before a section: pending names resolved; false once the reading must stop.
+  bool Avant(std::string_view ligne) {
+    if (nomsEnAttente_ && !Contient(ligne, "GENRE VAR")) Resout(false);
+    return continuer_;
+  }
+  // The sections the merge and the import read alike; false for the others.
+  bool SectionCommune(std::string_view ligne, int n, std::string_view refus, bool enTete) {
+    if (Contient(ligne, "NOM CONST")) {
+      NomsConst(n, refus);
+    } else if (Contient(ligne, "NOM VAR")) {
+      NomsVar(n);
+    } else if (Contient(ligne, "GENRE VAR")) {
+      GenresVar(n);
+      if (nomsEnAttente_) Resout(true);
+    } else if (Contient(ligne, "MEMO GRANDEURS")) {
+      AjouteDefinitions(Ansi(n), enTete);
+    } else {
+      return false;
+    }
+    Suivante();
+    return true;
+  }
   // Constants: unknown names become experimental constants; those the open document has experimental must be
   // the first ones.
   void NomsConst(int n, std::string_view refus) {
@@ -117,21 +141,8 @@ public:
     while (continuer_ && kv3::EstSection(f_.LigneLue)) {
       const std::string ligne = f_.LigneLue;
       const int n = NbreItemSection(ligne);
-      if (nomsEnAttente_ && !Contient(ligne, "GENRE VAR")) Variables(false);
-      if (!continuer_) break;
-      if (Contient(ligne, "NOM CONST")) {
-        NomsConst(n, MsgErreurALecture);
-        Suivante();
-      } else if (Contient(ligne, "NOM VAR")) {
-        NomsVar(n);
-        Suivante();
-      } else if (Contient(ligne, "GENRE VAR")) {
-        GenresVar(n);
-        if (nomsEnAttente_) Variables(true);
-        Suivante();
-      } else if (Contient(ligne, "MEMO GRANDEURS")) {
-        AjouteDefinitions(Ansi(n), false);
-        Suivante();
+      if (!Avant(ligne)) break;
+      if (SectionCommune(ligne, n, MsgErreurALecture, false)) {
       } else if (Contient(ligne, "PAGE")) {
         Page();
       } else {
@@ -147,11 +158,11 @@ private:
   std::vector<TcodeGrandeur> carteVar_;
   bool pageAjoutee_ = false;
 
-  void Variables(bool avecGenres);
+  void Resout(bool avecGenres) override;
   void Page();
 };
 
-void TfusionKv3::Variables(bool avecGenres) {
+void TfusionKv3::Resout(bool avecGenres) {
   auto& c = ctx();
   nomsEnAttente_ = false;
   carteVar_.clear();
@@ -206,8 +217,6 @@ void TfusionKv3::Variables(bool avecGenres) {
 
 void TfusionKv3::Page() {
   auto& c = ctx();
-  if (nomsEnAttente_) Variables(false);
-  if (!continuer_) return;
   std::string commentaire;
   f_.LitLigneAnsi(commentaire);
   const bool ajoutee = pageAjoutee_ ? NouvellePage() : AjoutePage();
@@ -288,23 +297,10 @@ public:
       }
       const std::string ligne = f_.LigneLue;
       const int n = NbreItemSection(ligne);
-      if (nomsEnAttente_ && !Contient(ligne, "GENRE VAR")) Compatibles(false);
-      if (!continuer_) break;
+      if (!Avant(ligne)) break;
       auto& c = ctx();
       auto& textes = textesDocument();
-      if (Contient(ligne, "NOM CONST")) {
-        NomsConst(n, MsgVariablesNonCompatibles);
-        Suivante();
-      } else if (Contient(ligne, "NOM VAR")) {
-        NomsVar(n);
-        Suivante();
-      } else if (Contient(ligne, "GENRE VAR")) {
-        GenresVar(n);
-        if (nomsEnAttente_) Compatibles(true);
-        Suivante();
-      } else if (Contient(ligne, "MEMO GRANDEURS")) {
-        AjouteDefinitions(Ansi(n), true);
-        Suivante();
+      if (SectionCommune(ligne, n, MsgVariablesNonCompatibles, true)) {
       } else if (Contient(ligne, "MEMO PYTHON")) {
         textes.SetMemoPython(Ansi(n));
         Suivante();
@@ -327,7 +323,7 @@ public:
 
 private:
   // The open document's experimental variables must be the file's first experimental columns.
-  void Compatibles(bool avecGenres) {
+  void Resout(bool avecGenres) override {
     nomsEnAttente_ = false;
     const auto colonnes = ColonnesFichier(avecGenres);
     const int k = ctx().VariabExp.Nbre;

@@ -420,16 +420,9 @@ void TlecteurKv3::SousSection(Tpage& page) {
   } else if (a("TEXTE") && a("VAR")) {
     bool incomplet = false;
     for (int i = 0; i < c.VariabTexte.Nbre && !incomplet; ++i) {
-      const TcodeGrandeur code = c.VariabTexte.index[i];
-      std::string texte;
-      for (int r = 0; r < n; ++r) {
-        f_.LitLigneAnsi(texte);
-        if (f_.FinFichier) {
-          incomplet = true;
-          break;
-        }
-        if (r < MaxLignes) page.setTexteVar(code, r, texte);
-      }
+      const auto textes = kv3::LignesAnsi(f_, n, incomplet);
+      for (std::size_t r = 0; r < textes.size() && r < static_cast<std::size_t>(MaxLignes); ++r)
+        page.setTexteVar(c.VariabTexte.index[i], static_cast<int>(r), textes[r]);
     }
     if (incomplet) avert.pagesIncompletes.insert(page.Numero);
   } else if (a("TEXTE") && a("CONST")) {
