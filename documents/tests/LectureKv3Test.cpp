@@ -101,12 +101,16 @@ TEST_F(Lecture, FormesAnciennesEtCasParticuliers) {
          EXPECT_EQ(V(1, "x", 0), 3);
        }},
       {"anciennes expressions",
-       Fichier({Entete, "£4 MEMO GRANDEURS", "for i:=1 to nbre do", "FOR j:=1 TO Nmax DO", "y=envneg(u)",
-                "z=envneg(sin(u))+(2)", "£1 NOM VAR", "x", "£1 PAGE COMMENT", "", "&2 OPTIONS", "1", "1"}),
+       Fichier({Entete, "£7 MEMO GRANDEURS", "for i:=1 to nbre do", "for i:=2 to nombre do", "for k:=0 to npoints do",
+                "for k:=3 to n do", "FOR j:=1 TO Nmax DO", "y=envneg(u)", "z=envneg(sin(u))+(2)", "£1 NOM VAR", "x",
+                "£1 PAGE COMMENT", "", "&1 BITMAP", "../../Photo.JPG", "&2 OPTIONS", "1", "1"}),
        [&] {
          EXPECT_EQ(textesDocument().MemoGrandeurs(),
-                   (std::vector<std::string>{"for i:=1 to " + npoints + " do", "FOR j:=1 TO Nmax DO", "y=env(u,min)",
-                                             "z=env(sin(u),min)+(2)"}));
+                   (std::vector<std::string>{"for i:=1 to " + npoints + " do", "for i:=2 to " + npoints + " do",
+                                             "for k:=0 to " + npoints + " do", "for k:=3 to " + npoints + " do",
+                                             "FOR j:=1 TO Nmax DO", "y=env(u,min)", "z=env(sin(u),min)+(2)"}));
+         // an attached file names a file of the document's folder, nothing outside it
+         EXPECT_EQ(P(1).NomFichierBitMapStocke(), "Photo.JPG");
        }},
       {"noms anciens, NOM SAUVE, DATETIME, octets 123 à 127",
        Fichier({Entete, "£3 NOM VAR", "Longueur d''onde", "%", "Longueur d'onde", "£2 NOM SAUVE", "p1", "p2",
