@@ -227,8 +227,11 @@ TEST_F(AllerRetour, DocumentsAuHasardReecritsALIdentique) {
       for (int r = 0; r < P(p).nmes(); ++r) {
         ASSERT_LT(static_cast<std::size_t>(r), avant[p].size());  // only empty trailing rows are left out
         const double a = avant[p][r], b = V(p, exp0, r);
-        if (std::isnan(a) || std::isinf(a) || a == 0) EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b)));
-        else EXPECT_LE(std::fabs(a - b), 5e-15 * std::fabs(a)) << a << " " << b;
+        if (std::isnan(a) || std::isinf(a) || a == 0) {
+          EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b)));
+        } else {
+          EXPECT_LE(std::fabs(a - b), 5e-15 * std::fabs(a)) << a << " " << b;
+        }
       }
     EXPECT_TRUE(dialogues().erreurs.empty());
     SetGrapheVariabDocument(nullptr);

@@ -298,7 +298,9 @@ TEST_F(Lecture, ToutesLesTroncaturesSOuvrentSansPlantage) {
     SetUp();
     TDossierTemp::Ecrit(dossier / "t.kv3", complet.substr(0, coupure));
     const bool ok = Ouvre(dossier / "t.kv3");
-    if (!ok) EXPECT_FALSE(ctx().MessageLecture.empty());
+    if (!ok) {
+      EXPECT_FALSE(ctx().MessageLecture.empty());
+    }
     EXPECT_LE(ctx().NbrePages, 2);
     EXPECT_FALSE(ctx().LectureEnCours);
     // cut inside the rows of a page: the user is told

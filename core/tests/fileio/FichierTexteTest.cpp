@@ -361,8 +361,11 @@ TEST(FichierTexte, RangeesDeReels) {
     std::string_view t = c.item;
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
     const double x = LitReelItem(t);
-    if (std::isnan(c.attendu)) EXPECT_TRUE(std::isnan(x)) << c.item;
-    else EXPECT_EQ(x, c.attendu) << c.item;
+    if (std::isnan(c.attendu)) {
+      EXPECT_TRUE(std::isnan(x)) << c.item;
+    } else {
+      EXPECT_EQ(x, c.attendu) << c.item;
+    }
   }
   double v[4] = {};
   EXPECT_EQ(LitRangee("  1 \t 2   Nan  -Inf 5 ", v, 4), 4);

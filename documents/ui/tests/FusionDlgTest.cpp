@@ -71,6 +71,8 @@ TEST_F(FusionDlgTest, ReponsesParLesBoutons) {
     std::string choisi;
     const TreponseFusion r = DemandeFusion("v", {"t", "x"}, choisi);
     EXPECT_EQ(r, c.attendue);
-    if (r == TreponseFusion::Remplacer) EXPECT_EQ(choisi, c.nom);
+    if (r == TreponseFusion::Remplacer) {
+      EXPECT_EQ(choisi, c.nom);
+    }
   }
 }
