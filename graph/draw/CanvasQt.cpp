@@ -3,8 +3,6 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 
-QColor VersQColor(TColor c) { return QColor(RougeDe(c), VertDe(c), BleuDe(c)); }
-
 TcanvasQt::TcanvasQt(QPainter& p) : p_(p) {
   p_.setRenderHint(QPainter::Antialiasing, false);
   p_.setRenderHint(QPainter::TextAntialiasing, true);

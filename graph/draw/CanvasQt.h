@@ -4,8 +4,7 @@
 #include <QPainter>
 
 #include "model/Canvas.h"
-
-QColor VersQColor(TColor c);
+#include "platform/CouleursQt.h"
 
 class TcanvasQt : public TcanvasGraphe {
 public:
