@@ -34,6 +34,8 @@ public:
   bool LitOption(TgrapheVex& graphe);
   // Replaces the placeholders of displayed line i (%X, %Y, %S, %Pi, %Mi, %Ci).
   void SetPourCent(int i);
+  // Physical values of the points from their pixels (fractions of the output for a title).
+  void PointsDepuisPixels(bool point1, bool point2);
 
   TgrapheVex* Fgraphe = nullptr;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -78,8 +80,6 @@ private:
   void DrawLigne();
   void Fleche(int px, int py, int qx, int qy, int f);
   void Legende();
-  // Physical values of the points from their pixels (fractions of the output for a title).
-  void PointsDepuisPixels(bool point1, bool point2);
 };
 
 // Head of an arrow with its tip at p and its tail at q, for a font of height 2f: the filled triangle, when the

@@ -1,7 +1,7 @@
 #include "OutilsGraphe.h"
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 
 #include "base/Reglages.h"
 #include "base/Services.h"
@@ -14,7 +14,7 @@ void AppliTest() {
   static int argc = 1;
   static char nom[] = "graph_tests";
   static char* argv[] = {nom, nullptr};
-  static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+  static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
   (void)app;
 }
 
