@@ -1,5 +1,7 @@
 #include "OutilsGraphe.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QApplication>
 
@@ -83,3 +85,15 @@ Trect ImageTest::BoiteEncre(const Trect& r) const {
       }
   return b;
 }
+
+namespace {
+// The application exists before any fixture is built (widgets are members of some).
+class EnvironnementQt : public ::testing::Environment {
+public:
+  void SetUp() override {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    AppliTest();
+  }
+};
+const auto* const gEnvironnement = ::testing::AddGlobalTestEnvironment(new EnvironnementQt);
+}  // namespace
