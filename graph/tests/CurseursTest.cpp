@@ -375,6 +375,37 @@ TEST_F(Curseurs, CurseursDeDonneesEtCorde) {
   EXPECT_EQ(Couleur(img.image, e40.x + 5, e40.y - 5), Rouge);
 }
 
+TEST_F(Curseurs, VueDEnsemble) {
+  auto* texte = new Tdessin(&g);
+  texte->Texte = {"maximum", "%X"};
+  texte->x1 = 2.35, texte->y1 = 2;
+  texte->x2 = 4, texte->y2 = 1.5;
+  texte->MotifTexte = mtFleche;
+  texte->avecCadre = true;
+  auto* ligne = new Tdessin(&g);
+  ligne->isTexte = false;
+  ligne->x1 = 5, ligne->y1 = -1, ligne->x2 = 8.5, ligne->y2 = -0.2;
+  ligne->TexteLigne = tlPente;
+  ligne->MotifTexte = mtFleche;
+  g.Dessins.Add(texte);
+  g.Dessins.Add(ligne);
+  g.CurReticuleDataActif = true;
+  g.CurseurOsc[4] = {0, 0, 30, 0, 0, grandeur(y), 0, 1};
+  g.CurseurOsc[5] = {0, 0, 120, 0, 0, grandeur(y), 0, 1};
+  for (int k = 4; k <= 5; ++k) {
+    g.cCourant = k;
+    g.SetSegmentReal(g.CurseurOsc[k].indexPoint);
+  }
+  g.InitReticule(480, 300);
+  boite.Invalide();
+  QImage im = Grab();
+  im.save(QString::fromStdString(DossierSorties() + "boite_vue_ensemble.png"));
+  EXPECT_TRUE(Proche(im, 480, 30, Rouge));
+  EXPECT_TRUE(Proche(im, Pixel(120).x, 30, Rouge));
+  ASSERT_NE(ligne->sousDessin, nullptr);
+  EXPECT_FALSE(ligne->sousDessin->Texte.front().empty());
+}
+
 TEST_F(Curseurs, AnnotationTraineeDansLaSuperposition) {
   Tdessin d(&g);
   d.Texte = {"En route"};
