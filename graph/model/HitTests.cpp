@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
@@ -22,6 +25,71 @@ constexpr int SeuilPoint = 64, SeuilEquivalence = 16, SeuilPoignee = 10, SeuilCu
 inline double ArrondiPair(double v) {
   constexpr double magique = 6755399441055744.0;  // 1.5 * 2^52
   return (v + magique) - magique;
+}
+
+struct TransformeLineaire {
+  double a0, b0, a1, b1, lo0, hi0, lo1, hi1;
+};
+
+// Distance of point j to (cx, cy) in pixels, +inf when the point has no pixel within the limits (a missing
+// value fails every comparison).
+inline double DistancePoint(const double* X, const double* Y, int j, double cx, double cy, int mode,
+                            const TransformeLineaire& T) {
+  const double rx = ArrondiPair(T.a0 * X[j] + T.b0);
+  const bool okx = rx >= T.lo0 && rx <= T.hi0;
+  if (mode == 1) return okx ? std::fabs(rx - cx) : HUGE_VAL;
+  const double ry = ArrondiPair(T.a1 * Y[j] + T.b1);
+  const bool ok = okx && ry >= T.lo1 && ry <= T.hi1;
+  const double d = mode == 2 ? std::fabs(ry - cy) : std::fabs(rx - cx) + std::fabs(ry - cy);
+  return ok ? d : HUGE_VAL;
+}
+
+// Blocks of points: the smallest distance of a block first (branch-free, two points at a time), then, only in a
+// block that beats the best so far, the first point reaching it. Returns the first index of the smallest distance
+// under `meilleur` (which it lowers), or -1.
+int PlusProcheLineaire(const double* X, const double* Y, int debut, int fin, int x, int y, int mode,
+                       const TransformeLineaire& T, double& meilleur) {
+  constexpr int Bloc = 1024;
+  const double cx = x, cy = y;
+  int resultat = -1;
+  for (int b = debut; b <= fin; b += Bloc) {
+    const int e = std::min(fin, b + Bloc - 1);
+    double mini = HUGE_VAL;
+    int j = b;
+#if defined(__SSE2__)
+    const __m128d magique = _mm_set1_pd(6755399441055744.0), infini = _mm_set1_pd(HUGE_VAL);
+    const __m128d signe = _mm_set1_pd(-0.0);
+    const __m128d a0 = _mm_set1_pd(T.a0), b0 = _mm_set1_pd(T.b0), a1 = _mm_set1_pd(T.a1), b1 = _mm_set1_pd(T.b1);
+    const __m128d lo0 = _mm_set1_pd(T.lo0), hi0 = _mm_set1_pd(T.hi0), lo1 = _mm_set1_pd(T.lo1), hi1 = _mm_set1_pd(T.hi1);
+    const __m128d vx = _mm_set1_pd(cx), vy = _mm_set1_pd(cy);
+    __m128d m2 = infini;
+    for (; j + 1 <= e; j += 2) {
+      const __m128d rx = _mm_sub_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(a0, _mm_loadu_pd(X + j)), b0), magique), magique);
+      __m128d ok = _mm_and_pd(_mm_cmpge_pd(rx, lo0), _mm_cmple_pd(rx, hi0));
+      __m128d d = _mm_andnot_pd(signe, _mm_sub_pd(rx, vx));
+      if (mode != 1) {
+        const __m128d ry = _mm_sub_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(a1, _mm_loadu_pd(Y + j)), b1), magique), magique);
+        ok = _mm_and_pd(ok, _mm_and_pd(_mm_cmpge_pd(ry, lo1), _mm_cmple_pd(ry, hi1)));
+        const __m128d dy = _mm_andnot_pd(signe, _mm_sub_pd(ry, vy));
+        d = mode == 2 ? dy : _mm_add_pd(d, dy);
+      }
+      d = _mm_or_pd(_mm_and_pd(ok, d), _mm_andnot_pd(ok, infini));
+      m2 = _mm_min_pd(m2, d);
+    }
+    mini = std::min(_mm_cvtsd_f64(m2), _mm_cvtsd_f64(_mm_unpackhi_pd(m2, m2)));
+#endif
+    for (; j <= e; ++j) mini = std::min(mini, DistancePoint(X, Y, j, cx, cy, mode, T));
+    if (!(mini < meilleur)) continue;
+    // this block holds a nearer point: its first nearest, found again one point at a time
+    for (int k = b; k <= e; ++k) {
+      const double d = DistancePoint(X, Y, k, cx, cy, mode, T);
+      if (d < meilleur) {
+        resultat = k;
+        meilleur = d;
+      }
+    }
+  }
+  return resultat;
 }
 
 }  // namespace
@@ -42,35 +110,14 @@ int TgrapheVex::Proche(const TCourbe& c, int debut, int fin, int x, int y, Tdist
                         wm.Graduation != gLog && wm.Graduation != gInv && wm.Graduation != gdB;
   if (lineaire) {
     // the world transform written out: pixel = nearest(a·v + b), within the worlds' integer limits
-    const double a0 = w0.a, b0 = w0.b, am = wm.a, bm = wm.b;
-    const double lo0 = w0.miniInt, hi0 = w0.maxiInt, lom = wm.miniInt, him = wm.maxiInt;
-    const double cx = x, cy = y;
+    const TransformeLineaire T{w0.a, w0.b, wm.a, wm.b, static_cast<double>(w0.miniInt), static_cast<double>(w0.maxiInt),
+                               static_cast<double>(wm.miniInt), static_cast<double>(wm.maxiInt)};
     double meilleur = seuil;
-    for (int j = debut; j <= fin; ++j) {
-      const double qx = a0 * X[j] + b0;
-      if (!(qx > -2.0e9 && qx < 2.0e9)) continue;
-      const double rx = ArrondiPair(qx);
-      if (rx < lo0 || rx > hi0) continue;
-      double d;
-      if (mode == dpX) {
-        d = std::fabs(rx - cx);
-      } else {
-        const double qy = am * Y[j] + bm;
-        if (!(qy > -2.0e9 && qy < 2.0e9)) continue;
-        const double ry = ArrondiPair(qy);
-        if (ry < lom || ry > him) continue;
-        d = mode == dpY ? std::fabs(ry - cy) : std::fabs(rx - cx) + std::fabs(ry - cy);
-      }
-      if (d < meilleur) {
-        meilleur = d;
-        resultat = j;
-      }
-    }
+    resultat = PlusProcheLineaire(X, Y, debut, fin, x, y, mode, T, meilleur);
     if (resultat >= 0) {
       distance = static_cast<int>(meilleur);
-      px = static_cast<int>(ArrondiPair(a0 * X[resultat] + b0));
-      const int cy2 = wm.affecteEntier(Y[resultat]);
-      py = cy2;
+      px = static_cast<int>(ArrondiPair(w0.a * X[resultat] + w0.b));
+      py = wm.affecteEntier(Y[resultat]);
     }
     return resultat;
   }
