@@ -176,13 +176,33 @@ std::string Cartes(const TgrapheVex& g) {
 Tpixel Souris(int k) { return {100 + (k * 37) % 1700, 100 + (k * 53) % 850}; }
 
 constexpr int Clics = 64;
+// The numpy side: the best of three passes over the clicks, in seconds per click.
+constexpr const char* MeilleurTempsParClic = R"(
+clics = [(100 + (k * 37) % 1700, 100 + (k * 53) % 850) for k in range(64)]
+best = 1e9
+for _ in range(3):
+    t = time.perf_counter()
+    for c in clics: proche(*c)
+    best = min(best, (time.perf_counter() - t) / len(clics))
+print(best)
+)";
 
-void PointProche_vex(benchmark::State& state) {
+// The engine of the search benchmarks: one curve of 1,048,576 points, or 32 curves of 32,768 points of the current
+// page, scaled on a 1920 x 1080 output.
+void GrapheRecherche(TgrapheVex& g, bool pages) {
   auto& d = donnees();
-  TgrapheVex g;
-  g.AjouteCourbe(&d.t, &d.sinus, 1, N, d.temps, nullptr, 1);
+  ctx().pageCourante = 1;
+  if (pages)
+    for (int p = 0; p < 32; ++p) g.AjouteCourbe(&d.t, &d.pages[p], 1, 32768, d.temps, nullptr, 1);
+  else
+    g.AjouteCourbe(&d.t, &d.sinus, 1, N, d.temps, nullptr, 1);
   g.LimiteFenetre = {0, 0, 1920, 1080};
   g.ChercheMonde();
+}
+
+void PointProche_vex(benchmark::State& state) {
+  TgrapheVex g;
+  GrapheRecherche(g, false);
   int k = 0, trouves = 0;
   for (auto _ : state) {
     Tpixel s = Souris(k++ % Clics);
@@ -191,38 +211,24 @@ void PointProche_vex(benchmark::State& state) {
   benchmark::DoNotOptimize(trouves);
 }
 void PointProche_ref(benchmark::State& state) {
-  auto& d = donnees();
   TgrapheVex g;
-  g.AjouteCourbe(&d.t, &d.sinus, 1, N, d.temps, nullptr, 1);
-  g.LimiteFenetre = {0, 0, 1920, 1080};
-  g.ChercheMonde();
+  GrapheRecherche(g, false);
   const std::string script = "import time, numpy as np\n" + Cartes(g) + R"(
 i = np.arange(1 << 20)
 x, y = i * 1e-4, np.sin(i * 1e-3)
-clics = [(100 + (k * 37) % 1700, 100 + (k * 53) % 850) for k in range(64)]
 def proche(cx, cy):
     px, py = np.rint(a0 * x + b0), np.rint(a1 * y + b1)
     d = np.abs(px - cx) + np.abs(py - cy)
     j = int(np.argmin(d))
     return j if d[j] < 64 else -1
-best = 1e9
-for _ in range(3):
-    t = time.perf_counter()
-    for c in clics: proche(*c)
-    best = min(best, (time.perf_counter() - t) / len(clics))
-print(best)
-)";
+)" + std::string(MeilleurTempsParClic);
   for (auto _ : state) state.SetIterationTime(TempsPython(script));
 }
 
 // 32 curves of 32,768 points, all of the current page: the search looks at every one.
 void CourbeProche_vex(benchmark::State& state) {
-  auto& d = donnees();
-  ctx().pageCourante = 1;
   TgrapheVex g;
-  for (int p = 0; p < 32; ++p) g.AjouteCourbe(&d.t, &d.pages[p], 1, 32768, d.temps, nullptr, 1);
-  g.LimiteFenetre = {0, 0, 1920, 1080};
-  g.ChercheMonde();
+  GrapheRecherche(g, true);
   int k = 0, trouves = 0;
   for (auto _ : state) {
     Tpixel s = Souris(k++ % Clics);
@@ -231,18 +237,12 @@ void CourbeProche_vex(benchmark::State& state) {
   benchmark::DoNotOptimize(trouves);
 }
 void CourbeProche_ref(benchmark::State& state) {
-  auto& d = donnees();
-  ctx().pageCourante = 1;
   TgrapheVex g;
-  for (int p = 0; p < 32; ++p) g.AjouteCourbe(&d.t, &d.pages[p], 1, 32768, d.temps, nullptr, 1);
-  g.LimiteFenetre = {0, 0, 1920, 1080};
-  g.ChercheMonde();
+  GrapheRecherche(g, true);
   const std::string script = "import time, numpy as np\n" + Cartes(g) + R"(
 i = np.arange(32768)
 x = i * 1e-4
 ys = [np.sin(i * 2e-3 + p * 0.1) * (1 + p * 0.05) for p in range(32)]
-clics = [(100 + (k * 37) % 1700, 100 + (k * 53) % 850) for k in range(64)]
-px = np.rint(a0 * x + b0)
 def proche(cx, cy):
     meilleure, dmin = -1, 64
     dx = np.abs(np.rint(a0 * x + b0) - cx)
@@ -251,13 +251,7 @@ def proche(cx, cy):
         j = int(np.argmin(d))
         if d[j] < dmin: meilleure, dmin = p, d[j]
     return meilleure
-best = 1e9
-for _ in range(3):
-    t = time.perf_counter()
-    for c in clics: proche(*c)
-    best = min(best, (time.perf_counter() - t) / len(clics))
-print(best)
-)";
+)" + std::string(MeilleurTempsParClic);
   for (auto _ : state) state.SetIterationTime(TempsPython(script));
 }
 

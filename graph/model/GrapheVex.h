@@ -267,6 +267,8 @@ private:
   enum TdistanceProche { dpManhattan, dpX, dpY };
   int Proche(const TCourbe& c, int debut, int fin, int x, int y, TdistanceProche mode, int seuil, int& px, int& py,
              int& distance) const;
+  // The curve of the current page with the nearest point under 64 pixels (model curves only when asked).
+  int CourbeLaPlusProche(int x, int y, bool modele) const;
   // drawing helpers (graph_draw)
   friend struct TdessinAxes;
   friend struct TtraceLigne;

@@ -136,6 +136,17 @@ int TgrapheVex::Proche(const TCourbe& c, int debut, int fin, int x, int y, Tdist
   return resultat;
 }
 
+namespace {
+// Moves (x, y) onto the pixel found; y stays when the point's row has no pixel (horizontal searches).
+int Deplace(int i, int px, int py, int& x, int& y) {
+  if (i >= 0) {
+    x = px;
+    if (!codePixel(py)) y = py;
+  }
+  return i;
+}
+}  // namespace
+
 int TgrapheVex::PointProche(int& x, int& y, int indexCourbe, bool limite, bool Xseul) const {
   const TCourbe* c = courbes[indexCourbe];
   if (!c) return -1;
@@ -149,11 +160,7 @@ int TgrapheVex::PointProche(int& x, int& y, int indexCourbe, bool limite, bool X
   }
   int px = x, py = y, d;
   const int i = Proche(*c, debut, fin, x, y, Xseul ? dpX : dpManhattan, SeuilPoint, px, py, d);
-  if (i >= 0) {
-    x = px;
-    if (!codePixel(py)) y = py;
-  }
-  return i;
+  return Deplace(i, px, py, x, y);
 }
 
 int TgrapheVex::PointProcheModele(int& x, int& y) const {
@@ -165,47 +172,30 @@ int TgrapheVex::PointProcheModeleX(int& x, int& y) const {
   const TCourbe* c = courbes[indexReticuleModele];
   if (!c) return -1;
   int px = x, py = y, d;
-  const int i = Proche(*c, c->DebutC, c->finC, x, y, dpX, std::abs(x - CurseurOsc[1].xi), px, py, d);
-  if (i >= 0) {
-    x = px;
-    if (!codePixel(py)) y = py;
-  }
-  return i;
+  const int seuil = std::abs(x - CurseurOsc[1].xi);
+  const int i = Proche(*c, c->DebutC, c->finC, x, y, dpX, seuil, px, py, d);
+  return Deplace(i, px, py, x, y);
 }
 
 int TgrapheVex::PointProcheModeleY(int& x, int& y) const {
   const TCourbe* c = courbes[indexReticuleModele];
   if (!c) return -1;
   int px = x, py = y, d;
-  const int i = Proche(*c, c->DebutC, c->finC, x, y, dpY, std::abs(y - CurseurOsc[1].yi), px, py, d);
-  if (i >= 0) {
-    x = px;
-    y = py;
-  }
-  return i;
+  const int seuil = std::abs(y - CurseurOsc[1].yi);
+  const int i = Proche(*c, c->DebutC, c->finC, x, y, dpY, seuil, px, py, d);
+  return Deplace(i, px, py, x, y);
 }
 
-int TgrapheVex::CourbeProche(int& x, int& y) const {
+int TgrapheVex::CourbeProche(int& x, int& y) const { return CourbeLaPlusProche(x, y, false); }
+
+int TgrapheVex::CourbeModeleProche(int& x, int& y) const { return CourbeLaPlusProche(x, y, true); }
+
+int TgrapheVex::CourbeLaPlusProche(int x, int y, bool modele) const {
   const int page = ctx().pageCourante;
   int meilleure = -1, meilleur = SeuilPoint;
   for (int k = 0; k < courbes.Count(); ++k) {
     const TCourbe& c = *courbes[k];
-    if (c.Pag != page) continue;
-    int px, py, d;
-    if (Proche(c, c.DebutC, c.finC, x, y, dpManhattan, meilleur, px, py, d) >= 0) {
-      meilleur = d;
-      meilleure = k;
-    }
-  }
-  return meilleure;
-}
-
-int TgrapheVex::CourbeModeleProche(int& x, int& y) const {
-  const int page = ctx().pageCourante;
-  int meilleure = -1, meilleur = SeuilPoint;
-  for (int k = 0; k < courbes.Count(); ++k) {
-    const TCourbe& c = *courbes[k];
-    if (c.Pag != page || c.IndexModele != 1 || c.CourbeExp) continue;
+    if (c.Pag != page || (modele && (c.IndexModele != 1 || c.CourbeExp))) continue;
     int px, py, d;
     if (Proche(c, c.DebutC, c.finC, x, y, dpManhattan, meilleur, px, py, d) >= 0) {
       meilleur = d;
@@ -275,6 +265,17 @@ bool TgrapheVex::GetReticuleModeleProche(int x, int y) const {
   return std::abs(CurseurOsc[1].xi - x) + std::abs(CurseurOsc[1].yi - y) < SeuilCurseur;
 }
 
+namespace {
+// The cursor on point i of the curve, at that point's pixel (x, y).
+void PlaceCurseur(TcurseurOsc& c, const TCourbe& courbe, int i, int x, int y) {
+  c.indexPoint = i;
+  c.xi = x;
+  c.yi = y;
+  c.valeurX = (*courbe.valX)[i];
+  c.valeurY = (*courbe.valY)[i];
+}
+}  // namespace
+
 void TgrapheVex::SetSegmentInt(int x, int y) {
   const int k = cCourant;
   if (k < 1 || k > 5 || !monde[0].defini || (!monde[1].defini && !monde[2].defini)) return;
@@ -292,14 +293,7 @@ void TgrapheVex::SetSegmentInt(int x, int y) {
       }
     }
   }
-  if (i >= 0) {
-    const TCourbe& courbe = *courbes[c.indexCourbe];
-    c.indexPoint = i;
-    c.xi = x;
-    c.yi = y;
-    c.valeurX = (*courbe.valX)[i];
-    c.valeurY = (*courbe.valY)[i];
-  }
+  if (i >= 0) PlaceCurseur(c, *courbes[c.indexCourbe], i, x, y);
   hote().DemandeRepeint();
 }
 
@@ -320,14 +314,7 @@ void TgrapheVex::SetReticuleModele(int x, int y, bool selonX, bool selonY) {
   TcurseurOsc& c = CurseurOsc[1];
   if (!monde[0].defini || c.mondeC < 1 || c.mondeC > 10 || !monde[c.mondeC].defini) return;
   const int i = selonX && selonY ? PointProcheModele(x, y) : selonX ? PointProcheModeleX(x, y) : PointProcheModeleY(x, y);
-  if (i >= 0) {
-    const TCourbe& courbe = *courbes[indexReticuleModele];
-    c.indexPoint = i;
-    c.xi = x;
-    c.yi = y;
-    c.valeurX = (*courbe.valX)[i];
-    c.valeurY = (*courbe.valY)[i];
-  }
+  if (i >= 0) PlaceCurseur(c, *courbes[indexReticuleModele], i, x, y);
   hote().DemandeRepeint();
 }
 
@@ -373,64 +360,36 @@ void TgrapheVex::SetStatusReticuleData(std::vector<TligneGrille>& grille) {
         uo.mondeC != 0) {
       bool sansPente = uc.xi == uo.xi;
       const TindiceMonde W = mondeDefini(CurseurOsc[4].mondeC) ? CurseurOsc[4].mondeC : 1;
-      Tgrandeur* axeY = monde[W].Axe;
-      const double Yc = uc.valeurY, Yo = uo.valeurY, Xc = uc.valeurX, Xo = uo.valeurX;
-      double a = 1, d = 1;
-      std::string label, valeur;
-      const std::string delta = "\u0394";
-      switch (monde[W].Graduation) {
-        case gLin:
-          label = delta + nom(axeY);
-          a = Yc - Yo;
-          valeur = axeY ? axeY->formatValeurEtUnite(a) : formatReel(a);
-          break;
-        case gLog:
-          label = nom(axeY) + "*";
-          valeur = formatReel(Yc / Yo);
-          a = std::log10(Yc / Yo);
-          break;
-        case gInv:
-          label = delta + nom(axeY);
-          a = 1 / Yo - 1 / Yc;
-          valeur = formatReel(a);
-          break;
-        case gdB:
-          label = delta + nom(axeY);
-          a = 20 * std::log10(Yc / Yo);
-          valeur = formatChiffres(3, a) + " dB";
-          break;
-        case gBits:
-          label = nom(axeY);
-          a = 1;
-          break;
-        default: sansPente = true; break;
-      }
+      // the difference between the two cursors by the graduation of a world: label, text and value (false when
+      // that graduation gives no slope; dB and bits only on the ordinate)
+      struct Ecart {
+        std::string label, valeur;
+        double v = 1;
+        bool pente = true;
+      };
+      auto ecart = [&](Tgraduation gr, Tgrandeur* axe, double c, double o, bool ordonnee) {
+        Ecart e;
+        const std::string delta = "\u0394" + nom(axe);
+        if (gr == gLin) e = {delta, "", c - o}, e.valeur = axe ? axe->formatValeurEtUnite(e.v) : formatReel(e.v);
+        else if (gr == gLog) e = {nom(axe) + "*", formatReel(c / o), std::log10(c / o)};
+        else if (gr == gInv) e = {delta, "", 1 / o - 1 / c}, e.valeur = formatReel(e.v);
+        else if (gr == gdB && ordonnee) e = {delta, "", 20 * std::log10(c / o)}, e.valeur = formatChiffres(3, e.v) + " dB";
+        else if (gr == gBits && ordonnee) e = {nom(axe), "", 1};
+        else e.pente = false;
+        return e;
+      };
+      const Ecart ey = ecart(monde[W].Graduation, monde[W].Axe, uc.valeurY, uo.valeurY, true);
+      sansPente = sansPente || !ey.pente;
+      const double a = ey.v;
       bool echec = !std::isfinite(a) && !sansPente;
       if (!echec) {
-        if (optionCurseur.contient(coDeltaY) && CurseurOsc[4].mondeC == CurseurOsc[5].mondeC) liste(label, valeur);
-        switch (monde[0].Graduation) {
-          case gLin:
-            label = delta + nom(axeX);
-            d = Xc - Xo;
-            valeur = axeX ? axeX->formatValeurEtUnite(d) : formatReel(d);
-            break;
-          case gLog:
-            label = nom(axeX) + "*";
-            valeur = formatReel(Xc / Xo);
-            d = std::log10(Xc / Xo);
-            break;
-          case gInv:
-            label = delta + nom(axeX);
-            d = 1 / Xo - 1 / Xc;
-            valeur = formatReel(d);
-            break;
-          default:
-            sansPente = true;
-            label.clear();
-            break;
-        }
+        if (optionCurseur.contient(coDeltaY) && CurseurOsc[4].mondeC == CurseurOsc[5].mondeC && ey.pente)
+          liste(ey.label, ey.valeur);
+        const Ecart ex = ecart(monde[0].Graduation, axeX, uc.valeurX, uo.valeurX, false);
+        sansPente = sansPente || !ex.pente;
+        const double d = ex.v;
         echec = !sansPente && !std::isfinite(d);
-        if (!echec && optionCurseur.contient(coDeltaX) && !label.empty()) liste(label, valeur);
+        if (!echec && optionCurseur.contient(coDeltaX) && ex.pente) liste(ex.label, ex.valeur);
         if (!echec && !sansPente && optionCurseur.contient(coPente) && d != 0) {
           SetUnitePente(W);
           liste("", UnitePente->FormatNomPente(a / d));

@@ -28,11 +28,6 @@ QIcon ImageStyle(Qt::PenStyle style) {
   painter.drawLine(2, 6, 62, 6);
   return QIcon(p);
 }
-
-void SelectionneNom(QComboBox* c, const std::string& nom) {
-  const int i = nom.empty() ? -1 : c->findText(QString::fromStdString(nom), Qt::MatchExactly);
-  c->setCurrentIndex(i > 0 ? i : 0);
-}
 }  // namespace
 
 TOptionLigneDlg::TOptionLigneDlg(QWidget* parent) : QDialog(parent) {

@@ -23,13 +23,12 @@
 
 namespace {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
 
-// Selects `nom` in a list whose first item stands for "no binding"; that item when the name is absent.
 void SelectionneNom(QComboBox* c, const std::string& nom) {
   const int i = nom.empty() ? -1 : c->findText(qs(nom), Qt::MatchExactly);
   c->setCurrentIndex(i > 0 ? i : 0);
 }
-}  // namespace
 
 QStringList NomsConstantes() {
   auto& c = ctx();

@@ -2,6 +2,7 @@
 // The dialog of a text annotation ("Texte"): its lines, and on the Options tab its frame, orientation, ornament,
 // colours, size, kind of coordinates, the constants its anchor follows and its page.
 #include <QDialog>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -51,3 +52,5 @@ private:
 // Names a bound position can follow: the constants and global constants, the model parameters, the global
 // parameters.
 QStringList NomsConstantes();
+// Selects `nom` in a list whose first item stands for "no binding"; that item when the name is absent.
+void SelectionneNom(QComboBox* c, const std::string& nom);
