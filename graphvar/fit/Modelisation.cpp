@@ -93,6 +93,15 @@ TModelisation::TModelisation(IHoteModelisation& hote) : hote_(hote) {}
 
 TModelisation::~TModelisation() { libereDerivees(); }
 
+void TModelisation::Vide() {
+  libereDerivees();
+  etatModele.vide();
+  verifGraphe = false;
+  InitiationAfaire = true;
+  Resultats.clear();
+  pageDonneesNulles_ = 0;
+}
+
 void TModelisation::libereDerivees() {
   for (auto& ligne : derf)
     for (Pelement& e : ligne) LibereElement(e);

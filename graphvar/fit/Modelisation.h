@@ -108,6 +108,8 @@ public:
   bool DernierConverge() const { return dernierConverge_; }
 
   IHoteModelisation& hote() { return hote_; }
+  // Back to a window without models (the derivative trees freed): before the document's tables are rebuilt.
+  void Vide();
 
 private:
   friend class TMoteurAjustement;

@@ -327,8 +327,9 @@ bool TMoteurAjustement::accumule(Suivi& s, int debut, int n, const double* v, co
     r[l] = 0;
     w[l] = 0;
     if (!s.actif[i - s.debut]) continue;
-    bool bon = !std::isnan(v[l]);
-    for (int j : s.J) bon = bon && !std::isnan(g[j][l]);
+    // an infinite value is no more a model value than NaN
+    bool bon = std::isfinite(v[l]);
+    for (int j : s.J) bon = bon && std::isfinite(g[j][l]);
     if (!bon) {
       // one bad point is left out and reported; a second one fails the evaluation
       if (mod.ErreurModele) {
@@ -418,6 +419,7 @@ void TMoteurAjustement::tests() {
       converge = converge && (std::fabs(d) < 0.001 * s->Sold || page_.PrecisionModele[s->m] < 0.001);
     }
     if (std::isnan(d)) indefini = true;
+    if (std::isinf(d)) diverge = true;  // an overflowing sum never counts as a descent
   }
   if (indefini) diverge = converge = true;
 }

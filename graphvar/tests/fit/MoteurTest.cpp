@@ -33,6 +33,7 @@ TEST_F(Moteur, ExactLineStopsInTheFirstIterations) {
 TEST_F(Moteur, NoisyExponentialWithGaussNewtonAndLevenberg) {
   for (bool lm : {false, true}) {
     SCOPED_TRACE(lm);
+    modelisation.Vide();
     ResetContexte();
     ASSERT_TRUE(AjoutePage());
     optionsModele().Levenberg = lm;
@@ -41,7 +42,7 @@ TEST_F(Moteur, NoisyExponentialWithGaussNewtonAndLevenberg) {
     std::vector<double> v;
     for (int i = 0; i < 60; ++i) v.push_back(3 * std::exp(-x[i] / 0.7) + 0.5 + Bruit(i, 0.01));
     y = Variable("y", v);
-    TModelisation m(hote);
+    TModelisation& m = modelisation;
     hote.memo = {"y(t)=a*exp(-t/tau)+c"};
     m.DefinitModeles();
     Fixe("a", 2);
