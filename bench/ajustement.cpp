@@ -16,7 +16,7 @@
 #include "data/TableGrandeurs.h"
 #include "fit/Modelisation.h"
 #include "fit/OptionsModele.h"
-#include "formula/Liaison.h"
+#include "data/Liaison.h"
 
 #ifdef VEX_HAVE_GSL
 #include <gsl/gsl_blas.h>

@@ -6,14 +6,14 @@
 
 #include "base/Reglages.h"
 #include "base/Services.h"
-#include "data/Recalcul.h"
+#include "calc/Recalcul.h"
 #include "data/TableGrandeurs.h"
 #include "fit/MessagesModele.h"
 #include "fit/Modelisation.h"
 #include "fit/MoteurAjustement.h"
 #include "fit/OptionsModele.h"
 #include "formula/Evaluation.h"
-#include "formula/Liaison.h"
+#include "data/Liaison.h"
 #include "formula/Modele.h"
 #include "numeric/Noyaux.h"
 

@@ -13,9 +13,9 @@
 #include "fit/OptionsModele.h"
 #include "formula/Analyse.h"
 #include "formula/Compilation.h"
-#include "formula/Definitions.h"
+#include "calc/Definitions.h"
 #include "formula/Derivation.h"
-#include "formula/Liaison.h"
+#include "data/Liaison.h"
 #include "formula/MessagesFormule.h"
 #include "formula/Modele.h"
 #include "text/LectureNombre.h"
@@ -149,10 +149,10 @@ bool TModelisation::compileLignes(const std::vector<std::string>& lignes) {
   auto& c = ctx();
   IsModeleSysteme = true;
   etatModele.retire(ModeleDefini);
-  ParamInverse.fill(false);
-  ParamInversable.fill(true);
+  ctx().ParamInverse.fill(false);
+  ctx().ParamInversable.fill(true);
   c.MessageErreur.clear();
-  ParamInverseChange = false;
+  ctx().ParamInverseChange = false;
   ErreurMemo = {};
   bool radian = false;
   int ligneErreur = -1, debutErreur = 0, longueurErreur = 0;
@@ -166,7 +166,7 @@ bool TModelisation::compileLignes(const std::vector<std::string>& lignes) {
     c.NbreModele = 0;
     c.NbreFonctionSuper = 0;
     c.MessageErreur.clear();
-    ParamInverseChange = false;
+    ctx().ParamInverseChange = false;
     bool recommence = false;
     for (int i = 0; i < static_cast<int>(lignes.size()) && !recommence; ++i) {
       const std::string& ligne = lignes[i];
@@ -206,7 +206,7 @@ bool TModelisation::compileLignes(const std::vector<std::string>& lignes) {
         m.CoeffSI = reglages().UniteSI && y && y->fonct->genreC == g_experimentale ? y->coeffSI : 1;
       } else {
         radian = radian || contientRadian(compacte.texte);
-        if (ParamInverseChange) {
+        if (ctx().ParamInverseChange) {
           recommence = true;
           break;
         }
@@ -224,13 +224,13 @@ bool TModelisation::compileLignes(const std::vector<std::string>& lignes) {
           if (page->Fin[nombre] == n - 1 && std::isnan((*y)[n - 1])) page->Fin[nombre] = n - 2;
         }
       }
-      if (ParamInverseChange) {
+      if (ctx().ParamInverseChange) {
         recommence = true;
         break;
       }
       // a parameter can be inverted only by the line that first uses it
       for (int p = 1; p <= nbreParam(); ++p)
-        if (!ParamInverse[p]) ParamInversable[p] = false;
+        if (!ctx().ParamInverse[p]) ctx().ParamInversable[p] = false;
     }
     if (!recommence) break;
   }

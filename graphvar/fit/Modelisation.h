@@ -15,7 +15,7 @@
 
 #include "data/Codes.h"
 #include "fit/HoteModelisation.h"
-#include "formula/Element.h"
+#include "data/Element.h"
 #include "indicateur/Hls.h"
 #include "numeric/Vecteur.h"
 

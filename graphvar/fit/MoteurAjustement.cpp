@@ -12,7 +12,7 @@
 #include "fit/OptionsModele.h"
 #include "formula/Compilation.h"
 #include "formula/Evaluation.h"
-#include "formula/Liaison.h"
+#include "data/Liaison.h"
 #include "formula/Modele.h"
 #include "numeric/TablesStat.h"
 
@@ -487,7 +487,7 @@ void TMoteurAjustement::incertitudes(const Matrice& C, const std::array<bool, Ma
     double u = std::sqrt(C[j][j]) * s;
     const Tgrandeur* g = parametre(p);
     if (si && g) u /= g->coeffSI;
-    if (ParamInverse[p] && g) u /= g->valeurCourante * g->valeurCourante;
+    if (ctx().ParamInverse[p] && g) u /= g->valeurCourante * g->valeurCourante;
     if (gele[j] || !std::isfinite(u)) u = NaN;
     page_.incertParam[p] = u;
     page_.incert95Param[p] = StudentT95(nu) * u;
@@ -527,7 +527,7 @@ void TMoteurAjustement::applique(const TableauParam& depart, double f) {
     const int p = P_[j];
     const Tgrandeur* g = parametre(p);
     const double coeff = si && g ? g->coeffSI : 1;
-    if (ParamInverse[p]) v[p] = 1 / (1 / depart[p] + f * Delta_[j] * coeff);  // the fit works on 1/(p·coeff)
+    if (ctx().ParamInverse[p]) v[p] = 1 / (1 / depart[p] + f * Delta_[j] * coeff);  // the fit works on 1/(p·coeff)
     else v[p] = depart[p] + f * Delta_[j] / coeff;
   }
 }

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "base/Services.h"
-#include "data/Recalcul.h"
+#include "calc/Recalcul.h"
+#include "data/TexteParametres.h"
 #include "data/TableGrandeurs.h"
 #include "fit/MessagesModele.h"
 #include "fit/Modelisation.h"

@@ -11,7 +11,7 @@
 #include "data/TableGrandeurs.h"
 #include "fit/Modelisation.h"
 #include "fit/OptionsModele.h"
-#include "formula/Liaison.h"
+#include "data/Liaison.h"
 
 namespace {
 THoteModelisationMemoire hote;

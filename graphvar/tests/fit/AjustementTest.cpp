@@ -1,7 +1,7 @@
 #include <numbers>
 
 #include "DocumentAjustement.h"
-#include "data/Recalcul.h"
+#include "calc/Recalcul.h"
 #include "text/FormatNombre.h"
 
 namespace {

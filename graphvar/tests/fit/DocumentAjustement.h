@@ -13,7 +13,7 @@
 #include "fit/MessagesModele.h"
 #include "fit/Modelisation.h"
 #include "fit/OptionsModele.h"
-#include "formula/Liaison.h"
+#include "data/Liaison.h"
 
 class DocumentAjustement : public ::testing::Test {
 protected:

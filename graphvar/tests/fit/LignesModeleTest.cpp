@@ -84,10 +84,10 @@ TEST_F(LignesModele, LinearityAdditiveParametersAndDerivatives) {
 
 TEST_F(LignesModele, DivisorInvertedThenUndoneAndCompiledAgain) {
   ASSERT_TRUE(Definit({"y(t)=a*exp(-t/tau)"}));
-  EXPECT_TRUE(ParamInverse[Param("tau")]);
+  EXPECT_TRUE(ctx().ParamInverse[Param("tau")]);
   // tau used elsewhere than as a divisor on a later line: every line compiles again, tau no longer inverted
   ASSERT_TRUE(Definit({"y(t)=a*exp(-t/tau)", "y(t)=tau*t"}));
-  EXPECT_FALSE(ParamInverse[Param("tau")]);
+  EXPECT_FALSE(ctx().ParamInverse[Param("tau")]);
   EXPECT_EQ(ctx().NbreModele, 2);
   // the parameter's derivative is by tau itself again
   Tgrandeur* tau = grandeur(IndexNom("tau"));

@@ -103,7 +103,7 @@ TEST_F(Moteur, DivisorParameterSteppedAsItsInverse) {
     return std::pair{page().ValeurParam[0][2], page().incertParam[2]};
   };
   const auto [tau, utau] = fit("y(t)=a*exp(-t/tau)", 1);
-  EXPECT_TRUE(ParamInverse[2]);
+  EXPECT_TRUE(ctx().ParamInverse[2]);
   const auto [k, uk] = fit("y(t)=a*exp(-t*k)", 1);
   EXPECT_NEAR(tau, 1 / k, 1e-9 * tau);
   EXPECT_NEAR(utau, uk * tau * tau, 1e-6 * utau);

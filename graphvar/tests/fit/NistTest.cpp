@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "DocumentAjustement.h"
-#include "formula/Definitions.h"
+#include "calc/Definitions.h"
 #include "text/LectureNombre.h"
 
 namespace {
