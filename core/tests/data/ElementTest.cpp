@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data/TableGrandeurs.h"
-#include "formula/Element.h"
+#include "data/Element.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #pragma once
-// Binding a page into the quantities before evaluation, and recomputing one row after an edit.
-// The binding belongs with the page recalculation; this minimal form serves the evaluator until then.
+// Binding a page into the quantities before evaluation: columns, constants and parameters.
 #include "data/Codes.h"
 
 class Tpage;
@@ -13,5 +12,3 @@ TcodeGrandeur CodeGrandeur(const Tgrandeur* g);
 void AffecteVariableP(Tpage& page, bool lisse);
 // Loads the page's constants and model parameters into the quantities' current values.
 void AffecteConstParam(Tpage& page);
-// Recomputes the formulas of one row of the page (values only: uncertainties are left to their own formulas).
-void CalculLigne(Tpage& page, int numeroLigne);

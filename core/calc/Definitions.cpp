@@ -1,14 +1,14 @@
-#include "formula/Definitions.h"
+#include "calc/Definitions.h"
 
 #include <cmath>
 
-#include "data/Compilation.h"
+#include "calc/Compilation.h"
 #include "data/Contexte.h"
+#include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
 #include "formula/AnalyseExpression.h"
 #include "formula/Boucles.h"
 #include "formula/Compilation.h"
-#include "formula/Liaison.h"
 #include "formula/MessagesFormule.h"
 #include "text/Utilitaires.h"
 

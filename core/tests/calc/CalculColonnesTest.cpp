@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "base/Reglages.h"
-#include "data/CalculColonnes.h"
-#include "data/Recalcul.h"
+#include "calc/CalculColonnes.h"
+#include "calc/Recalcul.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Boucles.h"
-#include "formula/Definitions.h"
+#include "calc/Definitions.h"
 #include "formula/EvaluationComplexe.h"
-#include "formula/Liaison.h"
+#include "data/Liaison.h"
 #include "signal/Fft.h"
 
 namespace {

@@ -1,11 +1,9 @@
-#include "formula/Liaison.h"
+#include "data/Liaison.h"
 
 #include <cmath>
 
 #include "base/Reglages.h"
 #include "data/Contexte.h"
-#include "formula/Compilation.h"
-#include "formula/Evaluation.h"
 
 TcodeGrandeur CodeGrandeur(const Tgrandeur* g) {
   if (!g) return grandeurInconnue;
@@ -49,7 +47,7 @@ void AffecteConstParam(Tpage& page) {
     Tgrandeur* p = c.parametres[ParamNormal - ParamGlb][i].get();
     const double coeff = si ? p->coeffSI : 1.0;
     const double v = page.ValeurParam[0][i];
-    p->valeurCourante = ParamInverse[i] ? 1 / (v * coeff) : v * coeff;
+    p->valeurCourante = c.ParamInverse[i] ? 1 / (v * coeff) : v * coeff;
     const double u = page.incertParam[i] * coeff;
     p->IncertCourante = std::isnan(u) ? 0 : u;
   }
@@ -59,37 +57,4 @@ void AffecteConstParam(Tpage& page) {
     if (Tgrandeur* g = c.grandeurs[cDeltaT]) g->valeurCourante = page.FdeltaSimulation;
   page.ValeurConst[cNpoints] = page.nmes();
   c.MessageErreurCalcul.clear();
-}
-
-void CalculLigne(Tpage& page, int numeroLigne) {
-  auto& c = ctx();
-  AffecteConstParam(page);
-  AffecteValeurLigne(numeroLigne);
-  const bool si = reglages().UniteSI;
-  for (int k = 0; k < c.NbGrandeurs; ++k) {
-    Tgrandeur* g = c.grandeurs[k];
-    if (!g || g->genreG != Variable) continue;
-    TVecteur* incert = page.IncertVar[k].get();
-    const bool ligneValide = numeroLigne >= 0 && incert && static_cast<size_t>(numeroLigne) < incert->size();
-    switch (g->fonct->genreC) {
-      case g_experimentale: break;
-      case g_fonction:
-      case g_equation: {
-        double v;
-        try {
-          v = CalculExpression(g->fonct->calcul);
-        } catch (const std::exception&) {
-          v = NAN;
-        }
-        g->valeurCourante = v;
-        if (g->valeur && numeroLigne >= 0 && static_cast<size_t>(numeroLigne) < g->valeur->size())
-          (*g->valeur)[numeroLigne] = si && g->UniteImposee ? v / g->coeffSI : v;
-        break;
-      }
-      default:
-        if (ligneValide) (*incert)[numeroLigne] = NAN;
-        break;
-    }
-  }
-  page.ModifiedP = true;
 }

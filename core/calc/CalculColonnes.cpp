@@ -1,4 +1,4 @@
-#include "data/CalculColonnes.h"
+#include "calc/CalculColonnes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "base/Reglages.h"
+#include "calc/Recalcul.h"
 #include "data/Contexte.h"
+#include "data/Liaison.h"
+#include "data/TableGrandeurs.h"
 #include "formula/Evaluation.h"
 #include "formula/EvaluationComplexe.h"
 #include "numeric/Vecteur.h"
-#include "data/Recalcul.h"
-#include "data/TableGrandeurs.h"
-#include "formula/Liaison.h"
 #include "signal/Derivees.h"
 #include "signal/Fft.h"
 #include "signal/Lissage.h"

@@ -1,8 +1,6 @@
 #pragma once
 // Recomputing the pages: binding, computed quantities in code order, differential and recurrence systems,
-// uncertainties, the simulated abscissa and the texts of fitted parameters.
-#include <array>
-#include <string>
+// uncertainties and the simulated abscissa.
 
 #include "data/Codes.h"
 
@@ -23,15 +21,10 @@ void RemplitVarLisse(Tpage& page);
 void calcColonneP(Tpage& page, TcodeGrandeur code, bool lisse);
 // Uncertainty of one quantity on the page.
 void CalculIncertG(Tpage& page, TcodeGrandeur code);
-// Uncertainties of the global parameters from the fit across pages (standard and 95 %).
-extern std::array<double, MaxParam + 1> incertParamGlb, incert95ParamGlb;
+// Recomputes the formulas of one row of the page (values only: uncertainties are left to their own formulas).
+void CalculLigne(Tpage& page, int numeroLigne);
 // Step of the simulated abscissa (1 outside a simulation); raises the row count of a simulation to 8 at least.
 double GetDeltaSimulation(Tpage& page);
-// name=(value ±uncertainty)unit of model parameter k; standard (true) or 95 % uncertainty.
-std::string ParamEtPrec(Tpage& page, int k, bool standard);
-std::string ParamGlbEtPrec(int k, bool standard);
-// The value of model parameter k with its significant digits.
-std::string ParamNum(const Tpage& page, int k);
 
 // Seconds of integration after which pending events are let through every 1024 rows (tests shorten it).
 extern double DelaiPompe;

@@ -1,22 +1,22 @@
-#include "data/Compilation.h"
+#include "calc/Compilation.h"
 
 #include <cmath>
 
 #include "base/Reglages.h"
+#include "calc/Definitions.h"
+#include "calc/Recalcul.h"
 #include "data/Contexte.h"
-#include "data/Recalcul.h"
 #include "data/TableGrandeurs.h"
 #include "formula/AnalyseExpression.h"
 #include "formula/Boucles.h"
 #include "formula/Compilation.h"
-#include "formula/Definitions.h"
 #include "formula/Incertitude.h"
 #include "formula/UniteCalc.h"
 
 void PrepareCompilation() {
   auto& c = ctx();
-  ContientAleatoire = false;
-  ParamHorsEnsemble = false;
+  ctx().ContientAleatoire = false;
+  ctx().ParamHorsEnsemble = false;
   listeBoucle().Clear();
   c.debutGrandeurEnlevee = c.posGrandeurEnlevee;
   int i = 0;

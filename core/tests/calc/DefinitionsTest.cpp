@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "base/Reglages.h"
-#include "data/Compilation.h"
+#include "calc/Compilation.h"
 #include "data/TableGrandeurs.h"
 #include "formula/AnalyseExpression.h"
 #include "formula/Boucles.h"
 #include "formula/Compilation.h"
-#include "formula/Definitions.h"
+#include "calc/Definitions.h"
 
 namespace {
 
@@ -247,7 +247,7 @@ TEST_F(Boucles, Headers) {
   EXPECT_EQ(G("k")->genreG, indiceBoucle);
   EXPECT_EQ(e->Istart->Valeur, 1);
   EXPECT_EQ(e->Iend->TypeElement, Operateur);
-  EXPECT_TRUE(DansBoucle);
+  EXPECT_TRUE(listeBoucle().DansBoucle);
   ASSERT_TRUE(CompileBoucle("for i:=0 to 10 do begin", p, l));
   EXPECT_EQ(listeBoucle().Get(1)->PvariabI, ctx().grandeurs[cIndice]);
   ASSERT_TRUE(CompileBoucle("for m=-2 to (Npoints-1)+1 do", p, l)) << ctx().MessageErreur;
@@ -256,7 +256,7 @@ TEST_F(Boucles, Headers) {
   FinBoucle();
   EXPECT_EQ(listeBoucle().Get(2)->VarEnd, avant);
   EXPECT_EQ(listeBoucle().Get(1)->VarEnd, listeBoucle().Get(1)->VarStart);
-  EXPECT_FALSE(DansBoucle);
+  EXPECT_FALSE(listeBoucle().DansBoucle);
 }
 
 TEST_F(Boucles, BadHeadersLeaveTheListAsItWas) {

@@ -1,9 +1,8 @@
-#include "formula/Element.h"
+#include "data/Element.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "formula/Evaluation.h"
 #include "numeric/Vecteur.h"
 
 Pelement elementZero = nullptr, elementUn = nullptr, elementDeux = nullptr, elementPi = nullptr, elementJ = nullptr;
@@ -132,7 +131,7 @@ Pelement NouvelOperateur(char16_t op, Pelement G, Pelement D) {
   // Only the right operand is folded, and only when both its operands are numbers.
   if (D && D->TypeElement == Operateur && estOperateurPliable(D->CodeOp) && estNombre(D->OperG) &&
       estNombre(D->OperD)) {
-    double v = OperationBinaire(D->CodeOp, D->OperG->Valeur, D->OperD->Valeur);
+    double v = OperationPliable(D->CodeOp, D->OperG->Valeur, D->OperD->Valeur);
     LibereElement(D);
     if (v == 0.5 && op == u'^') return NouvelleFonction(racine, G);
     D = NouveauNombre(v);

@@ -5,11 +5,12 @@
 
 #include "base/Reglages.h"
 #include "base/Services.h"
-#include "data/Recalcul.h"
+#include "calc/Recalcul.h"
+#include "data/TexteParametres.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Boucles.h"
 #include "formula/Compilation.h"
-#include "formula/Definitions.h"
+#include "calc/Definitions.h"
 #include "formula/Evaluation.h"
 
 namespace {
@@ -147,6 +148,19 @@ TEST_F(Recalcul, RecurrenceRowsFollowTheRowLoop) {
   EXPECT_DOUBLE_EQ(u[2], 0);  // u[1] missing counts as 0
   EXPECT_DOUBLE_EQ(u[4], 2);
   EXPECT_TRUE(std::isnan(u[5]));
+}
+
+TEST_F(Recalcul, CalculLigneRecomputesFormulas) {
+  Abscisse(10, 1);
+  Constante("k", 5);
+  ASSERT_TRUE(Compile({"z=x+k"})) << ctx().MessageErreur;
+  Tpage& p = ctx().page(1);
+  (*p.ValeurVar[0])[4] = 40;
+  CalculLigne(p, 4);
+  EXPECT_EQ(Col("z")[4], 45);
+  EXPECT_EQ(Col("z")[3], 8);
+  EXPECT_EQ(grandeur(IndexNomGrandeur("z"))->valeurCourante, 45);
+  EXPECT_TRUE(p.ModifiedP);
 }
 
 TEST_F(Recalcul, ConstantsGlobalConstantsAndColumns) {
@@ -336,10 +350,10 @@ TEST_F(Recalcul, GlobalParameterText) {
   p->nom = "b";
   p->SetNomUnite("s");
   p->valeurCourante = 0.012345;
-  incertParamGlb[1] = 0.00021;
+  ctx().incertParamGlb[1] = 0.00021;
   reglages().SeparateurDecimal = '.';
   EXPECT_EQ(ParamGlbEtPrec(1, true), "b=(12.35 ±0.21)ms");
-  incertParamGlb[1] = 0;
+  ctx().incertParamGlb[1] = 0;
 }
 }  // namespace
 

@@ -7,13 +7,13 @@
 
 #include "base/Reglages.h"
 #include "base/Services.h"
-#include "data/Recalcul.h"
+#include "calc/Recalcul.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Boucles.h"
-#include "formula/Definitions.h"
+#include "calc/Definitions.h"
 #include "formula/Evaluation.h"
 #include "formula/FonctionsGlb.h"
-#include "formula/Liaison.h"
+#include "data/Liaison.h"
 
 namespace {
 #include "ref/fonctionsglb.inc"
