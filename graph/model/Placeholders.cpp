@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/Contexte.h"
-#include "data/Recalcul.h"
+#include "data/TexteParametres.h"
 #include "data/TableGrandeurs.h"
 #include "formula/AnalyseExpression.h"
 #include "text/FormatNombre.h"

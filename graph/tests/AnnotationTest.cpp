@@ -9,7 +9,7 @@
 #include "base/Reglages.h"
 #include "formula/AnalyseExpression.h"
 #include "formula/Modele.h"
-#include "data/Recalcul.h"
+#include "data/TexteParametres.h"
 #include "model/ReglagesGraphe.h"
 #include "text/FormatNombre.h"
 
