@@ -259,6 +259,48 @@ TEST(PointProche, ContreNumpy) {
   EXPECT_EQ(g.PointProche(x, y, 7, true, false), -1);
 }
 
+TEST(PointProche, GrapheVideOuNonMisALEchelle) {
+  AppliTest();
+  DocumentVide();
+  THoteGrapheMemoire hote;
+  TgrapheVex g;
+  g.SetHote(&hote);
+  g.LimiteFenetre = {0, 0, 400, 300};
+  g.ChercheMonde();
+  ASSERT_FALSE(g.grapheOK);
+  for (auto [x, y] : {std::pair{10, 10}, std::pair{-5000, 7}, std::pair{1 << 30, -(1 << 30)}}) {
+    int a = x, b = y;
+    EXPECT_EQ(g.PointProche(a, b, 0, true, false), -1);
+    EXPECT_EQ(g.PointProche(a, b, 0, false, true), -1);
+    EXPECT_EQ(g.CourbeProche(a, b), -1);
+    EXPECT_EQ(g.CourbeModeleProche(a, b), -1);
+    EXPECT_EQ(g.CoordProche(a, b), 1);
+    EXPECT_EQ(g.MondeProche(a, b), 1);
+    EXPECT_EQ(g.PointProcheModele(a, b), -1);
+    EXPECT_EQ(std::pair(a, b), std::pair(x, y));  // nothing moved
+    g.cCourant = 0;
+    g.InitReticule(x, y);
+    EXPECT_EQ(g.cCourant, 0);  // no world: no reticle
+    g.cCourant = 4;
+    g.SetSegmentInt(x, y);
+    g.SetSegmentReal(12);
+    g.SetReticuleModele(x, y, true, true);
+    g.GetCurseurProche(x, y, true);
+    g.SetDessinCourant(x, y);
+    EXPECT_EQ(g.DessinCourant, nullptr);
+    EXPECT_TRUE(g.SupprReticule(x, y));
+    std::vector<TligneGrille> grille(2);
+    g.SetStatusReticuleData(grille);
+  }
+  // a curve of a page whose arrays are shorter than its range reads nothing beyond them
+  TVecteur x(5, 1.0), y(3, 2.0);
+  TCourbe* c = g.AjouteCourbe(&x, &y, 1, 5, nullptr, nullptr, 1);
+  c->finC = 1000;
+  g.ChercheMonde();
+  int a = 200, b = 150;
+  EXPECT_LE(g.PointProche(a, b, 0, true, false), 2);
+}
+
 TEST_F(Curseurs, ReticuleLibreSuitLaSourisSansRedessiner) {
   action = [this](const TsourisGraphe& s) {
     if (s.genre == TsourisGraphe::appui) g.InitReticule(s.x, s.y);
