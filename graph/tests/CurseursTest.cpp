@@ -259,6 +259,27 @@ TEST(PointProche, ContreNumpy) {
   EXPECT_EQ(g.PointProche(x, y, 7, true, false), -1);
 }
 
+TEST(HotePaintBox, LabelEtCouleurs) {
+  QWidget fenetre;
+  auto* boite = new TpaintBoxGraphe(&fenetre);
+  boite->setGeometry(10, 20, 300, 200);
+  auto* label = new QWidget(&fenetre);
+  label->setGeometry(15, 100, 40, 18);
+  THotePaintBox hote(*boite, label);
+  fenetre.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+  EXPECT_EQ(hote.RectangleLabelYcurseur(), (Trect{5, 80, 45, 98}));  // in the box's pixels
+  label->hide();
+  EXPECT_EQ(hote.RectangleLabelYcurseur().Width(), 0);
+  EXPECT_EQ(hote.CouleurFenetre(), VersTColor(boite->palette().color(QPalette::Base)));
+  EXPECT_GE(hote.LargeurEcran(), 64);
+  bool fait = false;
+  hote.Differe([&] { fait = true; });
+  EXPECT_FALSE(fait);  // after the event loop runs again
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(fait);
+}
+
 TEST(PointProche, GrapheVideOuNonMisALEchelle) {
   AppliTest();
   DocumentVide();
