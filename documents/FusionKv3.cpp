@@ -14,7 +14,7 @@
 #include "fileio/FichierTexte.h"
 #include "fileio/MessagesFichier.h"
 #include "fileio/ReelFichier.h"
-#include "formula/Liaison.h"
+#include "data/Liaison.h"
 
 using kv3::Contient;
 
