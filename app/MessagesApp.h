@@ -12,9 +12,6 @@ inline constexpr std::string_view MsgAjouter = "Ajouter";
 inline constexpr std::string_view MsgSauver = "Sauver";
 inline constexpr std::string_view MsgOK = "OK";
 
-// colour boxes
-inline constexpr std::string_view MsgCouleurPersonnalisee = "Personnalisée…";
-
 // main window: captions, document lifecycle, recent files
 inline constexpr std::string_view MsgVexmetra = "Vexmetra";
 inline constexpr std::string_view MsgVexmetraWindows = "Vexmetra Windows";

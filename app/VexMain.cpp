@@ -26,7 +26,7 @@
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
-#include "formula/Liaison.h"
+#include "data/Liaison.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/Dialogues.h"
 #include "platform/MessagesPlateforme.h"

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "ReferencePython.h"
-#include "data/Recalcul.h"
+#include "calc/Definitions.h"
+#include "calc/Recalcul.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Boucles.h"
-#include "formula/Definitions.h"
 
 namespace {
 constexpr int LignesIntegrale = 100000;

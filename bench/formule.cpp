@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/Reglages.h"
+#include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Compilation.h"
 #include "formula/Evaluation.h"
-#include "formula/Liaison.h"
 #include "formula/Programme.h"
 
 #ifdef VEX_HAVE_MUPARSER

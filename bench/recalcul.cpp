@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "data/Recalcul.h"
+#include "calc/Definitions.h"
+#include "calc/Recalcul.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Boucles.h"
-#include "formula/Definitions.h"
 
 #ifdef VEX_HAVE_GSL
 #include <gsl/gsl_errno.h>

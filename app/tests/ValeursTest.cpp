@@ -18,7 +18,7 @@
 #include <cmath>
 
 #include "FenetresApp.h"
-#include "data/Recalcul.h"
+#include "calc/Recalcul.h"
 
 namespace {
 

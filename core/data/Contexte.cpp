@@ -6,8 +6,6 @@
 #include "base/Services.h"
 #include "data/MessagesData.h"
 #include "data/TableGrandeurs.h"
-#include "formula/Boucles.h"
-#include "formula/Compilation.h"
 
 namespace {
 std::unique_ptr<TContexte> gContexte;
@@ -65,6 +63,16 @@ void TtableGrandeurs::Echange(TcodeGrandeur a, TcodeGrandeur b) {
 void TtableGrandeurs::Vide() {
   for (auto& p : possede_) p.reset();
   vue_.fill(nullptr);
+}
+
+TlisteBoucle::~TlisteBoucle() {
+  for (Pelement& e : elements_) LibereElement(e);
+}
+
+void TlisteBoucle::Clear() {
+  for (Pelement& e : elements_) LibereElement(e);
+  elements_.clear();
+  DansBoucle = false;
 }
 
 TContexte::TContexte() = default;
@@ -145,7 +153,6 @@ void RazDonnees() {
 }
 
 void FinDonnees() {
-  listeBoucle().Clear();  // its loop headers point at quantities of the table
   gContexte.reset();
   for (Pelement* e : {&elementZero, &elementUn, &elementDeux, &elementPi, &elementJ}) {
     delete *e;
@@ -159,6 +166,5 @@ void ResetContexte() {
   FinDonnees();
   resetReglages();
   resetServices();
-  ResetDrapeauxCompilation();
   InitDonnees();
 }

@@ -29,6 +29,26 @@ private:
   std::array<Tgrandeur*, NbreSlots> vue_{};
 };
 
+// The loop elements (BoucleFor nodes) of the definition lines in the order of their headers; owns them.
+class TlisteBoucle {
+public:
+  TlisteBoucle() = default;
+  ~TlisteBoucle();
+  TlisteBoucle(const TlisteBoucle&) = delete;
+  TlisteBoucle& operator=(const TlisteBoucle&) = delete;
+  void Add(Pelement e) { elements_.push_back(e); }
+  Pelement Get(int i) const { return elements_[static_cast<size_t>(i)]; }
+  void Put(int i, Pelement e) { elements_[static_cast<size_t>(i)] = e; }
+  int Count() const { return static_cast<int>(elements_.size()); }
+  // Releases every element, closes any open block and empties the list.
+  void Clear();
+
+  bool DansBoucle = false;  // a loop block is open
+
+private:
+  std::vector<Pelement> elements_;
+};
+
 struct TlisteIndex {
   std::array<TcodeGrandeur, NbreSlots> index;
   int Nbre = 0;
@@ -67,6 +87,19 @@ struct TContexte {
   std::array<std::unique_ptr<Tmodele>, 5> fonctionTheorique, fonctionSuperposee, fonctionTheoriqueGlb,
       fonctionSuperposeeGlb;
   int NbreModele = 0, NbreFonctionSuper = 0, NbreModeleGlb = 0, NbreFonctionSuperGlb = 0;
+
+  // uncertainties of the global parameters from the fit across pages (standard and 95 %)
+  std::array<double, MaxParam + 1> incertParamGlb{}, incert95ParamGlb{};
+
+  // compiler state
+  bool ContientAleatoire = false;    // a compiled formula calls RAND or NOISE
+  bool ParamHorsEnsemble = false;    // a formula used an existing parameter outside its allowed set
+  bool FonctionPagePermise = false;  // x(n) and PAGE(n) are allowed (page-calculation dialog)
+  bool ParamModeleVisibles = false;  // non-model formulas may use model parameters beyond those in use
+  // Inverse-parameter protocol of the model compilation (entries 1..10).
+  std::array<bool, MaxParam + 1> ParamInverse{}, ParamInversable{};
+  bool ParamInverseChange = false;
+  TlisteBoucle boucles;
 
   TpileSauvegarde pileSauvegarde;
   std::vector<std::string> TexteModelisation;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "data/Contexte.h"
+#include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Evaluation.h"
-#include "formula/Liaison.h"
 #include "formula/Programme.h"
 
 TlisteVariables ListeVariables;

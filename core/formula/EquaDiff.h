@@ -4,7 +4,7 @@
 #include <array>
 
 #include "data/Codes.h"
-#include "formula/Element.h"
+#include "data/Element.h"
 #include "numeric/Vecteur.h"
 
 class Tpage;

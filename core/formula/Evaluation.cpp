@@ -6,8 +6,8 @@
 
 #include "base/Reglages.h"
 #include "data/Contexte.h"
+#include "data/Liaison.h"
 #include "formula/FonctionsGlb.h"
-#include "formula/Liaison.h"
 #include "formula/MessagesFormule.h"
 
 bool Entier32(double x, int32_t& n) {
@@ -127,11 +127,11 @@ double ValeurEuler(Pelement e) {
 
 double OperationBinaire(char16_t op, double L, double R) {
   switch (op) {
-    case u'+': return L + R;
-    case u'-': return L - R;
-    case u'*': return L * R;
-    case u'/': return L / R;
-    case u'^': return PuissanceOperateur(L, R);
+    case u'+':
+    case u'-':
+    case u'*':
+    case u'/':
+    case u'^': return OperationPliable(op, L, R);
     case u'&': return ArcTangente2(L, R);
     case u'#': return ReduitAngle(L - R);
     case u'@': return ReduitAngle(L + R);

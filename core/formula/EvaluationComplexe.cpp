@@ -9,8 +9,8 @@
 
 #include "base/Reglages.h"
 #include "data/Contexte.h"
+#include "data/Liaison.h"
 #include "formula/Evaluation.h"
-#include "formula/Liaison.h"
 #include "formula/MessagesFormule.h"
 #include "numeric/Noyaux.h"
 #include "numeric/Vecteur.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Column functions of the formula language: page-wide aggregates cached at row 0, per-row functions of the
 // columns (derivative at a point, bounded integrals, equation solving) and the probability laws.
-#include "formula/Element.h"
+#include "data/Element.h"
 
 // Value of a column-function node at the row loaded in the quantities (the page form x(n) excepted).
 double ValeurFonctionGlb(Pelement e);

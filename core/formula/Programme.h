@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-#include "formula/Element.h"
+#include "data/Element.h"
 #include "numeric/Vecteur.h"
 
 class TProgramme {

@@ -9,7 +9,7 @@
 
 #include "data/TableGrandeurs.h"
 #include "formula/Boucles.h"
-#include "formula/Definitions.h"
+#include "calc/Definitions.h"
 #include "text/Utilitaires.h"
 
 namespace {

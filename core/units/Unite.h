@@ -29,6 +29,8 @@ public:
   void Init();
   // Copies the unit itself; leaves nom, PuissAff, CoeffAff, UnitePart, FormatU, PrecisionU and FnomComplet alone.
   void RecopieUnite(const Tunite& U);
+  // The exponents, power of ten, kind and validity of u (what a quantity takes from its inferred unit).
+  void prendExposants(const Tunite& u);
   void Assign(const Tunite& U);
   void setUniteComplet(std::string_view symbole, std::string_view nomComplet, int puiss, int m, int kg, int s, int A,
                        int K, int mol, int cd);

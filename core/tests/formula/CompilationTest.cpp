@@ -12,12 +12,6 @@ namespace {
 class Compilation : public ::testing::Test, public DocumentFormules {
 protected:
   void SetUp() override { reglages().AngleEnDegre = false; }
-  void TearDown() override {
-    FonctionPagePermise = false;
-    ParamModeleVisibles = false;
-    DansBoucle = false;
-    ctx().genreAcquisition = 0;
-  }
   // Value of the compiled tree with x, y, t set.
   double Valeur(double x = 0, double y = 0, double t = 0) {
     grandeur(0)->valeurCourante = x;
@@ -148,11 +142,11 @@ TEST_F(Compilation, DependenciesAndTheAllowedSet) {
   ctx().genreAcquisition = 5;
   EXPECT_TRUE(Compile("Δt", false, 0, &seulementX));
   // RAND marks the formula
-  ContientAleatoire = false;
+  ctx().ContientAleatoire = false;
   EXPECT_TRUE(Compile("RAND(1)"));
-  EXPECT_TRUE(ContientAleatoire);
+  EXPECT_TRUE(ctx().ContientAleatoire);
   // x(n) only where page access is allowed
-  FonctionPagePermise = true;
+  ctx().FonctionPagePermise = true;
   ASSERT_TRUE(Compile("x(2)"));
   EXPECT_EQ(Arbre(), "#49[2|nil|nil|x=x]");
 }
@@ -166,9 +160,9 @@ TEST_F(Compilation, FittedModelsCreateParametersAndForgetThemOnFailure) {
   EXPECT_EQ(Arbre(), "((a*x)+b)");
   EXPECT_EQ(grandeur(111), Parametre(ParamNormal, 1));
   // an existing parameter is found again; a formula using it from outside its set marks it
-  ParamHorsEnsemble = false;
+  ctx().ParamHorsEnsemble = false;
   ASSERT_TRUE(Compile("a+1"));
-  EXPECT_TRUE(ParamHorsEnsemble);
+  EXPECT_TRUE(ctx().ParamHorsEnsemble);
   // eleven new names: the counts come back to what they were
   EXPECT_FALSE(Compile("a+b+p1+p2+p3+p4+p5+p6+p7+p8+p9", true));
   EXPECT_EQ(Message(), MsgTropParametres);
@@ -178,7 +172,7 @@ TEST_F(Compilation, FittedModelsCreateParametersAndForgetThemOnFailure) {
   EXPECT_FALSE(Compile("c1*x"));
   EXPECT_EQ(Message(), MsgVariableInconnue);
   // a model parameter beyond those in use, when visible
-  ParamModeleVisibles = true;
+  ctx().ParamModeleVisibles = true;
   Parametre(ParamNormal, 5)->nom = "w";
   EXPECT_TRUE(Compile("w*x"));
 }

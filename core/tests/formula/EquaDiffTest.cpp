@@ -7,7 +7,7 @@
 #include "formula/Derivation.h"
 #include "formula/EquaDiff.h"
 #include "formula/Evaluation.h"
-#include "formula/Liaison.h"
+#include "data/Liaison.h"
 #include "formula/MessagesFormule.h"
 
 namespace {

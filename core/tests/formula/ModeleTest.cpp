@@ -25,9 +25,7 @@ protected:
     p.SetNmes(21);
     for (int r = 0; r < 21; ++r) (*p.ValeurVar[0])[r] = 0.1 * r;
     AffecteVariableP(p, false);
-    ParamInversable.fill(true);
-    ParamInverse.fill(false);
-    ParamInverseChange = false;
+    ctx().ParamInversable.fill(true);
     reglages().AngleEnDegre = false;
   }
   void TearDown() override { resetReglages(); }
@@ -109,22 +107,22 @@ TEST_F(Modele, DivisorParametersAreFittedAsTheirInverse) {
   EXPECT_EQ(M(1).indexX, 0);  // chosen
   EXPECT_TRUE(M(1).Ajuste);
   EXPECT_NE(Imprime(M(1).calcul).find("(t*tau)"), std::string::npos) << Imprime(M(1).calcul);
-  EXPECT_TRUE(ParamInverse[NumeroParam("tau")]);
-  EXPECT_FALSE(ParamInverse[NumeroParam("a")]);
-  EXPECT_FALSE(ParamInverseChange);
+  EXPECT_TRUE(ctx().ParamInverse[NumeroParam("tau")]);
+  EXPECT_FALSE(ctx().ParamInverse[NumeroParam("a")]);
+  EXPECT_FALSE(ctx().ParamInverseChange);
 
   // tau also outside a division: the inversion is undone and the caller compiles again
-  ParamInversable.fill(true);
-  ParamInverse.fill(false);
+  ctx().ParamInversable.fill(true);
+  ctx().ParamInverse.fill(false);
   ASSERT_TRUE(Compile(1, "y=tau+t/tau"));
-  EXPECT_TRUE(ParamInverseChange);
-  EXPECT_FALSE(ParamInverse[NumeroParam("tau")]);
-  ParamInverseChange = false;
+  EXPECT_TRUE(ctx().ParamInverseChange);
+  EXPECT_FALSE(ctx().ParamInverse[NumeroParam("tau")]);
+  ctx().ParamInverseChange = false;
   ASSERT_TRUE(Compile(1, "y=tau+t/tau"));
-  EXPECT_FALSE(ParamInverseChange);
+  EXPECT_FALSE(ctx().ParamInverseChange);
   EXPECT_EQ(Imprime(M(1).calcul), "(tau+(t/tau))");
   ASSERT_TRUE(Compile(1, "y=t/tau+tau"));
-  EXPECT_FALSE(ParamInverse[NumeroParam("tau")]);
+  EXPECT_FALSE(ctx().ParamInverse[NumeroParam("tau")]);
 }
 
 TEST_F(Modele, SinusoidsAreRecognised) {
@@ -208,7 +206,7 @@ TEST_F(Modele, UnitsOfParameters) {
   EXPECT_EQ(Param("a")->nomUnite(), "V");
   EXPECT_EQ(Param("tau")->nomUnite(), "s");
   ASSERT_TRUE(Compile(1, "y'=-k*y"));
-  ParamInverse.fill(false);
+  ctx().ParamInverse.fill(false);
   CalculUniteParam();
   EXPECT_EQ(Param("k")->nomUnite(), "Hz");  // 1/s as displayed
   // a fitted initial value keeps the unit it has

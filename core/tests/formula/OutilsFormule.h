@@ -7,7 +7,7 @@
 #include "data/TableGrandeurs.h"
 #include "formula/Compilation.h"
 #include "formula/Evaluation.h"
-#include "formula/Liaison.h"
+#include "data/Liaison.h"
 #include "text/Utilitaires.h"
 
 inline std::string Imprime(Pelement e) {

@@ -7,7 +7,7 @@
 
 #include "base/Reglages.h"
 #include "data/TableGrandeurs.h"
-#include "formula/Element.h"
+#include "data/Element.h"
 #include "OutilsFormule.h"
 #include "formula/UniteCalc.h"
 #include "units/AffichageUnite.h"
