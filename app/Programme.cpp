@@ -11,6 +11,8 @@
 #include "app/RegistreFichiers.h"
 #include "app/VexMain.h"
 #include "data/Contexte.h"
+#include "documents/FenetresDocument.h"
+#include "documents/FichierKv3.h"
 #include "platform/Dialogues.h"
 #include "text/Dossiers.h"
 
@@ -21,6 +23,8 @@ std::array<TcreateurForme, static_cast<size_t>(TformeProgramme::Nombre)>& Create
     r[static_cast<size_t>(TformeProgramme::Indicateurs)] = [](TFVexmetraMain&) -> QObject* {
       auto* d = new TindicateurDlg;
       d->setObjectName("indicateurDlg");
+      // documents save a page's indicator as its place in this list
+      SetListeIndicateursDocument(&d->indicateurs);
       return d;
     };
     return r;
@@ -47,13 +51,16 @@ TFVexmetraMain* CreeFormesProgramme(const TligneCommande& ligne) {
 const std::vector<QObject*>& FormesProgramme() { return gFormes; }
 
 void DetruitFormesProgramme() {
+  SetListeIndicateursDocument(nullptr);
   // the main window last: the others may refer to it
   for (auto it = gFormes.rbegin(); it != gFormes.rend(); ++it) delete *it;
   gFormes.clear();
 }
 
 void EnregistreFormatsDocuments() {
-  // each reader and writer of documents/ takes its row here when it lands
+  // each reader and writer of the document files takes its row here
+  EnregistreLecteur(TgenreLecteur::Kv3, [](const std::string&, bool) { return LitFichierKv3(); });
+  EnregistreEcrivain(TgenreEcrivain::Kv3, [](const std::string& nom) { return EcritFichierKv3(nom); });
 }
 
 int ExecuteVexmetra(int argc, char** argv) {

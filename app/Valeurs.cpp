@@ -447,7 +447,7 @@ void TFValeurs::CompileMemo() {
   }
   // 10.
   if (!arret) Recompiler = false;
-  RandomBtnBis->setVisible(ContientAleatoire);
+  RandomBtnBis->setVisible(ctx().ContientAleatoire);
 }
 
 void TFValeurs::RafraichitValeurs() {
@@ -462,7 +462,9 @@ void TFValeurs::AfficheValeurLigne(int ligne) {
   if (!bloc.isValid()) return;
   const std::optional<std::string> valeur = ValeurLigne(ss(bloc.text()));
   if (!valeur) return;
-  while (ConstGlbEdit->document()->blockCount() < ligne + 1) ConstGlbEdit->append(QString());
+  QTextCursor fin(ConstGlbEdit->document());
+  fin.movePosition(QTextCursor::End);
+  while (ConstGlbEdit->document()->blockCount() < ligne + 1) fin.insertBlock();
   QTextCursor c(ConstGlbEdit->document()->findBlockByNumber(ligne));
   c.select(QTextCursor::BlockUnderCursor);
   c.movePosition(QTextCursor::StartOfBlock);
@@ -479,7 +481,7 @@ void TFValeurs::MajBtnClick(QObject* sender) {
   } else if (Recompiler) {
     CompileMemo();
   } else {
-    if (ContientAleatoire) RandomBtnClick();
+    if (ctx().ContientAleatoire) RandomBtnClick();
     MajTimer->stop();
   }
 }

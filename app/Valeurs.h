@@ -105,6 +105,7 @@ public:
   bool FenetreModeleGlbExiste() const override { return false; }
   std::vector<std::string> MemoModeleGlb() const override { return memoModeleGlb_; }
   void SetMemoModeleGlb(std::vector<std::string> l) override { memoModeleGlb_ = std::move(l); }
+  void Recompile() override { MajBtnClick(nullptr); }
   // --- window section "FENETRE" (manual layout only) ---
   bool AEcrire() const override;
   void EcritConfig(TFichierTexte& f) override;

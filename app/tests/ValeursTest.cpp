@@ -139,6 +139,12 @@ TEST_F(Valeurs, BareExpressionShowsItsValueBesideTheMemo) {
   EXPECT_TRUE(v.ConstGlbEdit->isVisible());
   EXPECT_EQ(v.ConstGlbEdit->document()->findBlockByNumber(0).text(), "5");
   EXPECT_EQ(ctx().NbGrandeurs, 1);
+  // after a compilation every line has its value: the global constants and the calculations
+  v.Memo->setPlainText("' rien\nk = 3_V\n2*k");
+  v.MajBtnClick(nullptr);
+  EXPECT_EQ(v.ConstGlbEdit->document()->findBlockByNumber(0).text(), "");
+  EXPECT_EQ(v.ConstGlbEdit->document()->findBlockByNumber(1).text(), "k=3 V");
+  EXPECT_EQ(v.ConstGlbEdit->document()->findBlockByNumber(2).text(), "6 V");
   Rendu(*f, "memo-calculatrice");
 }
 }  // namespace

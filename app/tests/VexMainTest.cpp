@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -10,9 +11,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest/QTest>
+#include <cmath>
 #include <sys/stat.h>
 
 #include "FenetresApp.h"
+#include "app/Programme.h"
 #include "app/Valeurs.h"
 #include "documents/FenetresDocument.h"
 
@@ -460,6 +463,61 @@ TEST_F(Principale, OptionsMenuFollowsTheCommandLine) {
   f.reset();
   Principal();
   EXPECT_TRUE(f->ActionOptions->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own document files through the main window.
+class DocumentKv3 : public FenetresApp {
+protected:
+  void SetUp() override {
+    FenetresApp::SetUp();
+    EnregistreFormatsDocuments();
+  }
+};
+
+TEST_F(DocumentKv3, SimulationSavedAndOpenedAgain) {
+  reglages().AngleEnDegre = false;
+  Principal();
+  f->NewSimulationItemClick();
+  f->FValeurs->Memo->setPlainText("' essai\nk=3\ny=k*sin(t)");
+  f->FValeurs->MajBtnClick(nullptr);
+  ASSERT_TRUE(Dialogues().erreurs.empty());
+  ASSERT_TRUE(ctx().ModifFichier);
+  const std::string nom = temp.filePath("essai.kv3").toStdString();
+  ASSERT_TRUE(f->EnregistreSous(temp.filePath("essai").toStdString(), 1));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(nom)));
+  EXPECT_FALSE(ctx().ModifFichier);
+  EXPECT_EQ(ctx().NomFichierData, nom);
+  EXPECT_EQ(f->windowTitle().toStdString(), "Vexmetra Windows [" + nom + "]");
+  f->FermeDocument();
+  ASSERT_EQ(ctx().NbGrandeurs, 0);
+  ASSERT_TRUE(f->LitFichier(nom, true, false)) << ctx().MessageLecture;
+  EXPECT_EQ(ctx().genreAcquisition, 5);
+  EXPECT_EQ(f->FValeurs->Memo->toPlainText(), "' essai\nk=3\ny=k*sin(t)");
+  const TcodeGrandeur y = IndexNomGrandeur("y");
+  ASSERT_NE(y, grandeurInconnue);
+  EXPECT_EQ(ctx().page(1).nmes(), 256);
+  EXPECT_NEAR((*ctx().page(1).ValeurVar[y])[10], 3 * std::sin(10.0 / 256), 1e-12);
+  EXPECT_TRUE(f->FValeurs->SimulationBox->isVisible());
+  EXPECT_FALSE(ctx().ModifFichier);
+  EXPECT_EQ(f->windowTitle().toStdString(), "Vexmetra Windows [" + nom + "]");
+}
+
+TEST_F(DocumentKv3, FailedWriteKeepsTheDocumentModifiedAndNamed) {
+  Principal();
+  f->NewSimulationItemClick();
+  f->FValeurs->Memo->setPlainText("y=2*t");
+  f->FValeurs->MajBtnClick(nullptr);
+  ASSERT_TRUE(ctx().ModifFichier);
+  EXPECT_FALSE(f->EnregistreSous(temp.filePath("pas/de/dossier/essai.kv3").toStdString(), 1));
+  ASSERT_FALSE(Dialogues().erreurs.empty());
+  EXPECT_EQ(Dialogues().erreurs.back(), "Erreur d'écriture du fichier");
+  EXPECT_TRUE(ctx().ModifFichier);
+  EXPECT_TRUE(ctx().NomFichierData.empty());
+  EXPECT_EQ(f->windowTitle(), "Vexmetra");
 }
 
 }  // namespace
