@@ -306,6 +306,8 @@ QWidget* TFValeurs::ConstruitParametres() {
   GridParamGlb->setModel(ModeleParamGlb);
   GridParamGlb->setItemDelegate(new TdelegueCellule(GridParamGlb));
   l->addWidget(GridParamGlb);
+  // without per-page constants the global ones stay at the top
+  l->addStretch(0);
   connect(DeltaParamBtn, &QToolButton::toggled, this, [this](bool b) { DeltaBtnClick(b); });
   return feuille;
 }
