@@ -293,13 +293,20 @@ int PuissanceAffichage(double M, int p) {
 }
 
 double MaxAbsFini(const double* v, int n) {
-  double m = 0;
-  for (int i = 0; i < n; ++i) {
+  // four running maxima without branches, so that the loop runs in vector registers
+  double m[4] = {0, 0, 0, 0};
+  int i = 0;
+  for (; i + 4 <= n; i += 4)
+    for (int k = 0; k < 4; ++k) {
+      const double a = std::fabs(v[i + k]);
+      // NaN and infinities compare false
+      m[k] = a > m[k] && a < HUGE_VAL ? a : m[k];
+    }
+  for (; i < n; ++i) {
     const double a = std::fabs(v[i]);
-    // NaN and infinities compare false
-    if (a > m && a < HUGE_VAL) m = a;
+    m[0] = a > m[0] && a < HUGE_VAL ? a : m[0];
   }
-  return m;
+  return std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
 }
 
 namespace {
