@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <cmath>
 
+#include "app/MessagesApp.h"
 #include "data/TableGrandeurs.h"
 #include "formula/AnalyseExpression.h"
 #include "text/FormatNombre.h"
@@ -32,6 +33,16 @@ std::string TexteNombre(const Tgrandeur& g, double v, bool incertitude) {
 
 // --- common part ---
 
+QVariant TmodeleGrille::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return qs(TexteCellule(index.row(), index.column()));
+    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    default: return {};
+  }
+}
+
 int TmodeleGrille::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(colonnes_.size());
 }
@@ -59,6 +70,16 @@ QVariant TmodeleGrille::Entete(const Tgrandeur& g, bool incertitude) const {
 
 QVariant TmodeleGrille::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignCenter);
+  if (role == Qt::ToolTipRole && orientation == Qt::Horizontal) {
+    const TcolonneGrille* c = Colonne(section);
+    if (!c || !ctx().grandeurs[c->code]) return {};
+    // a computed quantity shows its formula
+    const Tgrandeur& g = *ctx().grandeurs[c->code];
+    QString hint = qs(std::string(MsgHintEntete.substr(1)));
+    if (g.fonct->genreC != g_experimentale && g.fonct->genreC != g_texte && !g.fonct->expression.empty())
+      hint += " ; " + qs(g.fonct->expression);
+    return hint;
+  }
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) {
     const TcolonneGrille* c = Colonne(section);
@@ -129,18 +150,20 @@ std::string TmodeleVariab::TexteCellule(int ligne, int colonne) const {
 }
 
 QVariant TmodeleVariab::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
-  switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole: return qs(TexteCellule(index.row(), index.column()));
-    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    default: return {};
-  }
+  if (index.isValid() && role == Qt::ToolTipRole)
+    return Editable(index.row(), index.column()) ? qs(std::string(MsgHintCellule.substr(1))) : QVariant();
+  return TmodeleGrille::data(index, role);
 }
 
 QVariant TmodeleVariab::headerData(int section, Qt::Orientation orientation, int role) const {
   // the rows are numbered from 0, as the row index i counts them
   if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section;
+  if (orientation == Qt::Horizontal && role == Qt::DecorationRole) {
+    // the sort variable's value columns, unless the data are marked as sorted already
+    const TcolonneGrille* c = Colonne(section);
+    if (c && !c->incertitude && c->code == ctx().indexTri && !ctx().DonneesDejaTriees) return marqueTri;
+    return {};
+  }
   return TmodeleGrille::headerData(section, orientation, role);
 }
 
@@ -177,15 +200,6 @@ std::string TmodeleParam::TexteCellule(int ligne, int colonne) const {
                      col->incertitude);
 }
 
-QVariant TmodeleParam::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
-  switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole: return qs(TexteCellule(index.row(), index.column()));
-    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    default: return {};
-  }
-}
 
 QVariant TmodeleParam::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Vertical && role == Qt::DisplayRole) return QString("n°%1").arg(section + 1);
@@ -215,15 +229,6 @@ std::string TmodeleParamGlb::TexteCellule(int ligne, int colonne) const {
   return TexteNombre(g, col->incertitude ? g.IncertCourante : g.valeurCourante, col->incertitude);
 }
 
-QVariant TmodeleParamGlb::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
-  switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole: return qs(TexteCellule(index.row(), index.column()));
-    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    default: return {};
-  }
-}
 
 // --- cell editor ---
 

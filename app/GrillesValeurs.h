@@ -18,6 +18,8 @@ class TmodeleGrille : public QAbstractTableModel {
 public:
   using QAbstractTableModel::QAbstractTableModel;
   int columnCount(const QModelIndex& parent = {}) const override;
+  // A cell's text (display and edit), right-aligned.
+  QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   bool setData(const QModelIndex& index, const QVariant& valeur, int role) override;
@@ -52,6 +54,8 @@ public:
   std::string TexteCellule(int ligne, int colonne) const override;
   bool Editable(int ligne, int colonne) const override;
   int NbrePoints() const { return nmes_; }
+  // drawn in the header of the sort variable
+  QVariant marqueTri;
   bool LigneNouvelle() const { return ligneNouvelle_; }
   // One more point: the empty row becomes a data row and a new empty row follows.
   void PointAjoute();
@@ -68,7 +72,6 @@ public:
   using TmodeleGrille::TmodeleGrille;
   void Reconstruit(bool incertitudes);
   int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   std::string TexteCellule(int ligne, int colonne) const override;
   bool LignePageNouvelle() const { return pageNouvelle_; }
@@ -84,7 +87,6 @@ public:
   using TmodeleGrille::TmodeleGrille;
   void Reconstruit(bool incertitudes);
   int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
   std::string TexteCellule(int ligne, int colonne) const override;
 };
 

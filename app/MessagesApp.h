@@ -118,5 +118,6 @@ inline constexpr std::string_view MsgMaxPages = "Nombre maximum de pages atteint
 inline constexpr std::string_view MsgPage = "Page";
 inline constexpr std::string_view MsgNumero = "n°";
 inline constexpr std::string_view MsgHintCellule =
-    "Clic droit : menu local ; F2 : édition d'une cellule\r\nDouble-clic dans l'en-tête : modification unité, "
+    "|Clic droit : menu local ; F2 : édition d'une cellule\r\nDouble-clic dans l'en-tête : modification unité, "
     "incertitude";
+inline constexpr std::string_view MsgHintEntete = "|Double-clic dans l'en-tête pour modifier unité ; incertitude";

@@ -258,6 +258,7 @@ QWidget* TFValeurs::ConstruitTableau() {
   GridVariab->setObjectName("GridVariab");
   ConfigureGrille(GridVariab);
   ModeleVariab = new TmodeleVariab(this);
+  ModeleVariab->marqueTri = style()->standardIcon(QStyle::SP_ArrowDown);
   ModeleVariab->valide = [this](int r, int c, const QString& t) { return ValideCelluleVariab(r, c, t); };
   GridVariab->setModel(ModeleVariab);
   auto* delegue = new TdelegueCellule(GridVariab);
@@ -884,6 +885,11 @@ void TFValeurs::FormDeactivate() {
 }
 
 void TFValeurs::FeuilletChange(int onglet) {
+  // without a page, the tables have nothing to show: the tab stays on the expressions
+  if (ctx().pageCourante == 0 && Feuillets->widget(onglet) != ExpSheet) {
+    Feuillets->setCurrentWidget(ExpSheet);
+    return;
+  }
   if (Feuillets->widget(onglet) != ExpSheet && MajTimer->isActive() && !CompilationEnCours && Recompiler) MajBtnClick(this);
   TraceGrid();
 }
@@ -1308,6 +1314,7 @@ void TFValeurs::LitConfig(TFichierTexte& f) {
         x = std::isfinite(r) && std::fabs(r) < 1e6 ? static_cast<int>(r) : 0;
       }
       QWidget* fenetre = parentWidget() ? parentWidget() : this;
+      if (fenetre->isMaximized() || fenetre->isMinimized()) fenetre->showNormal();
       if (v[3] > 50 && v[4] > 50) fenetre->setGeometry(v[2], v[1], v[3], v[4]);
       if (v[0] == 1) fenetre->showMinimized();
       else if (v[0] == 2) fenetre->showMaximized();

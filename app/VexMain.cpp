@@ -320,6 +320,10 @@ QWidget* TFVexmetraMain::Ouvre(TfenetreEnfant f) {
   // a window closed by its frame is only hidden: it lives as long as the program
   if (f == TfenetreEnfant::Valeurs) {
     FValeurs = static_cast<TFValeurs*>(creee.widget);
+    // the quantities window maximized by the user is the layout 0
+    connect(cadre, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates etat) {
+      if (etat & Qt::WindowMaximized) disposition_ = 0;
+    });
     relais.DefinitValeurs(creee.gestionnaire);
   } else if (creee.gestionnaire) {
     relais.Enregistre(creee.gestionnaire);
@@ -541,19 +545,39 @@ void TFVexmetraMain::FinOuvertureFichier(bool LectureOK) {
   }
 }
 
+namespace {
+// The program's file dialog: filters of the design, the one last used chosen, in the folder given.
+struct DialogueFichier {
+  QFileDialog d;
+  QStringList filtres;
+  DialogueFichier(QWidget* parent, std::string_view titre, std::string_view liste, int filtre, bool ouvrir,
+                  const std::string& dossier)
+      : d(parent, qs(titre)), filtres(qs(liste).split(";;")) {
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setAcceptMode(ouvrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    d.setFileMode(ouvrir ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    d.setDefaultSuffix("kv3");
+    d.setNameFilters(filtres);
+    d.selectNameFilter(filtres.value(filtre - 1));
+    d.setDirectory(qs(dossier));
+  }
+  // The name chosen, empty when cancelled; the filter index (from 1) in filtre.
+  std::string Execute(int& filtre) {
+    if (ExecuteDialogue(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    filtre = static_cast<int>(filtres.indexOf(d.selectedNameFilter())) + 1;
+    return ss(d.selectedFiles().first());
+  }
+};
+
+std::string DossierDonnees() {
+  return dossiers().RepertoireData.empty() ? RepertoirePersonnel() : dossiers().RepertoireData;
+}
+}  // namespace
+
 void TFVexmetraMain::FileOpenItemClick() {
-  QFileDialog d(this, qs(MsgTitreOuvrir));
-  d.setOption(QFileDialog::DontUseNativeDialog);
-  d.setFileMode(QFileDialog::ExistingFile);
-  d.setAcceptMode(QFileDialog::AcceptOpen);
-  d.setDefaultSuffix("kv3");
-  const QStringList filtres = qs(MsgFiltreOuvrir).split(";;");
-  d.setNameFilters(filtres);
-  d.selectNameFilter(filtres.value(FiltreOuverture - 1));
-  d.setDirectory(qs(dossiers().RepertoireData.empty() ? RepertoirePersonnel() : dossiers().RepertoireData));
-  if (ExecuteDialogue(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-  FiltreOuverture = static_cast<int>(filtres.indexOf(d.selectedNameFilter())) + 1;
-  LitFichier(ss(d.selectedFiles().first()), true, FiltreOuverture == 5);
+  DialogueFichier d(this, MsgTitreOuvrir, MsgFiltreOuvrir, FiltreOuverture, true, DossierDonnees());
+  const std::string nom = d.Execute(FiltreOuverture);
+  if (!nom.empty()) LitFichier(nom, true, FiltreOuverture == 5);
 }
 
 bool TFVexmetraMain::ConfirmeEcrasement(const std::string& nom, const std::string& confirme) {
@@ -594,20 +618,12 @@ bool TFVexmetraMain::FileSaveItemClick() {
 }
 
 bool TFVexmetraMain::FileSaveAsItemClick() {
-  QFileDialog d(this, qs(MsgTitreSauvegarde));
-  d.setOption(QFileDialog::DontUseNativeDialog);
-  d.setAcceptMode(QFileDialog::AcceptSave);
-  d.setFileMode(QFileDialog::AnyFile);
-  d.setDefaultSuffix("kv3");
-  const QStringList filtres = qs(MsgFiltreSauver).split(";;");
-  d.setNameFilters(filtres);
-  d.selectNameFilter(filtres.value(FiltreSauvegarde - 1));
-  const std::string dossier = ctx().NomFichierData.empty()
-                                  ? (dossiers().RepertoireData.empty() ? RepertoirePersonnel() : dossiers().RepertoireData)
-                                  : ss(QFileInfo(qs(ctx().NomFichierData)).absolutePath());
-  d.setDirectory(qs(dossier));
-  if (ExecuteDialogue(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
-  return EnregistreSous(ss(d.selectedFiles().first()), static_cast<int>(filtres.indexOf(d.selectedNameFilter())) + 1);
+  const std::string dossier = ctx().NomFichierData.empty() ? DossierDonnees()
+                                                           : ss(QFileInfo(qs(ctx().NomFichierData)).absolutePath());
+  DialogueFichier d(this, MsgTitreSauvegarde, MsgFiltreSauver, FiltreSauvegarde, false, dossier);
+  int filtre = FiltreSauvegarde;
+  const std::string nom = d.Execute(filtre);
+  return !nom.empty() && EnregistreSous(nom, filtre);
 }
 
 bool TFVexmetraMain::EnregistreSous(const std::string& nomTape, int filtre) {

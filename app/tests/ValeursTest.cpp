@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +20,7 @@
 
 #include "FenetresApp.h"
 #include "calc/Recalcul.h"
+#include "fileio/FichierTexte.h"
 
 namespace {
 
@@ -420,6 +422,65 @@ TEST_F(Valeurs, TypingWhileADocumentIsReadSetsNothingPending) {
   EXPECT_FALSE(v.Recompiler);
   EXPECT_FALSE(v.MajTimer->isActive());
   ctx().LectureEnCours = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Valeurs, RadiansProposedOncePerWindow) {
+  TFValeurs& v = Simulation();
+  reglages().AngleEnDegre = true;
+  Dialogues().reponses = {false};
+  v.PassageEnRadian(false);
+  v.PassageEnRadian(false);
+  EXPECT_EQ(Dialogues().questions, std::vector<std::string>{"Actuellement en degré. Passage en radian ?"});
+  EXPECT_TRUE(reglages().AngleEnDegre);
+  // forced: switched, without a second word
+  v.PassageEnRadian(true);
+  EXPECT_FALSE(reglages().AngleEnDegre);
+  EXPECT_TRUE(Dialogues().informations.empty());
+}
+
+TEST_F(Valeurs, HeaderHintsAndTabsWithoutPage) {
+  TFValeurs& v = Simulation("y=3*t");
+  QTest::keyClick(v.Memo, Qt::Key_F2);
+  v.Feuillets->setCurrentWidget(v.VariabSheet);
+  QApplication::processEvents();
+  const int y = Colonne(v.GridVariab, "y");
+  EXPECT_EQ(v.GridVariab->model()->headerData(y, Qt::Horizontal, Qt::ToolTipRole).toString(),
+            "Double-clic dans l'en-tête pour modifier unité ; incertitude ; 3*t");
+  EXPECT_FALSE(v.GridVariab->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString().contains(";  "));
+  // no page: the tables cannot be chosen
+  f->FermeDocument();
+  v.Feuillets->setCurrentWidget(v.VariabSheet);
+  EXPECT_EQ(v.Feuillets->currentWidget(), v.ExpSheet);
+}
+
+TEST_F(Valeurs, WindowSectionInTheManualLayout) {
+  TFValeurs& v = Simulation();
+  f->WindowClick(4);
+  EXPECT_TRUE(v.AEcrire());
+  f->WindowClick(0);
+  EXPECT_FALSE(v.AEcrire());
+  // read: the window's place, the manual layout, and the reading stops on the first line after the section
+  TFichierTexte fichier;
+  fichier.OuvreTexte("&2 AUTRE\r\nx\r\ny\r\n&5 FENETRE\r\n0\r\n20\r\n30\r\n400\r\n300\r\nsuite\r\n");
+  std::string l;
+  fichier.LitLigne(l);
+  v.LitConfig(fichier);
+  EXPECT_EQ(fichier.LigneLue, "suite");
+  EXPECT_EQ(f->Disposition(), 4);
+  EXPECT_EQ(f->Cadre(&v)->geometry(), QRect(30, 20, 400, 300));
+  // written as it is read
+  const QString nom = temp.filePath("section.txt");
+  TFichierTexte sortie;
+  sortie.OuvreEcriture(nom.toStdString());
+  v.EcritConfig(sortie);
+  ASSERT_TRUE(sortie.Ferme());
+  QFile lu(nom);
+  ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+  EXPECT_EQ(lu.readAll(), "&5 FENETRE\r\n0\r\n20\r\n30\r\n400\r\n300\r\n");
 }
 
 }  // namespace
