@@ -1,5 +1,6 @@
 // FITS spectra as a table of wavelength (nm) and intensity.
-#include <algorithm>
+#include <memory>
+#include <new>
 #include <exception>
 #include <string>
 
@@ -13,22 +14,13 @@ namespace {
 
 enum class Tlu { Ok, PasSpectre, TropLong, Erreur };
 
-struct TspectreLu {
-  TSpectre lambda, intensite;
-  std::string uniteX, uniteY;
-};
-
-// The file is read whole before anything changes in the document.
-Tlu LitSpectre(const std::string& nom, TspectreLu& s) {
+// The file opened and its header checked before anything changes in the document; the length is known from the
+// header, so that the data of a spectrum longer than a page are never read.
+Tlu Ouvre(const std::string& nom, std::unique_ptr<TFitsFileBitmap>& f) {
   try {
-    auto f = TFitsFileBitmap::CreateJoin(nom, TFitsFileMode::ReadOnly);
-    const THduCore& core = f->HduCore();
-    if (!core.isSpectre) return Tlu::PasSpectre;
-    // the length is known from the header: a spectrum longer than a page is not read at all
+    f = TFitsFileBitmap::CreateJoin(nom, TFitsFileMode::ReadOnly);
+    if (!f->HduCore().isSpectre) return Tlu::PasSpectre;
     if (f->NAxis1() > MaxLignes) return Tlu::TropLong;
-    f->SpectreRead(s.lambda, s.intensite);
-    s.uniteX = core.uniteX;
-    s.uniteY = core.uniteY;
     return Tlu::Ok;
   } catch (const std::exception&) {
     return Tlu::Erreur;
@@ -53,21 +45,29 @@ bool Refus(Tlu lu) {
   }
 }
 
-// Rows of the page: λ to code 0, I to code 1.
-bool Remplit(const TspectreLu& s, double facteur) {
+// Rows of a new page, λ to code 0 and I to code 1. The spectrum is read straight into the page's columns (no
+// second copy of a million samples); a read that fails takes the page away again.
+bool Remplit(TFitsFileBitmap& f) {
+  const double facteur = FacteurLongueurOnde(f.HduCore().uniteX);
+  const int n = static_cast<int>(f.NAxis1());
   lecture::TpageLue lue;
   if (!lue.Ajoute()) return lecture::Echec(MsgMaxPages);
   Tpage& page = lue.page();
-  const int n = static_cast<int>(std::min(s.intensite.size(), s.lambda.size()));
-  if (!page.SetNmes(n)) {
+  try {
+    if (!page.SetNmes(n)) throw std::bad_alloc();
+    TVecteur& l = *page.ValeurVar[0];
+    TVecteur& y = *page.ValeurVar[1];
+    // the columns keep their capacity: the read shortens them to the spectrum, the tail comes back as missing
+    const std::size_t taille = l.size();
+    f.SpectreRead(l, y);
+    if (l.size() != static_cast<std::size_t>(n) || y.size() != static_cast<std::size_t>(n))
+      throw EFitsException("SpectreRead", 0);
+    for (double& x : l) x *= facteur;
+    l.resize(taille, NaN);
+    y.resize(taille, NaN);
+  } catch (const std::exception&) {
     lue.Retire();
     return lecture::Echec(MsgImpossibleAjouter);
-  }
-  double* l = page.ValeurVar[0]->data();
-  double* y = page.ValeurVar[1]->data();
-  for (int i = 0; i < n; ++i) {
-    l[i] = facteur * s.lambda[i];
-    y[i] = s.intensite[i];
   }
   lecture::LieePage(page);
   return true;
@@ -78,25 +78,30 @@ bool Remplit(const TspectreLu& s, double facteur) {
 bool LitFichierFits(const std::string& nom) {
   auto& c = ctx();
   c.genreAcquisition = 1;
-  TspectreLu s;
-  if (const Tlu lu = LitSpectre(nom, s); lu != Tlu::Ok) return Refus(lu);
-  const double facteur = FacteurLongueurOnde(s.uniteX);
+  std::unique_ptr<TFitsFileBitmap> f;
+  if (const Tlu lu = Ouvre(nom, f); lu != Tlu::Ok) return Refus(lu);
+  const THduCore& core = f->HduCore();
   const TcodeGrandeur codeL = AjouteGrandeurExp("\u03BB", Variable);
   const TcodeGrandeur codeI = AjouteGrandeurExp("I", Variable);
   if (codeL != 0 || codeI != 1) return lecture::Echec(MsgImpossibleAjouter);
   Tgrandeur& l = *c.grandeurs[codeL];
   l.FnomComplet = std::string(MsgSignifLongueurOnde);
-  l.SetNomUnite(facteur == 1 ? s.uniteX : std::string("nm"));
+  l.SetNomUnite(FacteurLongueurOnde(core.uniteX) == 1 ? core.uniteX : std::string("nm"));
   Tgrandeur& y = *c.grandeurs[codeI];
   y.FnomComplet = std::string(MsgSignifIntensite);
-  y.SetNomUnite(s.uniteY);
+  y.SetNomUnite(core.uniteY);
   MajListesGrandeurs();
-  return Remplit(s, facteur);
+  if (Remplit(*f)) return true;
+  // the new document was empty: it is again
+  const std::string message = c.MessageLecture;
+  RazDonnees();
+  c.MessageLecture = message;
+  return false;
 }
 
 bool AjouteFichierFits(const std::string& nom) {
   if (!lecture::QuantitesPourAjout(2)) return lecture::Echec(MsgImpossibleAjouter);
-  TspectreLu s;
-  if (const Tlu lu = LitSpectre(nom, s); lu != Tlu::Ok) return Refus(lu);
-  return Remplit(s, FacteurLongueurOnde(s.uniteX));
+  std::unique_ptr<TFitsFileBitmap> f;
+  if (const Tlu lu = Ouvre(nom, f); lu != Tlu::Ok) return Refus(lu);
+  return Remplit(*f);
 }
