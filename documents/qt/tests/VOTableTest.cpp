@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -49,7 +48,14 @@ protected:
 TEST_F(VOTable, PrefixedCopiesOfAstropyFilesReadAsAstropyReadsThem) {
   const QJsonArray copies = Attendu()["copies"].toArray();
   ASSERT_FALSE(copies.isEmpty());
-  const std::regex simple("[A-Za-z][A-Za-z0-9]*");
+  // an ASCII name of letters and digits that starts with a letter: kept as it is, or with its column number
+  auto simple = [](const std::string& n) {
+    auto lettre = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (n.empty() || !lettre(n[0])) return false;
+    for (char c : n)
+      if (!lettre(c) && !(c >= '0' && c <= '9')) return false;
+    return true;
+  };
   for (const auto& cv : copies) {
     const QJsonObject copie = cv.toObject();
     const std::string fichier = copie["fichier"].toString().toStdString();
@@ -66,7 +72,7 @@ TEST_F(VOTable, PrefixedCopiesOfAstropyFilesReadAsAstropyReadsThem) {
       const Tgrandeur& g = G(k);
       EXPECT_TRUE(noms.insert(g.nom).second) << g.nom;
       const std::string brut = champs[k].toString().toStdString();
-      if (std::regex_match(brut, simple)) {
+      if (simple(brut)) {
         EXPECT_TRUE(g.nom == brut || g.nom == brut + std::to_string(k + 1)) << brut << " " << g.nom;
       }
       const bool texte = types[k].toString() == "texte";
