@@ -28,6 +28,18 @@ const TVecteur* colonne(const std::array<std::unique_ptr<TVecteur>, NbreSlots>& 
 double lit(const TVecteur* v, int i) {
   return v && i >= 0 && static_cast<size_t>(i) < v->size() ? (*v)[i] : NaN;
 }
+
+// Σ a·b over n rows with eight partial sums: one running sum waits on each addition, eight fill the pipeline and
+// vectorise.
+double ProduitScalaire(const double* a, const double* b, int n) {
+  double s[8] = {};
+  int l = 0;
+  for (; l + 8 <= n; l += 8)
+    for (int u = 0; u < 8; ++u) s[u] += a[l + u] * b[l + u];
+  double reste = 0;
+  for (; l < n; ++l) reste += a[l] * b[l];
+  return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7])) + reste;
+}
 }  // namespace
 
 // One model of the fit: its rows, its program, its sums.
@@ -62,7 +74,10 @@ TMoteurAjustement::TMoteurAjustement(TModelisation& modelisation, Tpage& page, s
   n_ = static_cast<int>(P_.size());
   r_.resize(Bloc);
   w_.resize(Bloc);
+  wr_.resize(Bloc);
+  fin_.resize(Bloc);
   g_.resize(static_cast<size_t>(Bloc) * MaxParam);
+  wg_.resize(static_cast<size_t>(Bloc) * MaxParam);
 }
 
 TMoteurAjustement::~TMoteurAjustement() = default;
@@ -242,7 +257,10 @@ void TMoteurAjustement::evalueExplicite(Suivi& s) {
       if (s.avecDx) std::copy_n(s.programme.ResultatLignes(s.kDx), n, dx);
     } else {
       for (int l = 0; l < n; ++l) {
-        if (!s.actif[debut + l - s.debut]) continue;
+        if (!s.actif[debut + l - s.debut]) {
+          v[l] = 0;
+          continue;
+        }
         AffecteValeurLigne(debut + l);
         s.programme.Execute();
         v[l] = s.programme.Resultat(s.kValeur);
@@ -320,17 +338,23 @@ bool TMoteurAjustement::accumule(Suivi& s, int debut, int n, const double* v, co
   const double coeff = mod.CoeffSI;
   const double* r0 = s.y ? s.y->data() : nullptr;
   const size_t ny = s.y ? s.y->size() : 0;
+  const int nJ = static_cast<int>(s.J.size());
   double* r = r_.data();
   double* w = w_.data();
+  // x - x is 0 for a finite x: fin[l] is 0 when the value and every derivative of row l are finite
+  double* fin = fin_.data();
+  for (int l = 0; l < n; ++l) fin[l] = v[l] - v[l];
+  for (int k = 0; k < nJ; ++k) {
+    const double* a = g[s.J[k]];
+    for (int l = 0; l < n; ++l) fin[l] += a[l] - a[l];
+  }
   for (int l = 0; l < n; ++l) {
     const int i = debut + l;
     r[l] = 0;
     w[l] = 0;
     if (!s.actif[i - s.debut]) continue;
     // an infinite value is no more a model value than NaN
-    bool bon = std::isfinite(v[l]);
-    for (int j : s.J) bon = bon && std::isfinite(g[j][l]);
-    if (!bon) {
+    if (fin[l] != 0) {
       // one bad point is left out and reported; a second one fails the evaluation
       if (mod.ErreurModele) {
         mod_.erreurCalcul = true;
@@ -366,31 +390,28 @@ bool TMoteurAjustement::accumule(Suivi& s, int debut, int n, const double* v, co
     r[l] = res;
     w[l] = poids;
   }
-  // the normal equations over the block: only the lower triangle
-  double* gb = g_.data();
-  const int nJ = static_cast<int>(s.J.size());
-  std::array<const double*, MaxParam> gj{};
+  // The normal equations over the block (only the lower triangle), as dot products of weighted columns. Rows left
+  // out weigh 0 but may hold NaN derivatives: clean copies (the diff. columns were copied into g_ already).
+  double* wr = wr_.data();
+  for (int l = 0; l < n; ++l) wr[l] = w[l] * r[l];
+  Sp_ += ProduitScalaire(wr, r, n);
+  std::array<const double*, MaxParam> gj{}, wg{};
   for (int k = 0; k < nJ; ++k) {
     const int j = s.J[k];
-    // rows left out may hold NaN derivatives: a clean copy (the diff. columns were copied into g_ already)
-    double* t = gb + static_cast<size_t>(j) * Bloc;
-    if (g[j] != t) std::copy_n(g[j], n, t);
-    for (int l = 0; l < n; ++l)
-      if (w[l] == 0) t[l] = 0;
+    double* t = &g_[static_cast<size_t>(j) * Bloc];
+    const double* a = g[j];
+    for (int l = 0; l < n; ++l) t[l] = w[l] == 0 ? 0 : a[l];
+    double* u = &wg_[static_cast<size_t>(k) * Bloc];
+    for (int l = 0; l < n; ++l) u[l] = w[l] * t[l];
     gj[k] = t;
+    wg[k] = u;
   }
-  for (int l = 0; l < n; ++l) Sp_ += w[l] * r[l] * r[l];
   for (int k = 0; k < nJ; ++k) {
-    const double* a = gj[k];
-    double b = 0;
-    for (int l = 0; l < n; ++l) b += w[l] * r[l] * a[l];
-    B_[s.J[k]] += b;
+    const int J1 = s.J[k];
+    B_[J1] += ProduitScalaire(wr, gj[k], n);
     for (int q = 0; q <= k; ++q) {
-      const double* e = gj[q];
-      double sa = 0;
-      for (int l = 0; l < n; ++l) sa += w[l] * a[l] * e[l];
-      const int J1 = s.J[k], J2 = s.J[q];
-      A_[std::max(J1, J2)][std::min(J1, J2)] += sa;
+      const int J2 = s.J[q];
+      A_[std::max(J1, J2)][std::min(J1, J2)] += ProduitScalaire(wg[k], gj[q], n);
     }
   }
   return true;

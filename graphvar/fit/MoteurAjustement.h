@@ -55,8 +55,8 @@ private:
   std::array<bool, MaxParam> gele_{};
   double Sp_ = 0;  // weighted sum of squares, the one the normal equations minimise
   TsensibilitesModeles sens_{};
-  // block buffers
-  std::vector<double> r_, w_, g_;
+  // block buffers: residuals, weights, weighted residuals, finiteness; derivatives and weighted derivatives
+  std::vector<double> r_, w_, wr_, fin_, g_, wg_;
 
   Suivi* suivi(int m);
   void evalueExplicite(Suivi& s);
