@@ -348,62 +348,88 @@ bool TMoteurAjustement::accumule(Suivi& s, int debut, int n, const double* v, co
     const double* a = g[s.J[k]];
     for (int l = 0; l < n; ++l) fin[l] += a[l] - a[l];
   }
-  for (int l = 0; l < n; ++l) {
-    const int i = debut + l;
-    r[l] = 0;
-    w[l] = 0;
-    if (!s.actif[i - s.debut]) continue;
-    // an infinite value is no more a model value than NaN
-    if (fin[l] != 0) {
-      // one bad point is left out and reported; a second one fails the evaluation
-      if (mod.ErreurModele) {
-        mod_.erreurCalcul = true;
+  bool propre = !chi2Actif_ && r0 && static_cast<size_t>(debut) + n <= ny &&
+                std::find(&s.actif[debut - s.debut], &s.actif[debut - s.debut] + n, 0) == &s.actif[debut - s.debut] + n;
+  for (int l = 0; l < n && propre; ++l) propre = fin[l] == 0;
+  if (propre) {
+    // every row active and finite, no weights to compute: the common block, without a branch per row
+    double* t = T.data() + debut;
+    const double* y = r0 + debut;
+    if (coeff != 1)
+      for (int l = 0; l < n; ++l) t[l] = v[l] / coeff;
+    else
+      std::copy_n(v, n, t);
+    std::fill_n(vdx.data() + debut, n, 0.0);
+    for (int l = 0; l < n; ++l) r[l] = v[l] - y[l] * coeff;
+    std::fill_n(w, n, s.w);
+  } else {
+    for (int l = 0; l < n; ++l) {
+      const int i = debut + l;
+      r[l] = 0;
+      w[l] = 0;
+      if (!s.actif[i - s.debut]) continue;
+      // an infinite value is no more a model value than NaN
+      if (fin[l] != 0) {
+        // one bad point is left out and reported; a second one fails the evaluation
+        if (mod.ErreurModele) {
+          mod_.erreurCalcul = true;
+          c.MessageErreurCalcul = MsgErreurCalcul;
+          return false;
+        }
+        mod.ErreurModele = true;
+        mod.PosErreurModele = i;
         c.MessageErreurCalcul = MsgErreurCalcul;
-        return false;
+        continue;
       }
-      mod.ErreurModele = true;
-      mod.PosErreurModele = i;
-      c.MessageErreurCalcul = MsgErreurCalcul;
-      continue;
-    }
-    T[i] = coeff != 1 ? v[l] / coeff : v[l];
-    const double d = chi2Actif_ && std::isfinite(dx[l]) ? dx[l] : 0;
-    vdx[i] = d;
-    const double yi = (static_cast<size_t>(i) < ny ? r0[i] : NaN) * coeff;
-    const double res = v[l] - yi;
-    s.S += res * res;
-    double poids;
-    if (chi2Actif_) {
-      double sy = lit(s.uy, i) * coeff;
-      if (!std::isfinite(sy)) sy = 0;
-      double sx = lit(s.ux, i) * d * s.coeffX;
-      if (!std::isfinite(sx)) sx = 0;
-      poids = 1 / (sy * sy + sx * sx);
-      if (!std::isfinite(poids)) {
-        poids = 1e6 / (yi * yi);
-        if (!std::isfinite(poids)) poids = 0;
+      T[i] = coeff != 1 ? v[l] / coeff : v[l];
+      const double d = chi2Actif_ && std::isfinite(dx[l]) ? dx[l] : 0;
+      vdx[i] = d;
+      const double yi = (static_cast<size_t>(i) < ny ? r0[i] : NaN) * coeff;
+      const double res = v[l] - yi;
+      double poids = s.w;
+      if (chi2Actif_) {
+        double sy = lit(s.uy, i) * coeff;
+        if (!std::isfinite(sy)) sy = 0;
+        double sx = lit(s.ux, i) * d * s.coeffX;
+        if (!std::isfinite(sx)) sx = 0;
+        poids = 1 / (sy * sy + sx * sx);
+        if (!std::isfinite(poids)) {
+          poids = 1e6 / (yi * yi);
+          if (!std::isfinite(poids)) poids = 0;
+        }
       }
-      s.chi2 += res * res * poids;
-    } else {
-      poids = s.w;
+      r[l] = res;
+      w[l] = poids;
     }
-    r[l] = res;
-    w[l] = poids;
   }
+  // rows left out have r = 0
+  s.S += ProduitScalaire(r, r, n);
   // The normal equations over the block (only the lower triangle), as dot products of weighted columns. Rows left
   // out weigh 0 but may hold NaN derivatives: clean copies (the diff. columns were copied into g_ already).
   double* wr = wr_.data();
-  for (int l = 0; l < n; ++l) wr[l] = w[l] * r[l];
-  Sp_ += ProduitScalaire(wr, r, n);
+  int exclus = 0;
+  for (int l = 0; l < n; ++l) {
+    wr[l] = w[l] * r[l];
+    exclus += w[l] == 0;
+  }
+  const double sp = ProduitScalaire(wr, r, n);
+  Sp_ += sp;
+  if (chi2Actif_) s.chi2 += sp;
   std::array<const double*, MaxParam> gj{}, wg{};
   for (int k = 0; k < nJ; ++k) {
     const int j = s.J[k];
-    double* t = &g_[static_cast<size_t>(j) * Bloc];
     const double* a = g[j];
-    for (int l = 0; l < n; ++l) t[l] = w[l] == 0 ? 0 : a[l];
+    if (exclus > 0) {
+      double* t = &g_[static_cast<size_t>(j) * Bloc];
+      for (int l = 0; l < n; ++l) {
+        const double x = a[l];
+        t[l] = w[l] == 0 ? 0 : x;
+      }
+      a = t;
+    }
     double* u = &wg_[static_cast<size_t>(k) * Bloc];
-    for (int l = 0; l < n; ++l) u[l] = w[l] * t[l];
-    gj[k] = t;
+    for (int l = 0; l < n; ++l) u[l] = w[l] * a[l];
+    gj[k] = a;
     wg[k] = u;
   }
   for (int k = 0; k < nJ; ++k) {
