@@ -549,6 +549,7 @@ void TMoteurAjustement::calculPas(double lambda, bool avecPas) {
   Matrice C{};
   std::array<bool, MaxParam> gele{};
   factorise(0, C, gele);
+  gele_ = gele;
   incertitudes(C, gele);
   if (!avecPas) return;
   if (lambda != 0) factorise(lambda, C, gele);
@@ -589,10 +590,29 @@ void TMoteurAjustement::iteration(int it) {
   services().progression->Pompe();
 }
 
+std::array<bool, MaxParam> TMoteurAjustement::geles() const {
+  Matrice C{};
+  std::array<bool, MaxParam> gele{};
+  factorise(0, C, gele);
+  return gele;
+}
+
+bool TMoteurAjustement::determine(const TableauParam& depart, const std::array<bool, MaxParam>& geleDepart) {
+  bool perdu = false;
+  for (int j = 0; j < n_; ++j) perdu = perdu || (gele_[j] && !geleDepart[j]);
+  if (!perdu) return true;
+  restaure(depart);
+  Evalue();
+  erreur(MsgDivergence);
+  return false;
+}
+
 bool TMoteurAjustement::GaussNewton(bool derniere) {
   auto& c = ctx();
   int it = 0;
   double prevu = NaN, sommeDepart = NaN;
+  const TableauParam depart = page_.ValeurParam[0];
+  const auto geleDepart = geles();
   do {
     ++it;
     for (auto& s : suivis_) s->Sold = s->S, s->chi2old = s->chi2;
@@ -649,6 +669,7 @@ bool TMoteurAjustement::GaussNewton(bool derniere) {
     if (!converge) iteration(it);
   } while (it <= 32 && !converge);
   calculPas(0, false);
+  if (!determine(depart, geleDepart)) return false;
   if (it > 32 && derniere) erreur(MsgArret32);
   return true;
 }
@@ -657,6 +678,8 @@ bool TMoteurAjustement::LevenbergMarquardt(bool derniere) {
   auto& c = ctx();
   double lambda = 0.001;
   int it = 0;
+  const TableauParam depart = page_.ValeurParam[0];
+  const auto geleDepart = geles();
   do {
     ++it;
     for (auto& s : suivis_) s->Sold = s->S, s->chi2old = s->chi2;
@@ -696,6 +719,7 @@ bool TMoteurAjustement::LevenbergMarquardt(bool derniere) {
     }
   }
   calculPas(0, false);
+  if (!determine(depart, geleDepart)) return false;
   if (it > 32 && derniere) erreur(MsgArret32);
   return true;
 }
