@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "DocumentAjustement.h"
+#include "formula/Evaluation.h"
 #include "numeric/Speciales.h"
 #include "numeric/TablesStat.h"
 #include "stats/DeuxVar.h"
@@ -80,6 +81,99 @@ TEST_F(Reference, ExplicitModelsAsCurveFit) {
     for (const auto& [p, vu] : valeurs) {
       EXPECT_NEAR(Valeur(p), vu.first, 1e-7 * std::fabs(vu.first)) << p;
       EXPECT_NEAR(Incert(p), vu.second, 1e-5 * vu.second) << p;
+    }
+  }
+}
+
+// Every derivative tree of a model line, the model and its derivative by the abscissa, against sympy at random
+// points (ref/gen_derivees.py), and against central differences of the model; the linear classification too.
+TEST_F(Reference, ModelDerivativesAsSympy) {
+  struct Point {
+    double t = NaN;
+    std::map<std::string, double> p, d;
+    double f = NaN, dt = NaN;
+  };
+  struct Ligne {
+    std::string ligne;
+    bool lineaire;
+    std::vector<std::string> inverses;
+    std::vector<Point> points;
+  };
+  std::vector<Ligne> lignes;
+  for (const auto& l : Lignes("derivees.txt")) {
+    if (l[0] == "modele") {
+      Ligne m{l[1], l[3] == "1", {}, {}};
+      std::istringstream in(l[5]);
+      for (std::string n; std::getline(in, n, ',');)
+        if (n != "-") m.inverses.push_back(n);
+      lignes.push_back(m);
+      continue;
+    }
+    ASSERT_FALSE(lignes.empty());
+    Point pt;
+    bool droite = false;
+    for (size_t k = 1; k < l.size(); k += 2) {
+      if (l[k] == "|") {
+        droite = true;
+        --k;
+      } else if (!droite) {
+        (l[k] == "t" ? pt.t : pt.p[l[k]]) = N(l[k + 1]);
+      } else if (l[k] == "f") {
+        pt.f = N(l[k + 1]);
+      } else if (l[k] == "dt") {
+        pt.dt = N(l[k + 1]);
+      } else {
+        pt.d[l[k].substr(1)] = N(l[k + 1]);
+      }
+    }
+    lignes.back().points.push_back(pt);
+  }
+  ASSERT_EQ(lignes.size(), 9u);
+  double absolu = 0;
+  auto proche = [&absolu](double x, double ref, double tol) {
+    return std::fabs(x - ref) <= tol * std::max(1.0, std::fabs(ref)) + absolu;
+  };
+  for (const Ligne& m : lignes) {
+    SCOPED_TRACE(m.ligne);
+    // the core's erf (an incomplete gamma summed to 3e-7 of itself) is good to 2e-6 only
+    absolu = m.ligne.find("erf") != std::string::npos ? 3e-6 : 0;
+    modelisation.Vide();
+    ResetContexte();
+    resetOptionsModele();
+    reglages().AngleEnDegre = false;
+    ASSERT_TRUE(AjoutePage());
+    Tgrandeur* t = Variable("t", {1, 2, 3, 4, 5});
+    Variable("y", {1, 2, 3, 4, 5});
+    optionsModele().AvecChi2 = true;  // the derivative by the abscissa is built for the chi2 weights
+    hote.memo = {m.ligne};
+    ASSERT_TRUE(modelisation.DefinitModeles());
+    const Tmodele& mod = *ctx().fonctionTheorique[1];
+    EXPECT_EQ(mod.Lineaire, m.lineaire);
+    ASSERT_NE(mod.fchi2, nullptr);
+    ASSERT_EQ(m.points.size(), 4u);
+    for (const Point& pt : m.points) {
+      t->valeurCourante = pt.t;
+      for (const auto& [nom, v] : pt.p) {
+        const bool inverse = std::find(m.inverses.begin(), m.inverses.end(), nom) != m.inverses.end();
+        EXPECT_EQ(ctx().ParamInverse[Param(nom)], inverse) << nom;
+        grandeur(IndexNom(nom))->valeurCourante = inverse ? 1 / v : v;
+      }
+      EXPECT_PRED3(proche, CalculExpression(mod.calcul), pt.f, 1e-13);
+      EXPECT_PRED3(proche, CalculExpression(mod.fchi2), pt.dt, 1e-12);
+      ASSERT_EQ(pt.d.size(), pt.p.size());
+      for (const auto& [nom, d] : pt.d) {
+        SCOPED_TRACE(nom);
+        EXPECT_PRED3(proche, CalculExpression(modelisation.derf[1][Param(nom)]), d, 1e-12);
+        // central differences by the fitted variable: truncation h² against rounding 1e-16/h
+        Tgrandeur* g = grandeur(IndexNom(nom));
+        const double q = g->valeurCourante, h = 1e-5 * std::max(std::fabs(q), 0.1);
+        g->valeurCourante = q + h;
+        const double plus = CalculExpression(mod.calcul);
+        g->valeurCourante = q - h;
+        const double moins = CalculExpression(mod.calcul);
+        g->valeurCourante = q;
+        EXPECT_PRED3(proche, (plus - moins) / (2 * h), d, 1e-6 * std::max(1.0, std::fabs(pt.f)));
+      }
     }
   }
 }
