@@ -178,6 +178,110 @@ TEST_F(Reference, ModelDerivativesAsSympy) {
   }
 }
 
+// Differential models fitted with their initial values as parameters, against scipy (ref/gen_equadiff.py:
+// solve_ivp to 1e-12, least_squares with the sensitivities). The program integrates by fourth-order Runge-Kutta
+// at sub-steps of the sampling step: its error is measured by integrating again at half the step (an error in h⁴
+// shrinks 16 times, so it is 16/15 of the difference), and the curve must agree with solve_ivp within twice that.
+// The fitted parameters then move by at most u·‖e‖/s (first order: δp = (JᵀJ)⁻¹Jᵀe and u = s·√((JᵀJ)⁻¹)ₖₖ).
+TEST_F(Reference, DifferentialModelsAsSolveIvp) {
+  struct Modele {
+    std::string ligne;
+    std::vector<std::string> noms;
+    std::vector<double> depart, donnees, courbe;
+    std::map<std::string, std::pair<double, double>> ajuste;
+    double S = NaN;
+  };
+  auto nombres = [](const std::vector<std::string>& l, size_t debut) {
+    std::vector<double> v;
+    for (size_t k = debut; k < l.size(); ++k) v.push_back(N(l[k]));
+    return v;
+  };
+  auto liste = [](const std::string& s) {
+    std::vector<std::string> v;
+    std::istringstream in(s);
+    for (std::string m; std::getline(in, m, ',');) v.push_back(m);
+    return v;
+  };
+  std::vector<Modele> modeles;
+  for (const auto& l : Lignes("equadiff.txt")) {
+    if (l[0] == "modele") {
+      Modele m;
+      m.ligne = l[1];
+      m.noms = liste(l[3]);
+      for (const std::string& v : liste(l[5])) m.depart.push_back(N(v));
+      modeles.push_back(m);
+      continue;
+    }
+    ASSERT_FALSE(modeles.empty());
+    Modele& m = modeles.back();
+    if (l[0] == "donnees") m.donnees = nombres(l, 1);
+    else if (l[0] == "courbe") m.courbe = nombres(l, 1);
+    else if (l[0] == "ajuste") m.ajuste[l[1]] = {N(l[2]), N(l[3])};
+    else if (l[0] == "S") m.S = N(l[1]);
+  }
+  ASSERT_EQ(modeles.size(), 3u);
+  for (const Modele& m : modeles) {
+    SCOPED_TRACE(m.ligne);
+    const int n = static_cast<int>(m.donnees.size());
+    ASSERT_EQ(m.courbe.size(), m.donnees.size());
+    // the model at scipy's parameters, sampled at step h (k = 1) or h/2 (k = 2)
+    auto document = [&](int k) {
+      modelisation.Vide();
+      ResetContexte();
+      resetOptionsModele();
+      reglages().AngleEnDegre = false;
+      reglages().AjusteOrigine = true;  // y0 is a parameter
+      EXPECT_TRUE(AjoutePage());
+      std::vector<double> t, y;
+      for (int i = 0; i < k * (n - 1) + 1; ++i) {
+        t.push_back(0.1 * i / k);
+        y.push_back(m.donnees[i / k]);
+      }
+      Variable("t", t);
+      Variable("y", y);
+      hote.memo = {m.ligne};
+      EXPECT_TRUE(modelisation.DefinitModeles());
+      for (const auto& [nom, vu] : m.ajuste) Fixe(nom, vu.first);
+      modelisation.AjusteModeles(false);
+      EXPECT_TRUE(page().ModeleCalcule);
+      std::vector<double> v;
+      for (int i = 0; i < n; ++i) v.push_back(page().ValeurTheorique[1][k * i]);
+      return v;
+    };
+    const std::vector<double> demi = document(2), courbe = document(1);
+    double erreurMax = 0, erreur2 = 0, ecartMax = 0;
+    for (int i = 0; i < n; ++i) {
+      const double e = std::fabs(courbe[i] - demi[i]) * 16 / 15;
+      erreurMax = std::max(erreurMax, e);
+      erreur2 += e * e;
+      ecartMax = std::max(ecartMax, std::fabs(courbe[i] - m.courbe[i]));
+    }
+    const double normeErreur = std::sqrt(erreur2);
+    std::printf("%-20s Runge-Kutta error %.2e (norm %.2e), from solve_ivp %.2e\n", m.ligne.c_str(), erreurMax,
+                normeErreur, ecartMax);
+    EXPECT_LE(ecartMax, 2 * erreurMax + 1e-11);
+    // the fit from scipy's start, run again until the sum stops falling
+    for (size_t k = 0; k < m.noms.size(); ++k) Fixe(m.noms[k], m.depart[k]);
+    double S = INFINITY;
+    for (int run = 0; run < 100; ++run) {
+      modelisation.AjusteModeles(true);
+      const double s = modelisation.SommeCarres(1);
+      if (!(S - s >= 1e-13 * s)) break;
+      S = s;
+    }
+    ASSERT_TRUE(page().ParamAjustes);
+    const double s = std::sqrt(m.S / (n - static_cast<double>(m.noms.size())));
+    for (const auto& [nom, vu] : m.ajuste) {
+      const double tolerance = 2 * vu.second * normeErreur / s + 1e-9 * std::fabs(vu.first);
+      std::printf("  %-4s %.12g (scipy %.12g, allowed %.1e)  u %.6g (scipy %.6g)\n", nom.c_str(), Valeur(nom),
+                  vu.first, tolerance, Incert(nom), vu.second);
+      EXPECT_NEAR(Valeur(nom), vu.first, tolerance) << nom;
+      EXPECT_NEAR(Incert(nom), vu.second, 1e-4 * vu.second) << nom;
+    }
+    EXPECT_NEAR(modelisation.SommeCarres(1), m.S, 1e-6 * m.S);
+  }
+}
+
 TEST_F(Reference, StudentRunsAndLines) {
   for (const auto& l : Lignes("stats.txt")) {
     if (l[0] == "pvaleur") {
