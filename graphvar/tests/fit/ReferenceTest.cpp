@@ -1,5 +1,8 @@
-// The fit against outside software: scipy's curve_fit on the program's explicit model kinds, scipy and
-// statsmodels for the tests of the results. Reference values made once by ref/gen_curvefit.py and ref/gen_stats.py.
+// The fit against outside software: scipy's curve_fit on the program's explicit model kinds, sympy for the
+// derivative trees, scipy's solve_ivp and least_squares for the differential models, numpy for the crossing's
+// uncertainty, scipy and statsmodels for the tests of the results. Reference values made once by the scripts
+// ref/gen_*.py.
+#include <cstdio>
 #include <fstream>
 #include <numbers>
 #include <map>
@@ -279,6 +282,44 @@ TEST_F(Reference, DifferentialModelsAsSolveIvp) {
       EXPECT_NEAR(Incert(nom), vu.second, 1e-4 * vu.second) << nom;
     }
     EXPECT_NEAR(modelisation.SommeCarres(1), m.S, 1e-6 * m.S);
+  }
+}
+
+// The crossing of two lines fitted to a cooling curve and its uncertainty, against a Monte-Carlo propagation of the
+// lines' uncertainties (ref/gen_intersection.py, 10⁵ draws): without chi2 from the lines of the data, with chi2
+// from the fitted parameters and their covariance. The program's uncertainties are expanded by its Student factor.
+TEST_F(Reference, IntersectionAsMonteCarlo) {
+  std::vector<double> theta;
+  std::map<int, std::vector<double>> attendu;
+  for (const auto& l : Lignes("intersection.txt")) {
+    if (l[0] == "donnees")
+      for (size_t k = 1; k < l.size(); ++k) theta.push_back(N(l[k]));
+    else if (l[0] == "croisement")
+      attendu[std::stoi(l[1])] = {N(l[2]), N(l[3]), N(l[4]), N(l[5])};
+  }
+  ASSERT_EQ(theta.size(), 30u);
+  ASSERT_EQ(attendu.size(), 2u);
+  Variable("t", Abscisses(30, 0, 1));
+  Tgrandeur* g = Variable("theta", theta);
+  Incertitude(g, 0.3);
+  hote.memo = {"theta(t)=a*t+b", "theta(t)=c*t+d"};
+  ASSERT_TRUE(modelisation.DefinitModeles());
+  for (const auto& [chi2, v] : attendu) {
+    SCOPED_TRACE(chi2 ? "chi2" : "lines of the data");
+    optionsModele().AvecChi2 = chi2;
+    Tpage& p = page();
+    p.Debut = {0, 0, 14, 0, 0};
+    p.Fin = {0, 11, 29, 0, 0};
+    modelisation.AjusteModeles(true);
+    ASSERT_EQ(p.chi2Actif, chi2 == 1);
+    // the Student factors of the two lines: N - 2 degrees of freedom each
+    const double t = std::sqrt(StudentT95(10) * StudentT95(14));
+    EXPECT_NEAR(p.X_inter[2], v[0], 1e-9 * v[0]);
+    EXPECT_NEAR(p.Y_inter[2], v[1], 1e-9 * v[1]);
+    std::printf("crossing%s: sigma x %.5g (Monte-Carlo %.5g), sigma y %.5g (Monte-Carlo %.5g)\n",
+                chi2 ? " with chi2" : "", p.sigmaX_inter[2] / t, v[2], p.sigmaY_inter[2] / t, v[3]);
+    EXPECT_NEAR(p.sigmaX_inter[2] / t, v[2], 0.02 * v[2]);
+    EXPECT_NEAR(p.sigmaY_inter[2] / t, v[3], 0.02 * v[3]);
   }
 }
 
