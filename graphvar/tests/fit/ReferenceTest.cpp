@@ -342,6 +342,10 @@ TEST_F(Reference, StudentRunsAndLines) {
       }
       // the normal tail of the core is good to about 1e-7
       EXPECT_NEAR(ProbaSequences(sequences, dessus, dessous), N(l[k + 1]), 1e-6) << k - 1;
+    } else if (l[0] == "runsexact") {
+      // up to 20 signs the probability is summed exactly
+      EXPECT_NEAR(ProbaSequences(std::stoi(l[3]), std::stoi(l[1]), std::stoi(l[2])), N(l[4]), 1e-12)
+          << l[1] << " " << l[2] << " " << l[3];
     } else if (l[0] == "droite") {
       TVecteur x, y;
       for (int i = 0; i < 12; ++i) {
