@@ -36,7 +36,9 @@ protected:
     Tgrandeur* g = grandeur(code);
     if (!unite.empty()) g->SetNomUnite(unite);
     Tpage& p = page();
-    if (static_cast<int>(valeurs.size()) > p.nmes()) EXPECT_TRUE(p.SetNmes(static_cast<int>(valeurs.size())));
+    if (static_cast<int>(valeurs.size()) > p.nmes()) {
+      EXPECT_TRUE(p.SetNmes(static_cast<int>(valeurs.size())));
+    }
     for (size_t r = 0; r < valeurs.size(); ++r) (*p.ValeurVar[code])[r] = valeurs[r];
     AffecteVariableP(p, false);
     return g;

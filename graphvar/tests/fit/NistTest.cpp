@@ -211,8 +211,11 @@ TEST_F(Nist, GaussNewtonFromBothStartsReachesTheCertifiedValues) {
       std::printf("NIST %-9s start %d: %s%-36s runs %3d%s  digits S %.1f  b %.1f  sd %.1f\n", j.nom.c_str(),
                   depart + 1, r.echecGaussNewton ? "GN failed honestly, then LM: " : "", Texte(r.fin), r.runs,
                   r.levenberg ? " (LM first)" : "", r.lreS, r.lreP, r.lreU);
-      if (PeutEchouer(j.nom, depart)) EXPECT_NE(r.fin, Fin::Autre);
-      else EXPECT_EQ(r.fin, Fin::Certifie);
+      if (PeutEchouer(j.nom, depart)) {
+        EXPECT_NE(r.fin, Fin::Autre);
+      } else {
+        EXPECT_EQ(r.fin, Fin::Certifie);
+      }
     }
   }
 }
@@ -235,7 +238,9 @@ TEST_F(Nist, LevenbergMarquardtAloneFromTheSecondStart) {
     const Issue r = Juge(j, ok);
     std::printf("NIST LM %-9s start 2: %-10s runs %3d  digits S %.1f  b %.1f  sd %.1f\n", j.nom.c_str(),
                 Texte(r.fin), runs, r.lreS, r.lreP, r.lreU);
-    if (std::find(certifies.begin(), certifies.end(), j.nom) != certifies.end()) EXPECT_EQ(r.fin, Fin::Certifie);
+    if (std::find(certifies.begin(), certifies.end(), j.nom) != certifies.end()) {
+      EXPECT_EQ(r.fin, Fin::Certifie);
+    }
   }
 }
 
