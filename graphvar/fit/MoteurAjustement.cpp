@@ -403,16 +403,18 @@ bool TMoteurAjustement::accumule(Suivi& s, int debut, int n, const double* v, co
     }
   }
   // rows left out have r = 0
-  s.S += ProduitScalaire(r, r, n);
+  const double carres = ProduitScalaire(r, r, n);
+  s.S += carres;
   // The normal equations over the block (only the lower triangle), as dot products of weighted columns. Rows left
-  // out weigh 0 but may hold NaN derivatives: clean copies (the diff. columns were copied into g_ already).
-  double* wr = wr_.data();
+  // out weigh 0 but may hold NaN derivatives: clean copies (the diff. columns were copied into g_ already). In the
+  // per-model fit without chi2 every other weight is 1, and 1·x is x: nothing to weigh.
+  const bool unite = !chi2Actif_ && s.w == 1;
+  double* wr = unite ? r : wr_.data();
   int exclus = 0;
-  for (int l = 0; l < n; ++l) {
-    wr[l] = w[l] * r[l];
-    exclus += w[l] == 0;
-  }
-  const double sp = ProduitScalaire(wr, r, n);
+  for (int l = 0; l < n; ++l) exclus += w[l] == 0;
+  if (!unite)
+    for (int l = 0; l < n; ++l) wr[l] = w[l] * r[l];
+  const double sp = unite ? carres : ProduitScalaire(wr, r, n);
   Sp_ += sp;
   if (chi2Actif_) s.chi2 += sp;
   std::array<const double*, MaxParam> gj{}, wg{};
@@ -427,10 +429,12 @@ bool TMoteurAjustement::accumule(Suivi& s, int debut, int n, const double* v, co
       }
       a = t;
     }
-    double* u = &wg_[static_cast<size_t>(k) * Bloc];
-    for (int l = 0; l < n; ++l) u[l] = w[l] * a[l];
-    gj[k] = a;
-    wg[k] = u;
+    gj[k] = wg[k] = a;
+    if (!unite) {
+      double* u = &wg_[static_cast<size_t>(k) * Bloc];
+      for (int l = 0; l < n; ++l) u[l] = w[l] * a[l];
+      wg[k] = u;
+    }
   }
   for (int k = 0; k < nJ; ++k) {
     const int J1 = s.J[k];
