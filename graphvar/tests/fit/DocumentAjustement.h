@@ -54,6 +54,16 @@ protected:
     modelisation.MemoModeleChange();
     modelisation.AjusteModeles(true);
   }
+  // The fit run again until a run lowers the sum by less than 1e-13 of itself (100 runs at most).
+  void AjusteJusquAuMinimum() {
+    double S = INFINITY;
+    for (int run = 0; run < 100; ++run) {
+      modelisation.AjusteModeles(true);
+      const double s = modelisation.SommeCarres(1);
+      if (!(S - s >= 1e-13 * s)) break;
+      S = s;
+    }
+  }
   int Param(const std::string& nom) { return IndexParam(ParamNormal, IndexNom(nom)); }
   double Valeur(const std::string& nom) { return page().ValeurParam[0][Param(nom)]; }
   double Incert(const std::string& nom) { return page().incertParam[Param(nom)]; }

@@ -73,13 +73,7 @@ TEST_F(Reference, ExplicitModelsAsCurveFit) {
     hote.memo = {m.ligne};
     ASSERT_TRUE(modelisation.DefinitModeles());
     for (size_t k = 0; k < m.noms.size(); ++k) Fixe(m.noms[k], m.depart[k]);
-    double S = INFINITY;
-    for (int run = 0; run < 100; ++run) {
-      modelisation.AjusteModeles(true);
-      const double s = modelisation.SommeCarres(1);
-      if (!(S - s >= 1e-13 * s)) break;
-      S = s;
-    }
+    AjusteJusquAuMinimum();
     EXPECT_EQ(page().chi2Actif, chi2 == 1);
     for (const auto& [p, vu] : valeurs) {
       EXPECT_NEAR(Valeur(p), vu.first, 1e-7 * std::fabs(vu.first)) << p;
@@ -265,13 +259,7 @@ TEST_F(Reference, DifferentialModelsAsSolveIvp) {
     EXPECT_LE(ecartMax, 2 * erreurMax + 1e-11);
     // the fit from scipy's start, run again until the sum stops falling
     for (size_t k = 0; k < m.noms.size(); ++k) Fixe(m.noms[k], m.depart[k]);
-    double S = INFINITY;
-    for (int run = 0; run < 100; ++run) {
-      modelisation.AjusteModeles(true);
-      const double s = modelisation.SommeCarres(1);
-      if (!(S - s >= 1e-13 * s)) break;
-      S = s;
-    }
+    AjusteJusquAuMinimum();
     ASSERT_TRUE(page().ParamAjustes);
     const double s = std::sqrt(m.S / (n - static_cast<double>(m.noms.size())));
     for (const auto& [nom, vu] : m.ajuste) {
