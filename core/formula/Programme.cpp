@@ -411,7 +411,8 @@ void TProgramme::prepareLignes() {
 }
 
 void TProgramme::ExecuteLignes(int etape, int debut, int n) {
-  if (bloc_.empty()) prepareLignes();
+  // (again when trees were added since)
+  if (jumeau_.size() != code_.size() || bloc_.size() != reg_.size() * TailleBloc) prepareLignes();
   const size_t fin = finEtape(etape);
   for (size_t i = static_cast<size_t>(debut_[etape]); i < fin; ++i) calculeLignes(i, debut, n);
 }
