@@ -26,3 +26,19 @@ inline constexpr std::string_view MsgFusionNExistePas = " n'existe pas";
 inline constexpr std::string_view MsgFusionCreer = "Créer une nouvelle grandeur expérimentale";
 inline constexpr std::string_view MsgFusionRemplacer = "Mettre à la place de ";
 inline constexpr std::string_view MsgFusionAbandon = "Abandonner";
+
+// The readers of spectra, counting files, sky tables and CCD profiles.
+inline constexpr std::string_view MsgImpossibleAjouter = "Impossible d'ajouter le fichier";
+inline constexpr std::string_view MsgPasSpectre = "N'est pas un fichier de spectre";
+inline constexpr std::string_view MsgSpectreTropLong = "Spectre trop long : 1 048 576 points au maximum";
+inline constexpr std::string_view MsgPasVotable = "N'est pas un fichier Votable";
+inline constexpr std::string_view MsgTropDeColonnes = "Trop de colonnes : colonnes ignorées";
+inline constexpr std::string_view MsgPasCCD = "Ce n'est pas un fichier CCD";
+inline constexpr std::string_view MsgSignifLongueurOnde = "Longueur d'onde";
+inline constexpr std::string_view MsgSignifIntensite = "Intensite";
+inline constexpr std::string_view MsgSignifN = "Nombre de désintégrations pendant dt";
+inline constexpr std::string_view MsgSignifF = "Fréquence (nombre de fois où l'on trouve le nombre N)";
+inline constexpr std::string_view MsgSignifDistance = "Distance entre la source radioactive et le détecteur";
+inline constexpr std::string_view MsgSignifDuree = "Durée du comptage";
+inline constexpr std::string_view MsgSignifAbscisseIndex = "Abscisse (index)";
+inline constexpr std::string_view MsgSignifLuminance = "Luminance";
