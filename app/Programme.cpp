@@ -13,6 +13,8 @@
 #include "data/Contexte.h"
 #include "documents/FenetresDocument.h"
 #include "documents/FichierKv3.h"
+#include "documents/FichiersMesures.h"
+#include "documents/qt/FichierVOTable.h"
 #include "platform/Dialogues.h"
 #include "text/Dossiers.h"
 
@@ -61,6 +63,10 @@ void EnregistreFormatsDocuments() {
   // each reader and writer of the document files takes its row here
   EnregistreLecteur(TgenreLecteur::Kv3, [](const std::string&, bool) { return LitFichierKv3(); });
   EnregistreEcrivain(TgenreEcrivain::Kv3, [](const std::string& nom) { return EcritFichierKv3(nom); });
+  EnregistreLecteur(TgenreLecteur::Fits, [](const std::string& nom, bool) { return LitFichierFits(nom); });
+  EnregistreLecteur(TgenreLecteur::Cpt, [](const std::string& nom, bool) { return LitFichierCpt(nom); });
+  EnregistreLecteur(TgenreLecteur::Eps, [](const std::string& nom, bool) { return LitFichierEps(nom); });
+  EnregistreLecteur(TgenreLecteur::VOTable, [](const std::string& nom, bool) { return LitFichierVOTable(nom); });
 }
 
 int ExecuteVexmetra(int argc, char** argv) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/Programme.h"
 #include "app/RegistreFichiers.h"
 #include "base/Services.h"
 #include "data/Contexte.h"
@@ -75,6 +76,16 @@ TEST_F(Registre, RowsRunTheirFunctionOrSayTheyCannot) {
   });
   EXPECT_FALSE(EcritAvecEcrivain(TgenreEcrivain::Kvx, "/d/essai.kvx"));
   EXPECT_EQ(ecrit, "/d/essai.kvx");
+}
+
+TEST_F(Registre, TheProgramFillsTheRowsWhoseReadersExist) {
+  EnregistreFormatsDocuments();
+  for (TgenreLecteur g : {TgenreLecteur::Kv3, TgenreLecteur::Fits, TgenreLecteur::Cpt, TgenreLecteur::Eps,
+                          TgenreLecteur::VOTable})
+    EXPECT_TRUE(LecteurPresent(g)) << static_cast<int>(g);
+  EXPECT_TRUE(EcrivainPresent(TgenreEcrivain::Kv3));
+  // the rows of the readers still to come answer with their message
+  EXPECT_FALSE(LecteurPresent(TgenreLecteur::Tableur));
 }
 
 }  // namespace
