@@ -169,7 +169,7 @@ void LitConfigGenerale() {
   if (etatOptions().configGeneraleChargee) LitCles(Charge(NomFichierGeneral()), lecG);
 }
 
-void LitConfigDemarrage() {
+void LitConfigDemarrage(const std::string& repertoireProgramme) {
   auto& e = etatOptions();
   e.modifConfig = false;
   e.MenuW = 0x7FFFFFFF;
@@ -179,7 +179,7 @@ void LitConfigDemarrage() {
   LitConfigGenerale();
   VideRepertoireVideoAbsent();
   if (!e.configGeneraleChargee || dossiers().ListeProgAcquisition.empty())
-    AjouteAcquisitionDefaut(RepertoireProgrammeCourant());
+    AjouteAcquisitionDefaut(repertoireProgramme);
 }
 
 bool SauveConfigFichier() {

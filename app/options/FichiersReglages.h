@@ -47,8 +47,8 @@ TlectureFenetre LitOptionsFenetreFichier();
 bool MarqueSessionEnCours();
 bool EcritOptionsFenetreFichier(const std::vector<std::string>& mru, int filtre, bool premiereInstance);
 // The options dialog's creation: M, U, G in this order, the videos folder emptied when it does not exist, the
-// default acquisition programs searched when needed.
-void LitConfigDemarrage();
+// default acquisition programs searched when needed (in the program's folder first).
+void LitConfigDemarrage(const std::string& repertoireProgramme);
 void LitConfigUtilisateur();
 void LitConfigGenerale();
 bool SauveConfigFichier();
