@@ -98,7 +98,14 @@ TEST_F(Definitions, SelfAndCyclicReferencesCompileAndTerminate) {
   // a reads b, b reads a: the search stops at the quantities already met
   EXPECT_EQ(ChercheDebutDepend(*G("a")->fonct), grandeurInconnue);
   EXPECT_EQ(ChercheDebutDepend(*G("y")->fonct), grandeurInconnue);
-  EXPECT_FALSE(G("a")->IncertDefinie() && false);
+  // a quantity met again while it is examined adds no condition: the cycle and the self-reference read no
+  // experimental value, so they have an uncertainty; a cycle through x, which has none, has none
+  EXPECT_TRUE(G("a")->IncertDefinie());
+  EXPECT_TRUE(G("b")->IncertDefinie());
+  EXPECT_TRUE(G("y")->IncertDefinie());
+  ASSERT_TRUE(Compile({"c=", "d=c+x", "c=d*2"})) << ctx().MessageErreur;
+  EXPECT_FALSE(G("c")->IncertDefinie());
+  EXPECT_FALSE(G("d")->IncertDefinie());
 }
 
 TEST_F(Definitions, ErrorsAndTheirPositions) {

@@ -110,6 +110,7 @@ TEST_F(FonctionsGlb, FewRowsMissingValuesAndPages) {
   ASSERT_TRUE(Compile({"i=INIT(y)", "f=FREQ(y)", "w=MOYP(y)"}));
   EXPECT_TRUE(std::isnan(V("i")));
   EXPECT_TRUE(std::isnan(V("f")));
+  EXPECT_TRUE(std::isnan(V("w")));
 }
 
 TEST_F(FonctionsGlb, AggregateOverPagesOfAConstant) {

@@ -166,8 +166,15 @@ TEST_F(EquaDiff, EmptyIntervalsAndBadRangesAreRefused) {
   Modele(2, Nb(1), 1, z);
   p.Fin[2] = 5000;
   const size_t taille = p.ValeurTheorique[2].size();
+  y0->valeurCourante = 2;
   EXPECT_NO_THROW(IntegreEquaDiff1(1, 2));
   EXPECT_EQ(p.ValeurTheorique[2].size(), taille);
+  // y' = 1 from y(12) = 2 over rows 12..24 of model 1's interval, the rows before it untouched, nothing beyond
+  const TVecteur& T = p.ValeurTheorique[1];
+  ASSERT_GT(T.size(), 25u);
+  for (int r = 0; r < 12; ++r) EXPECT_EQ(T[r], -7) << r;
+  for (int r = 12; r < 25; ++r) EXPECT_NEAR(T[r], 2 + (r - 12), 1e-12) << r;
+  EXPECT_TRUE(std::isnan(T[25]));
   TVecteur X;
   std::array<TVecteur, 5> Y;
   EXPECT_FALSE(SimuleEquaDiff1(p, 12, X, 1, 1, Y, 5, 0));  // start above xmax
