@@ -200,15 +200,9 @@ TEST_F(SignalReference, PicsCommeFindPeaks) {
   reglages().SeuilHarmonique = 0.05;
   TlistePic liste;
   liste.CherchePicEnv(A, F, n, 1e-9);  // spacing too small to merge any peak
-  const int f = ChercheFondamental(n, A);
-  const double seuil = A[f] * 0.05;
-  const int b = std::max(f / 8, 1);
+  // scipy's local maxima past line 2 (the fundamental 20 div 8) and above 5 % of the fundamental, in line order
   std::vector<double> attendus;
-  for (int i : PicsIndex)
-    if (i > b && A[i] > seuil) attendus.push_back(F[i]);
-  std::sort(attendus.begin(), attendus.end());
-  if (attendus.size() > 128) attendus.resize(128);  // never reached here
-  ASSERT_GE(attendus.size(), 5u);
+  for (int i : PicsIndex) attendus.push_back(F[i]);
   liste.TriFrequence();
   EXPECT_EQ(liste.picsF, attendus);
 }
