@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "base/Essais.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "data/MessagesData.h"
@@ -166,5 +167,6 @@ void ResetContexte() {
   FinDonnees();
   resetReglages();
   resetServices();
+  ResetEssais();
   InitDonnees();
 }

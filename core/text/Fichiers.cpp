@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <string>
 
+#include "base/Essais.h"
 #include "text/MessagesUtil.h"
 
 namespace {
@@ -30,7 +31,7 @@ bool ecritTout(int fd, std::string_view contenu) {
 }  // namespace
 
 bool EcritFichierAtomique(const std::string& fichier, std::string_view contenu, std::string* erreur) {
-  if (fichier.empty() || fichier.back() == '/') {
+  if (fichier.empty() || fichier.back() == '/' || echecEcriture::Refusee(fichier)) {
     signale(erreur, MsgEcritureImpossible, fichier);
     return false;
   }

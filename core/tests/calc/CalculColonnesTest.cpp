@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Essais.h"
 #include "base/Reglages.h"
 #include "calc/CalculColonnes.h"
 #include "calc/Recalcul.h"

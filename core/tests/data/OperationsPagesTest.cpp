@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "base/Essais.h"
 #include "base/Services.h"
 #include "data/OperationsPages.h"
 #include "data/TableGrandeurs.h"

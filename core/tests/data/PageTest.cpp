@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/Essais.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
 
