@@ -21,15 +21,6 @@ const WriteRef kWrites[] = {
 #include "data/writes.inc"
 };
 
-template <class F> int CodeOf(F&& f) {
-  try {
-    f();
-  } catch (const EFitsException& e) {
-    return e.Code();
-  }
-  return 0;
-}
-
 // The element a table text stands for, in the representation's type.
 template <class T> T FromText(const char* s) {
   if constexpr (std::is_integral_v<T>) {
