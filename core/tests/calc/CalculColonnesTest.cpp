@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "OutilsDocument.h"
 #include "base/Essais.h"
 #include "base/Reglages.h"
 #include "calc/CalculColonnes.h"
@@ -34,11 +35,7 @@ protected:
   }
   void TearDown() override { listeBoucle().Clear(); }
   static TcodeGrandeur Ajoute(const std::string& nom, const std::string& unite = "") {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, unite, Variable, "");
-    const TcodeGrandeur k = AjouteGrandeur(g);
-    grandeur(k)->indexG = k;
-    return k;
+    return AjouteEssai(nom, Variable, g_experimentale, unite);
   }
   static void Donnees(const std::vector<double>& x, const std::vector<double>& y) {
     Tpage& p = ctx().page(1);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "OutilsDocument.h"
 #include "base/Reglages.h"
 #include "calc/Compilation.h"
 #include "data/TableGrandeurs.h"
@@ -32,11 +33,7 @@ protected:
 
   static TcodeGrandeur Experimentale(const std::string& nom, const std::string& unite,
                                      TgenreGrandeur genre = Variable) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, unite, genre, "");
-    const TcodeGrandeur k = AjouteGrandeur(g);
-    grandeur(k)->indexG = k;
-    return k;
+    return AjouteEssai(nom, genre, g_experimentale, unite);
   }
   bool Compile(const std::vector<std::string>& lignes) { return CompileDefinitions(lignes, pos, lon); }
   static Tgrandeur* G(const std::string& nom) {

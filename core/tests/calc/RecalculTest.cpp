@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "OutilsDocument.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "calc/Recalcul.h"
@@ -31,11 +32,7 @@ protected:
     DelaiPompe = 2.0;
   }
   static TcodeGrandeur Ajoute(const std::string& nom, TgenreGrandeur genre, const std::string& unite = "") {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, unite, genre, "");
-    const TcodeGrandeur k = AjouteGrandeur(g);
-    grandeur(k)->indexG = k;
-    return k;
+    return AjouteEssai(nom, genre, g_experimentale, unite);
   }
   static void Abscisse(int n, double h, int page = 1) {
     Tpage& p = ctx().page(page);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "OutilsDocument.h"
 #include "base/Reglages.h"
 #include "data/TableGrandeurs.h"
 #include "data/Element.h"
@@ -59,9 +60,7 @@ protected:
   void TearDown() override { LibereElement(y->fonct->calcul); }
 
   Tgrandeur* ajoute(const char* nom, const char* unite) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, unite, Variable, "");
-    return grandeur(AjouteGrandeur(g));
+    return grandeur(AjouteEssai(nom, Variable, g_experimentale, unite));
   }
   // An open model parameter.
   Tgrandeur* parametre(int k, const char* nom) {
