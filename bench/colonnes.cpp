@@ -19,7 +19,6 @@ constexpr int LignesIntegrale = 100000;
 
 void PrepareIntegrale() {
   ResetContexte();
-  listeBoucle().Clear();
   AjoutePage();
   for (const char* nom : {"t", "v", "x"}) AjouteGrandeurExp(nom, Variable);
   Tpage& page = ctx().page(1);
@@ -57,7 +56,6 @@ print(best))");
 
 void PrepareFiltre() {
   ResetContexte();
-  listeBoucle().Clear();
   AjoutePage();
   for (const char* nom : {"t", "v"}) AjouteGrandeurExp(nom, Variable);
   Tpage& page = ctx().page(1);

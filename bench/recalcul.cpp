@@ -20,7 +20,6 @@ namespace {
 
 void PreparePage(const std::vector<std::string>& lignes, double pas) {
   ResetContexte();
-  listeBoucle().Clear();
   AjoutePage();
   for (const char* nom : {"x", "z"}) AjouteGrandeurExp(nom, Variable);
   AjouteGrandeurExp("y0", Constante);

@@ -28,12 +28,10 @@ class CalculColonnes : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetContexte();
-    listeBoucle().Clear();
     ASSERT_TRUE(AjoutePage());
     Ajoute("x");
     Ajoute("y");
   }
-  void TearDown() override { listeBoucle().Clear(); }
   static TcodeGrandeur Ajoute(const std::string& nom, const std::string& unite = "") {
     return AjouteEssai(nom, Variable, g_experimentale, unite);
   }

@@ -19,7 +19,6 @@ class Definitions : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetContexte();
-    listeBoucle().Clear();
     ASSERT_TRUE(AjoutePage());
     Experimentale("x", "m");
     Experimentale("t", "s");
@@ -29,7 +28,6 @@ protected:
       (*ctx().page(1).ValeurVar[1])[r] = r * 0.5;
     }
   }
-  void TearDown() override { listeBoucle().Clear(); }
 
   static TcodeGrandeur Experimentale(const std::string& nom, const std::string& unite,
                                      TgenreGrandeur genre = Variable) {

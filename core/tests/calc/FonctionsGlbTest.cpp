@@ -25,13 +25,10 @@ class FonctionsGlb : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetContexte();
-    OublieCacheIntegrales();
-    listeBoucle().Clear();
     ASSERT_TRUE(AjoutePage());
     Ajoute("x");
     Ajoute("y");
   }
-  void TearDown() override { listeBoucle().Clear(); }
   static TcodeGrandeur Ajoute(const std::string& nom, TgenreGrandeur genre = Variable) {
     return AjouteGrandeurExp(nom, genre);
   }

@@ -22,14 +22,8 @@ class Recalcul : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetContexte();
-    listeBoucle().Clear();
     ASSERT_TRUE(AjoutePage());
     Ajoute("x", Variable);
-  }
-  void TearDown() override {
-    listeBoucle().Clear();
-    ctx().genreAcquisition = 0;
-    DelaiPompe = 2.0;
   }
   static TcodeGrandeur Ajoute(const std::string& nom, TgenreGrandeur genre, const std::string& unite = "") {
     return AjouteEssai(nom, genre, g_experimentale, unite);
@@ -199,7 +193,6 @@ TEST_F(Recalcul, EmptyAndSingleRowPages) {
 
 TEST_F(Recalcul, SimulatedAbscissa) {
   ctx().genreAcquisition = 5;
-  ctx().genreAcquisition = 5;
   Tpage& p = ctx().page(1);
   p.SetNmes(3);
   p.miniSimulation = 3;
@@ -208,7 +201,7 @@ TEST_F(Recalcul, SimulatedAbscissa) {
   ASSERT_EQ(p.nmes(), 8);
   for (int r = 0; r < 8; ++r) EXPECT_NEAR(Col("x")[r], RefLin[r], 1e-12) << r;
   EXPECT_DOUBLE_EQ(p.FdeltaSimulation, 0.5);
-  EXPECT_DOUBLE_EQ(TolerancePeigne, 0.25);
+  EXPECT_DOUBLE_EQ(reglages().TolerancePeigne, 0.25);
 
   ctx().RemplissageExponentiel = true;
   p.miniSimulation = 0;
@@ -217,8 +210,6 @@ TEST_F(Recalcul, SimulatedAbscissa) {
   EXPECT_EQ(dialoguesParDefaut().erreurs.back(), "Remplissage exponentiel avec valeur <= 0");
   EXPECT_DOUBLE_EQ(p.miniSimulation, 0.002);
   for (int r = 0; r < 8; ++r) EXPECT_NEAR(Col("x")[r] / RefGeom[r], 1, 1e-12) << r;
-  ctx().RemplissageExponentiel = false;
-  ctx().genreAcquisition = 0;
 }
 
 TEST_F(Recalcul, ParameterTexts) {
@@ -260,22 +251,20 @@ public:
     else SupprimePage(1, false);
     return false;
   }
+  double Delai() const override { return 0; }
 };
 
 TEST_F(Recalcul, CommandsAreRefusedDuringALongIntegration) {
   Abscisse(5000, 0.001);
   Constante("y0", 1);
   PompeQuiSupprime pompe;
-  services().progression = &pompe;
-  DelaiPompe = 0;
+  TServicePose pose(services().progression, &pompe);
   ASSERT_TRUE(Compile({"y'=-y"}));
   EXPECT_GT(pompe.appels, 0);
   EXPECT_EQ(pompe.refus, pompe.appels);
   EXPECT_EQ(ctx().NbrePages, 1);
   EXPECT_NEAR(Col("y")[4999], std::exp(-4.999), 1e-9);
   EXPECT_FALSE(ctx().calculEnCours);
-  services().progression = nullptr;
-  resetServices();
 }
 
 }  // namespace
@@ -309,20 +298,19 @@ namespace {
 class PompeAnnule : public IProgression {
 public:
   bool Pompe() override { return true; }
+  double Delai() const override { return 0; }
 };
 
 TEST_F(Recalcul, CancelledIntegrationLeavesTheRestMissing) {
   Abscisse(3000, 0.001);
   Constante("y0", 1);
   PompeAnnule pompe;
-  services().progression = &pompe;
-  DelaiPompe = 0;
+  TServicePose pose(services().progression, &pompe);
   ASSERT_TRUE(Compile({"y'=-y"}));
   const TVecteur& y = Col("y");
   EXPECT_NEAR(y[1023], std::exp(-1.023), 1e-9);
   EXPECT_TRUE(std::isnan(y[1024]));
   EXPECT_TRUE(std::isnan(y[2999]));
-  resetServices();
 }
 }  // namespace
 

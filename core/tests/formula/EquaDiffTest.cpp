@@ -209,7 +209,6 @@ TEST_F(EquaDiff, SecondOrderMatchesScipy) {
   Modele(1, Op(u'-', Op(u'*', Op(u'-', Nb(1), NouvelleFonction(TCodeFonction::Carre, G(y))), G(yp)), G(y)), 2);
   IntegreEquaDiff2(1, 1);
   for (int r = 0; r < n; ++r) EXPECT_NEAR(p.ValeurTheorique[1][r], refs[r].vdp, 1e-6) << r;
-  resetReglages();
 }
 
 TEST_F(EquaDiff, NonlinearSensitivityMatchesFiniteDifferences) {
@@ -238,7 +237,6 @@ TEST_F(EquaDiff, NonlinearSensitivityMatchesFiniteDifferences) {
     const double fd = (plus[r] - moins[r]) / (2 * h);
     EXPECT_NEAR(s[r], fd, 1e-6 * std::max(1.0, std::fabs(fd))) << r;
   }
-  resetReglages();
 }
 
 TEST_F(EquaDiff, DrawingRangeBelowTheStartIntegratesBackwards) {

@@ -28,7 +28,6 @@ protected:
     ctx().ParamInversable.fill(true);
     reglages().AngleEnDegre = false;
   }
-  void TearDown() override { resetReglages(); }
   Tgrandeur* Ajoute(const std::string& nom, TgenreGrandeur genre) {
     return grandeur(AjouteGrandeurExp(nom, genre));
   }

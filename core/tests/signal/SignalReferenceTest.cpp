@@ -27,7 +27,6 @@ protected:
   void SetUp() override {
     resetReglages();
     resetEtatFFT();
-    resetEtatSonagramme();
   }
 };
 
@@ -180,8 +179,8 @@ TEST_F(SignalReference, SonagrammeCommeSpectrogram) {
     y[i] = std::sin(2 * std::numbers::pi * (200 * t + 400 * t * t)) + 0.3 * std::sin(2 * std::numbers::pi * 1500 * t);
   }
   reglages().PasSonagramme = 0.128;
-  CalculSonagramme(8000, y, fe);
-  const TEtatSonagramme& s = etatSonagramme();
+  TEtatSonagramme s;
+  CalculSonagramme(8000, y, fe, s);
   ASSERT_EQ(s.PasEchantillonsSon, 1024);
   ASSERT_EQ(s.Decimation, 2);
   ASSERT_EQ(s.LongueurSegment, 512);

@@ -40,7 +40,6 @@ protected:
     resetReglages();
     reglages().SeparateurDecimal = '.';
   }
-  void TearDown() override { resetReglages(); }
 };
 
 }  // namespace
