@@ -221,19 +221,23 @@ TEST_F(Recalcul, ParameterTexts) {
   Tpage& p = c.page(1);
   p.ParamAjustes = true;
   reglages().SeparateurDecimal = '.';
-  struct Cas {
-    double v, u;
-    const char* texte;
-  } cas[] = {{0.012345, 0.00021, "a=(12.35 ±0.21)mm"},
-             {-0.012345, 0.00021, "a=(-12.35 ±0.21)mm"},
-             {1234.6, 12, "a=(1.235 ±0.012)km"},
-             {2.5, NaN, "a=(2.500000 ?" "?)m"}};
-  for (const auto& k : cas) {
-    p.ValeurParam[0][1] = k.v;
-    p.incertParam[1] = k.u;
-    EXPECT_EQ(ParamEtPrec(p, 1, true), k.texte) << k.v;
-  }
+  // the page's value with its standard or 95 % uncertainty after a fit (the forms: AffichageUnite tests)
+  p.ValeurParam[0][1] = 0.012345;
+  p.incertParam[1] = 0.00021;
+  p.incert95Param[1] = 0.0021;
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(12.35 ±0.21)mm");
+  EXPECT_EQ(ParamEtPrec(p, 1, false), "a=(12.3 ±2.1)mm");
+  p.incertParam[1] = NaN;
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(0.012345 ?" "?)m");
   EXPECT_EQ(ParamEtPrec(p, 2, true), "");
+  // before a fit, the value alone; a unit that is not correct: the power with "·" and " S.I."
+  p.ParamAjustes = false;
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(0.012345)m");
+  p.ParamAjustes = true;
+  p.incertParam[1] = 0.00021;
+  a->SetNomUnite("xyz");
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(12.35 ±0.21)·10⁻³ S.I.");
+  a->SetNomUnite("m");
   p.ParamAjustes = false;
   p.ValeurParam[0][1] = 0.012345;
   EXPECT_EQ(ParamNum(p, 1), "12.34500·10⁻³");
@@ -336,9 +340,14 @@ TEST_F(Recalcul, GlobalParameterText) {
   p->SetNomUnite("s");
   p->valeurCourante = 0.012345;
   ctx().incertParamGlb[1] = 0.00021;
+  ctx().incert95ParamGlb[1] = 0.0021;
   reglages().SeparateurDecimal = '.';
   EXPECT_EQ(ParamGlbEtPrec(1, true), "b=(12.35 ±0.21)ms");
-  ctx().incertParamGlb[1] = 0;
+  EXPECT_EQ(ParamGlbEtPrec(1, false), "b=(12.3 ±2.1)ms");
+  // no fit condition; no "·" before the power of an incorrect unit
+  p->SetNomUnite("xyz");
+  EXPECT_EQ(ParamGlbEtPrec(1, true), "b=(12.35 ±0.21)10⁻³ S.I.");
+  EXPECT_EQ(ParamGlbEtPrec(2, true), "");
 }
 }  // namespace
 
