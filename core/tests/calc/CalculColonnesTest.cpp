@@ -247,6 +247,15 @@ TEST_F(CalculColonnes, CorrelationAndHarmonicBand) {
   // The band around the fundamental (5 Hz) keeps the low tone only.
   for (int r = 0; r < 512; ++r)
     EXPECT_NEAR(Col("k")[r], std::sin(2 * std::numbers::pi * 5 * r / 512.0), 1e-9) << r;
+  // A step 1, -1 then zeros: no mean, and an amplitude spectrum 2|sin(πk/N)| that only rises, so the corrected
+  // window finds no line to move. Its autocorrelation over the zero-completed rows is 1, -1/2, then 0.
+  std::vector<double> x(16), y(16, 0.0);
+  for (int r = 0; r < 16; ++r) x[r] = r;
+  y[0] = 1;
+  y[1] = -1;
+  Donnees(x, y);
+  RecalculeTout();
+  for (int r = 0; r < 16; ++r) EXPECT_NEAR(Col("c")[r], r == 0 ? 1 : r == 1 ? -0.5 : 0, 1e-12) << r;
 }
 
 TEST_F(CalculColonnes, AnalysisRowsAndFrequencyAxis) {
