@@ -12,6 +12,3 @@ inline constexpr std::string_view MsgNom = "Nom";
 inline constexpr std::string_view MsgAjouter = "Ajouter";
 inline constexpr std::string_view MsgSauver = "Sauver";
 inline constexpr std::string_view MsgOK = "OK";
-
-// colour boxes
-inline constexpr std::string_view MsgCouleurPersonnalisee = "Personnalisée…";

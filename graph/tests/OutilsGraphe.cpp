@@ -1,7 +1,9 @@
 #include "OutilsGraphe.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 
 #include "OutilsDocument.h"
 #include "base/Reglages.h"
@@ -15,7 +17,7 @@ void AppliTest() {
   static int argc = 1;
   static char nom[] = "graph_tests";
   static char* argv[] = {nom, nullptr};
-  static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+  static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
   (void)app;
 }
 
@@ -81,3 +83,15 @@ Trect ImageTest::BoiteEncre(const Trect& r) const {
       }
   return b;
 }
+
+namespace {
+// The application exists before any fixture is built (widgets are members of some).
+class EnvironnementQt : public ::testing::Environment {
+public:
+  void SetUp() override {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    AppliTest();
+  }
+};
+const auto* const gEnvironnement = ::testing::AddGlobalTestEnvironment(new EnvironnementQt);
+}  // namespace

@@ -1,9 +1,9 @@
-#include "app/BoiteCouleur.h"
+#include "platform/BoiteCouleur.h"
 
 #include <QColorDialog>
 #include <QPixmap>
 
-#include "app/MessagesApp.h"
+#include "platform/MessagesPlateforme.h"
 #include "platform/Dialogues.h"
 
 namespace {

@@ -4,10 +4,7 @@
 #include <QComboBox>
 #include <functional>
 
-#include "indicateur/Hls.h"
-
-QColor VersQColor(TColor c);
-TColor VersTColor(const QColor& c);
+#include "platform/CouleursQt.h"
 
 class TBoiteCouleur : public QComboBox {
 public:
