@@ -118,8 +118,7 @@ struct TtangenteReglee {
     if constexpr (requires { r.largeurTangente; }) {
       return r.largeurTangente;
     } else {
-      static double l = 0.33;
-      return l;
+      return optionsProgramme().tangente.largeur;
     }
   }
   template <class R>
@@ -127,8 +126,7 @@ struct TtangenteReglee {
     if constexpr (requires { r.couleurMethodeTangente; }) {
       return r.couleurMethodeTangente;
     } else {
-      static TColor c = 0;
-      return c;
+      return optionsProgramme().tangente.couleurMethode;
     }
   }
   template <class R>
@@ -136,8 +134,7 @@ struct TtangenteReglee {
     if constexpr (requires { r.couleurMethodeTangenteDefinie; }) {
       return r.couleurMethodeTangenteDefinie;
     } else {
-      static bool d = false;
-      return d;
+      return optionsProgramme().tangente.couleurMethodeDefinie;
     }
   }
 };

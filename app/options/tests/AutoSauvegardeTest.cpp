@@ -30,7 +30,6 @@ protected:
   }
   // Two pages of three variables; values of at most 15 significant digits, as typed or read from files.
   static void Document() {
-    ResetContexte();
     for (const char* nom : {"t", "x", "y"}) AjouteGrandeurExp(nom, Variable);
     for (int p = 1; p <= 2; ++p) {
       ASSERT_TRUE(NouvellePage());
@@ -164,12 +163,12 @@ TEST_F(AutoSauvegarde, UneEcritureQuiEchoueGardeLaCopiePrecedente) {
   ASSERT_TRUE(a.SauveEtatCourant());
   const std::string avant = TDossierTemp::Lit(a.NomFichierSauvegarde());
   // the next write cannot be made (its folder is gone): the previous copy stays whole
-  const std::string ailleurs = temp / "deplace";
-  std::filesystem::rename(dossiers().RepertoireTemp, ailleurs);
-  TDossierTemp::Ecrit(temp / "tmp", "x");  // the folder's place now holds a file
+  const std::string ailleurs = temp / "deplace", dossier = temp / "tmp";
+  std::filesystem::rename(dossier, ailleurs);
+  TDossierTemp::Ecrit(dossier, "x");  // the folder's place now holds a file
   EXPECT_FALSE(a.SauveEtatCourant());
-  std::filesystem::remove(temp / "tmp");
-  std::filesystem::rename(ailleurs, dossiers().RepertoireTemp);
+  std::filesystem::remove(dossier);
+  std::filesystem::rename(ailleurs, dossier);
   EXPECT_EQ(TDossierTemp::Lit(a.NomFichierSauvegarde()), avant);
   // no temporary file left beside it
   int fichiers = 0;
