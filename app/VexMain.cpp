@@ -23,6 +23,7 @@
 
 #include "app/MessagesApp.h"
 #include "app/RegistreFichiers.h"
+#include "app/options/MessagesOptions.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
@@ -168,6 +169,13 @@ void TFVexmetraMain::ConstruitMenus() {
   ActionQuitter = fichier->addAction(MenuTexte(MsgMenuQuitter), this, [this] { close(); });
   ActionQuitter->setObjectName("FileExitItem");
 
+  MenuEdition = menuBar()->addMenu(MenuTexte(MsgMenuEdition));
+  MenuEdition->setObjectName("MenuEdition");
+  RecupItem = MenuEdition->addAction(MenuTexte(MsgMenuRecuperation), this, [this] {
+    if (crochetsPrincipal().RecupItemClick) crochetsPrincipal().RecupItemClick(*this);
+  });
+  RecupItem->setObjectName("RecupItem");
+
   QMenu* pages = menuBar()->addMenu(MenuTexte(MsgMenuPages));
   pages->setObjectName("MenuPages");
   ActionPrecedente = pages->addAction(MenuTexte(MsgMenuPrecedente), this, [this] { PagePrecClick(); });
@@ -306,6 +314,10 @@ QWidget* TFVexmetraMain::Ouvre(TfenetreEnfant f) {
   const auto i = static_cast<size_t>(f);
   if (fenetres_[i]) return fenetres_[i];
   TfenetreCreee creee;
+  // the analysis windows may be heavy: the document is auto-saved before one is created
+  if (f != TfenetreEnfant::Valeurs && f != TfenetreEnfant::GrapheVariab && Createurs()[i] &&
+      crochetsPrincipal().SauveEtatCourant)
+    crochetsPrincipal().SauveEtatCourant(*this);
   if (f == TfenetreEnfant::Valeurs) {
     auto* v = new TFValeurs(*this);
     creee = {v, [v](int t, intptr_t c) { v->WMVexMaj(t, c); }};

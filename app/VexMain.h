@@ -50,6 +50,7 @@ struct TcrochetsPrincipal {
   std::function<void(TFVexmetraMain&)> ConstHeaderClick;     // choice of the constants shown in the page bar
   std::function<void(TFVexmetraMain&)> PageSelectItemClick;  // choice of the active pages
   std::function<void(TFVexmetraMain&)> PageAddClick;         // new page
+  std::function<void(TFVexmetraMain&)> RecupItemClick;       // recovery of the auto-save file
 };
 TcrochetsPrincipal& crochetsPrincipal();
 
@@ -130,6 +131,8 @@ public:
   QAction *ActionOuvrir, *ActionEnregistrer, *ActionEnregistrerSous, *ActionSimulation, *ActionQuitter;
   QAction *ActionOptions, *ActionGraphe, *ActionSuivante, *ActionPrecedente;
   QAction *ActionGrandeurs, *BoutonGrandeurs, *BoutonGraphe;
+  QMenu* MenuEdition;
+  QAction* RecupItem;
   std::array<QAction*, 5> ActionsDisposition{};
   std::array<QAction*, 6> ActionsRecents{};
   QAction* SeparateurRecents;

@@ -71,7 +71,7 @@ inline constexpr std::string_view MsgRepSon = "Répertoire des sons";
 inline constexpr std::string_view MsgRepImages = "Répertoire des images";
 inline constexpr std::string_view MsgRepPython = "Répertoire de Python";
 inline constexpr std::string_view MsgChoisir = "Choisir";
-inline constexpr std::string_view MsgChoixRepertoire = "Choix du répertoire";
+inline constexpr std::string_view MsgChoixDuRepertoire = "Choix du répertoire";
 inline constexpr std::string_view MsgDefaut = "Défaut";
 
 inline constexpr std::string_view MsgCopiesMax = "Nombre maximal de copies";
