@@ -56,6 +56,7 @@ QSpinBox* Spin(QWidget* parent, int mini, int maxi, const char* nom) {
   auto* s = new QSpinBox(parent);
   s->setRange(mini, maxi);
   s->setObjectName(nom);
+  s->setMaximumWidth(90);
   return s;
 }
 
@@ -487,6 +488,9 @@ QWidget* TOptionsDlg::OngletPreferences() {
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
     item->setCheckState(Qt::Unchecked);
   }
+  // every module shown without scrolling
+  MenuPermisCLB->setMinimumHeight(MenuPermisCLB->sizeHintForRow(0) * MenuPermisCLB->count() +
+                                  2 * MenuPermisCLB->frameWidth() + 4);
   g->addWidget(MenuPermisCLB, 1, 0, 5, 1);
   connect(MenuPermisCLB, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (!remplit_) ModuleClick(MenuPermisCLB->row(item), item->checkState() == Qt::Checked);
@@ -508,6 +512,7 @@ QWidget* TOptionsDlg::OngletPreferences() {
   connect(AucunBtn, &QPushButton::clicked, this, [this] { Preselection(0, false); });
   connect(BiochimieBtn, &QPushButton::clicked, this, [this] { Preselection(MasqueBiochimie, true); });
   connect(PhysiqueBtn, &QPushButton::clicked, this, [this] { Preselection(MasquePhysique, true); });
+  g->setRowStretch(5, 1);
   Lie(MenuPermisCLB, [this] { AfficheModules(); }, [] {});
   return w;
 }

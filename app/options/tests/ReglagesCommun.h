@@ -27,6 +27,18 @@ inline void ResetTousReglages() {
   resetDossiers();
 }
 
+// The user file and the general file in the test's folder; the temporary-folder option recorded in tempsChoisis.
+inline void PrepareFichiersReglages(const TDossierTemp& temp, std::vector<std::string>* tempsChoisis) {
+  dossiers().RepertoireUtilisateur = temp / "utilisateur/";
+  std::filesystem::create_directories(dossiers().RepertoireUtilisateur);
+  dossiers().RepertoireUtilisateurCree = true;
+  dossiers().NomFichierIni = dossiers().RepertoireUtilisateur + "Vexmetra.ini";
+  std::filesystem::create_directories(temp / "programme");
+  DefinitNomFichierGeneral(temp / "programme/vexmetra.ini");
+  if (tempsChoisis)
+    DefinitChoixRepertoireTemp([tempsChoisis](const std::string& d) { tempsChoisis->push_back(d); });
+}
+
 class Reglages : public ::testing::Test {
 protected:
   TDossierTemp temp;
@@ -46,15 +58,7 @@ protected:
     ResetContexte();
   }
   // After a reset of the variables: the user file and the general file in the test's folder.
-  void Prepare() {
-    dossiers().RepertoireUtilisateur = temp / "utilisateur/";
-    std::filesystem::create_directories(dossiers().RepertoireUtilisateur);
-    dossiers().RepertoireUtilisateurCree = true;
-    dossiers().NomFichierIni = dossiers().RepertoireUtilisateur + "Vexmetra.ini";
-    std::filesystem::create_directories(temp / "programme");
-    DefinitNomFichierGeneral(temp / "programme/vexmetra.ini");
-    DefinitChoixRepertoireTemp([this](const std::string& d) { tempsChoisis.push_back(d); });
-  }
+  void Prepare() { PrepareFichiersReglages(temp, &tempsChoisis); }
   void EcritUtilisateur(const std::string& texte) { TDossierTemp::Ecrit(dossiers().NomFichierIni, texte); }
   void EcritGeneral(const std::string& texte) { TDossierTemp::Ecrit(NomFichierGeneral(), texte); }
   std::string LitUtilisateur() const { return TDossierTemp::Lit(dossiers().NomFichierIni); }
