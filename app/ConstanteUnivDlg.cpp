@@ -35,7 +35,8 @@ TConstanteUnivDlg::TConstanteUnivDlg(const std::string& repertoireProgramme, con
   Tableau->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   Tableau->setColumnWidth(0, 80);
   Tableau->setColumnWidth(2, 220);
-  Tableau->setMinimumSize(620, 360);
+  Tableau->verticalHeader()->setDefaultSectionSize(Tableau->fontMetrics().height() + 6);
+  Tableau->setMinimumSize(640, 400);
   l->addWidget(Tableau, 1);
   auto* forme = new QLabel(qs(MsgConstForme) + " " + qs(MsgConstExemple), this);
   forme->setObjectName("FormeLabel");

@@ -40,6 +40,7 @@ QSpinBox* Spin(QWidget* parent, int mini, int maxi, const char* nom) {
   auto* s = new QSpinBox(parent);
   s->setRange(mini, maxi);
   s->setObjectName(nom);
+  s->setMaximumWidth(90);
   return s;
 }
 
