@@ -42,6 +42,14 @@ protected:
     }
     ctx().pageCourante = 1;
   }
+  // The same bits, missing values included.
+  static void MemesValeurs(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t k = 0; k < a.size(); ++k) {
+      ASSERT_EQ(a[k].size(), b[k].size());
+      EXPECT_EQ(std::memcmp(a[k].data(), b[k].data(), a[k].size() * sizeof(double)), 0) << k;
+    }
+  }
   std::vector<std::vector<double>> Valeurs() const {
     std::vector<std::vector<double>> v;
     for (int p = 1; p <= ctx().NbrePages; ++p)
@@ -107,12 +115,7 @@ TEST_F(AutoSauvegarde, LeFichierRelu) {
   ResetContexte();
   ctx().NomFichierData = a.NomFichierSauvegarde();
   ASSERT_TRUE(LitFichierKv3());
-  const auto apres = Valeurs();
-  ASSERT_EQ(apres.size(), avant.size());
-  for (size_t k = 0; k < avant.size(); ++k) {
-    ASSERT_EQ(apres[k].size(), avant[k].size());
-    EXPECT_EQ(std::memcmp(apres[k].data(), avant[k].data(), avant[k].size() * sizeof(double)), 0) << k;
-  }
+  MemesValeurs(Valeurs(), avant);
 }
 
 TEST_F(AutoSauvegarde, QuandRienNEstEcrit) {
@@ -177,6 +180,40 @@ TEST_F(AutoSauvegarde, UneEcritureQuiEchoueGardeLaCopiePrecedente) {
     ++fichiers;
   }
   EXPECT_EQ(fichiers, 1);
+}
+
+// A large document is written by a child process: the user does not wait, and the file holds the document as
+// it was when the auto-save was asked for.
+TEST_F(AutoSauvegarde, GrandDocumentEcritParUnProcessusEnfant) {
+  a.Initialise(true);
+  Document();
+  a.seuilProcessus = 1;
+  ctx().ModifFichier = true;
+  const auto avant = Valeurs();
+  ASSERT_TRUE(a.SauveEtatCourant());
+  EXPECT_TRUE(a.EnCours());
+  EXPECT_TRUE(ctx().ModifFichier);
+  EXPECT_EQ(ctx().page(1).NbrePointsSauves, 100);
+  (*ctx().page(1).ValeurVar[0])[0] = 12345;  // changed while the child writes
+  a.Recolte(true);
+  EXPECT_FALSE(a.EnCours());
+  EXPECT_FALSE(a.PrendEchec());
+  ResetContexte();
+  ctx().NomFichierData = a.NomFichierSauvegarde();
+  ASSERT_TRUE(LitFichierKv3());
+  MemesValeurs(Valeurs(), avant);
+  // a folder where nothing can be created: no file, no message, no failure to tell
+  Document();
+  TDossierTemp::Ecrit(temp / "fichier", "x");
+  dossiers().RepertoireTemp = temp / "fichier/";
+  TautoSauvegarde b;
+  b.seuilProcessus = 1;
+  b.Initialise(true);
+  b.SauveEtatCourant();
+  b.Termine();
+  EXPECT_FALSE(b.EnCours());
+  EXPECT_FALSE(b.PrendEchec());
+  EXPECT_TRUE(dialoguesParDefaut().erreurs.empty());
 }
 
 }  // namespace
