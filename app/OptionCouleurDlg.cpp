@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/ControlesOptions.h"
 #include "app/options/CleReglages.h"
 #include "app/options/MessagesOptions.h"
 #include "model/GrapheVex.h"
@@ -20,28 +21,12 @@
 #include "platform/BoiteCouleur.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
-
-template <size_t N>
-QComboBox* Liste(QWidget* parent, const std::array<std::string_view, N>& items, const char* nom) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(nom);
-  for (std::string_view t : items) c->addItem(qs(t));
-  return c;
-}
+QString qs(std::string_view t) { return TexteQt(t); }
 
 TBoiteCouleur* Boite(QWidget* parent, const char* nom) {
   auto* b = new TBoiteCouleur(parent);
   b->setObjectName(nom);
   return b;
-}
-
-QSpinBox* Spin(QWidget* parent, int mini, int maxi, const char* nom) {
-  auto* s = new QSpinBox(parent);
-  s->setRange(mini, maxi);
-  s->setObjectName(nom);
-  s->setMaximumWidth(90);
-  return s;
 }
 
 // The colour of the tangents' automatic method goes through its settings key (it says whether it was set).
@@ -63,13 +48,13 @@ TOptionCouleurDlg::TOptionCouleurDlg(TgrapheVex* graphe, QWidget* parent) : QDia
   // pages
   auto* pages = new QWidget;
   auto* gp = new QGridLayout(pages);
-  PageSE = Spin(pages, 0, 32, "PageSE");
+  PageSE = SpinNomme(pages, 0, 32, "PageSE");
   gp->addWidget(new QLabel(qs(MsgNumeroPage), pages), 0, 0);
   gp->addWidget(PageSE, 0, 1);
   gp->addWidget(new QLabel(qs(MsgPageInactive), pages), 0, 2);
   CouleurComboPage = Boite(pages, "CouleurComboPage");
-  LigneComboPage = Liste(pages, MsgStylesTrait, "LigneComboPage");
-  PointComboPage = Liste(pages, MsgMotifs, "PointComboPage");
+  LigneComboPage = ListeNommee(pages, MsgStylesTrait, "LigneComboPage");
+  PointComboPage = ListeNommee(pages, MsgMotifs, "PointComboPage");
   gp->addWidget(new QLabel(qs(MsgCouleur), pages), 1, 0);
   gp->addWidget(CouleurComboPage, 1, 1, 1, 2);
   gp->addWidget(new QLabel(qs(MsgStyleTrait), pages), 2, 0);
@@ -126,13 +111,13 @@ TOptionCouleurDlg::TOptionCouleurDlg(TgrapheVex* graphe, QWidget* parent) : QDia
   // curves
   auto* courbes = new QWidget;
   auto* fc = new QFormLayout(courbes);
-  CourbeSE = Spin(courbes, 1, 6, "CourbeSE");
+  CourbeSE = SpinNomme(courbes, 1, 6, "CourbeSE");
   CouleurComboCourbe = Boite(courbes, "CouleurComboCourbe");
-  PointComboCourbe = Liste(courbes, MsgMotifs, "PointComboCourbe");
+  PointComboCourbe = ListeNommee(courbes, MsgMotifs, "PointComboCourbe");
   AxeColor = Boite(courbes, "AxeColor");
-  WidthEcranSE = Spin(courbes, 1, 5, "WidthEcranSE");
-  WidthGridSE = Spin(courbes, 1, 3, "WidthGridSE");
-  TailleTickSE = Spin(courbes, 1, 3, "TailleTickSE");
+  WidthEcranSE = SpinNomme(courbes, 1, 5, "WidthEcranSE");
+  WidthGridSE = SpinNomme(courbes, 1, 3, "WidthGridSE");
+  TailleTickSE = SpinNomme(courbes, 1, 3, "TailleTickSE");
   fc->addRow(qs(MsgNumeroCourbe), CourbeSE);
   fc->addRow(qs(MsgCouleur), CouleurComboCourbe);
   fc->addRow(qs(MsgMotif), PointComboCourbe);
@@ -162,7 +147,7 @@ TOptionCouleurDlg::TOptionCouleurDlg(TgrapheVex* graphe, QWidget* parent) : QDia
   tangente->setObjectName("TangenteBoite");
   auto* ft = new QFormLayout(tangente);
   TangenteColor = Boite(tangente, "TangenteColor");
-  TangenteStyle = Liste(tangente, MsgStylesTrait, "TangenteStyle");
+  TangenteStyle = ListeNommee(tangente, MsgStylesTrait, "TangenteStyle");
   MethodeColor = Boite(tangente, "MethodeColor");
   ft->addRow(qs(MsgCouleur), TangenteColor);
   ft->addRow(qs(MsgStyleTrait), TangenteStyle);
@@ -172,7 +157,7 @@ TOptionCouleurDlg::TOptionCouleurDlg(TgrapheVex* graphe, QWidget* parent) : QDia
   ret->setObjectName("ReticuleBoite");
   auto* fr = new QFormLayout(ret);
   ReticuleColor = Boite(ret, "ReticuleColor");
-  ReticuleStyle = Liste(ret, MsgStylesTrait, "ReticuleStyle");
+  ReticuleStyle = ListeNommee(ret, MsgStylesTrait, "ReticuleStyle");
   FondTexteColor = Boite(ret, "FondTexteColor");
   fr->addRow(qs(MsgCouleur), ReticuleColor);
   fr->addRow(qs(MsgStyleTrait), ReticuleStyle);

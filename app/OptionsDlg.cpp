@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "app/ConstanteUnivDlg.h"
+#include "app/ControlesOptions.h"
 #include "app/OptionCouleurDlg.h"
 #include "app/options/Acquisition.h"
 #include "app/options/FichiersReglages.h"
@@ -38,7 +39,7 @@
 #include "text/Dossiers.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
+QString qs(std::string_view t) { return TexteQt(t); }
 std::string ss(const QString& t) { return t.toStdString(); }
 
 constexpr uint32_t TousModules = 0x7FFFFFFF;
@@ -50,14 +51,6 @@ QCheckBox* Case(QWidget* parent, std::string_view texte, const char* nom) {
   auto* c = new QCheckBox(qs(texte), parent);
   c->setObjectName(nom);
   return c;
-}
-
-QSpinBox* Spin(QWidget* parent, int mini, int maxi, const char* nom) {
-  auto* s = new QSpinBox(parent);
-  s->setRange(mini, maxi);
-  s->setObjectName(nom);
-  s->setMaximumWidth(90);
-  return s;
 }
 
 // A group box of radio buttons, one per item; the button group numbers them from 0.
@@ -206,7 +199,7 @@ QWidget* TOptionsDlg::OngletCalcul() {
   LieCase(ExtrapoleDerCB, rc.DeriveeExtrapole);
 
   auto* divers = new QFormLayout;
-  OrdreLissageSE = Spin(w, 1, 32, "OrdreLissageSE");
+  OrdreLissageSE = SpinNomme(w, 1, 32, "OrdreLissageSE");
   divers->addRow(qs(MsgOrdreLissage), OrdreLissageSE);
   LieSpin(OrdreLissageSE, rc.OrdreFiltrage);
   g->addLayout(divers, 1, 0);
@@ -266,7 +259,7 @@ QWidget* TOptionsDlg::OngletAffichage() {
   auto& op = optionsProgramme();
   auto* v = new QVBoxLayout(w);
   auto* f = new QFormLayout;
-  ChiffresSE = Spin(w, 3, 15, "ChiffresSE");
+  ChiffresSE = SpinNomme(w, 3, 15, "ChiffresSE");
   f->addRow(qs(MsgChiffresSignif), ChiffresSE);
   LieSpin(ChiffresSE, reglages().ChiffresSignif);
   NonExpColor = new TBoiteCouleur(w);
@@ -296,8 +289,8 @@ QWidget* TOptionsDlg::OngletAffichage() {
   auto* texte = new QGroupBox(qs(MsgVariablesTextuelles), w);
   texte->setObjectName("TexteBoite");
   auto* ft = new QFormLayout(texte);
-  TailleTexteSE = Spin(texte, 1, 8, "TailleTexteSE");
-  NbreTexteSE = Spin(texte, 8, 128, "NbreTexteSE");
+  TailleTexteSE = SpinNomme(texte, 1, 8, "TailleTexteSE");
+  NbreTexteSE = SpinNomme(texte, 8, 128, "NbreTexteSE");
   ft->addRow(qs(MsgTailleTexte), TailleTexteSE);
   ft->addRow(qs(MsgNombreTexte), NbreTexteSE);
   LieSpin(TailleTexteSE, rg.tailleTexteGraphe);
@@ -419,7 +412,7 @@ QWidget* TOptionsDlg::OngletImprimante() {
   auto* w = new QWidget;
   auto* v = new QVBoxLayout(w);
   auto* f = new QFormLayout;
-  CopiesSE = Spin(w, 1, 36, "CopiesSE");
+  CopiesSE = SpinNomme(w, 1, 36, "CopiesSE");
   f->addRow(qs(MsgCopiesMax), CopiesSE);
   LieSpin(CopiesSE, reglages().NbreCopiesMax);
   v->addLayout(f);
@@ -563,8 +556,8 @@ QWidget* TOptionsDlg::OngletGraphique() {
   connect(EllipseRG, &QButtonGroup::idClicked, this, [coeff](int i) { reglagesGraphe().coeffIncertitude = coeff(i); });
 
   auto* f = new QFormLayout;
-  OrdreSplineSE = Spin(w, 3, 7, "OrdreSplineSE");
-  TaillePointSE = Spin(w, 1, 20, "TaillePointSE");
+  OrdreSplineSE = SpinNomme(w, 3, 7, "OrdreSplineSE");
+  TaillePointSE = SpinNomme(w, 1, 20, "TaillePointSE");
   f->addRow(qs(MsgOrdreSpline), OrdreSplineSE);
   f->addRow(qs(MsgTaillePoints), TaillePointSE);
   LieSpin(OrdreSplineSE, rg.ordreSpline);
