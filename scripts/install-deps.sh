@@ -11,6 +11,8 @@ PACKAGES=(
   python3 python3-numpy python3-scipy python3-sympy python3-statsmodels python3-pandas
   # reference data of the foreign readers: astropy's FITS and VOTable readers, the FITS checker
   python3-astropy fitsverify
+  # kvx documents written by the tests are checked by xmllint
+  libxml2-utils
   # benchmark references
   libmuparser-dev libfftw3-dev libgsl-dev
   # Qt libraries (platform/ and the windows); tests: user folders, pseudo-terminal pairs as serial ports
