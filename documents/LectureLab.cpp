@@ -15,7 +15,6 @@
 #include "documents/LectureCommun.h"
 #include "documents/MessagesDocuments.h"
 #include "fileio/MessagesFichier.h"
-#include "formula/Compilation.h"
 #include "text/Fichiers.h"
 #include "text/LectureNombre.h"
 
@@ -99,22 +98,13 @@ std::string Plie(std::string t) {
   return t;
 }
 
-// A name the formula language accepts, the words of an earlier refusal kept.
-bool NomLibre(const std::string& nom) {
-  auto& c = ctx();
-  const std::string message = c.MessageErreur;
-  const bool libre = NomCorrect(nom, grandeurInconnue);
-  c.MessageErreur = message;
-  return libre;
-}
-
 // ASCII letters, then letters and digits, 32 at most; empty when the language refuses the name.
 std::string Nettoie(std::string_view t) {
   auto lettre = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
   std::string n;
   for (char c : t)
     if (n.size() < LongueurNom && (lettre(c) || (!n.empty() && c >= '0' && c <= '9'))) n.push_back(c);
-  return NomLibre(n) ? n : std::string();
+  return lecture::NomLibre(n) ? n : std::string();
 }
 
 class TlecteurLab {
@@ -374,10 +364,10 @@ void TlecteurLab::NouvelleQuantite(int objet, TinfoVtt& v, int unite) {
   const std::string numero = std::to_string(objet);
   if (nom.empty()) nom = "x" + numero;
   if (nom.size() > LongueurNom) nom.resize(LongueurNom);
-  if (!NomLibre(nom)) {
+  if (!lecture::NomLibre(nom)) {
     // the object number makes the name free; a name in use even so takes a further number
     nom = nom.substr(0, LongueurNom - numero.size()) + numero;
-    for (int k = 1; !NomLibre(nom); ++k) nom = "x" + numero + "_" + std::to_string(k);
+    for (int k = 1; !lecture::NomLibre(nom); ++k) nom = "x" + numero + "_" + std::to_string(k);
   }
   const TcodeGrandeur code = AjouteGrandeurExp(nom, Variable);
   if (code == grandeurInconnue) {
