@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QApplication>
 
+#include "OutilsDocument.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "model/ReglagesGraphe.h"
@@ -26,10 +27,7 @@ void DocumentVide() {
 }
 
 TcodeGrandeur AjouteVariable(const std::string& nom, const std::string& unite) {
-  auto g = std::make_unique<Tgrandeur>();
-  g->init(nom, unite, Variable, "");
-  g->fonct->genreC = g_experimentale;
-  return AjouteGrandeur(g);
+  return AjouteEssai(nom, Variable, g_experimentale, unite);
 }
 
 int AjoutePageDonnees(int n) {
