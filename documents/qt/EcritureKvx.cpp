@@ -245,7 +245,6 @@ bool EcritFichierKvx(const std::string& nom, double date) {
     AfficheErreur(std::string(MsgErreurEcriture));
     return false;
   }
-  ctx().ModifFichier = false;
   return true;
 }
 

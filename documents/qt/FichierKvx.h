@@ -14,7 +14,8 @@ bool LitFichierKvx(const std::string& nom);
 bool LitKvx(std::string_view contenu);
 
 // Writes the document under nom (used unchanged). True when the file was written completely; on failure
-// "Erreur d'écriture du fichier" is shown, the old file stays as it was and ModifFichier is unchanged.
+// "Erreur d'écriture du fichier" is shown and the old file stays as it was. The document's name and ModifFichier
+// are the caller's: a save as kvx may be an export that leaves them alone.
 bool EcritFichierKvx(const std::string& nom);
 // The same with the date written in "SOURCE" given (days since 30/12/1899): two saves of one document on one date
 // are the same bytes.

@@ -136,7 +136,7 @@ TEST_F(Kvx, EnregistreEtRelitLeDocument) {
   ctx().ModifFichier = true;
   const std::string nom = dossier / "essai.kvx";
   ASSERT_TRUE(EcritFichierKvx(nom, DateFixe));
-  EXPECT_FALSE(ctx().ModifFichier);
+  EXPECT_TRUE(ctx().ModifFichier) << "the caller's";
   const std::string premier = TDossierTemp::Lit(nom);
   EXPECT_NE(premier.find("<SOURCE>\n    <Date>45678.25</Date>"), std::string::npos);
   EXPECT_EQ(premier.find("Nom=\"y\""), std::string::npos) << "a computed variable travels in the memo only";
