@@ -51,7 +51,8 @@ void SelectionneErreur(QLineEdit* edit, int position, int longueur) {
     n = std::clamp(n, 0, static_cast<int>(u.size()));
     return static_cast<int>(QString::fromStdU32String(u.substr(0, static_cast<size_t>(n))).size());
   };
-  const int debut = utf16(position - 1);
+  // an error at the end of the text marks its last character
+  const int debut = std::max(0, std::min(utf16(position - 1), static_cast<int>(t.size()) - 1));
   edit->setFocus();
   edit->setSelection(debut, std::max(1, utf16(position - 1 + std::max(1, longueur)) - debut));
 }
