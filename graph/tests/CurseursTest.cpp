@@ -377,6 +377,7 @@ TEST_F(Curseurs, CroixBriseeAutourDuLabel) {
   g.InitReticule(20, 100);
   g.superposition.reticule = {};
   g.curReticuleModeleActif = true;  // cursor 1 as the model reticle: a cursor cross-hair
+  g.CurseurOsc[1].valeurY = NAN;     // no Y reading, which would be written over the line's start
   QImage im = Grab();
   const QImage& fond = boite.image();
   EXPECT_EQ(im.pixel(20, 160), fond.pixel(20, 160));
