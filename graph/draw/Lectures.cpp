@@ -30,10 +30,20 @@ std::string TgrapheVex::TexteNombreMonde(TindiceMonde m, double v) const {
   return t.empty() || !std::isfinite(q) ? std::string() : t + " ";
 }
 
+void TgrapheVex::EcritLecture(int x, int y, const std::string& texte, TColor fond) {
+  // a reading near an edge is moved inside the picture rather than cut off
+  const int largeur = canvas->TailleTexte(texte).largeur;
+  x = std::max(std::min(x, LimiteFenetre.Right - largeur), LimiteFenetre.Left);
+  SetTextAlign(0);
+  MyTextOutFond(x, y, texte, fond);
+}
+
 // --- equivalences ---
 
 void TgrapheVex::TraceEquivalences() {
   auto& c = ctx();
+  // the thinning distances are in the graph font
+  canvas->SetPolice(reglages().NomPoliceGraphe, std::max(hauteurPolice, 1), false, false);
   if (grapheParam) {
     EtiquettesParametres();
   } else if (superposePage) {
@@ -129,7 +139,7 @@ void TgrapheVex::EtiquettesPage(int p) {
         P.x += Marge;
         P.y = basCourbe() + margeCaracY;
     }
-    if (!texte.empty()) MyTextOutFond(P.x - canvas->TailleTexte(texte).largeur / 2, P.y, texte, fond);
+    if (!texte.empty()) EcritLecture(P.x - canvas->TailleTexte(texte).largeur / 2, P.y, texte, fond);
   }
   SetTextAlign(0);
   canvas->SetGras(false);
@@ -315,7 +325,7 @@ void TgrapheVex::LecturesReticuleData() {
           Segment(xa - G0, y + 3 * G0 * t, xa, y);
           Segment(xa + G0, y + 3 * G0 * t, xa, y);
         }
-        if (!texte.empty()) MyTextOutFond(C.Right - 2 * G, M.y, texte, fond);
+        if (!texte.empty()) EcritLecture(C.Right - 2 * G, M.y, texte, fond);
         valeurCurseur[4] = dY;
       }
     }
@@ -347,7 +357,7 @@ void TgrapheVex::LecturesReticuleData() {
           Segment(x + 3 * G0 * t, ya - G0, x, ya);
           Segment(x + 3 * G0 * t, ya + G0, x, ya);
         }
-        if (!texte.empty()) MyTextOutFond(M.x - Longueur(texte) * LargCarac / 2, C.Top, texte, fond);
+        if (!texte.empty()) EcritLecture(M.x - Longueur(texte) * LargCarac / 2, C.Top, texte, fond);
         valeurCurseur[3] = dX;
       }
     }
@@ -365,7 +375,7 @@ void TgrapheVex::LecturesReticuleData() {
       const double pente = a / d;
       if (std::isfinite(pente)) {
         const std::string texte = UnitePente->FormatNomPente(pente);
-        MyTextOutFond(M.x - Longueur(texte) * LargCarac / 2, M.y, texte, fond);
+        EcritLecture(M.x - Longueur(texte) * LargCarac / 2, M.y, texte, fond);
         valeurCurseur[2] = pente;
       }
     }
@@ -381,12 +391,12 @@ void TgrapheVex::LecturesReticuleData() {
       const std::string texte = dB ? fini(20 * std::log10(u.valeurY),
                                           nom(u.grandeurY) + "=" + formatChiffres(3, 20 * std::log10(u.valeurY)) + " dB")
                                    : valeur(u.grandeurY, u.valeurY);
-      if (!texte.empty()) MyTextOutFond(C.Left + Marge, P.y + margeCaracY / 2, texte, fond);
+      if (!texte.empty()) EcritLecture(C.Left + Marge, P.y + margeCaracY / 2, texte, fond);
       valeurCurseur[1] = u.valeurY;
     }
     if (optionCurseur.contient(coX)) {
       const std::string texte = valeur(monde[0].Axe, u.valeurX);
-      if (!texte.empty()) MyTextOutFond(P.x - Longueur(texte) * LargCarac / 2, basCourbe() + margeCaracY, texte, fond);
+      if (!texte.empty()) EcritLecture(P.x - Longueur(texte) * LargCarac / 2, basCourbe() + margeCaracY, texte, fond);
       valeurCurseur[0] = u.valeurX;
     }
   }
@@ -411,10 +421,10 @@ void TgrapheVex::LecturesReticuleModele() {
   } else {
     texte = axeY ? axeY->formatValeurEtUnite(y) : formatReel(y);
   }
-  if (!texte.empty()) MyTextOutFond(C.Left + Marge, u.yi + margeCaracY / 2, texte, fond);
+  if (!texte.empty()) EcritLecture(C.Left + Marge, u.yi + margeCaracY / 2, texte, fond);
   valeurCurseur[1] = y;
   Tgrandeur* axeX = monde[0].Axe;
   texte = axeX ? axeX->formatValeurEtUnite(x) : formatReel(x);
-  if (!texte.empty()) MyTextOutFond(u.xi - canvas->TailleTexte(texte).largeur / 2, basCourbe() + margeCaracY, texte, fond);
+  if (!texte.empty()) EcritLecture(u.xi - canvas->TailleTexte(texte).largeur / 2, basCourbe() + margeCaracY, texte, fond);
   valeurCurseur[0] = x;
 }

@@ -43,6 +43,21 @@ bool CoupeSegment(const TVecteur& X, const TVecteur& Y, int k, double x0, double
   return Entre(v, X[k], X[k + 1]) && Entre(p, Y[k], Y[k + 1]);
 }
 
+bool CoupeParDichotomie(const TVecteur& X, const TVecteur& Y, int a, int b, double x0, double y0, double pente,
+                        double& v, double& p) {
+  auto cote = [&](int k) { return Y[k] - y0 - pente * (X[k] - x0); };
+  int bas = a, haut = b;
+  const double sBas = cote(bas);
+  if (!(sBas * cote(haut) < 0)) return false;
+  while (haut - bas > 1) {
+    const int milieu = bas + (haut - bas) / 2;
+    const double s = cote(milieu);
+    if (std::isnan(s)) return false;
+    (s * sBas > 0 ? bas : haut) = milieu;
+  }
+  return CoupeSegment(X, Y, bas, x0, y0, pente, v, p);
+}
+
 // --- the object ---
 
 Tequivalence::Tequivalence(TgrapheVex* graphe) : Tdessin(graphe) {}
@@ -163,6 +178,8 @@ bool TgrapheVex::ChercheVpH(int i, int& iApres, double& penteTg) {
     G = suivant;
     trouve = CoupeSegment(X, Y, G, xm, ym, penteTg, t.ve, t.phe);
   }
+  // on a dense page the cut lies further than 16 points from the middle of the jump
+  if (!trouve) trouve = CoupeParDichotomie(X, Y, a, b, xm, ym, penteTg, t.ve, t.phe);
   if (!trouve) {
     t.ve = v0;
     t.phe = p0;

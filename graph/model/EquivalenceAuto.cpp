@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int Entrees = 41, Milieu20 = 20;
+// Beyond this many points between the tangent points the searches halve their range instead of reading it all.
+constexpr int SegmentsParcourus = 64;
 
 double Milieu(double premier, double second) {
   const auto& r = reglagesGraphe();
@@ -141,10 +143,18 @@ bool TgrapheVex::AffineEquivalence(Tequivalence& e, int page, TaffinageEquivalen
   double ve = Milieu(x1, x2), phe = Milieu(y1, y2);
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(pente) || !std::isfinite(ve) || !std::isfinite(phe))
     return false;
+  // the first data segment of [a, b] the line through (v, p) cuts; on a dense page, where a and b lie far apart,
+  // the one where the curve crosses it, found by halving (a jump crosses it once), so that the work per
+  // equivalence stays bounded
   auto coupeSegments = [&](double& v, double& p) {
     const double v0 = v, p0 = p;
-    for (int k = std::min(a, b); k < std::max(a, b); ++k) {
-      double cv, cp;
+    double cv, cp;
+    if (b - a > SegmentsParcourus && CoupeParDichotomie(X, Y, a, b, v0, p0, pente, cv, cp)) {
+      v = cv;
+      p = cp;
+      return true;
+    }
+    for (int k = a; k < b; ++k) {
       if (CoupeSegment(X, Y, k, v0, p0, pente, cv, cp)) {
         v = cv;
         p = cp;
@@ -212,11 +222,26 @@ bool TgrapheVex::AffineEquivalence(Tequivalence& e, int page, TaffinageEquivalen
   auto cubique = [&]() {
     int c = (a + b) / 2;
     double dmin = std::fabs(X[a] - ve);
-    for (int k = a + 1; k <= b; ++k)
+    auto essaie = [&](int k) {
       if (const double d = std::fabs(X[k] - ve); d < dmin) {
         dmin = d;
         c = k;
       }
+    };
+    if (b - a > SegmentsParcourus && X[a] != X[b]) {
+      // a dense page: the abscissas between the tangent points are ordered, the nearest one found by halving
+      const bool croissant = X[a] < X[b];
+      int bas = a + 1, haut = b;
+      while (bas < haut) {
+        const int m = bas + (haut - bas) / 2;
+        if (croissant ? X[m] < ve : X[m] > ve) bas = m + 1;
+        else haut = m;
+      }
+      if (bas - 1 > a) essaie(bas - 1);
+      essaie(bas);
+    } else {
+      for (int k = a + 1; k <= b; ++k) essaie(k);
+    }
     r.c = c;
     if (c - 2 < 0 || c + 2 >= N) return false;
     const Cubique q = AjusteCubique(X, Y, c);

@@ -336,6 +336,8 @@ private:
   void EtiquettesPage(int p);
   void EtiquettesParametres();
   void LecturesReticuleData();
+  // A reading written left-anchored at (x, y) on fond, kept within the picture.
+  void EcritLecture(int x, int y, const std::string& texte, TColor fond);
   void LecturesReticuleModele();
   std::vector<std::string> messagesDifferes_;
 
@@ -379,6 +381,10 @@ TColor CouleurDegrade(double v);
 // inside the segment (both coordinates within its ends).
 bool CoupeSegment(const TVecteur& X, const TVecteur& Y, int k, double x0, double y0, double pente, double& v,
                   double& p);
+// The segment of [a, b] where the curve crosses that line, by halving (the curve on either side of the line at a and
+// b); true with the cut when it lies inside that segment.
+bool CoupeParDichotomie(const TVecteur& X, const TVecteur& Y, int a, int b, double x0, double y0, double pente,
+                        double& v, double& p);
 // The segment of the line through (x, y) of slope pente within the box: cut at the rows yMin and yMax (slope not 0),
 // its abscissas ordered and limited to [xMin, xMax]; from xMin to xMax at slope 0. False when it misses the box.
 bool CoupeDroite(double x, double y, double pente, double xMin, double yMin, double xMax, double yMax, double& xa,
