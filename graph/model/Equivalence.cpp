@@ -263,12 +263,12 @@ void TgrapheVex::GetEquivalence(int x, int y, Tequivalence*& AEquivalence, Tsele
     Tequivalence* e = liste[k];
     const TindiceMonde m = e->mondepH >= 1 && e->mondepH <= 10 ? e->mondepH : 1;
     TselectEquivalence s = seNone;
-    auto proche = [&](int px, int py) { return std::abs(x - px) + std::abs(y - py) < SeuilPoignee; };
+    auto proche = [&](int px, int py) { return Manhattan(x, y, px, py) < SeuilPoignee; };
     // the slope from a handle to the mouse, in world units, near the equivalence's
     auto parallele = [&](int px, int py) {
-      const int dx = x - px;
-      if (std::abs(dx) <= SeuilPoignee) return false;
-      const double p = monde[0].a * (y - py) / dx / monde[m].a;
+      const int64_t dx = int64_t{x} - px;
+      if (dx >= -SeuilPoignee && dx <= SeuilPoignee) return false;
+      const double p = monde[0].a * (static_cast<double>(y) - py) / static_cast<double>(dx) / monde[m].a;
       return std::fabs(p - e->pente) < 0.1 * std::fabs(e->pente);
     };
     if (proche(e->x1i, e->y1i)) s = sePoint1;
@@ -298,9 +298,9 @@ void Tequivalence::Recalcule() {
 bool Tequivalence::Modif(int x, int y, TselectEquivalence selectEq) {
   if (!Fgraphe) return false;
   TgrapheVex& g = *Fgraphe;
-  auto loin = [&](int px, int py) { return std::abs(x - px) + std::abs(y - py) > SeuilDeplacePoint; };
+  auto loin = [&](int px, int py) { return Manhattan(x, y, px, py) > SeuilDeplacePoint; };
   auto tourne = [&](int px, int py, double wx, double wy) {
-    if (std::abs(x - px) <= SeuilDeplacePente || std::abs(y - py) <= SeuilDeplacePente) return false;
+    if (Manhattan(x, 0, px, 0) <= SeuilDeplacePente || Manhattan(0, y, 0, py) <= SeuilDeplacePente) return false;
     double xr, yr;
     g.MondeRT(x, y, mondepH, xr, yr);
     pente = (yr - wy) / (xr - wx);

@@ -938,7 +938,7 @@ TEST_F(Tangentes, EquivalencesCommeLesDocumentsLesApportent) {
   // its point missing: nothing to draw, taken out; every kind with missing values or odd fields: no harm
   Liste().Clear();
   const double nan = NAN;
-  for (int genre = 0; genre <= 9; ++genre) {
+  for (int genre = lrEquivalence; genre <= lrPente; ++genre) {
     for (double valeur : {nan, 3.0}) {
       auto* e = Tequivalence::CreateVide(&g);
       e->ligneRappel = static_cast<TligneRappel>(genre);
