@@ -20,12 +20,6 @@ constexpr int SeuilPoignee = 10, SeuilDeplacePoint = 64, SeuilDeplacePente = 16;
 
 bool Entre(double v, double a, double b) { return v >= std::min(a, b) && v <= std::max(a, b); }
 
-// The weighted middle of two values by the stoichiometric coefficients (NaN when they add up to 0).
-double Milieu(double premier, double second) {
-  const auto& r = reglagesGraphe();
-  const double somme = r.coeffBecher + r.coeffBurette;
-  return somme != 0 ? (r.coeffBecher * premier + r.coeffBurette * second) / somme : NAN;
-}
 
 bool Finis(std::initializer_list<double> v) {
   return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
@@ -41,6 +35,12 @@ bool CoupeSegment(const TVecteur& X, const TVecteur& Y, int k, double x0, double
   v = (Y[k] - c * X[k] - y0 + pente * x0) / (pente - c);
   p = Y[k] + c * (v - X[k]);
   return Entre(v, X[k], X[k + 1]) && Entre(p, Y[k], Y[k + 1]);
+}
+
+double MilieuPondere(double premier, double second) {
+  const auto& r = reglagesGraphe();
+  const double somme = r.coeffBecher + r.coeffBurette;
+  return somme != 0 ? (r.coeffBecher * premier + r.coeffBurette * second) / somme : NAN;
 }
 
 bool CoupeParDichotomie(const TVecteur& X, const TVecteur& Y, int a, int b, double x0, double y0, double pente,
@@ -162,7 +162,7 @@ bool TgrapheVex::ChercheVpH(int i, int& iApres, double& penteTg) {
   // the second tangent point where the derivative, interpolated on [b - 1, b], equals the click's
   t.x2 = X[b] + (penteTg - D[b]) * (X[b] - X[b - 1]) / (D[b] - D[b - 1]);
   t.y2 = Y[b] + (t.x2 - X[b]) * (Y[b] - Y[b - 1]) / (X[b] - X[b - 1]);
-  const double xm = Milieu(t.x1, t.x2), ym = Milieu(t.y1, t.y2);
+  const double xm = MilieuPondere(t.x1, t.x2), ym = MilieuPondere(t.y1, t.y2);
   if (!Finis({t.x1, t.y1, t.x2, t.y2, xm, ym})) return false;
   // the middle parallel cut with the curve, from the middle of the jump towards the cut
   int G = (a + b) / 2;
@@ -290,8 +290,8 @@ void Tequivalence::Recalcule() {
   TgrapheVex& g = *Fgraphe;
   g.MondeRT(x1i, y1i, mondepH, x1, y1);
   g.MondeRT(x2i, y2i, mondepH, x2, y2);
-  ve = Milieu(x1, x2);
-  phe = Milieu(y1, y2);
+  ve = MilieuPondere(x1, x2);
+  phe = MilieuPondere(y1, y2);
   g.WindowRT(ve, phe, mondepH, vei, phei);
 }
 

@@ -20,11 +20,6 @@ constexpr int Entrees = 41, Milieu20 = 20;
 // Beyond this many points between the tangent points the searches halve their range instead of reading it all.
 constexpr int SegmentsParcourus = 64;
 
-double Milieu(double premier, double second) {
-  const auto& r = reglagesGraphe();
-  const double somme = r.coeffBecher + r.coeffBurette;
-  return somme != 0 ? (r.coeffBecher * premier + r.coeffBurette * second) / somme : NAN;
-}
 
 // The entry of P whose value is nearest to cible (the first on ties) and whether it is far (more than 10 %).
 int PlusProche(const TVecteur& P, double cible, bool& loin) {
@@ -140,7 +135,7 @@ bool TgrapheVex::AffineEquivalence(Tequivalence& e, int page, TaffinageEquivalen
   if ((r.j == 0 || r.j == Entrees - 1) && loin) return false;
   double x2 = r.Xb[r.j], y2 = r.Yb[r.j];
   // 4. and 5. the weighted middle, moved onto the data segments its parallel cuts
-  double ve = Milieu(x1, x2), phe = Milieu(y1, y2);
+  double ve = MilieuPondere(x1, x2), phe = MilieuPondere(y1, y2);
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(pente) || !std::isfinite(ve) || !std::isfinite(phe))
     return false;
   // the first data segment of [a, b] the line through (v, p) cuts; on a dense page, where a and b lie far apart,
@@ -195,15 +190,15 @@ bool TgrapheVex::AffineEquivalence(Tequivalence& e, int page, TaffinageEquivalen
         x2 = apres.Xl[jp];
         y2 = apres.Yl[jp];
         pente = penteAvant;
-        ve = Milieu(x1, x2);
-        phe = Milieu(y1, y2);
+        ve = MilieuPondere(x1, x2);
+        phe = MilieuPondere(y1, y2);
         if (b - 1 - h >= 0 && ve < X[b - 1 - h] && ajuste(apres, b - 1, false, pente)) {
           jp = PlusProche(apres.Yder, pente, l);
           if (std::fabs(apres.Yder[jp] - pente) <= 0.1 * std::fabs(pente)) {
             x2 = apres.Xl[jp];
             y2 = apres.Yl[jp];
-            ve = Milieu(x1, x2);
-            phe = Milieu(y1, y2);
+            ve = MilieuPondere(x1, x2);
+            phe = MilieuPondere(y1, y2);
           }
         }
         r.modeles = true;

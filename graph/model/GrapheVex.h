@@ -377,6 +377,8 @@ TColor CouleurPage(int n);
 const char* NomCouleurLatex(TColor c);
 // False-colour ramp: 0 blue, 0.25 cyan, 0.5 green, 0.75 yellow, 1 red; NaN counts as 0.
 TColor CouleurDegrade(double v);
+// The weighted middle of two values by the stoichiometric coefficients of the titration (NaN when they add up to 0).
+double MilieuPondere(double premier, double second);
 // Where the line through (x0, y0) of slope pente cuts the data segment [k, k+1] of (X, Y): true when the cut lies
 // inside the segment (both coordinates within its ends).
 bool CoupeSegment(const TVecteur& X, const TVecteur& Y, int k, double x0, double y0, double pente, double& v,

@@ -266,13 +266,9 @@ TEST_F(Lectures, ReticuleDuModele) {
 // The readings follow a cursor in the overlay without a new drawing; an export writes them after the equivalences.
 TEST_F(Lectures, DansLaSuperpositionEtDansLExport) {
   Page(40, [](int i) { return std::pair{0.5 * i, std::cos(i / 6.0)}; });
-  THoteGrapheMemoire h;
   TpaintBoxGraphe boite;
-  struct Repeint : THoteGrapheMemoire {
-    TpaintBoxGraphe* b;
-    void DemandeRepeint() override { b->update(); }
-  } hoteBoite;
-  hoteBoite.b = &boite;
+  HoteBoite hoteBoite;
+  hoteBoite.boite = &boite;
   g.SetHote(&hoteBoite);
   boite.resize(700, 450);
   boite.SetGraphe(&g);
@@ -283,7 +279,6 @@ TEST_F(Lectures, DansLaSuperpositionEtDansLExport) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&boite));
   QCoreApplication::processEvents();
   const int dessins = boite.nombreDessins();
-  const std::string avant = grandeur(x)->formatValeurEtUnite(Colonne(page, x)[16]);
   g.cCourant = 5;
   g.SetSegmentReal(30);
   QCoreApplication::processEvents();
@@ -308,8 +303,6 @@ TEST_F(Lectures, DansLaSuperpositionEtDansLExport) {
   ASSERT_GE(iLabel, 0);
   ASSERT_GE(iLecture, 0);
   EXPECT_LT(iLabel, iLecture);
-  (void)avant;
-  (void)h;
 }
 
 }  // namespace

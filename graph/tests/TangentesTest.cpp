@@ -61,15 +61,6 @@ double PolyDer(const double* c, int degre, double x) {
   return ::testing::AssertionFailure() << a << " vs " << b << " (relative " << e << ")";
 }
 
-// The test host repaints the box it serves.
-struct HoteBoite : THoteGrapheMemoire {
-  TpaintBoxGraphe* boite = nullptr;
-  void DemandeRepeint() override {
-    ++repeints;
-    if (boite) boite->update();
-  }
-};
-
 // A titration page (V in mL, pH) shown in a paint box, with the tangent tool on: a press on the curve does what the
 // variables graph does with its tangent tool.
 class Tangentes : public ::testing::Test {
@@ -148,9 +139,7 @@ protected:
   TlisteEquivalence& Liste() { return g.Equivalences[page]; }
   // A move with the left button held (QTest's move carries no button).
   void Glisse(int x, int y) {
-    QMouseEvent e(QEvent::MouseMove, QPointF(x, y), boite.mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::LeftButton,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(&boite, &e);
+    GlisseSouris(boite, x, y);
     Grab();
   }
   // A page of the given X and Y, its derivative made by the tool and then replaced by D when given.
@@ -173,14 +162,8 @@ protected:
     boite.Invalide();
     Grab();
   }
-  static TColor Couleur(const QImage& im, int x, int y) { return VersTColor(im.pixelColor(x, y)); }
-  static bool Proche(const QImage& im, int x, int y, TColor c, int r = 1) {
-    for (int dy = -r; dy <= r; ++dy)
-      for (int dx = -r; dx <= r; ++dx)
-        if (x + dx >= 0 && y + dy >= 0 && x + dx < im.width() && y + dy < im.height() && Couleur(im, x + dx, y + dy) == c)
-          return true;
-    return false;
-  }
+  static TColor Couleur(const QImage& im, int x, int y) { return CouleurPixel(im, x, y); }
+  static bool Proche(const QImage& im, int x, int y, TColor c, int r = 1) { return CouleurProche(im, x, y, c, r); }
 
   HoteBoite hote;
   TgrapheVex g;
