@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr TColor Vert = RGB(0, 160, 0), Violet = RGB(150, 0, 150);
+
 struct RefClic {
   int i, a, b, n, accepte;
   double ve, phe;  // of the search
@@ -137,6 +139,17 @@ protected:
     Grab();
   }
   TlisteEquivalence& Liste() { return g.Equivalences[page]; }
+  // The titration t in a new document with the tangent tool of the given kind on, its tangents drawn solid in green.
+  void OuvreOutil(const RefTitrage& t, TligneRappel methode) {
+    dossiers().MethodeTangente = methode;
+    Nouveau();
+    reglagesGraphe().couleurTangente = Vert;
+    reglagesGraphe().penStyleTangente = psSolid;
+    Document(t);
+    Courbe();
+    Montre();
+    ASSERT_TRUE(g.setCourbeDerivee());
+  }
   // A move with the left button held (QTest's move carries no button).
   void Glisse(int x, int y) {
     GlisseSouris(boite, x, y);
@@ -731,19 +744,10 @@ TEST_F(Tangentes, CubiqueEtNewton) {
   EXPECT_NEAR(e.ve, 10, 0.01);
 }
 
-constexpr TColor Vert = RGB(0, 160, 0), Violet = RGB(150, 0, 150);
-
 TEST_F(Tangentes, ModeManuelALaSouris) {
   auto& r = reglagesGraphe();
-  dossiers().MethodeTangente = lrEquivalenceManuelle;
   const RefTitrage& t = Titrage("HCl", 0.2);
-  Nouveau();
-  r.couleurTangente = Vert;
-  r.penStyleTangente = psSolid;
-  Document(t);
-  Courbe();
-  Montre();
-  ASSERT_TRUE(g.setCourbeDerivee());
+  OuvreOutil(t, lrEquivalenceManuelle);
   EXPECT_EQ(g.EquivalenceCourante, nullptr);
   Clic(t.clics[2].i);
   ASSERT_EQ(Liste().Count(), 1);
@@ -817,15 +821,8 @@ TEST_F(Tangentes, ModeManuelALaSouris) {
 
 TEST_F(Tangentes, TangenteSimpleEtTangenteDeTravail) {
   auto& r = reglagesGraphe();
-  dossiers().MethodeTangente = lrTangente;
   const RefTitrage& t = Titrage("Acetique", 0.2);
-  Nouveau();
-  r.couleurTangente = Vert;
-  r.penStyleTangente = psSolid;
-  Document(t);
-  Courbe();
-  Montre();
-  ASSERT_TRUE(g.setCourbeDerivee());
+  OuvreOutil(t, lrTangente);
   Tequivalence* w = g.EquivalenceCourante;
   ASSERT_EQ(w, g.EquivalenceTampon.get());
   EXPECT_EQ(w->ligneRappel, lrTangente);
@@ -887,12 +884,8 @@ TEST_F(Tangentes, TangenteSimpleEtTangenteDeTravail) {
 }
 
 TEST_F(Tangentes, EquivalencesCommeLesDocumentsLesApportent) {
-  const RefTitrage& t = Titrage("HCl", 0.5);
-  Nouveau();
-  Document(t);
-  Courbe();
-  Montre();
-  ASSERT_TRUE(g.setCourbeDerivee());
+  OuvreOutil(Titrage("HCl", 0.5), lrEquivalence);
+  reglagesGraphe().couleurTangente = couleurs::noir;
   // an automatic equivalence without its tangent points (the text form keeps neither index): drawn from its point
   struct Cas {
     int index1, index2;
@@ -946,13 +939,8 @@ TEST_F(Tangentes, EquivalencesCommeLesDocumentsLesApportent) {
 }
 
 TEST_F(Tangentes, ReferencesEffaceesQuandUneEquivalencePart) {
-  dossiers().MethodeTangente = lrEquivalenceManuelle;
   const RefTitrage& t = Titrage("HCl", 0.2);
-  Nouveau();
-  Document(t);
-  Courbe();
-  Montre();
-  ASSERT_TRUE(g.setCourbeDerivee());
+  OuvreOutil(t, lrEquivalenceManuelle);
   const int i = t.clics[2].i;
   auto courante = [&] {
     g.AjouteEquivalence(i, true);
