@@ -8,7 +8,9 @@ PACKAGES=(
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # reference checks
-  python3 python3-numpy python3-scipy python3-sympy python3-statsmodels
+  python3 python3-numpy python3-scipy python3-sympy python3-statsmodels python3-pandas
+  # reference data of the foreign readers: astropy's FITS and VOTable readers, the FITS checker
+  python3-astropy fitsverify
   # benchmark references
   libmuparser-dev libfftw3-dev libgsl-dev
   # Qt libraries (platform/ and the windows); tests: user folders, pseudo-terminal pairs as serial ports

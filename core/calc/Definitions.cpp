@@ -1,15 +1,20 @@
 #include "calc/Definitions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "calc/Compilation.h"
 #include "data/Contexte.h"
 #include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
+#include "formula/Analyse.h"
 #include "formula/AnalyseExpression.h"
 #include "formula/Boucles.h"
 #include "formula/Compilation.h"
+#include "fileio/FichierTexte.h"
 #include "formula/MessagesFormule.h"
+#include "formula/Modele.h"
 #include "text/Utilitaires.h"
 
 namespace {
@@ -62,41 +67,142 @@ bool FermeBloc(const std::string& l) {
   return (l.size() >= 4 && l[3] == ';') || (l.size() >= 6 && l.compare(3, 3, "for") == 0);
 }
 
-// One definition line; positions relative to the line.
-bool CompileLigne(const std::string& ligne, int& posErreur, int& LongErreur) {
+// The line as the compiler reads it: the logical operators protected ("a and b" gives "a$and$b", every
+// occurrence), then every blank and control character removed. orig[k] is the index, in the line's characters,
+// of character k of the result.
+struct LigneCompacte {
+  std::u32string texte;
+  std::vector<int> orig;
+};
+
+LigneCompacte Compacte(const std::string& ligne) {
+  std::u32string t = VersUtf32(ligne);
+  std::u32string U = MajusculesAscii(t);
+  for (const char32_t* mot : {U"XOR", U"AND", U"OR", U"MOD"}) {
+    const std::u32string cle = std::u32string(U" ") + mot + U" ";
+    for (size_t p = U.find(cle); p != std::u32string::npos; p = U.find(cle, p + 1)) {
+      const size_t fin = p + cle.size() - 1;
+      t[p] = t[fin] = U'$';
+      U[p] = U[fin] = U'$';
+    }
+  }
+  LigneCompacte r;
+  for (size_t k = 0; k < t.size(); ++k)
+    if (t[k] > U' ') {
+      r.texte += t[k];
+      r.orig.push_back(static_cast<int>(k));
+    }
+  return r;
+}
+
+// A fault at characters [pos, pos + lon) (1-based) of the compact line, placed on the line as typed; a fault past
+// the end of the text stays past the end.
+void PlaceErreur(const LigneCompacte& l, int pos, int lon, int& posErreur, int& LongErreur) {
+  const int n = static_cast<int>(l.orig.size());
+  auto place = [&](int k) {  // 1-based, compact -> typed
+    if (k < 1) return 1;
+    if (k <= n) return l.orig[k - 1] + 1;
+    return (n ? l.orig[n - 1] + 1 : 0) + (k - n);
+  };
+  const int debut = place(pos);
+  posErreur = debut;
+  LongErreur = std::max(place(pos + std::max(lon, 1) - 1) - debut + 1, 1);
+}
+
+bool FinitPar(const std::string& s, std::string_view fin) {
+  return s.size() >= fin.size() && s.compare(s.size() - fin.size(), fin.size(), fin) == 0;
+}
+
+// A line without a name checks a bare expression on the scratch quantity.
+bool CompileBrouillon(const std::string& formule, int& posErreur, int& LongErreur) {
+  Tgrandeur& b = *ctx().grandeurs[cBrouillon];
+  b.fonct->expression = formule;
+  const bool ok = CompileG(b, posErreur, LongErreur, 0);
+  b.genreG = ConstanteGlb;
+  return ok;
+}
+
+bool UtiliseParamModele(const Tfonction& f) {
+  for (int k = 1; k <= MaxParam; ++k)
+    if (f.depend.test(BaseParam(ParamNormal) + k)) return true;
+  return false;
+}
+
+// One definition line; positions relative to the line as typed. The line may be rewritten (old signal syntax).
+bool CompileLigne(std::string& ligne, int& posErreur, int& LongErreur, int& aide, bool& paramModele) {
   auto& c = ctx();
-  const size_t egal = ligne.find('=');
-  if (egal == std::string::npos) {
-    c.MessageErreur = MsgDefinitionSansEgal;
-    posErreur = 1;
-    LongErreur = static_cast<int>(VersUtf32(ligne).size());
+  paramModele = false;
+  posErreur = LongErreur = 1;
+  const int avant = c.NbGrandeurs;
+  if (isCommentaire(ligne)) return true;
+  LigneCompacte l = Compacte(ligne);
+  const size_t egal = l.texte.find(U'=');
+  if (egal == std::u32string::npos || egal == 0) {
+    int pos = 1, lon = 1;
+    bool ok = false;
+    if (egal == std::u32string::npos) {
+      ok = CompileBrouillon(VersUtf8(l.texte), pos, lon);
+    } else {
+      c.MessageErreur = MsgPasDeNom;
+    }
+    if (ok) c.MessageErreur.clear();
+    else PlaceErreur(l, pos, lon, posErreur, LongErreur);
+    return ok;
+  }
+  std::string nom = VersUtf8(l.texte.substr(0, egal));
+  const int longueurNom = static_cast<int>(egal);
+  int ordre = 0;
+  if (!nom.empty() && nom.back() == '"') {
+    nom.pop_back();
+    ordre = 2;
+  } else {
+    while (!nom.empty() && nom.back() == '\'' && ordre < 2) {
+      nom.pop_back();
+      ++ordre;
+    }
+  }
+  if (nom.empty()) {
+    c.MessageErreur = MsgPasDeNom;
+    PlaceErreur(l, 1, longueurNom, posErreur, LongErreur);
     return false;
   }
-  std::string nom = Apure(ligne.substr(0, egal));
-  int ordre = 0;
-  while (!nom.empty() && nom.back() == '\'' && ordre < 2) {
-    nom.pop_back();
-    ++ordre;
+  std::string compacte = VersUtf8(l.texte);
+  if (MajSyntaxeSignaux(compacte)) {
+    // the memo shows the rewritten line, its protected operators written back with blanks
+    ligne = compacte;
+    for (char& ch : ligne)
+      if (ch == '$') ch = ' ';
+    l = Compacte(ligne);
   }
-  const std::string formule = ligne.substr(egal + 1);
-  const int decalage = static_cast<int>(VersUtf32(ligne.substr(0, egal + 1)).size());
-  const int avant = c.NbGrandeurs;
-  TcodeGrandeur code = IndexNomGrandeur(nom);
-  const bool reprise = code != grandeurInconnue && c.grandeurs[code]->fonct->genreC == g_forward;
-  if (!reprise) {
-    if (!NomCorrect(nom, grandeurInconnue)) {
-      posErreur = 1;
-      LongErreur = static_cast<int>(VersUtf32(nom).size());
+  if (ordre == 0) {
+    if (FinitPar(nom, "[i]")) {
+      nom.resize(nom.size() - 3);
+    } else if (FinitPar(nom, "[i+1]")) {
+      c.MessageErreur = MsgSyntaxeRecurrence;
+      aide = AideRecurrence;
+      PlaceErreur(l, 1, longueurNom, posErreur, LongErreur);
       return false;
     }
+  }
+  TcodeGrandeur code = IndexNomGrandeur(nom);
+  const bool reprise = code != grandeurInconnue && c.grandeurs[code]->fonct->genreC == g_forward;
+  if (!reprise && !NomCorrect(nom, grandeurInconnue)) {
+    PlaceErreur(l, 1, longueurNom, posErreur, LongErreur);
+    return false;
+  }
+  const size_t posEgal = l.texte.find(U'=');
+  const std::string formule = VersUtf8(l.texte.substr(posEgal + 1));
+  if (reprise) {
+    // a predefined quantity is defined here: it goes to the end of the table, after what it may read
+    for (; code + 1 < c.NbGrandeurs; ++code) EchangeGrandeurs(code, code + 1);
+    c.grandeurs[code]->indexG = code;
+  } else {
     auto g = std::make_unique<Tgrandeur>();
     g->init(nom, "", Variable, "");
     g->fonct->genreC = g_forward;
     code = AjouteGrandeur(g);
     if (code == grandeurInconnue) {
       c.MessageErreur = MsgMaxGrandeurs;
-      posErreur = 1;
-      LongErreur = 1;
       return false;
     }
     c.grandeurs[code]->indexG = code;
@@ -104,14 +210,34 @@ bool CompileLigne(const std::string& ligne, int& posErreur, int& LongErreur) {
   Tgrandeur& g = *c.grandeurs[code];
   g.fonct->expression = formule;
   g.fonct->isSysteme = false;  // a predefined quantity gets its system marks from its real formula
-  const bool ok = CompileG(g, posErreur, LongErreur, ordre);
+  int pos = 1, lon = 1;
+  const bool ok = CompileG(g, pos, lon, ordre);
   if (!ok) {
-    posErreur += decalage;
+    PlaceErreur(l, pos + static_cast<int>(posEgal) + 1, lon, posErreur, LongErreur);
     // The quantities appended for this line go, without a trace in the ring or the undo stack.
     while (c.NbGrandeurs > avant) SupprimeGrandeur(c.NbGrandeurs - 1);
     if (reprise) g.fonct->genreC = g_forward;
+    return false;
   }
-  return ok;
+  paramModele = UtiliseParamModele(*g.fonct);
+  for (const char* indice : {"[0]", "[1]", "[2]"}) {
+    if (!FinitPar(nom, indice)) continue;
+    // an initial value announces its recurrence: the base name waits, predefined, for its formula
+    const std::string base = nom.substr(0, nom.size() - 3);
+    const TcodeGrandeur k = IndexNomGrandeur(base);
+    if (k != grandeurInconnue && c.grandeurs[k]->fonct->genreC == g_forward) break;
+    const std::string message = c.MessageErreur;
+    if (k == grandeurInconnue && NomCorrect(base, grandeurInconnue)) {
+      auto p = std::make_unique<Tgrandeur>();
+      p->init(base, "", Variable, "");
+      p->fonct->genreC = g_forward;
+      const TcodeGrandeur kp = AjouteGrandeur(p);
+      if (kp != grandeurInconnue) c.grandeurs[kp]->indexG = kp;
+    }
+    c.MessageErreur = message;
+    break;
+  }
+  return true;
 }
 }  // namespace
 
@@ -202,48 +328,48 @@ double OrdreDeGrandeur(const Tgrandeur& g) {
   return std::isnan(v) ? 1 : v;
 }
 
-bool CompileDefinitions(const std::vector<std::string>& lignes, int& posErreur, int& LongErreur) {
+bool CompileLignesMemo(std::vector<std::string>& lignes, TerreurMemo& erreur, bool& predefinie) {
   auto& c = ctx();
   c.MessageErreur.clear();
-  posErreur = 0;
-  LongErreur = 0;
-  size_t premiere = 0, derniere = lignes.size();
-  while (premiere < derniere && Apure(lignes[premiere]).empty()) ++premiere;
-  while (derniere > premiere && Apure(lignes[derniere - 1]).empty()) --derniere;
+  erreur = {};
+  predefinie = false;
   PrepareCompilation();
   bool ok = true;
   int offset = 0;
-  for (size_t n = premiere; n < derniere && ok; ++n) {
-    const std::string& ligne = lignes[n];
-    const std::string l = Apure(ligne);
-    int pos = 0, lon = 0;
+  for (size_t n = 0; n < lignes.size() && ok; ++n) {
+    const std::string l = Apure(lignes[n]);
+    int pos = 0, lon = 0, aide = 0;
+    bool paramModele = false;
     if (l.empty()) {
       // a blank line between definitions says nothing
     } else if (l.rfind("for ", 0) == 0) {
+      const int debut = static_cast<int>(VersUtf32(lignes[n].substr(0, lignes[n].find('f'))).size());
       ok = CompileBoucle(l, pos, lon);
+      pos += debut;
     } else if (FermeBloc(l)) {
       if (listeBoucle().Count() == 0) {
         c.MessageErreur = MsgEndHorsBoucle;
         pos = 1;
-        lon = static_cast<int>(l.size());
+        lon = static_cast<int>(VersUtf32(lignes[n]).size());
         ok = false;
       } else {
         FinBoucle();
       }
     } else {
-      ok = CompileLigne(ligne, pos, lon);
+      ok = CompileLigne(lignes[n], pos, lon, aide, paramModele);
+      if (ok && paramModele &&
+          (n + 1 >= lignes.size() || lignes[n + 1].find(MsgParamModeleUtilise) == std::string::npos))
+        lignes.insert(lignes.begin() + static_cast<std::ptrdiff_t>(n) + 1,
+                      std::string("'") + MsgParamModeleUtilise);
     }
-    if (!ok) {
-      posErreur = offset + pos;
-      LongErreur = lon;
-    }
-    offset += static_cast<int>(VersUtf32(ligne).size()) + 1;
+    if (!ok) erreur = {offset + std::max(pos, 1), std::max(lon, 1), aide};
+    offset += static_cast<int>(VersUtf32(lignes[n]).size()) + 1;
   }
   if (ok) {
     for (int k = 0; k < c.NbGrandeurs; ++k)
       if (c.grandeurs[k]->fonct->genreC == g_forward) {
         c.MessageErreur = MsgGrandeurPredefinie;
-        ok = false;
+        predefinie = true;
         break;
       }
   }
@@ -251,4 +377,19 @@ bool CompileDefinitions(const std::vector<std::string>& lignes, int& posErreur, 
   FinCompilation();
   c.MessageErreur = message;
   return ok;
+}
+
+bool CompileDefinitions(const std::vector<std::string>& lignes, int& posErreur, int& LongErreur) {
+  std::vector<std::string> copie = lignes;
+  // the pass skips blank lines at both ends
+  while (!copie.empty() && Apure(copie.back()).empty()) copie.pop_back();
+  size_t premiere = 0;
+  while (premiere < copie.size() && Apure(copie[premiere]).empty()) ++premiere;
+  copie.erase(copie.begin(), copie.begin() + static_cast<std::ptrdiff_t>(premiere));
+  TerreurMemo erreur;
+  bool predefinie = false;
+  const bool ok = CompileLignesMemo(copie, erreur, predefinie);
+  posErreur = erreur.position;
+  LongErreur = erreur.longueur;
+  return ok && !predefinie;
 }

@@ -79,7 +79,8 @@ private:
   };
 
   static double calcule(const Tinstruction& x, const double* r);
-  void calculeLignes(const Tinstruction& x, int debut, int n);
+  void calculeLignes(size_t i, int debut, int n);
+  void prepareLignes();
   size_t finEtape(int etape) const;  // the instruction after the stage's last
   const Tsource* source(const Tgrandeur* g) const;
   int compile(Pelement e);
@@ -100,5 +101,8 @@ private:
   std::vector<const Tgrandeur*> volatiles_;
   std::vector<Tsource> sources_;
   std::map<Tcle, int> vus_;  // subexpression -> its register
+  // ExecuteLignes: the sine and cosine of one register in one stage are computed together by the first of the two
+  // instructions (jumeau_ its twin's index), the other skipped (-2); -1 for every other instruction.
+  std::vector<int32_t> jumeau_;
   bool parLignes_ = true;
 };

@@ -219,6 +219,11 @@ double CosinusAngle(double x) {
   return std::cos(x);
 }
 
+void SinusCosinusAngle(double x, double& s, double& c) {
+  VersRadian(x);
+  ::sincos(x, &s, &c);
+}
+
 // Exact J1 instead of a quadrature whose end-point singularity cost 3 digits.
 double BesselCardinal(double u) {
   const double a = std::fabs(u);

@@ -30,6 +30,8 @@ double RadianVersAngle(double x);
 double ArcTangente2(double y, double x);
 double SinusAngle(double x);
 double CosinusAngle(double x);
+// Both at once, one range reduction: the same bits as SinusAngle and CosinusAngle.
+void SinusCosinusAngle(double x, double& s, double& c);
 
 // J1(u)/u and its derivative, 0 beyond |u| = 15.
 double BesselCardinal(double u);

@@ -28,6 +28,18 @@ const TVecteur* colonne(const std::array<std::unique_ptr<TVecteur>, NbreSlots>& 
 double lit(const TVecteur* v, int i) {
   return v && i >= 0 && static_cast<size_t>(i) < v->size() ? (*v)[i] : NaN;
 }
+
+// Σ a·b over n rows with eight partial sums: one running sum waits on each addition, eight fill the pipeline and
+// vectorise.
+double ProduitScalaire(const double* a, const double* b, int n) {
+  double s[8] = {};
+  int l = 0;
+  for (; l + 8 <= n; l += 8)
+    for (int u = 0; u < 8; ++u) s[u] += a[l + u] * b[l + u];
+  double reste = 0;
+  for (; l < n; ++l) reste += a[l] * b[l];
+  return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7])) + reste;
+}
 }  // namespace
 
 // One model of the fit: its rows, its program, its sums.
@@ -62,7 +74,10 @@ TMoteurAjustement::TMoteurAjustement(TModelisation& modelisation, Tpage& page, s
   n_ = static_cast<int>(P_.size());
   r_.resize(Bloc);
   w_.resize(Bloc);
+  wr_.resize(Bloc);
+  fin_.resize(Bloc);
   g_.resize(static_cast<size_t>(Bloc) * MaxParam);
+  wg_.resize(static_cast<size_t>(Bloc) * MaxParam);
 }
 
 TMoteurAjustement::~TMoteurAjustement() = default;
@@ -242,7 +257,10 @@ void TMoteurAjustement::evalueExplicite(Suivi& s) {
       if (s.avecDx) std::copy_n(s.programme.ResultatLignes(s.kDx), n, dx);
     } else {
       for (int l = 0; l < n; ++l) {
-        if (!s.actif[debut + l - s.debut]) continue;
+        if (!s.actif[debut + l - s.debut]) {
+          v[l] = 0;
+          continue;
+        }
         AffecteValeurLigne(debut + l);
         s.programme.Execute();
         v[l] = s.programme.Resultat(s.kValeur);
@@ -320,77 +338,110 @@ bool TMoteurAjustement::accumule(Suivi& s, int debut, int n, const double* v, co
   const double coeff = mod.CoeffSI;
   const double* r0 = s.y ? s.y->data() : nullptr;
   const size_t ny = s.y ? s.y->size() : 0;
+  const int nJ = static_cast<int>(s.J.size());
   double* r = r_.data();
   double* w = w_.data();
-  for (int l = 0; l < n; ++l) {
-    const int i = debut + l;
-    r[l] = 0;
-    w[l] = 0;
-    if (!s.actif[i - s.debut]) continue;
-    // an infinite value is no more a model value than NaN
-    bool bon = std::isfinite(v[l]);
-    for (int j : s.J) bon = bon && std::isfinite(g[j][l]);
-    if (!bon) {
-      // one bad point is left out and reported; a second one fails the evaluation
-      if (mod.ErreurModele) {
-        mod_.erreurCalcul = true;
-        c.MessageErreurCalcul = MsgErreurCalcul;
-        return false;
-      }
-      mod.ErreurModele = true;
-      mod.PosErreurModele = i;
-      c.MessageErreurCalcul = MsgErreurCalcul;
-      continue;
-    }
-    T[i] = coeff != 1 ? v[l] / coeff : v[l];
-    const double d = chi2Actif_ && std::isfinite(dx[l]) ? dx[l] : 0;
-    vdx[i] = d;
-    const double yi = (static_cast<size_t>(i) < ny ? r0[i] : NaN) * coeff;
-    const double res = v[l] - yi;
-    s.S += res * res;
-    double poids;
-    if (chi2Actif_) {
-      double sy = lit(s.uy, i) * coeff;
-      if (!std::isfinite(sy)) sy = 0;
-      double sx = lit(s.ux, i) * d * s.coeffX;
-      if (!std::isfinite(sx)) sx = 0;
-      poids = 1 / (sy * sy + sx * sx);
-      if (!std::isfinite(poids)) {
-        poids = 1e6 / (yi * yi);
-        if (!std::isfinite(poids)) poids = 0;
-      }
-      s.chi2 += res * res * poids;
-    } else {
-      poids = s.w;
-    }
-    r[l] = res;
-    w[l] = poids;
+  // x - x is 0 for a finite x: fin[l] is 0 when the value and every derivative of row l are finite
+  double* fin = fin_.data();
+  for (int l = 0; l < n; ++l) fin[l] = v[l] - v[l];
+  for (int k = 0; k < nJ; ++k) {
+    const double* a = g[s.J[k]];
+    for (int l = 0; l < n; ++l) fin[l] += a[l] - a[l];
   }
-  // the normal equations over the block: only the lower triangle
-  double* gb = g_.data();
-  const int nJ = static_cast<int>(s.J.size());
-  std::array<const double*, MaxParam> gj{};
+  bool propre = !chi2Actif_ && r0 && static_cast<size_t>(debut) + n <= ny &&
+                std::find(&s.actif[debut - s.debut], &s.actif[debut - s.debut] + n, 0) == &s.actif[debut - s.debut] + n;
+  for (int l = 0; l < n && propre; ++l) propre = fin[l] == 0;
+  if (propre) {
+    // every row active and finite, no weights to compute: the common block, without a branch per row
+    double* t = T.data() + debut;
+    const double* y = r0 + debut;
+    if (coeff != 1)
+      for (int l = 0; l < n; ++l) t[l] = v[l] / coeff;
+    else
+      std::copy_n(v, n, t);
+    std::fill_n(vdx.data() + debut, n, 0.0);
+    for (int l = 0; l < n; ++l) r[l] = v[l] - y[l] * coeff;
+    std::fill_n(w, n, s.w);
+  } else {
+    for (int l = 0; l < n; ++l) {
+      const int i = debut + l;
+      r[l] = 0;
+      w[l] = 0;
+      if (!s.actif[i - s.debut]) continue;
+      // an infinite value is no more a model value than NaN
+      if (fin[l] != 0) {
+        // one bad point is left out and reported; a second one fails the evaluation
+        if (mod.ErreurModele) {
+          mod_.erreurCalcul = true;
+          c.MessageErreurCalcul = MsgErreurCalcul;
+          return false;
+        }
+        mod.ErreurModele = true;
+        mod.PosErreurModele = i;
+        c.MessageErreurCalcul = MsgErreurCalcul;
+        continue;
+      }
+      T[i] = coeff != 1 ? v[l] / coeff : v[l];
+      const double d = chi2Actif_ && std::isfinite(dx[l]) ? dx[l] : 0;
+      vdx[i] = d;
+      const double yi = (static_cast<size_t>(i) < ny ? r0[i] : NaN) * coeff;
+      const double res = v[l] - yi;
+      double poids = s.w;
+      if (chi2Actif_) {
+        double sy = lit(s.uy, i) * coeff;
+        if (!std::isfinite(sy)) sy = 0;
+        double sx = lit(s.ux, i) * d * s.coeffX;
+        if (!std::isfinite(sx)) sx = 0;
+        poids = 1 / (sy * sy + sx * sx);
+        if (!std::isfinite(poids)) {
+          poids = 1e6 / (yi * yi);
+          if (!std::isfinite(poids)) poids = 0;
+        }
+      }
+      r[l] = res;
+      w[l] = poids;
+    }
+  }
+  // rows left out have r = 0
+  const double carres = ProduitScalaire(r, r, n);
+  s.S += carres;
+  // The normal equations over the block (only the lower triangle), as dot products of weighted columns. Rows left
+  // out weigh 0 but may hold NaN derivatives: clean copies (the diff. columns were copied into g_ already). In the
+  // per-model fit without chi2 every other weight is 1, and 1·x is x: nothing to weigh.
+  const bool unite = !chi2Actif_ && s.w == 1;
+  double* wr = unite ? r : wr_.data();
+  int exclus = 0;
+  for (int l = 0; l < n; ++l) exclus += w[l] == 0;
+  if (!unite)
+    for (int l = 0; l < n; ++l) wr[l] = w[l] * r[l];
+  const double sp = unite ? carres : ProduitScalaire(wr, r, n);
+  Sp_ += sp;
+  if (chi2Actif_) s.chi2 += sp;
+  std::array<const double*, MaxParam> gj{}, wg{};
   for (int k = 0; k < nJ; ++k) {
     const int j = s.J[k];
-    // rows left out may hold NaN derivatives: a clean copy (the diff. columns were copied into g_ already)
-    double* t = gb + static_cast<size_t>(j) * Bloc;
-    if (g[j] != t) std::copy_n(g[j], n, t);
-    for (int l = 0; l < n; ++l)
-      if (w[l] == 0) t[l] = 0;
-    gj[k] = t;
+    const double* a = g[j];
+    if (exclus > 0) {
+      double* t = &g_[static_cast<size_t>(j) * Bloc];
+      for (int l = 0; l < n; ++l) {
+        const double x = a[l];
+        t[l] = w[l] == 0 ? 0 : x;
+      }
+      a = t;
+    }
+    gj[k] = wg[k] = a;
+    if (!unite) {
+      double* u = &wg_[static_cast<size_t>(k) * Bloc];
+      for (int l = 0; l < n; ++l) u[l] = w[l] * a[l];
+      wg[k] = u;
+    }
   }
-  for (int l = 0; l < n; ++l) Sp_ += w[l] * r[l] * r[l];
   for (int k = 0; k < nJ; ++k) {
-    const double* a = gj[k];
-    double b = 0;
-    for (int l = 0; l < n; ++l) b += w[l] * r[l] * a[l];
-    B_[s.J[k]] += b;
+    const int J1 = s.J[k];
+    B_[J1] += ProduitScalaire(wr, gj[k], n);
     for (int q = 0; q <= k; ++q) {
-      const double* e = gj[q];
-      double sa = 0;
-      for (int l = 0; l < n; ++l) sa += w[l] * a[l] * e[l];
-      const int J1 = s.J[k], J2 = s.J[q];
-      A_[std::max(J1, J2)][std::min(J1, J2)] += sa;
+      const int J2 = s.J[q];
+      A_[std::max(J1, J2)][std::min(J1, J2)] += ProduitScalaire(wg[k], gj[q], n);
     }
   }
   return true;
@@ -502,6 +553,7 @@ void TMoteurAjustement::calculPas(double lambda, bool avecPas) {
   Matrice C{};
   std::array<bool, MaxParam> gele{};
   factorise(0, C, gele);
+  gele_ = gele;
   incertitudes(C, gele);
   if (!avecPas) return;
   if (lambda != 0) factorise(lambda, C, gele);
@@ -542,10 +594,29 @@ void TMoteurAjustement::iteration(int it) {
   services().progression->Pompe();
 }
 
+std::array<bool, MaxParam> TMoteurAjustement::geles() const {
+  Matrice C{};
+  std::array<bool, MaxParam> gele{};
+  factorise(0, C, gele);
+  return gele;
+}
+
+bool TMoteurAjustement::determine(const TableauParam& depart, const std::array<bool, MaxParam>& geleDepart) {
+  bool perdu = false;
+  for (int j = 0; j < n_; ++j) perdu = perdu || (gele_[j] && !geleDepart[j]);
+  if (!perdu) return true;
+  restaure(depart);
+  Evalue();
+  erreur(MsgDivergence);
+  return false;
+}
+
 bool TMoteurAjustement::GaussNewton(bool derniere) {
   auto& c = ctx();
   int it = 0;
   double prevu = NaN, sommeDepart = NaN;
+  const TableauParam depart = page_.ValeurParam[0];
+  const auto geleDepart = geles();
   do {
     ++it;
     for (auto& s : suivis_) s->Sold = s->S, s->chi2old = s->chi2;
@@ -602,6 +673,7 @@ bool TMoteurAjustement::GaussNewton(bool derniere) {
     if (!converge) iteration(it);
   } while (it <= 32 && !converge);
   calculPas(0, false);
+  if (!determine(depart, geleDepart)) return false;
   if (it > 32 && derniere) erreur(MsgArret32);
   return true;
 }
@@ -610,6 +682,8 @@ bool TMoteurAjustement::LevenbergMarquardt(bool derniere) {
   auto& c = ctx();
   double lambda = 0.001;
   int it = 0;
+  const TableauParam depart = page_.ValeurParam[0];
+  const auto geleDepart = geles();
   do {
     ++it;
     for (auto& s : suivis_) s->Sold = s->S, s->chi2old = s->chi2;
@@ -649,6 +723,7 @@ bool TMoteurAjustement::LevenbergMarquardt(bool derniere) {
     }
   }
   calculPas(0, false);
+  if (!determine(depart, geleDepart)) return false;
   if (it > 32 && derniere) erreur(MsgArret32);
   return true;
 }

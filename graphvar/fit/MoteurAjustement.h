@@ -50,13 +50,13 @@ private:
   std::vector<int> P_;  // the fitted parameters (1..10)
   int n_ = 0;           // their number
   std::vector<std::unique_ptr<Suivi>> suivis_;
-  Matrice A_{}, C_{};
+  Matrice A_{};
   std::array<double, MaxParam> B_{}, Delta_{};
-  std::array<bool, MaxParam> gele_{};
+  std::array<bool, MaxParam> gele_{};  // frozen in the undamped matrix at the last calculPas
   double Sp_ = 0;  // weighted sum of squares, the one the normal equations minimise
   TsensibilitesModeles sens_{};
-  // block buffers
-  std::vector<double> r_, w_, g_;
+  // block buffers: residuals, weights, weighted residuals, finiteness; derivatives and weighted derivatives
+  std::vector<double> r_, w_, wr_, fin_, g_, wg_;
 
   Suivi* suivi(int m);
   void evalueExplicite(Suivi& s);
@@ -68,6 +68,12 @@ private:
   // matrix at the same point.
   void calculPas(double lambda, bool avecPas = true);
   bool factorise(double lambda, Matrice& C, std::array<bool, MaxParam>& gele) const;
+  // The parameters frozen in the undamped matrix at the current point.
+  std::array<bool, MaxParam> geles() const;
+  // The end of a loop that claims success. A parameter frozen at the end but not at the start: on the way the
+  // model stopped depending on it (a rate run off to where the model is flat), so the fit did not determine it:
+  // "Divergence de la modélisation" and the loop's start values back (false).
+  bool determine(const TableauParam& depart, const std::array<bool, MaxParam>& geleDepart);
   void incertitudes(const Matrice& C, const std::array<bool, MaxParam>& gele);
   void applique(const TableauParam& depart, double f);
   void restaure(const TableauParam& valeurs);

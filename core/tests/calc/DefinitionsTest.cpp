@@ -399,3 +399,114 @@ TEST_F(Definitions, ClassificationTable) {
   }
 }
 }  // namespace
+
+// ---- the quantities window's memo ----
+
+namespace {
+class Memo : public Definitions {
+protected:
+  bool CompileMemo(std::vector<std::string>& lignes) { return CompileLignesMemo(lignes, erreur, predefinie); }
+  TerreurMemo erreur;
+  bool predefinie = false;
+};
+
+TEST_F(Memo, LinesAndTheirFaults) {
+  struct Cas {
+    std::vector<std::string> lignes;
+    const char* message;  // "" when every line compiles
+    int position, longueur, aide;
+    std::vector<const char*> crees;  // quantities that exist afterwards
+  } cas[] = {
+      {{"' commentaire", "y = 2 * x", "; autre", "", "  "}, "", 0, 0, 0, {"y"}},
+      {{"for k:=1 to Npoints-1 do", "y=k*x", "end"}, "", 0, 0, 0, {"k", "y"}},
+      {{"y=2*x", "end"}, "end permis en fin de boucle", 7, 3, 0, {"y"}},
+      {{"=3"}, "Pas de nom de variable à affecter", 1, 1, 0, {}},
+      {{"\"=3"}, "Pas de nom de variable à affecter", 1, 1, 0, {}},
+      {{"u[i+1]=u[i]+1"}, "Syntaxe : x[i]= et non x[i+1]=", 1, 6, 22, {}},
+      {{"u[0]=1", "u[i]=u[i-1]+1"}, "", 0, 0, 0, {"u", "u[0]"}},
+      {{"a=1", "b=0", "c=1", "y = a and b and c", "z = a or b xor c", "w = 7 mod 4 mod 2"}, "", 0, 0, 0,
+       {"a", "b", "c", "y", "z", "w"}},
+      {{"y = 2 * q"}, "Variable non reconnue", 9, 1, 0, {}},
+      {{"y=2*x", "  z = y +"}, "Expression vide", 6 + 10, 1, 0, {"y"}},
+      {{"2 + 3"}, "", 0, 0, 0, {}},
+      {{"2 + sin("}, "Expression vide", 9, 1, 0, {}},
+      {{"sin=2"}, "Nom interdit (nom de fonction : Im Re Arg Min Max...)", 1, 3, 0, {}},
+  };
+  for (const auto& c : cas) {
+    SetUp();
+    std::vector<std::string> lignes = c.lignes;
+    const int avant = NbGrandeurs();
+    const bool ok = CompileMemo(lignes);
+    const std::string texte = c.lignes.back();
+    EXPECT_EQ(ok, !*c.message) << texte << ": " << ctx().MessageErreur;
+    if (*c.message) {
+      EXPECT_EQ(ctx().MessageErreur, c.message) << texte;
+      EXPECT_EQ(erreur.position, c.position) << texte;
+      EXPECT_EQ(erreur.longueur, c.longueur) << texte;
+      EXPECT_EQ(erreur.aide, c.aide) << texte;
+    } else {
+      EXPECT_EQ(NbGrandeurs(), avant + static_cast<int>(c.crees.size())) << texte;
+    }
+    for (const char* nom : c.crees) EXPECT_NE(G(nom), nullptr) << texte << " " << nom;
+    EXPECT_FALSE(predefinie) << texte;
+  }
+}
+
+TEST_F(Memo, EveryLogicalOperatorIsProtected) {
+  std::vector<std::string> lignes = {"a=1", "b=0", "c=1", "y = a and b and c", "z = a or b or c"};
+  ASSERT_TRUE(CompileMemo(lignes)) << ctx().MessageErreur;
+  EXPECT_EQ(G("bandc"), nullptr);
+  EXPECT_DOUBLE_EQ(G("y")->valeurCourante, 0);
+  EXPECT_DOUBLE_EQ(G("z")->valeurCourante, 1);
+  // a line with one operator compiles as before
+  lignes = {"a=1", "b=1", "y = a and b"};
+  ASSERT_TRUE(CompileMemo(lignes)) << ctx().MessageErreur;
+  EXPECT_DOUBLE_EQ(G("y")->valeurCourante, 1);
+  // a name that only contains the letters is not an operator
+  lignes = {"band=2", "y = band*3"};
+  ASSERT_TRUE(CompileMemo(lignes)) << ctx().MessageErreur;
+  EXPECT_DOUBLE_EQ(G("y")->valeurCourante, 6);
+}
+
+TEST_F(Memo, RecurrenceWithInitialValue) {
+  std::vector<std::string> lignes = {"u[0]=1", "u[i]=u[i-1]+1"};
+  ASSERT_TRUE(CompileMemo(lignes)) << ctx().MessageErreur;
+  Tgrandeur* u = G("u");
+  EXPECT_EQ(u->fonct->genreC, g_euler);
+  EXPECT_EQ(IndexNomGrandeur("u"), NbGrandeurs() - 1);  // moved after what it reads
+  const TVecteur& col = *ctx().page(1).ValeurVar[IndexNomGrandeur("u")];
+  for (int r = 0; r < 4; ++r) EXPECT_DOUBLE_EQ(col[r], r + 1) << r;
+  // the initial value alone leaves u predefined
+  lignes = {"u[0]=1"};
+  EXPECT_TRUE(CompileMemo(lignes));
+  EXPECT_TRUE(predefinie);
+  EXPECT_EQ(ctx().MessageErreur, "Définir la grandeur prédéfinie par x= ou x[0]=a");
+  EXPECT_EQ(G("u")->fonct->genreC, g_forward);
+}
+
+TEST_F(Memo, ModelParameterWarningInsertedOnce) {
+  ctx().NbreParamNormal() = 1;
+  ctx().parametres[ParamNormal - ParamGlb][1]->nom = "k";
+  std::vector<std::string> lignes = {"y=k*x", "z=2*x"};
+  ASSERT_TRUE(CompileMemo(lignes)) << ctx().MessageErreur;
+  const std::vector<std::string> attendu = {
+      "y=k*x", "'Utilisation d'un paramètre de modélisation (donc susceptible de disparaître)", "z=2*x"};
+  EXPECT_EQ(lignes, attendu);
+  ASSERT_TRUE(CompileMemo(lignes));
+  EXPECT_EQ(lignes, attendu);
+}
+
+TEST_F(Memo, OldSignalCallRewrittenInTheMemo) {
+  std::vector<std::string> lignes = {"f0=50", "u = 2 * creneau(f0, 0.5)", "b=bruit(0.1,3)"};
+  ASSERT_TRUE(CompileMemo(lignes)) << ctx().MessageErreur;
+  EXPECT_EQ(lignes[1], "u=2*creneau(x,f0,0.5)");
+  EXPECT_EQ(lignes[2], "b=Noise(0.1)");
+}
+
+TEST_F(Memo, FaultOffsetCountsEveryEarlierLine) {
+  // the error of line 3 is counted from the start of the text: "y=2*x" (6) + "   " (4) + "z=q"
+  std::vector<std::string> lignes = {"y=2*x", "   ", "z=q"};
+  EXPECT_FALSE(CompileMemo(lignes));
+  EXPECT_EQ(erreur.position, 6 + 4 + 3);
+}
+}  // namespace

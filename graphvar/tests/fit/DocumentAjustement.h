@@ -36,7 +36,9 @@ protected:
     Tgrandeur* g = grandeur(code);
     if (!unite.empty()) g->SetNomUnite(unite);
     Tpage& p = page();
-    if (static_cast<int>(valeurs.size()) > p.nmes()) EXPECT_TRUE(p.SetNmes(static_cast<int>(valeurs.size())));
+    if (static_cast<int>(valeurs.size()) > p.nmes()) {
+      EXPECT_TRUE(p.SetNmes(static_cast<int>(valeurs.size())));
+    }
     for (size_t r = 0; r < valeurs.size(); ++r) (*p.ValeurVar[code])[r] = valeurs[r];
     AffecteVariableP(p, false);
     return g;
@@ -51,6 +53,16 @@ protected:
     hote.memo = lignes;
     modelisation.MemoModeleChange();
     modelisation.AjusteModeles(true);
+  }
+  // The fit run again until a run lowers the sum by less than 1e-13 of itself (100 runs at most).
+  void AjusteJusquAuMinimum() {
+    double S = INFINITY;
+    for (int run = 0; run < 100; ++run) {
+      modelisation.AjusteModeles(true);
+      const double s = modelisation.SommeCarres(1);
+      if (!(S - s >= 1e-13 * s)) break;
+      S = s;
+    }
   }
   int Param(const std::string& nom) { return IndexParam(ParamNormal, IndexNom(nom)); }
   double Valeur(const std::string& nom) { return page().ValeurParam[0][Param(nom)]; }

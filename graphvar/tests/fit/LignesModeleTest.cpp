@@ -52,7 +52,9 @@ TEST_F(LignesModele, LinesClassifiedWithTheirStateAndErrors) {
       EXPECT_EQ(erreurs()[0].rfind(c.message, 0), 0u) << erreurs()[0];
       EXPECT_EQ(hote.selection.ligne, c.ligne);
       EXPECT_EQ(hote.selection.debut, c.debut);
-      if (c.longueur > 0) EXPECT_EQ(hote.selection.longueur, c.longueur);
+      if (c.longueur > 0) {
+        EXPECT_EQ(hote.selection.longueur, c.longueur);
+      }
       EXPECT_TRUE(hote.majBtn);
     } else {
       EXPECT_TRUE(erreurs().empty());

@@ -163,6 +163,33 @@ TEST_F(Moteur, SingularNormalMatrixFreezesAParameter) {
   EXPECT_TRUE(std::isnan(Incert("a")) || std::isnan(Incert("b")));
 }
 
+// BoxBOD (NIST StRD) from its first start: Levenberg-Marquardt drives b2 to ~1e48, where exp(-b2*x) is 0 and the
+// model a constant; b2 is no longer determined, so this is no fitted result. From the second start it fits.
+TEST_F(Moteur, AParameterTheModelStopsDependingOnIsADivergence) {
+  Variable("x", {1, 2, 3, 5, 7, 10});
+  Variable("y", {109, 149, 149, 191, 213, 224});
+  hote.memo = {"y(x)=b1*(1-exp(-b2*x))"};
+  ASSERT_TRUE(modelisation.DefinitModeles());
+  optionsModele().Levenberg = true;
+  Fixe("b1", 1);
+  Fixe("b2", 1);
+  modelisation.AjusteModeles(true);
+  EXPECT_EQ(erreurs(), std::vector<std::string>{MsgDivergence});
+  EXPECT_FALSE(page().ModeleCalcule);
+  EXPECT_EQ(Valeur("b1"), 1);
+  EXPECT_EQ(Valeur("b2"), 1);
+  modelisation.AfficheResultats();
+  EXPECT_TRUE(Textes().empty());
+  erreurs().clear();
+  Fixe("b1", 100);
+  Fixe("b2", 0.75);
+  modelisation.AjusteModeles(true);
+  EXPECT_TRUE(erreurs().empty());
+  EXPECT_TRUE(page().ModeleCalcule);
+  EXPECT_NEAR(Valeur("b2"), 0.547, 0.01);
+  EXPECT_GT(Incert("b2"), 0);
+}
+
 TEST_F(Moteur, AllZeroDataGiveNoFitAndALine) {
   Donnees(10, 1, [](double) { return 0.0; });
   Ajuste({"y(t)=a*t+b"});

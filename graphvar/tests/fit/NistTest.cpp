@@ -97,6 +97,7 @@ struct Issue {
 
 class Nist : public DocumentAjustement {
 protected:
+  TableauParam departRun{};
   void Document(const Jeu& j) {
     for (size_t k = 1; k < j.colonnes.size(); ++k) Variable(j.colonnes[k], j.donnees[k]);
     Variable(j.colonnes[0], j.donnees[0]);
@@ -122,6 +123,7 @@ protected:
     double S = INFINITY;
     while (runs < max) {
       ++runs;
+      departRun = page().ValeurParam[0];
       if (!Run()) return false;
       const double s = modelisation.SommeCarres(1);
       const bool arret32 = !erreurs().empty() && erreurs().back() == MsgArret32;
@@ -132,6 +134,10 @@ protected:
   }
   Issue Juge(const Jeu& j, bool ok) {
     Issue r;
+    // a failure is honest when it says so and puts back what the failed run started from
+    bool rendu = true;
+    for (const std::string& p : j.parametres) rendu = rendu && Valeur(p) == departRun[Param(p)];
+    if (!ok && !erreurs().empty() && !page().ModeleCalcule && rendu) r.fin = Fin::Echec;
     const double S = modelisation.SommeCarres(1);
     r.lreS = ok ? Lre(S, j.rss) : 0;
     for (size_t k = 0; k < j.parametres.size() && ok; ++k) {
@@ -205,8 +211,11 @@ TEST_F(Nist, GaussNewtonFromBothStartsReachesTheCertifiedValues) {
       std::printf("NIST %-9s start %d: %s%-36s runs %3d%s  digits S %.1f  b %.1f  sd %.1f\n", j.nom.c_str(),
                   depart + 1, r.echecGaussNewton ? "GN failed honestly, then LM: " : "", Texte(r.fin), r.runs,
                   r.levenberg ? " (LM first)" : "", r.lreS, r.lreP, r.lreU);
-      if (PeutEchouer(j.nom, depart)) EXPECT_TRUE(r.fin != Fin::Autre || r.echecGaussNewton);
-      else EXPECT_EQ(r.fin, Fin::Certifie);
+      if (PeutEchouer(j.nom, depart)) {
+        EXPECT_NE(r.fin, Fin::Autre);
+      } else {
+        EXPECT_EQ(r.fin, Fin::Certifie);
+      }
     }
   }
 }
@@ -229,7 +238,9 @@ TEST_F(Nist, LevenbergMarquardtAloneFromTheSecondStart) {
     const Issue r = Juge(j, ok);
     std::printf("NIST LM %-9s start 2: %-10s runs %3d  digits S %.1f  b %.1f  sd %.1f\n", j.nom.c_str(),
                 Texte(r.fin), runs, r.lreS, r.lreP, r.lreU);
-    if (std::find(certifies.begin(), certifies.end(), j.nom) != certifies.end()) EXPECT_EQ(r.fin, Fin::Certifie);
+    if (std::find(certifies.begin(), certifies.end(), j.nom) != certifies.end()) {
+      EXPECT_EQ(r.fin, Fin::Certifie);
+    }
   }
 }
 

@@ -2,7 +2,11 @@
 # Reference values of the tests of the fit results, made once with scipy and statsmodels (Debian's python3-scipy,
 # python3-statsmodels): two-sided Student p-values (scipy.stats.t.sf * 2), the 95 % factors t.ppf(0.975, nu),
 # the runs test of residual signs (statsmodels runstest_1samp, cutoff 0, no correction) and the line of
-# scipy.stats.linregress with its correlation (numpy.corrcoef). Writes stats.txt.
+# scipy.stats.linregress with its correlation (numpy.corrcoef); for small samples the exact two-sided probability of
+# the number of runs, by enumerating every order of the signs (Wald-Wolfowitz). Writes stats.txt.
+import itertools
+from fractions import Fraction
+
 import numpy as np
 from scipy import stats
 from statsmodels.sandbox.stats.runs import runstest_1samp
@@ -22,3 +26,24 @@ with open("stats.txt", "w") as f:
     lr = stats.linregress(x, y)
     f.write(f"droite {lr.slope!r} {lr.intercept!r} {lr.stderr!r} {lr.intercept_stderr!r} "
             f"{np.corrcoef(x, y)[0, 1]!r}\n")
+
+
+# exact: the probability of a number of runs at least as far from its mean as r, over every order of the signs
+def runs(signes):
+    return 1 + sum(a != b for a, b in zip(signes, signes[1:]))
+
+
+with open("stats.txt", "a") as f:
+    for n1, n2, r in [(5, 5, 2), (5, 5, 6), (6, 4, 8), (8, 2, 5), (9, 11, 6), (10, 10, 16), (7, 12, 10), (3, 9, 7)]:
+        n = n1 + n2
+        compte = {}
+        for dessus in itertools.combinations(range(n), n1):
+            s = [0] * n
+            for k in dessus:
+                s[k] = 1
+            k = runs(s)
+            compte[k] = compte.get(k, 0) + 1
+        total = sum(compte.values())
+        mu = Fraction(2 * n1 * n2, n) + 1
+        p = Fraction(sum(c for k, c in compte.items() if abs(k - mu) >= abs(r - mu)), total)
+        f.write(f"runsexact {n1} {n2} {r} {float(p)!r}\n")
