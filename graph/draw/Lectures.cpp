@@ -283,9 +283,9 @@ void TgrapheVex::LecturesReticuleData() {
   auto nom = [](const Tgrandeur* g) { return g ? g->nom : std::string(); };
   auto valeur = [](Tgrandeur* g, double v) { return g ? g->formatValeurEtUnite(v) : formatReel(v); };
   auto fini = [](double v, std::string t) { return std::isfinite(v) ? t : std::string(); };
-  // the differences and the slope between the two cursors
-  if (a4 && a5 &&
-      (optionCurseur.contient(coPente) || optionCurseur.contient(coDeltaX) || optionCurseur.contient(coDeltaY) || a4)) {
+  // the chord, the differences and the slope between the two cursors (both must be on a curve: a detached
+  // cursor's values are those of another page)
+  if (a4 && a5) {
     TracePente();
     CreatePen(psSolid, penWidth, k);
     double dX = 1, dY = 1;

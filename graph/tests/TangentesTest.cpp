@@ -232,7 +232,9 @@ TEST_F(Tangentes, DeriveeCreeeParLaFenetreDesQuantites) {
 // --- the automatic equivalence ---
 
 // Two acids, three steps, clicks at 6, 7, 8 and 9 mL; the ordinate named "pH" (local logarithmic models) or "ph"
-// (local parabolas and cubic only).
+// (local parabolas and cubic only). Ve within 1 % of the exact 10 mL, the method's bias included: the worst case
+// met is 0.21 % (acetic acid every 0.5 mL, click at 7 mL, "pH"); the clicks at 6 mL on acetic acid are refused by
+// the search (its cut lies 10 % from the middle of the tangent points).
 TEST_F(Tangentes, EquivalenceAutomatiqueContreLesReferences) {
   for (const char* nom : {"pH", "ph"}) {
   double pire = 0;
