@@ -9,7 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # reference checks
   python3 python3-numpy python3-scipy python3-sympy python3-statsmodels python3-pandas
-  # reference data of the foreign readers: astropy's FITS and VOTable readers, the FITS checker
+  # reference data of the foreign readers: astropy's FITS and VOTable readers and its sample files; astropy and
+  # fitsverify also check the FITS files the writer makes
   python3-astropy fitsverify
   # benchmark references
   libmuparser-dev libfftw3-dev libgsl-dev

@@ -580,8 +580,9 @@ bool Spectre(Tpage& page, TcodeGrandeur code, int debut, int fin, TcalculFFT cal
   if (!page.NewFourierP(code)) return false;
   try {
     // The abscissa is the sort variable's values: a separate smoothed column starts missing until models fill it.
-    // The resampled abscissas are scratch, kept from one spectrum to the next like the transform's tables.
-    static TVecteur abscisse;
+    // The resampled abscissas are scratch, kept from one spectrum to the next (per thread) like the transform's
+    // tables.
+    thread_local TVecteur abscisse;
     page.iRaie1[code] = 1;
     return CalculSpectre(debut, fin, page.NmesMax, calcul, *page.FFTampl[code], *page.FFTimag[code],
                          *page.FFTreel[code], *page.FenetreFourier[code], abscisse, *freq, *page.ValeurVar[code],

@@ -15,8 +15,6 @@
 #include "formula/Programme.h"
 #include "signal/Derivees.h"
 
-double DelaiPompe = 2.0;
-
 namespace recalcul {
 // Evaluation keeping the message of a failure.
 double Evalue(Pelement arbre) {
@@ -40,9 +38,6 @@ TVecteur& Colonne(std::unique_ptr<TVecteur>& col, int n) {
 using namespace recalcul;
 
 namespace {
-// Within RecalculP the uncertainties are computed once, by the final pass.
-bool gIncertitudeDifferee = false;
-
 // Marks a recomputation as running for the commands that change the document; nests.
 class CalculEnCours {
 public:
@@ -121,7 +116,7 @@ void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
   TVecteur* col = lisse ? page.ValeurLisse(code) : page.ValeurVar[code].get();
   if (!col) return;
   if (static_cast<int>(col->size()) < n) col->resize(static_cast<size_t>(n), NaN);
-  TVecteur* inc = gIncertitudeDifferee ? nullptr : &Colonne(page.IncertVar[code], n);
+  TVecteur* inc = c.IncertitudeDifferee ? nullptr : &Colonne(page.IncertVar[code], n);
   const Pelement arbre = g.fonct->calcul;
   const bool divise = reglages().UniteSI && g.UniteImposee;
   const LigneLocale ligne(g.fonct->depend);
@@ -185,8 +180,8 @@ void RecalculP(Tpage& page) {
   auto& c = ctx();
   if (c.NbGrandeurs == 0) return;
   CalculEnCours garde;
-  const bool differe = gIncertitudeDifferee;
-  gIncertitudeDifferee = true;
+  const bool differe = c.IncertitudeDifferee;
+  c.IncertitudeDifferee = true;
   AffecteConstParam(page);
   AffecteVariableP(page, false);
   if (c.genreAcquisition == 5) AbscisseSimulee(page);
@@ -212,7 +207,7 @@ void RecalculP(Tpage& page) {
     SystemeDifferentiel(page, b);
     for (int k = b + 1; k < c.NbGrandeurs; ++k) simple(k);
   }
-  gIncertitudeDifferee = differe;
+  c.IncertitudeDifferee = differe;
   for (int k = 0; k < c.NbGrandeurs; ++k) CalculIncertG(page, k);
   page.ModifiedP = false;
 }

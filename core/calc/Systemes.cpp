@@ -96,16 +96,18 @@ bool Rassemble(Systeme& s, bool differentiel, int& b) {
   return true;
 }
 
-// Lets the interface breathe during a long integration; true when the user asked to stop.
+// Lets the interface breathe during a long integration, every 1024 rows once the pump's delay has passed; true when
+// the user asked to stop.
 class Pompe {
 public:
   bool Tour(int r) {
     if ((r & 1023) != 0) return false;
-    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - debut_).count() < DelaiPompe) return false;
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - debut_).count() < delai_) return false;
     return services().progression->Pompe();
   }
 
 private:
+  double delai_ = services().progression->Delai();
   std::chrono::steady_clock::time_point debut_ = std::chrono::steady_clock::now();
 };
 

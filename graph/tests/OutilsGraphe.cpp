@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include "OutilsDocument.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "model/ReglagesGraphe.h"
@@ -27,10 +28,7 @@ void DocumentVide() {
 }
 
 TcodeGrandeur AjouteVariable(const std::string& nom, const std::string& unite) {
-  auto g = std::make_unique<Tgrandeur>();
-  g->init(nom, unite, Variable, "");
-  g->fonct->genreC = g_experimentale;
-  return AjouteGrandeur(g);
+  return AjouteEssai(nom, Variable, g_experimentale, unite);
 }
 
 int AjoutePageDonnees(int n) {

@@ -25,13 +25,10 @@ class FonctionsGlb : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetContexte();
-    OublieCacheIntegrales();
-    listeBoucle().Clear();
     ASSERT_TRUE(AjoutePage());
     Ajoute("x");
     Ajoute("y");
   }
-  void TearDown() override { listeBoucle().Clear(); }
   static TcodeGrandeur Ajoute(const std::string& nom, TgenreGrandeur genre = Variable) {
     return AjouteGrandeurExp(nom, genre);
   }
@@ -110,6 +107,7 @@ TEST_F(FonctionsGlb, FewRowsMissingValuesAndPages) {
   ASSERT_TRUE(Compile({"i=INIT(y)", "f=FREQ(y)", "w=MOYP(y)"}));
   EXPECT_TRUE(std::isnan(V("i")));
   EXPECT_TRUE(std::isnan(V("f")));
+  EXPECT_TRUE(std::isnan(V("w")));
 }
 
 TEST_F(FonctionsGlb, AggregateOverPagesOfAConstant) {

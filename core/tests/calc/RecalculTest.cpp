@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "OutilsDocument.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "calc/Recalcul.h"
@@ -21,21 +22,11 @@ class Recalcul : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetContexte();
-    listeBoucle().Clear();
     ASSERT_TRUE(AjoutePage());
     Ajoute("x", Variable);
   }
-  void TearDown() override {
-    listeBoucle().Clear();
-    ctx().genreAcquisition = 0;
-    DelaiPompe = 2.0;
-  }
   static TcodeGrandeur Ajoute(const std::string& nom, TgenreGrandeur genre, const std::string& unite = "") {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, unite, genre, "");
-    const TcodeGrandeur k = AjouteGrandeur(g);
-    grandeur(k)->indexG = k;
-    return k;
+    return AjouteEssai(nom, genre, g_experimentale, unite);
   }
   static void Abscisse(int n, double h, int page = 1) {
     Tpage& p = ctx().page(page);
@@ -202,7 +193,6 @@ TEST_F(Recalcul, EmptyAndSingleRowPages) {
 
 TEST_F(Recalcul, SimulatedAbscissa) {
   ctx().genreAcquisition = 5;
-  ctx().genreAcquisition = 5;
   Tpage& p = ctx().page(1);
   p.SetNmes(3);
   p.miniSimulation = 3;
@@ -211,7 +201,7 @@ TEST_F(Recalcul, SimulatedAbscissa) {
   ASSERT_EQ(p.nmes(), 8);
   for (int r = 0; r < 8; ++r) EXPECT_NEAR(Col("x")[r], RefLin[r], 1e-12) << r;
   EXPECT_DOUBLE_EQ(p.FdeltaSimulation, 0.5);
-  EXPECT_DOUBLE_EQ(TolerancePeigne, 0.25);
+  EXPECT_DOUBLE_EQ(reglages().TolerancePeigne, 0.25);
 
   ctx().RemplissageExponentiel = true;
   p.miniSimulation = 0;
@@ -220,8 +210,6 @@ TEST_F(Recalcul, SimulatedAbscissa) {
   EXPECT_EQ(dialoguesParDefaut().erreurs.back(), "Remplissage exponentiel avec valeur <= 0");
   EXPECT_DOUBLE_EQ(p.miniSimulation, 0.002);
   for (int r = 0; r < 8; ++r) EXPECT_NEAR(Col("x")[r] / RefGeom[r], 1, 1e-12) << r;
-  ctx().RemplissageExponentiel = false;
-  ctx().genreAcquisition = 0;
 }
 
 TEST_F(Recalcul, ParameterTexts) {
@@ -233,19 +221,23 @@ TEST_F(Recalcul, ParameterTexts) {
   Tpage& p = c.page(1);
   p.ParamAjustes = true;
   reglages().SeparateurDecimal = '.';
-  struct Cas {
-    double v, u;
-    const char* texte;
-  } cas[] = {{0.012345, 0.00021, "a=(12.35 ±0.21)mm"},
-             {-0.012345, 0.00021, "a=(-12.35 ±0.21)mm"},
-             {1234.6, 12, "a=(1.235 ±0.012)km"},
-             {2.5, NaN, "a=(2.500000 ?" "?)m"}};
-  for (const auto& k : cas) {
-    p.ValeurParam[0][1] = k.v;
-    p.incertParam[1] = k.u;
-    EXPECT_EQ(ParamEtPrec(p, 1, true), k.texte) << k.v;
-  }
+  // the page's value with its standard or 95 % uncertainty after a fit (the forms: AffichageUnite tests)
+  p.ValeurParam[0][1] = 0.012345;
+  p.incertParam[1] = 0.00021;
+  p.incert95Param[1] = 0.0021;
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(12.35 ±0.21)mm");
+  EXPECT_EQ(ParamEtPrec(p, 1, false), "a=(12.3 ±2.1)mm");
+  p.incertParam[1] = NaN;
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(0.012345 ?" "?)m");
   EXPECT_EQ(ParamEtPrec(p, 2, true), "");
+  // before a fit, the value alone; a unit that is not correct: the power with "·" and " S.I."
+  p.ParamAjustes = false;
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(0.012345)m");
+  p.ParamAjustes = true;
+  p.incertParam[1] = 0.00021;
+  a->SetNomUnite("xyz");
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(12.35 ±0.21)·10⁻³ S.I.");
+  a->SetNomUnite("m");
   p.ParamAjustes = false;
   p.ValeurParam[0][1] = 0.012345;
   EXPECT_EQ(ParamNum(p, 1), "12.34500·10⁻³");
@@ -263,22 +255,20 @@ public:
     else SupprimePage(1, false);
     return false;
   }
+  double Delai() const override { return 0; }
 };
 
 TEST_F(Recalcul, CommandsAreRefusedDuringALongIntegration) {
   Abscisse(5000, 0.001);
   Constante("y0", 1);
   PompeQuiSupprime pompe;
-  services().progression = &pompe;
-  DelaiPompe = 0;
+  TServicePose pose(services().progression, &pompe);
   ASSERT_TRUE(Compile({"y'=-y"}));
   EXPECT_GT(pompe.appels, 0);
   EXPECT_EQ(pompe.refus, pompe.appels);
   EXPECT_EQ(ctx().NbrePages, 1);
   EXPECT_NEAR(Col("y")[4999], std::exp(-4.999), 1e-9);
   EXPECT_FALSE(ctx().calculEnCours);
-  services().progression = nullptr;
-  resetServices();
 }
 
 }  // namespace
@@ -312,20 +302,19 @@ namespace {
 class PompeAnnule : public IProgression {
 public:
   bool Pompe() override { return true; }
+  double Delai() const override { return 0; }
 };
 
 TEST_F(Recalcul, CancelledIntegrationLeavesTheRestMissing) {
   Abscisse(3000, 0.001);
   Constante("y0", 1);
   PompeAnnule pompe;
-  services().progression = &pompe;
-  DelaiPompe = 0;
+  TServicePose pose(services().progression, &pompe);
   ASSERT_TRUE(Compile({"y'=-y"}));
   const TVecteur& y = Col("y");
   EXPECT_NEAR(y[1023], std::exp(-1.023), 1e-9);
   EXPECT_TRUE(std::isnan(y[1024]));
   EXPECT_TRUE(std::isnan(y[2999]));
-  resetServices();
 }
 }  // namespace
 
@@ -351,9 +340,14 @@ TEST_F(Recalcul, GlobalParameterText) {
   p->SetNomUnite("s");
   p->valeurCourante = 0.012345;
   ctx().incertParamGlb[1] = 0.00021;
+  ctx().incert95ParamGlb[1] = 0.0021;
   reglages().SeparateurDecimal = '.';
   EXPECT_EQ(ParamGlbEtPrec(1, true), "b=(12.35 ±0.21)ms");
-  ctx().incertParamGlb[1] = 0;
+  EXPECT_EQ(ParamGlbEtPrec(1, false), "b=(12.3 ±2.1)ms");
+  // no fit condition; no "·" before the power of an incorrect unit
+  p->SetNomUnite("xyz");
+  EXPECT_EQ(ParamGlbEtPrec(1, true), "b=(12.35 ±0.21)10⁻³ S.I.");
+  EXPECT_EQ(ParamGlbEtPrec(2, true), "");
 }
 }  // namespace
 
