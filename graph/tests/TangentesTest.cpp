@@ -141,8 +141,8 @@ protected:
   TlisteEquivalence& Liste() { return g.Equivalences[page]; }
   // The titration t in a new document with the tangent tool of the given kind on, its tangents drawn solid in green.
   void OuvreOutil(const RefTitrage& t, TligneRappel methode) {
+    Nouveau();  // the settings too
     dossiers().MethodeTangente = methode;
-    Nouveau();
     reglagesGraphe().couleurTangente = Vert;
     reglagesGraphe().penStyleTangente = psSolid;
     Document(t);
