@@ -111,34 +111,6 @@ TcleReglage Repertoire(std::string c, std::string* v, bool barreFinale) {
   return k;
 }
 
-// The tangent settings belong to the graph engine's tangent tools; until the engine has them, they are kept here.
-struct TtangenteReglee {
-  template <class R>
-  static double& Largeur(R& r) {
-    if constexpr (requires { r.largeurTangente; }) {
-      return r.largeurTangente;
-    } else {
-      return optionsProgramme().tangente.largeur;
-    }
-  }
-  template <class R>
-  static TColor& CouleurMethode(R& r) {
-    if constexpr (requires { r.couleurMethodeTangente; }) {
-      return r.couleurMethodeTangente;
-    } else {
-      return optionsProgramme().tangente.couleurMethode;
-    }
-  }
-  template <class R>
-  static bool& CouleurMethodeDefinie(R& r) {
-    if constexpr (requires { r.couleurMethodeTangenteDefinie; }) {
-      return r.couleurMethodeTangenteDefinie;
-    } else {
-      return optionsProgramme().tangente.couleurMethodeDefinie;
-    }
-  }
-};
-
 std::vector<TcleReglage> Construit() {
   auto& rc = reglages();
   auto& rg = reglagesGraphe();
@@ -241,10 +213,10 @@ std::vector<TcleReglage> Construit() {
   {
     TcleReglage& k = ajoute(Base("Tangente", "Largeur", TgenreCle::Entier, lW(F(1)), parC));
     k.valeur = [] {
-      const double l = TtangenteReglee::Largeur(reglagesGraphe());
+      const double l = reglagesGraphe().largeurTangente;
       return l > 0 && std::isfinite(l) && 1 / l < 1e9 ? std::llround(1 / l) : 3LL;
     };
-    k.affecte = [](long long x) { TtangenteReglee::Largeur(reglagesGraphe()) = x > 0 ? 1.0 / static_cast<double>(x) : 0.33; };
+    k.affecte = [](long long x) { reglagesGraphe().largeurTangente = x > 0 ? 1.0 / static_cast<double>(x) : 0.33; };
   }
 
   // [MODELE]
@@ -334,15 +306,14 @@ std::vector<TcleReglage> Construit() {
   {
     TcleReglage& k = ajoute(Base("Color", "MethTangente", TgenreCle::Couleur, lUG(Cur, Cur), parO));
     k.valeur = [] {
-      auto& r = reglagesGraphe();
-      return TtangenteReglee::CouleurMethodeDefinie(r)
-                 ? static_cast<long long>(static_cast<int32_t>(TtangenteReglee::CouleurMethode(r)))
-                 : static_cast<long long>(static_cast<int32_t>(clHighlight));
+      const auto& r = reglagesGraphe();
+      return static_cast<long long>(
+          static_cast<int32_t>(r.couleurMethodeTangenteDefinie ? r.couleurMethodeTangente : clHighlight));
     };
     k.affecte = [](long long x) {
       auto& r = reglagesGraphe();
-      TtangenteReglee::CouleurMethode(r) = static_cast<TColor>(static_cast<uint32_t>(x));
-      TtangenteReglee::CouleurMethodeDefinie(r) = true;
+      r.couleurMethodeTangente = static_cast<TColor>(static_cast<uint32_t>(x));
+      r.couleurMethodeTangenteDefinie = true;
     };
   }
   ajoute(Couleur("Color", "Réticule", lUG(F(0), Cur), parO, &rg.couleurReticule[0]));

@@ -14,13 +14,6 @@ struct TOptionsProgramme {
   TColor CouleurExp = 0;           // expressions in the quantities window
   TColor CouleurNonExp = 0x808080; // values that were not measured
   bool SauvegardeActive = true;    // auto-save allowed (only the general file changes it)
-  // The tangent settings until the graph engine's tangent tools hold them: length factor, colour of the
-  // automatic method and whether the options set it (else the desktop's highlight colour).
-  struct {
-    double largeur = 0.33;
-    TColor couleurMethode = 0;
-    bool couleurMethodeDefinie = false;
-  } tangente;
 };
 
 // The options dialog's memory across showings.

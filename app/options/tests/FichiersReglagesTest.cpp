@@ -43,9 +43,11 @@ TEST_F(FichiersReglages, SansFichierLesDefautsPuisOEcritChaqueCleO) {
   ASSERT_TRUE(SauveConfigFichier());
   TFichierIni relu(dossiers().NomFichierIni);
   for (const TcleReglage& k : TableCles()) {
-    if (k.O && (!k.ecrire || k.ecrire()))
+    if (k.O && (!k.ecrire || k.ecrire())) {
       EXPECT_TRUE(relu.CleExiste(k.section, k.cle)) << k.section << " " << k.cle;
-    if (!k.O) EXPECT_FALSE(relu.CleExiste(k.section, k.cle)) << k.section << " " << k.cle;
+    } else if (!k.O) {
+      EXPECT_FALSE(relu.CleExiste(k.section, k.cle)) << k.section << " " << k.cle;
+    }
   }
 }
 
