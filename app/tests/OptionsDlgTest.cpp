@@ -288,7 +288,9 @@ TEST_F(OptionsDlg, OKEcritChaqueCleO) {
   EXPECT_TRUE(etatOptions().modifConfig);
   const TFichierIni ini(dossiers().NomFichierIni);
   for (const TcleReglage& k : TableCles())
-    if (k.O && (!k.ecrire || k.ecrire())) EXPECT_TRUE(ini.CleExiste(k.section, k.cle)) << k.section << " " << k.cle;
+    if (k.O && (!k.ecrire || k.ecrire())) {
+      EXPECT_TRUE(ini.CleExiste(k.section, k.cle)) << k.section << " " << k.cle;
+    }
 }
 
 TEST_F(OptionsDlg, ProgrammesAcquisition) {
