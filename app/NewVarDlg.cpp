@@ -250,6 +250,7 @@ QWidget* TNewVarDlg::ConstruitDerivee() {
     fleches->addWidget(b);
   }
   o->addLayout(fleches);
+  o->setAlignment(fleches, Qt::AlignVCenter);
   auto* lissage = new QGroupBox(qs(MsgLissage), OptionsDeriveeGB);
   lissage->setObjectName("LissageRG");
   auto* ll = new QVBoxLayout(lissage);
@@ -456,6 +457,8 @@ bool TNewVarDlg::FormCloseQuery() {
         }
         if (!c.MessageErreur.empty()) AfficheErreur(c.MessageErreur);
       }
+      // a per-page parameter whatever its compiled formula reads
+      g->genreG = Constante;
       if (GenerationAutoCB->isChecked()) {
         g->fonct->genreC = g_fonction;
         LigneCompile = AvecUnite(nom + "=" + Saisie(ParametreEdit), unite);
