@@ -220,6 +220,8 @@ void TModifDlg::FormActivate() {
   for (QWidget* w : std::initializer_list<QWidget*>{EditIncertitude, LabelIncertitude, EditIncertitude_TypeB,
                                                    LabelIncertitude_TypeB, RazIncertitudeBtn})
     w->setVisible(incertitudes);
+  // no room kept for what this quantity does not show
+  adjustSize();
 }
 
 void TModifDlg::PrecisionChange() {
