@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/LogiqueValeurs.h"
 #include "app/MessagesApp.h"
 #include "app/MessagesValeursDlg.h"
 #include "app/Renommage.h"
@@ -285,16 +286,7 @@ bool TModifDlg::Incertitudes() {
   if (g.genreG == ConstanteGlb) {
     CalculIncertitudeExp(g, g.IncertCourante);
   } else {
-    for (int p = 1; p <= c.NbrePages; ++p) {
-      Tpage& page = *c.pages[p];
-      AffecteVariableP(page, false);
-      AffecteConstParam(page);
-      for (int k = index; k < c.NbGrandeurs; ++k) CalculIncertG(page, k);
-    }
-    if (Tpage* p = c.pageCouranteP()) {
-      AffecteVariableP(*p, false);
-      AffecteConstParam(*p);
-    }
+    RecalculIncertitudes(index);
   }
   c.ModifFichier = true;
   EnvoieMaj(majIncertitude);

@@ -3,6 +3,30 @@
 #include "text/Utilitaires.h"
 
 namespace {
+// Name characters and letters, the ASCII ones from a table: the scan asks for every character of the memo.
+struct TablesNom {
+  bool nom[128] = {}, lettre[128] = {};
+  TablesNom() {
+    for (char32_t c = 0; c < 128; ++c) {
+      nom[c] = isCaractereNom(c);
+      lettre[c] = isLettre(c);
+    }
+  }
+};
+const TablesNom tables;
+bool CarNom(char32_t c) { return c < 128 ? tables.nom[c] : isCaractereNom(c); }
+bool Lettre(char32_t c) { return c < 128 ? tables.lettre[c] : isLettre(c); }
+
+// The code point at byte i, i moved past it.
+char32_t Suivant(std::string_view t, size_t& i) {
+  const auto o = static_cast<unsigned char>(t[i]);
+  if (o < 0x80) {
+    ++i;
+    return o;
+  }
+  return LitUtf8(t, i);
+}
+
 bool Commentaire(std::string_view t) {
   const size_t k = t.find_first_not_of(" \t");
   return k != std::string_view::npos && (t[k] == '\'' || t[k] == ';');
@@ -26,8 +50,8 @@ int RenommeSymbole(std::string& texte, std::string_view ancien, std::string_view
       continue;
     }
     size_t j = i;
-    const char32_t c = LitUtf8(texte, j);
-    if (!isCaractereNom(c)) {
+    const char32_t c = Suivant(texte, j);
+    if (!CarNom(c)) {
       r.append(texte, i, j - i);
       i = j;
       continue;
@@ -36,9 +60,9 @@ int RenommeSymbole(std::string& texte, std::string_view ancien, std::string_view
     size_t debut = std::string::npos, fin = i;
     for (size_t k = i; k < texte.size();) {
       size_t suivant = k;
-      const char32_t d = LitUtf8(texte, suivant);
-      if (!isCaractereNom(d)) break;
-      if (debut == std::string::npos && isLettre(d)) debut = k;
+      const char32_t d = Suivant(texte, suivant);
+      if (!CarNom(d)) break;
+      if (debut == std::string::npos && Lettre(d)) debut = k;
       k = fin = suivant;
     }
     if (debut != std::string::npos && std::string_view(texte).substr(debut, fin - debut) == ancien) {

@@ -1348,16 +1348,7 @@ bool TFValeurs::ValideCelluleParamGlb(int ligne, int colonne, const QString& tex
     return false;
   }
   MajGridVariab = true;
-  for (int p = 1; p <= c.NbrePages; ++p) {
-    Tpage& page = *c.pages[p];
-    AffecteVariableP(page, false);
-    AffecteConstParam(page);
-    for (int k = col->code; k < c.NbGrandeurs; ++k) CalculIncertG(page, k);
-  }
-  if (Tpage* p = c.pageCouranteP()) {
-    AffecteVariableP(*p, false);
-    AffecteConstParam(*p);
-  }
+  RecalculIncertitudes(col->code);
   c.ModifFichier = true;
   EnvoieMaj(majIncertitude);
   return true;

@@ -19,7 +19,7 @@
 #include <functional>
 
 #include "FenetresApp.h"
-#include "OutilsDocument.h"
+#include "DocumentClavier.h"
 #include "app/ModifDlg.h"
 #include "app/Renommage.h"
 #include "calc/Definitions.h"
@@ -76,20 +76,7 @@ protected:
   // A keyboard document: x = 0..n-1 and y = 10 x on the current page, the memo compiled, the table shown.
   TFValeurs& Document(const QString& memo, int n = 5) {
     Principal();
-    auto& c = ctx();
-    c.genreAcquisition = 0;
-    AjouteEssai("x", Variable);
-    AjouteEssai("y", Variable);
-    NouvellePage();
-    c.page(1).SetNmes(n);
-    for (int r = 0; r < n; ++r) {
-      (*c.page(1).ValeurVar[0])[r] = r;
-      (*c.page(1).ValeurVar[1])[r] = 10 * r;
-    }
-    f->GrandeursBtnClick();
-    f->FinOuvertureFichier(true);
-    V().Memo->setPlainText(memo);
-    V().MajBtnClick(nullptr);
+    DocumentClavier(*f, n, memo);
     EXPECT_TRUE(Dialogues().erreurs.empty());
     V().Feuillets->setCurrentWidget(V().VariabSheet);
     QApplication::processEvents();

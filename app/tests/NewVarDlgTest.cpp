@@ -20,7 +20,7 @@
 #include <functional>
 
 #include "FenetresApp.h"
-#include "OutilsDocument.h"
+#include "DocumentClavier.h"
 #include "app/NewVarDlg.h"
 
 namespace {
@@ -32,26 +32,9 @@ protected:
   QString selection;
 
   TFValeurs& V() { return *f->FValeurs; }
-  // A keyboard document: experimental x and y over n rows (y = 10 x), the memo compiled.
   TFValeurs& Clavier(int n = 5, const QString& memo = {}) {
     Principal();
-    auto& c = ctx();
-    c.genreAcquisition = 0;
-    AjouteEssai("x", Variable);
-    AjouteEssai("y", Variable);
-    NouvellePage();
-    c.page(1).SetNmes(n);
-    for (int r = 0; r < n; ++r) {
-      (*c.page(1).ValeurVar[0])[r] = r;
-      (*c.page(1).ValeurVar[1])[r] = 10 * r;
-    }
-    f->GrandeursBtnClick();
-    f->FinOuvertureFichier(true);
-    if (!memo.isEmpty()) {
-      V().Memo->setPlainText(memo);
-      V().MajBtnClick(nullptr);
-    }
-    return V();
+    return DocumentClavier(*f, n, memo);
   }
   TFValeurs& Simulation() {
     Principal();
