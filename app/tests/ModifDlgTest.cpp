@@ -82,15 +82,17 @@ protected:
     QApplication::processEvents();
     return V();
   }
-  int Colonne(const QString& nom) {
-    QAbstractItemModel* m = V().GridVariab->model();
+  int Colonne(const QString& nom, QTableView* grille = nullptr) {
+    QAbstractItemModel* m = (grille ? grille : V().GridVariab)->model();
     for (int c = 0; c < m->columnCount(); ++c)
       if (m->headerData(c, Qt::Horizontal).toString().section('\n', 0, 0) == nom) return c;
     return -1;
   }
   // A double click on the heading of the quantity's column; the dialog filled by `remplit`, then OK (Abandon when
   // `ok` is false). A dialog that stays open after OK is abandoned.
-  void Modifie(const QString& nom, const std::function<void(TModifDlg&)>& remplit, bool ok = true) {
+  void Modifie(const QString& nom, const std::function<void(TModifDlg&)>& remplit, bool ok = true,
+               QTableView* grille = nullptr) {
+    if (!grille) grille = V().GridVariab;
     resteOuvert = ouvert = false;
     focus = nullptr;
     DefinitPuitsDialogues([this, remplit, ok](QDialog& d) {
@@ -107,9 +109,9 @@ protected:
         }
       });
     });
-    const int c = Colonne(nom);
+    const int c = Colonne(nom, grille);
     ASSERT_GE(c, 0) << nom.toStdString();
-    QHeaderView* h = V().GridVariab->horizontalHeader();
+    QHeaderView* h = grille->horizontalHeader();
     QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c) + 5, 5));
     DefinitPuitsDialogues(nullptr);
     ASSERT_TRUE(ouvert);
@@ -332,6 +334,41 @@ TEST_F(ModifGrandeur, ControlVariableAndFrequencyQuantity) {
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(grandeur(cFrequence)->FormatU, fExponent);
   EXPECT_EQ(grandeur(cFrequence)->nom, "f");
+}
+
+TEST_F(ModifGrandeur, ParametersFromTheirHeadings) {
+  Document("g=9.8");
+  const TcodeGrandeur k = AjouteEssai("k", Constante);
+  ctx().page(1).ValeurConst[k] = 2;
+  V().Memo->setPlainText("z=k*x\ng=9.8");
+  V().MajBtnClick(nullptr);
+  V().Feuillets->setCurrentWidget(V().ParamSheet);
+  QApplication::processEvents();
+  Modifie(
+      "k",
+      [](TModifDlg& d) {
+        EXPECT_EQ(d.GenreLabel->text(), "paramètre expérimentale");
+        EXPECT_TRUE(d.EditIncertitude->isVisible());
+        EXPECT_FALSE(d.CalculExpGB->isVisible());
+        Tape(d.EditUnite, "V");
+        Tape(d.EditIncertitude, "0.1");
+      },
+      true, V().GridParam);
+  EXPECT_FALSE(resteOuvert);
+  EXPECT_EQ(grandeur(IndexNomGrandeur("k"))->nomUnite(), "V");
+  EXPECT_DOUBLE_EQ(ctx().page(1).IncertConst[IndexNomGrandeur("k")], 0.1);
+  // a global constant: its uncertainty formula depends on nothing
+  Modifie(
+      "g",
+      [](TModifDlg& d) {
+        EXPECT_EQ(d.GenreLabel->text(), "constante fonction");
+        EXPECT_TRUE(d.EditIncertitude->isVisible());
+        Rendu(d, "ModifDlg-constante");
+        Tape(d.EditIncertitude, "0.05");
+      },
+      true, V().GridParamGlb);
+  EXPECT_FALSE(resteOuvert);
+  EXPECT_DOUBLE_EQ(grandeur(IndexNomGrandeur("g"))->IncertCourante, 0.05);
 }
 
 }  // namespace
