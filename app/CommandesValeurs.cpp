@@ -139,7 +139,8 @@ TGrilleTexte TFValeurs::GrilleTexte(QTableView* grille) const {
               return QString::number(variab ? ligne - 2 : ligne - 1);
             }
             const int k = colonne - (numeros ? 1 : 0);
-            if (ligne < 2) return m->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString().section('\n', ligne, ligne);
+            if (ligne < 2)
+              return m->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString().section('\n', ligne, ligne);
             return QString::fromStdString(m->TexteCellule(ligne - 2, k));
           }};
 }

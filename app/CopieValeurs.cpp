@@ -20,8 +20,8 @@ void TcopieValeurs::AjouteStringList(const std::vector<std::string>& lignes) {
 void TcopieValeurs::AjouteGrid(const TGrilleTexte& grille) {
   lignes_.emplace_back();
   // the row numbers are no data
-  const bool sansPremiere = grille.colonnes > 0 && grille.lignes > 1 &&
-                            (grille.cellule(0, 0).isEmpty() || (grille.cellule(0, 0) == "i" && grille.cellule(0, 1).isEmpty()));
+  const QString titre = grille.colonnes > 0 && grille.lignes > 1 ? grille.cellule(0, 0) : QString("-");
+  const bool sansPremiere = titre.isEmpty() || (titre == "i" && grille.cellule(0, 1).isEmpty());
   for (int l = 0; l < grille.lignes; ++l) {
     QString ligne;
     for (int c = sansPremiere ? 1 : 0; c < grille.colonnes; ++c) ligne += grille.cellule(c, l) + '\t';

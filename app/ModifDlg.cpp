@@ -217,7 +217,8 @@ void TModifDlg::FormActivate() {
   AffSignifCB->setChecked(g.AffSignif);
   EditIncertitude->setText(qs(g.IncertCalcA->expression));
   EditIncertitude_TypeB->setText(qs(g.IncertCalcB->expression));
-  const bool incertitudes = (experimentale && index < MaxGrandeurs) || (g.genreG == ConstanteGlb && g.fonct->depend.none());
+  const bool incertitudes =
+      (experimentale && index < MaxGrandeurs) || (g.genreG == ConstanteGlb && g.fonct->depend.none());
   for (QWidget* w : std::initializer_list<QWidget*>{EditIncertitude, LabelIncertitude, EditIncertitude_TypeB,
                                                    LabelIncertitude_TypeB, RazIncertitudeBtn})
     w->setVisible(incertitudes);

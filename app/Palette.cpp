@@ -123,8 +123,9 @@ constexpr TboutonPalette Operateurs[] = {
 
 // a letter has no help text: it inserts its caption
 constexpr TboutonPalette Grec[] = {
-    {"α", {}, 0}, {"β", {}, 0}, {"τ", {}, 0}, {"δ", {}, 0}, {"Ω", {}, 0}, {"ρ", {}, 0}, {"π", {}, 0}, {"φ", {}, 0},
-    {"Δ", {}, 0}, {"σ", {}, 0}, {"ε", {}, 0}, {"μ", {}, 0}, {"γ", {}, 0}, {"η", {}, 0}, {"θ", {}, 0}, {"ψ", {}, 0}};
+    {"α", {}, 0}, {"β", {}, 0}, {"τ", {}, 0}, {"δ", {}, 0}, {"Ω", {}, 0}, {"ρ", {}, 0},
+    {"π", {}, 0}, {"φ", {}, 0}, {"Δ", {}, 0}, {"σ", {}, 0}, {"ε", {}, 0}, {"μ", {}, 0},
+    {"γ", {}, 0}, {"η", {}, 0}, {"θ", {}, 0}, {"ψ", {}, 0}};
 
 // A page of buttons that scrolls in a short window rather than making the window taller.
 QScrollArea* Defilant(QWidget* page) {

@@ -1419,10 +1419,11 @@ void TFValeurs::LitConfig(TFichierTexte& f) {
   const QRect actuelle = fenetre->geometry();
   // a size of nothing or below would hide the window for good
   const QSize mini = QSize(120, 80).boundedTo(ecran.size());
-  const int largeur = std::clamp(place->largeur().value_or(actuelle.width()), mini.width(), std::max(mini.width(), ecran.width()));
-  const int hauteur = std::clamp(place->hauteur().value_or(actuelle.height()), mini.height(), std::max(mini.height(), ecran.height()));
-  const int gauche = std::clamp(place->gauche().value_or(actuelle.x()), ecran.left(), std::max(ecran.left(), ecran.right() + 1 - largeur));
-  const int haut = std::clamp(place->haut().value_or(actuelle.y()), ecran.top(), std::max(ecran.top(), ecran.bottom() + 1 - hauteur));
+  auto borne = [](int v, int bas, int haut) { return std::clamp(v, bas, std::max(bas, haut)); };
+  const int largeur = borne(place->largeur().value_or(actuelle.width()), mini.width(), ecran.width());
+  const int hauteur = borne(place->hauteur().value_or(actuelle.height()), mini.height(), ecran.height());
+  const int gauche = borne(place->gauche().value_or(actuelle.x()), ecran.left(), ecran.right() + 1 - largeur);
+  const int haut = borne(place->haut().value_or(actuelle.y()), ecran.top(), ecran.bottom() + 1 - hauteur);
   fenetre->setGeometry(gauche, haut, largeur, hauteur);
   const int etat = place->etat().value_or(0);
   if (etat == 1) fenetre->showMinimized();

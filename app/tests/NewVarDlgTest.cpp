@@ -316,7 +316,8 @@ TEST_F(NewVar, FaultsKeepTheDialogOpenAndAddNothing) {
     const char* selection;
   };
   const Cas cas[] = {
-      {"chiffre", [](TNewVarDlg& d) { Tape(d.NomEdit, "2x"); }, {}, "Un nom doit commencer par une lettre", "NomEdit", ""},
+      {"chiffre", [](TNewVarDlg& d) { Tape(d.NomEdit, "2x"); }, {}, "Un nom doit commencer par une lettre", "NomEdit",
+       ""},
       {"existant", [](TNewVarDlg& d) { Tape(d.NomEdit, "x"); }, {}, "Nom interdit (déjà existant)", "NomEdit", ""},
       {"fonction", [](TNewVarDlg& d) { Tape(d.NomEdit, "sin"); }, {},
        "Nom interdit (nom de fonction : Im Re Arg Min Max...)", "NomEdit", ""},
@@ -361,8 +362,9 @@ TEST_F(NewVar, FaultsKeepTheDialogOpenAndAddNothing) {
     Ajoute(c.remplit);
     EXPECT_TRUE(ouvert) << c.nom;
     EXPECT_TRUE(resteOuvert) << c.nom;
-    if (*c.erreur) EXPECT_EQ(Dialogues().erreurs, std::vector<std::string>{c.erreur}) << c.nom;
-    else EXPECT_TRUE(Dialogues().erreurs.empty()) << c.nom;
+    std::vector<std::string> erreurs;
+    if (*c.erreur) erreurs.emplace_back(c.erreur);
+    EXPECT_EQ(Dialogues().erreurs, erreurs) << c.nom;
     if (*c.champ) {
       ASSERT_TRUE(focus) << c.nom;
       EXPECT_EQ(focus->objectName(), c.champ) << c.nom;
@@ -444,7 +446,9 @@ TEST_F(NewVar, DerivativeAgainstNumpyGradient) {
     const bool bord = r < 2 || r > n - 3;
     // inside, the smoothed derivative and the central difference both lie within 1e-4 of the derivative
     EXPECT_NEAR(v[r], std::cos(r * 0.01), bord ? 1e-2 : 1e-4) << r;
-    if (!bord) EXPECT_NEAR(v[r], g, 1e-4) << r;
+    if (!bord) {
+      EXPECT_NEAR(v[r], g, 1e-4) << r;
+    }
   }
   EXPECT_GT(lues, 30);
 }

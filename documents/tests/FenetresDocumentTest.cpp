@@ -76,7 +76,9 @@ TEST(FenetresDocument, PlaceDeLaFenetreDesGrandeurs) {
     f.LitLigne(l);
     const std::optional<TplaceFenetre> place = LitPlaceFenetre(f);
     ASSERT_EQ(place.has_value(), c.trouvee) << c.texte;
-    if (place) EXPECT_EQ(place->champs, c.champs) << c.texte;
+    if (place) {
+      EXPECT_EQ(place->champs, c.champs) << c.texte;
+    }
     EXPECT_EQ(f.LigneLue, c.suivante) << c.texte;
   }
 }

@@ -548,8 +548,11 @@ TEST_F(Recalcul, ColumnFilledFromAFormula) {
     CalculColonneExpression(f, y, col, n);
     for (int r : {0, 1, 499, 500, 501, n - 1}) {
       const double a = k.attendu(r, col);
-      if (std::isnan(a)) EXPECT_TRUE(std::isnan(col[r])) << k.formule << " " << r;
-      else EXPECT_NEAR(col[r], a, 1e-12) << k.formule << " " << r;
+      if (std::isnan(a)) {
+        EXPECT_TRUE(std::isnan(col[r])) << k.formule << " " << r;
+      } else {
+        EXPECT_NEAR(col[r], a, 1e-12) << k.formule << " " << r;
+      }
     }
     EXPECT_EQ(col[n], -1.0) << "rows past the count stay as they were";
   }
