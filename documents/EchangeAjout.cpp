@@ -69,7 +69,7 @@ int TechangeTableau::AjouteDonnees() {
 
   size_t j = i;
   bool nomsLus = false;
-  for (; j < n && !isLigneNumerique(donnees[j]); ++j) {
+  for (; j < n && !EstNumerique(donnees[j]); ++j) {
     const std::string_view l = donnees[j];
     if (nomsLus || l.size() <= 2) continue;
     nomsLus = true;
@@ -159,7 +159,7 @@ int TechangeTableau::AjouteDonnees() {
   }
   if (j >= n) {
     j = 0;
-    while (j < n && !isLigneNumerique(donnees[j])) ++j;
+    while (j < n && !EstNumerique(donnees[j])) ++j;
     if (j >= n) {
       Avertit();
       return 2;
@@ -190,7 +190,7 @@ bool TechangeTableau::AjouteLignes() {
   tropDeColonnes = false;
   avecTab = sTab;
   size_t i = 0;
-  while (i < donnees.size() && !(Contient(donnees[i], "\t") && isLigneNumerique(donnees[i]))) ++i;
+  while (i < donnees.size() && !(Contient(donnees[i], "\t") && EstNumerique(donnees[i]))) ++i;
   if (i >= donnees.size()) return false;
   const int avant = page->nmes();
   LitLignes(i, c.VariabExp.Nbre);
@@ -216,7 +216,7 @@ bool TechangeTableau::AjouteColonnes() {
   std::vector<bool> cree;
   int etape = 0;
   size_t i = 0;
-  for (; i < donnees.size() && !isLigneNumerique(donnees[i]); ++i) {
+  for (; i < donnees.size() && !EstNumerique(donnees[i]); ++i) {
     const std::string_view l = donnees[i];
     if (!Contient(l, "\t")) {
       if (!l.empty()) AjouteMemo("'" + std::string(l));

@@ -73,17 +73,16 @@ void TechangeTableau::DefinitTexte(std::string texte) {
   donnees.clear();
   const char* d = texte_.data();
   const size_t n = texte_.size();
-  size_t i = 0;
-  while (i < n) {
-    const void* cr = std::memchr(d + i, '\r', n - i);
-    const void* lf = std::memchr(d + i, '\n', n - i);
-    size_t fin = n;
-    if (cr) fin = static_cast<size_t>(static_cast<const char*>(cr) - d);
-    if (lf) fin = std::min(fin, static_cast<size_t>(static_cast<const char*>(lf) - d));
-    donnees.emplace_back(d + i, fin - i);
-    if (fin == n) break;
-    i = fin + (d[fin] == '\r' && fin + 1 < n && d[fin + 1] == '\n' ? 2 : 1);
+  donnees.reserve(n / 16);
+  size_t debut = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const char c = d[i];
+    if (c != '\n' && c != '\r') continue;
+    donnees.emplace_back(d + debut, i - debut);
+    if (c == '\r' && i + 1 < n && d[i + 1] == '\n') ++i;
+    debut = i + 1;
   }
+  if (debut < n) donnees.emplace_back(d + debut, n - debut);
 }
 
 void TechangeTableau::Vide() {
@@ -161,11 +160,21 @@ bool DansNombreVirgule(char c) { return Chiffre(c) || std::strchr("+,-.Ee", c) !
 bool DansSeparateurs(char c) { return c == '\t' || c == ' ' || c == ',' || c == ';'; }
 
 // Only characters of CarNombreSexa and CarSeparateurs, at least one of CarNombreSexa.
+// A field in double quotes (a spreadsheet's text cell) counts as a separator.
 bool LigneDeNombres(std::string_view l) {
   bool nombre = false;
-  for (char c : l) {
-    if (DansNombreSexa(c)) nombre = true;
-    else if (!DansSeparateurs(c)) return false;
+  for (size_t i = 0; i < l.size(); ++i) {
+    const char c = l[i];
+    if (c == '"' && (i == 0 || DansSeparateurs(l[i - 1]))) {
+      size_t f = i + 1;
+      while ((f = l.find('"', f)) != std::string_view::npos && f + 1 < l.size() && l[f + 1] == '"') f += 2;
+      if (f == std::string_view::npos) return false;
+      i = f;
+    } else if (DansNombreSexa(c)) {
+      nombre = true;
+    } else if (!DansSeparateurs(c)) {
+      return false;
+    }
   }
   return nombre;
 }
@@ -185,6 +194,11 @@ void NomEtUnite(std::string champ, std::string& nom, std::string& unite) {
   }
 }
 }  // namespace
+
+bool TechangeTableau::EstNumerique(std::string_view ligne) const {
+  // spreadsheets quote their text cells: such a line of a CSV text is still a row
+  return isLigneNumerique(ligne) || (avecTab == sCSV && Contient(ligne, "\"") && LigneDeNombres(ligne));
+}
 
 void TechangeTableau::ChoixSeparateur() {
   avecTab = sBlanc;
@@ -414,7 +428,7 @@ size_t TechangeTableau::LitLignes(size_t i, int nbre) {
   while (i < donnees.size() && LitLigneDonnees(false, donnees[i], nbre)) ++i;
   // the rows of a full page: the rest of the rows are not read
   if (avert.maxLignes)
-    while (i < donnees.size() && isLigneNumerique(donnees[i])) ++i;
+    while (i < donnees.size() && EstNumerique(donnees[i])) ++i;
   return i;
 }
 
@@ -595,7 +609,7 @@ bool TechangeTableau::LitDonnees() {
     size_t premiere = 0;
     while (premiere < donnees.size() && SansBlancsAutour(donnees[premiere]).empty()) ++premiere;
     size_t numerique = 0;
-    while (numerique < donnees.size() && !isLigneNumerique(donnees[numerique])) ++numerique;
+    while (numerique < donnees.size() && !EstNumerique(donnees[numerique])) ++numerique;
     if (numerique < donnees.size() && AjoutePage())
       ok = numerique == premiere ? LitTableauSimple() : LitFormatEchange(numerique);
   }
@@ -655,7 +669,7 @@ bool TechangeTableau::LitEnteteVellman(size_t& ligneDonnees) {
   CoeffCH1Vellman = facteur(tension + 1, &ZeroVellman);
   CoeffCH2Vellman = facteur(tension + 2, nullptr);
   ligneDonnees = 1;
-  while (ligneDonnees < donnees.size() && !isLigneNumerique(donnees[ligneDonnees])) ++ligneDonnees;
+  while (ligneDonnees < donnees.size() && !EstNumerique(donnees[ligneDonnees])) ++ligneDonnees;
   return true;
 }
 
@@ -744,7 +758,7 @@ bool TechangeTableau::LitTableauSimple() {
   if (i >= donnees.size()) return false;
   const std::string_view l = donnees[i];
   if (avecTab != sCSV) avecTab = Contient(l, "\t") ? sTab : sBlanc;
-  if (!isLigneNumerique(l)) return false;
+  if (!EstNumerique(l)) return false;
   int colonnes = 0;
   if (avecTab == sCSV) {
     std::vector<std::string> champs;
@@ -849,7 +863,7 @@ bool TechangeTableau::LitFormatEchange(size_t premiereNumerique) {
     c.pages[c.pageCourante]->CommentaireP = commentaire;
     if (!ok) return false;
     size_t i = garde;
-    while (i < donnees.size() && isLigneNumerique(donnees[i])) ++i;
+    while (i < donnees.size() && EstNumerique(donnees[i])) ++i;
     LitSections(LitBlocConstantes(i, false), false);
     DateEtHeure();
     return true;
@@ -923,7 +937,7 @@ size_t TechangeTableau::LitBlocConstantes(size_t i, bool ajout) {
   MajListesGrandeurs();
   ++i;
   const TcodeGrandeur dernier = static_cast<TcodeGrandeur>(c.NbGrandeurs) - 1;
-  if (i < n && !EstSection(donnees[i]) && !isLigneNumerique(donnees[i])) {
+  if (i < n && !EstSection(donnees[i]) && !EstNumerique(donnees[i])) {
     if (ajout) {
       const auto champs = ChampsLigne(donnees[i]);
       for (size_t k = 0; k < champs.size() && k < MaxChampsDecodes; ++k) {
@@ -940,7 +954,7 @@ size_t TechangeTableau::LitBlocConstantes(size_t i, bool ajout) {
     }
     ++i;
   }
-  if (i < n && !EstSection(donnees[i]) && !isLigneNumerique(donnees[i])) {
+  if (i < n && !EstSection(donnees[i]) && !EstNumerique(donnees[i])) {
     if (ajout) {
       const auto champs = ChampsLigne(donnees[i]);
       for (size_t k = 0; k < champs.size() && k < MaxChampsDecodes; ++k) {
@@ -956,7 +970,7 @@ size_t TechangeTableau::LitBlocConstantes(size_t i, bool ajout) {
     ++i;
   }
   (void)avant;
-  if (i < n && isLigneNumerique(donnees[i])) {
+  if (i < n && EstNumerique(donnees[i])) {
     LitLigneDonnees(true, donnees[i], (ajout ? c.ConstExp.Nbre : c.Const.Nbre) + NbrePrecConst);
     ++i;
   }
