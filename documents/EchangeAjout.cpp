@@ -140,8 +140,16 @@ int TechangeTableau::AjouteDonnees() {
     if (nbreLus > NbreVariabAlire) {
       for (size_t k = 0; k < noms.size(); ++k) {
         if (DecodeVariab[k] != grandeurInconnue || isPrecVariab[k]) continue;
-        // a "sigma_" of no known quantity is dropped, nothing is stored for it
-        if (noms[k].rfind("sigma_", 0) == 0) continue;
+        if (noms[k].rfind("sigma_", 0) == 0) {
+          // the uncertainties of the quantity named; a "sigma_" of no known quantity is dropped
+          const TcodeGrandeur x = IndexNom(noms[k].substr(6));
+          if (experimentale(x)) {
+            DecodeVariab[k] = x;
+            isPrecVariab[k] = true;
+            ++NbrePrecVariab;
+          }
+          continue;
+        }
         const TcodeGrandeur code = AjouteGrandeurExp(lecture::NomColonne(noms[k], static_cast<int>(k) + 1), Variable);
         if (code == grandeurInconnue) {
           tropDeColonnes = true;

@@ -94,8 +94,8 @@ void TechangeTableau::Vide() {
 void TechangeTableau::RazDecodage(bool document) {
   auto& c = ctx();
   for (int i = 0; i < NbreSlots; ++i) {
-    DecodeVariab[i] = i <= 100 ? (document ? i : c.VariabExp.index[i]) : grandeurInconnue;
-    DecodeConst[i] = i <= 100 ? c.ConstExp.index[i] : grandeurInconnue;
+    DecodeVariab[i] = i > 100 ? grandeurInconnue : document ? i : i < c.VariabExp.Nbre ? c.VariabExp.index[i] : grandeurInconnue;
+    DecodeConst[i] = i < c.ConstExp.Nbre && i <= 100 ? c.ConstExp.index[i] : grandeurInconnue;
   }
   isPrecVariab.fill(false);
   isPrecConst.fill(false);
