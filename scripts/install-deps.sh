@@ -22,6 +22,9 @@ PACKAGES=(
   poppler-utils
   # graph tests: the fixed font
   fonts-dejavu-core
+  # exchange tests: spreadsheet text written by a spreadsheet (reference files, exports read back) and the
+  # rich-text copies read back as text
+  libreoffice-calc-nogui unrtf
 )
 
 missing=()
