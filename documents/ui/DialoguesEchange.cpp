@@ -146,7 +146,10 @@ TAddPageExpDlg::TAddPageExpDlg(const std::vector<std::string>& actuelles, const 
     Grid->setItem(1, k, new QTableWidgetItem(k < static_cast<int>(lues.size()) ? qs(lues[k]) : QString()));
     Grid->setColumnWidth(k, 64);
   }
-  Grid->setFixedHeight(Grid->verticalHeader()->length() + 2 * Grid->frameWidth() + 18);
+  // the whole grid shown: the dialog takes its size from the names
+  Grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   OKbtn = new QPushButton(qs(MsgAjouterPage), this);
   OKbtn->setObjectName("OKbtn");
   OKbtn->setDefault(true);
@@ -157,7 +160,15 @@ TAddPageExpDlg::TAddPageExpDlg(const std::vector<std::string>& actuelles, const 
   auto* v = new QVBoxLayout(this);
   v->addWidget(Grid);
   v->addLayout(Boutons({OKbtn, AddBtn, escBtn}));
-  resize(std::max(560, Grid->verticalHeader()->width() + 64 * n + 40), sizeHint().height());
+  Grid->resizeColumnsToContents();
+  int largeur = Grid->verticalHeader()->sizeHint().width() + 2 * Grid->frameWidth() + 4;
+  for (int k = 0; k < n; ++k) {
+    Grid->setColumnWidth(k, std::max(64, Grid->columnWidth(k)));
+    largeur += Grid->columnWidth(k);
+  }
+  Grid->setMinimumWidth(largeur);
+  Grid->setMinimumHeight(2 * Grid->frameWidth() + 2 +
+                         2 * Grid->verticalHeader()->defaultSectionSize());
   connect(OKbtn, &QPushButton::clicked, this, [this] { done(Page); });
   connect(AddBtn, &QPushButton::clicked, this, [this] { done(Fichier); });
   connect(escBtn, &QPushButton::clicked, this, [this] { done(Abandon); });

@@ -1,6 +1,6 @@
 // A stand-in for an external acquisition program in the tests: it serves "<NAME>.ServeurDDE" in the per-user
 // folder of the channels, writes each macro line it receives to the file named by VEX_ACQ_JOURNAL, answers "OK",
-// and ends by itself after 30 seconds.
+// and ends on "QUIT" or by itself after 30 seconds.
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
           QFile f(journal);
           if (f.open(QIODevice::Append)) f.write(ligne);
           s->write("OK\n");
+          if (ligne.startsWith("QUIT")) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
       });
       QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
