@@ -53,7 +53,7 @@ protected:
     ResetContexte();
   }
   QString Rendu(const QString& nom) const {
-    return qEnvironmentVariableIsSet("VEX_RENDU") ? qEnvironmentVariable("VEX_RENDU") + "/" + nom
+    return qEnvironmentVariableIsSet("VEX_RENDU_DOSSIER") ? qEnvironmentVariable("VEX_RENDU_DOSSIER") + "/" + nom
                                                   : temp.filePath(nom);
   }
   // Runs socat as an independent client: the lines in, what the server answered out.
