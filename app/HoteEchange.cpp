@@ -112,6 +112,8 @@ void AjouteCommandes(TFVexmetraMain& p, TFormDDE& f) {
 QObject* CreeFormeEchange(TFVexmetraMain& principal) {
   auto* f = new TFormDDE;
   SetFormDDE(f);
+  // the host refers to the main window: it goes with the form
+  QObject::connect(f, &QObject::destroyed, [] { hoteEchange() = {}; });
   InstalleDialoguesEchange();
   RemplitHote(principal);
   AjouteCommandes(principal, *f);
