@@ -150,7 +150,7 @@ int TechangeTableau::AjouteDonnees() {
           }
           continue;
         }
-        const TcodeGrandeur code = AjouteGrandeurExp(lecture::NomColonne(noms[k], static_cast<int>(k) + 1), Variable);
+        const TcodeGrandeur code = lecture::AjouteColonne(noms[k], static_cast<int>(k) + 1, Variable);
         if (code == grandeurInconnue) {
           tropDeColonnes = true;
           continue;
@@ -238,7 +238,7 @@ bool TechangeTableau::AjouteColonnes() {
         TcodeGrandeur code = noms[k].empty() ? grandeurInconnue : IndexNom(noms[k]);
         bool nouveau = false;
         if (code == grandeurInconnue && !noms[k].empty()) {
-          code = AjouteGrandeurExp(lecture::NomColonne(noms[k], static_cast<int>(k) + 1), Variable);
+          code = lecture::AjouteColonne(noms[k], static_cast<int>(k) + 1, Variable);
           nouveau = code != grandeurInconnue;
           if (nouveau && !unites[k].empty()) c.grandeurs[code]->SetNomUnite(unites[k]);
           if (!nouveau) tropDeColonnes = true;

@@ -473,7 +473,7 @@ int TechangeTableau::CreeVariables(const std::vector<std::string>& noms, const s
         continue;
       }
     }
-    code = AjouteGrandeurExp(lecture::NomColonne(nom, static_cast<int>(k) + 1), genre);
+    code = lecture::AjouteColonne(nom, static_cast<int>(k) + 1, genre);
     if (code == grandeurInconnue) {
       // 100 quantities: the field is not stored
       decode[k] = grandeurInconnue;
@@ -720,7 +720,7 @@ bool TechangeTableau::LitFormatDef() {
       while (p < l.size() && l[p] != ' ' && l[p] != '"') unite += l[p++];
     }
     ++colonne;
-    const TcodeGrandeur code = AjouteGrandeurExp(lecture::NomColonne(nom, colonne), Variable);
+    const TcodeGrandeur code = lecture::AjouteColonne(nom, colonne, Variable);
     if (code == grandeurInconnue) {
       tropDeColonnes = true;
       continue;
@@ -926,7 +926,7 @@ size_t TechangeTableau::LitBlocConstantes(size_t i, bool ajout) {
         DecodeConst[k] = existant;
         continue;
       }
-      const TcodeGrandeur code = AjouteGrandeurExp(lecture::NomColonne(noms[k], static_cast<int>(k) + 1), Constante);
+      const TcodeGrandeur code = lecture::AjouteColonne(noms[k], static_cast<int>(k) + 1, Constante);
       DecodeConst[k] = code;
       if (code == grandeurInconnue) tropDeColonnes = true;
       else if (!unites[k].empty()) c.grandeurs[code]->SetNomUnite(unites[k]);

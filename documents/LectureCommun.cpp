@@ -5,6 +5,7 @@
 
 #include "data/Contexte.h"
 #include "data/Liaison.h"
+#include "data/TableGrandeurs.h"
 #include "formula/Compilation.h"
 #include "text/Utilitaires.h"
 
@@ -79,8 +80,16 @@ std::string NomColonne(const std::string& brut, int colonne) {
   essais.push_back("x" + numero);
   for (const auto& e : essais)
     if (NomLibre(e)) return e;
-  for (int k = 1;; ++k)
-    if (std::string e = "x" + numero + "_" + std::to_string(k); NomLibre(e)) return e;
+  // a bounded search: "x4_1" may be refused as long as x4 exists
+  for (int k = 1; k <= 200; ++k)
+    for (const char* lien : {"_", "n"})
+      if (std::string e = "x" + numero + lien + std::to_string(k); NomLibre(e)) return e;
+  return {};
+}
+
+TcodeGrandeur AjouteColonne(const std::string& brut, int colonne, TgenreGrandeur genre) {
+  const std::string nom = NomColonne(brut, colonne);
+  return nom.empty() ? grandeurInconnue : AjouteGrandeurExp(nom, genre);
 }
 
 bool Echec(std::string_view message) {

@@ -238,7 +238,7 @@ void TlecteurVOTable::Champ() {
       else if (Egal(v, "boolean")) type = Tcolonne::Booleen;
     }
   }
-  const TcodeGrandeur code = AjouteGrandeurExp(lecture::NomColonne(nom, k + 1), Variable);
+  const TcodeGrandeur code = lecture::AjouteColonne(nom, k + 1, Variable);
   if (code == grandeurInconnue) {
     avert_.maxGrandeurs = true;
     return;
