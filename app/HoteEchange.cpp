@@ -6,13 +6,10 @@
 #include <QMenu>
 #include <QTableView>
 #include <QToolBar>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <iterator>
 
 #include "app/VexMain.h"
+#include "app/options/Acquisition.h"
+#include "app/options/OptionsProgramme.h"
 #include "data/Contexte.h"
 #include "documents/ui/FormDDE.h"
 #include "model/ReglagesGraphe.h"
@@ -20,28 +17,16 @@
 
 namespace {
 
-// Until the settings' own check is here: an existing executable file, not the configuration tool; the last entry
-// gives its place when 13 are listed.
-bool AjouteProgAcquisition(const std::string& chemin) {
-  struct stat st {};
-  if (chemin.empty() || chemin.front() != '/' || stat(chemin.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      access(chemin.c_str(), X_OK) != 0)
-    return false;
-  std::string base = std::filesystem::path(chemin).stem().string();
-  for (char& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (base == "configvexmetra") return false;
-  auto& liste = dossiers().ListeProgAcquisition;
-  if (liste.size() >= 13) liste.erase(std::prev(liste.end()));
-  return liste.insert(chemin).second;
-}
-
 void RemplitHote(TFVexmetraMain& p) {
   auto& h = hoteEchange();
   h.ResetConfig = [] {
     if (crochetsPrincipal().ResetConfig) crochetsPrincipal().ResetConfig();
   };
   h.TracePoints = [] { reglagesGraphe().tracePointDefaut = 1; };
-  h.AjouteProgAcquisition = AjouteProgAcquisition;
+  // the settings' own checks: an existing executable file, never the configuration tool; the last one gives its
+  // place when 13 are listed
+  h.AjouteProgAcquisition = [](const std::string& chemin) { return AjouteAcquisitionRemplace(chemin); };
+  h.DataTrie = [] { return optionsProgramme().DataTrie; };
   h.VerifSauve = [&p] { return p.VerifSauve(); };
   h.FinOuvertureFichier = [&p](bool ok) { p.FinOuvertureFichier(ok); };
   h.SauveEtatCourant = [&p] {

@@ -25,6 +25,8 @@ PACKAGES=(
   # exchange tests: spreadsheet text written by a spreadsheet (reference files, exports read back) and the
   # rich-text copies read back as text
   libreoffice-calc-nogui unrtf
+  # desktop registration: the .desktop checker, the file-type database, the desktop's own file-type tool
+  desktop-file-utils shared-mime-info xdg-utils
 )
 
 missing=()
