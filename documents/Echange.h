@@ -119,7 +119,7 @@ public:
   void DecodeEntete(std::string_view ligne, std::vector<std::string>& noms, std::vector<std::string>& unites,
                     bool genere) const;
   bool LitLigneDonnees(bool constantes, std::string_view ligne, int nbre);
-  // A line of numbers (isLigneNumerique), quoted text cells allowed in CSV mode.
+  // A line of numbers (isLigneNumerique), quoted text cells allowed in CSV and TAB modes.
   bool EstNumerique(std::string_view ligne) const;
 
   TformatSepare avecTab = sBlanc;

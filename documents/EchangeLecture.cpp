@@ -171,7 +171,8 @@ bool LigneDeNombres(std::string_view l) {
       if (f == std::string_view::npos) return false;
       i = f;
     } else if (DansNombreSexa(c)) {
-      nombre = true;
+      // a line of signs and commas alone ("a","b" once its quoted fields are left out) holds no number
+      nombre = nombre || Chiffre(c);
     } else if (!DansSeparateurs(c)) {
       return false;
     }
@@ -196,8 +197,8 @@ void NomEtUnite(std::string champ, std::string& nom, std::string& unite) {
 }  // namespace
 
 bool TechangeTableau::EstNumerique(std::string_view ligne) const {
-  // spreadsheets quote their text cells: such a line of a CSV text is still a row
-  return isLigneNumerique(ligne) || (avecTab == sCSV && Contient(ligne, "\"") && LigneDeNombres(ligne));
+  // spreadsheets quote their text cells: such a line of a CSV or TAB text is still a row
+  return isLigneNumerique(ligne) || (avecTab != sBlanc && Contient(ligne, "\"") && LigneDeNombres(ligne));
 }
 
 void TechangeTableau::ChoixSeparateur() {
@@ -263,6 +264,9 @@ void TechangeTableau::DecodeEntete(std::string_view ligne, std::vector<std::stri
   Decoupe(ligne, avecTab == sTab ? '\t' : separateurCSV, avecTab == sCSV, champs);
   for (std::string& champ : champs) {
     if (noms.size() >= MaxNomsEntete) break;
+    // a spreadsheet's text cell in quotes: the quotes are not part of the name
+    if (avecTab == sTab && champ.size() >= 2 && champ.front() == '"' && champ.back() == '"')
+      champ = champ.substr(1, champ.size() - 2);
     if (avecTab == sTab) {
       if (const size_t p = champ.find(" in "); p != std::string::npos) {
         champ.replace(p, 4, "(");
