@@ -7,8 +7,8 @@ PACKAGES=(
   g++ cmake ninja-build ccache make pkg-config
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  # reference checks
-  python3 python3-numpy python3-scipy
+  # reference checks (astropy also ships the FITS files the FITS tests open; sox makes and decodes WAV fixtures)
+  python3 python3-numpy python3-scipy python3-astropy sox
   # benchmark references
   libmuparser-dev libfftw3-dev libgsl-dev
   # Qt libraries (platform/ and the windows); tests: user folders, pseudo-terminal pairs as serial ports
