@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -41,24 +42,74 @@ double demiHautDecimales(double x, int decimales) {
              : x;
 }
 
+// The power of ten of the first digit of x (not 0): with 17 digits the rounding never reaches the next power.
+int exposantDecimal(double x) {
+  char b[40];
+  const char* f = std::to_chars(b, b + sizeof b, x, std::chars_format::scientific, 16).ptr;
+  const char* p = std::find(static_cast<const char*>(b), f, 'e') + 1;
+  if (*p == '+') ++p;
+  int e = 0;
+  std::from_chars(p, f, e);
+  return e;
+}
+
+// x (finite, not 0) lies exactly halfway between two n-digit decimals.
+bool auMilieu(double x, int n) {
+  const int q = exposantDecimal(x) - n;  // power of ten of the first dropped digit
+  if (q < 0) return entierImpair(std::ldexp(x, -q));
+  if (q >= 22) return false;  // 5^(q+1) divides no odd double
+  const double w = std::ldexp(x, -q);
+  return entierImpair(w) && std::fmod(w, std::pow(5.0, q + 1)) == 0;
+}
+
 double demiHautChiffres(double x, int n) {
   if (x == 0 || !std::isfinite(x)) return x;
-  // the decimal exponent from log10 may be one off near powers of ten: try its neighbours too (moving a
-  // value that is no tie at the right place changes nothing)
-  int x0 = static_cast<int>(std::floor(std::log10(std::fabs(x))));
-  for (int e = x0 - 1; e <= x0 + 1; ++e) {
-    int q = e - n;  // power of ten of the first dropped digit
-    if (q < 0) {
-      double y = demiHautDecimales(x, -q - 1);
-      if (y != x) return y;
-    } else if (q < 22) {
-      double w = std::ldexp(x, -q);
-      if (entierImpair(w) && std::fmod(w, std::pow(5.0, q + 1)) == 0)
-        return std::nextafter(x, std::copysign(std::numeric_limits<double>::infinity(), x));
-    }
-  }
-  return x;
+  // only at the exponent of x itself: a tie looked for one decade away would move values that are none
+  return auMilieu(x, n) ? std::nextafter(x, std::copysign(std::numeric_limits<double>::infinity(), x)) : x;
 }
+
+// The shortest digits that read back x, as to_chars writes them in b (64 bytes, room left for copies of fixed
+// size, which cost less than exact ones): [-]d[.ddd]e±dd.
+struct Scientifique {
+  char b[64];
+  bool negatif;
+  const char* premier;  // the first digit
+  const char* suite;    // the digits after the point, up to e
+  const char* e;
+  int n;  // digits
+  int exposant;
+
+  explicit Scientifique(double x) {
+    const char* f = std::to_chars(b, b + 40, x, std::chars_format::scientific).ptr;
+    e = f - 4;
+    while (*e != 'e') --e;
+    exposant = 0;
+    for (const char* p = e + 2; p < f; ++p) exposant = exposant * 10 + (*p - '0');
+    if (e[1] == '-') exposant = -exposant;
+    negatif = b[0] == '-';
+    premier = b + (negatif ? 1 : 0);
+    suite = premier + 1 < e && premier[1] == '.' ? premier + 2 : premier + 1;
+    n = 1 + static_cast<int>(e - suite);
+  }
+  Scientifique(const Scientifique&) = delete;
+};
+
+// The same digits together.
+struct ChiffresCourts {
+  bool negatif;
+  char d[24];
+  int n;
+  int exposant;
+
+  explicit ChiffresCourts(double x) {
+    const Scientifique s(x);
+    negatif = s.negatif;
+    d[0] = *s.premier;
+    std::memcpy(d + 1, s.suite, 20);  // whole, then only the digits count
+    n = s.n;
+    exposant = s.exposant;
+  }
+};
 
 // A to_chars text split at its exponent: mantissa, and exponent (0 when there is none).
 struct TexteReel {
@@ -80,6 +131,37 @@ struct TexteReel {
       std::from_chars(d, f, exposant);
     }
   }
+  // What to_chars(general, precision) writes, from the digits already rounded to precision (trailing zeros
+  // allowed): fixed from 10^-4 up to the precision, else scientific; trailing zeros and a bare point dropped.
+  struct Arrondis {};
+  TexteReel(Arrondis, bool negatif, const char* d, int n, int exposant10, int precision) {
+    while (n > 1 && d[n - 1] == '0') --n;
+    char* c = b;
+    if (negatif) *c++ = '-';
+    if (exposant10 >= -4 && exposant10 < precision) {
+      if (exposant10 >= 0) {
+        for (int i = 0; i <= exposant10; ++i) *c++ = i < n ? d[i] : '0';
+        if (n > exposant10 + 1) {
+          *c++ = '.';
+          for (int i = exposant10 + 1; i < n; ++i) *c++ = d[i];
+        }
+      } else {
+        *c++ = '0';
+        *c++ = '.';
+        for (int i = 0; i < -exposant10 - 1; ++i) *c++ = '0';
+        for (int i = 0; i < n; ++i) *c++ = d[i];
+      }
+    } else {
+      *c++ = d[0];
+      if (n > 1) {
+        *c++ = '.';
+        for (int i = 1; i < n; ++i) *c++ = d[i];
+      }
+      avecExposant = true;
+      exposant = exposant10;
+    }
+    mantisse = std::string_view(b, static_cast<size_t>(c - b));
+  }
   // The significant digits of a scientific mantissa, without sign and point.
   std::string chiffres() const {
     std::string c;
@@ -89,6 +171,61 @@ struct TexteReel {
   }
   bool negatif() const { return !mantisse.empty() && mantisse.front() == '-'; }
 };
+
+// One unit more on the last of the n digits d, whose first is at the power of ten e.
+void UnDePlus(char* d, int n, int& e) {
+  int i = n - 1;
+  while (i >= 0 && d[i] == '9') d[i--] = '0';
+  if (i >= 0) {
+    ++d[i];
+  } else {
+    d[0] = '1';
+    ++e;
+  }
+}
+
+// The text of to_chars(general, n) of x after the tie rule, from the shortest digits that read back x when they
+// tell it. More of them than n: rounded to n they give it, unless they end exactly on a tie (n + 1 digits, the
+// last a 5), which an exact tie of x always shows, and no other value rounds differently from them. Fewer: up to
+// 15 digits, the nearest n-digit value is them, as half an ulp of a normal double is less than half a unit of
+// the 15th digit. x is not -0.
+TexteReel TexteChiffres(double x, int n) {
+  if (x != 0) {
+    const ChiffresCourts c(x);
+    const bool normal = std::fabs(x) >= std::numeric_limits<double>::min();
+    if (c.n > n ? !(c.n == n + 1 && c.d[n] == '5') : n <= 15 && normal) {
+      char d[24];
+      const int m = std::min(c.n, n);
+      std::copy(c.d, c.d + m, d);
+      int e = c.exposant;
+      if (c.n > n && c.d[n] >= '5') UnDePlus(d, n, e);
+      return TexteReel(TexteReel::Arrondis{}, c.negatif, d, m, e, n);
+    }
+    if (auMilieu(x, n)) {
+      // its n + 1 digits are exact; the last, a 5, goes away from zero (moving x by an ulp may go too far)
+      const TexteReel t(x, std::chars_format::scientific, n);
+      char d[24];
+      int m = 0;
+      for (char ch : t.mantisse)
+        if (ch >= '0' && ch <= '9' && m < n) d[m++] = ch;
+      int e = t.exposant;
+      UnDePlus(d, n, e);
+      return TexteReel(TexteReel::Arrondis{}, t.negatif(), d, n, e, n);
+    }
+  }
+  return TexteReel(x, std::chars_format::general, n);
+}
+
+// The UTF-8 bytes of n in superscripts at c; returns the end.
+char* exposantEnClair(char* c, int n) {
+  char b[16];
+  const char* f = std::to_chars(b, b + sizeof b, n).ptr;
+  for (const char* p = b; p != f; ++p) {
+    const std::string_view s = *p == '-' ? ExposantMoins : *p == '+' ? ExposantPlus : ChiffresExposant[*p - '0'];
+    for (char o : s) *c++ = o;
+  }
+  return c;
+}
 
 void ajoutePuissance(std::string& t, int exposant) {
   t += PuissanceDix;
@@ -230,47 +367,58 @@ int ValeurChiffre(char32_t c) {
 
 std::string IntToStrExposant(int n) {
   if (n == 0) return {};
-  char b[16];
-  char* f = std::to_chars(b, b + sizeof b, n).ptr;
-  std::string r;
-  for (const char* c = b; c != f; ++c) {
-    if (*c == '-') r += ExposantMoins;
-    else if (*c == '+') r += ExposantPlus;
-    else r += ChiffresExposant[*c - '0'];
-  }
-  return r;
+  char b[48];
+  return std::string(b, exposantEnClair(b, n));
 }
+
+namespace {
+// The text of formatChiffres at b (room for 96 bytes), x finite; returns its end.
+char* ecritChiffres(char* b, int n, double x) {
+  n = std::clamp(n, 1, 17);
+  const TexteReel t = TexteChiffres(x + 0.0, n);
+  std::memcpy(b, t.mantisse.data(), 32);  // whole, then only the mantissa counts
+  char* c = b + t.mantisse.size();
+  const char* p = static_cast<const char*>(std::memchr(b, '.', t.mantisse.size()));
+  const size_t point = p ? static_cast<size_t>(p - b) : std::string_view::npos;
+  if (point != std::string_view::npos) {
+    // leading sign and zeros are not significant digits
+    size_t cible = static_cast<size_t>(n) + 1;
+    if (b[0] == '-') cible += c - b > 1 && b[1] == '0' ? 2 : 1;
+    else if (b[0] == '0') ++cible;
+    while (static_cast<size_t>(c - b) < cible) *c++ = '0';
+    b[point] = separateur();
+  } else {
+    const int chiffres = static_cast<int>(c - b) - (b[0] == '-' ? 1 : 0);
+    if (n > chiffres) {
+      *c++ = separateur();
+      c = std::fill_n(c, n - chiffres, '0');
+    }
+  }
+  if (t.avecExposant) {
+    static constexpr char dix[] = "\u00B710";  // ·10
+    std::memcpy(c, dix, sizeof dix - 1);
+    c += sizeof dix - 1;
+    if (t.exposant != 0) c = exposantEnClair(c, t.exposant);
+  }
+  return c;
+}
+}  // namespace
 
 std::string formatChiffres(int n, double x) {
   if (!std::isfinite(x)) return {};
-  n = std::clamp(n, 1, 17);
-  TexteReel t(demiHautChiffres(x + 0.0, n), std::chars_format::general, n);
-  std::string r(t.mantisse);
-  size_t point = r.find('.');
-  if (point != r.npos) {
-    // leading sign and zeros are not significant digits
-    size_t cible = static_cast<size_t>(n) + 1;
-    if (r.front() == '-') cible += r.size() > 1 && r[1] == '0' ? 2 : 1;
-    else if (r.front() == '0') ++cible;
-    if (r.size() < cible) r.append(cible - r.size(), '0');
-    r[point] = separateur();
-  } else {
-    int chiffres = static_cast<int>(r.size()) - (r.front() == '-' ? 1 : 0);
-    if (n > chiffres) {
-      r += separateur();
-      r.append(static_cast<size_t>(n - chiffres), '0');
-    }
-  }
-  if (t.avecExposant) ajoutePuissance(r, t.exposant);
-  return r;
+  char b[96];
+  return std::string(b, ecritChiffres(b, n, x));
 }
 
 std::string formatChiffresComplet(int n, double x) {
-  std::string r = formatChiffres(n, x);
+  if (!std::isfinite(x)) return {};
+  char b[128];
+  char* c = ecritChiffres(b, n, x);
+  const std::string_view r(b, static_cast<size_t>(c - b));
   size_t longueur = nbreCaracteres(r);
   if (n > 0 && longueur <= static_cast<size_t>(n) && r.find(separateur()) != r.npos && r.find('E') == r.npos)
-    r.append(static_cast<size_t>(n) - longueur + 1, '0');
-  return r;
+    c = std::fill_n(c, static_cast<size_t>(n) - longueur + 1, '0');
+  return std::string(b, c);
 }
 
 std::string formatReel(double x) { return formatChiffresComplet(reglages().ChiffresSignif, x); }
@@ -367,12 +515,40 @@ std::string formatLongueDuree(double x) {
 std::string FloatToStrPoint(double x) {
   if (std::isnan(x)) return "NAN";
   if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
-  TexteReel t(x + 0.0, std::chars_format::scientific);  // shortest digits that read back the same
-  if (t.exposant >= -4 && t.exposant < 15) return fixeDepuisChiffres(t.negatif(), t.chiffres(), t.exposant);
-  std::string r(t.mantisse);
-  r += 'E';
-  ajouteEntier(r, t.exposant);
-  return r;
+  const Scientifique t(x + 0.0);  // the shortest digits that read back the same
+  char r[96];
+  char* c = r;
+  if (t.negatif) *c++ = '-';
+  const int exposant = t.exposant, n = t.n;
+  // fixed from 10^-4 to 10^14, else d.dddE±n
+  if (exposant < -4 || exposant >= 15) {
+    std::memcpy(c, t.premier, 24);
+    c += t.e - t.premier;
+    *c++ = 'E';
+    c = std::to_chars(c, r + sizeof r, exposant).ptr;
+    return std::string(r, c);
+  }
+  // the digits without the point, then zeros
+  char m[48];
+  m[0] = *t.premier;
+  std::memcpy(m + 1, t.suite, 24);
+  std::memset(m + n, '0', 24);
+  if (exposant >= 0) {
+    std::memcpy(c, m, 16);  // the integer part: exposant + 1 <= 15 digits
+    c += exposant + 1;
+    if (n > exposant + 1) {
+      *c++ = '.';
+      std::memcpy(c, m + exposant + 1, 24);
+      c += n - exposant - 1;
+    }
+  } else {
+    static constexpr char zeros[8] = {'0', '.', '0', '0', '0', '0', '0', '0'};
+    std::memcpy(c, zeros, 8);
+    c += 1 - exposant;
+    std::memcpy(c, m, 24);
+    c += n;
+  }
+  return std::string(r, c);
 }
 
 std::string FloatToStrPoint4(double x) {
