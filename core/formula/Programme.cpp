@@ -368,7 +368,7 @@ int TProgramme::compileIndice(Pelement e) {
   const Tcle cle{cLitIndice, etape, 0, e, 0};
   if (auto it = vus_.find(cle); it != vus_.end()) return it->second;
   Pelement i = e->IndexLigne;
-  Tinstruction x{.code = Tcode::LitIndice, .c = static_cast<int32_t>(indices_.size())};
+  Tinstruction x{.code = Tcode::LitIndice};
   auto quantite = [](Pelement f) { return f && f->TypeElement == Grandeur && f->Pvar; };
   if (quantite(i) || (i && i->TypeElement == Operateur && (i->CodeOp == u'+' || i->CodeOp == u'-') &&
                       quantite(i->OperG) && i->OperD && i->OperD->TypeElement == Nombre)) {
@@ -381,8 +381,9 @@ int TProgramme::compileIndice(Pelement e) {
     x.g = base->Pvar;
     ind.decalage = base == i ? 0 : i->OperD->Valeur;
   } else {
-    x.a = i ? compile(i) : constante(e->Numero);
+    x.a = i ? compile(i) : constante(e->Numero);  // a row read in another column is added first
   }
+  x.c = static_cast<int32_t>(indices_.size());
   indices_.push_back(ind);
   const int r = nouveau(x);
   vus_.emplace(cle, r);

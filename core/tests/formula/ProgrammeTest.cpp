@@ -159,6 +159,7 @@ TEST_F(Programme, IndexedRowsReadAsTheEvaluatorReadsThem) {
   x->coeffSI = 1e-3;
   const char* textes[] = {"x[i-1]+y", "x[i+1]*2-x[i]", "x[3]*k", "x[y]", "x[2*i-3]/x[i-1]", "IF(x[i-1]>0,x[i-1],y)",
                           "x[i-1]+x[i-1]", "x[i-0.5]", "y[i-1e400]", "PIECEWISE(x[i mod 3]<1,y,2)", "x[i mod 0]+1",
+                          "y[x[y]]", "y[0+x[i]]*x[i-1]",  // a row read in another column
                           // operations with operands that stay over the rows, chained on one value
                           "x[i-1]*k+1", "2-x[i-1]*k", "(x[i-1]-k)/3*k", "k/x[i]-1", "x[i]*1e308*10-g", "-x[i-1]*0"};
   const int n = static_cast<int>(X.size());
