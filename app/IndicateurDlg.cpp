@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/BoiteCouleur.h"
+#include "platform/BoiteCouleur.h"
 #include "app/MessagesApp.h"
 #include "base/Reglages.h"
 #include "base/Services.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "base/Reglages.h"
+#include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Compilation.h"
 #include "formula/Evaluation.h"
-#include "formula/Liaison.h"
 #include "formula/Programme.h"
 
 #ifdef VEX_HAVE_MUPARSER
@@ -114,7 +114,7 @@ void Recurrence_vex(benchmark::State& state) {
   prog.IndiceLigne(grandeur(cIndice));
   prog.Ajoute(p.recurrence.calcul);
   if (!prog.ParLignes()) std::abort();
-  prog.PrepareLignes();
+  prog.PrepareUneAUne();
   const std::vector<TVecteur*> colonnes = {p.u};
   const std::vector<int> premieres = {1};
   for (auto _ : state) {

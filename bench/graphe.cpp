@@ -1,11 +1,14 @@
-// Graph engine: a whole drawing of long curves at 1920 x 1080, and the autoscale of 32 full pages.
-// References: Qt's own polyline of the same vertices, numpy's nanmin/nanmax over the same values.
+// Graph engine: a whole drawing of long curves at 1920 x 1080, the autoscale of 32 full pages, and the nearest point
+// and curve under the mouse. References: Qt's own polyline of the same vertices, numpy's nanmin/nanmax over the same
+// values, numpy's vectorised pixel transform, Manhattan distance and argmin.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -158,8 +161,106 @@ print(best)
   for (auto _ : state) state.SetIterationTime(TempsPython(script));
 }
 
+// Pixel maps of an engine scaled on a 1920 x 1080 output, written for the numpy side.
+std::string Cartes(const TgrapheVex& g) {
+  std::string s;
+  for (double v : {g.monde[0].a, g.monde[0].b, g.monde[1].a, g.monde[1].b}) {
+    char tampon[64];
+    const auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
+    s += std::string(tampon, r.ptr) + ",";
+  }
+  return "a0, b0, a1, b1 = " + s + "\n";
+}
+
+// Mouse positions swept over the plot, one per call.
+Tpixel Souris(int k) { return {100 + (k * 37) % 1700, 100 + (k * 53) % 850}; }
+
+constexpr int Clics = 64;
+// The numpy side: the best of three passes over the clicks, in seconds per click.
+constexpr const char* MeilleurTempsParClic = R"(
+clics = [(100 + (k * 37) % 1700, 100 + (k * 53) % 850) for k in range(64)]
+best = 1e9
+for _ in range(3):
+    t = time.perf_counter()
+    for c in clics: proche(*c)
+    best = min(best, (time.perf_counter() - t) / len(clics))
+print(best)
+)";
+
+// The engine of the search benchmarks: one curve of 1,048,576 points, or 32 curves of 32,768 points of the current
+// page, scaled on a 1920 x 1080 output.
+void GrapheRecherche(TgrapheVex& g, bool pages) {
+  auto& d = donnees();
+  ctx().pageCourante = 1;
+  if (pages)
+    for (int p = 0; p < 32; ++p) g.AjouteCourbe(&d.t, &d.pages[p], 1, 32768, d.temps, nullptr, 1);
+  else
+    g.AjouteCourbe(&d.t, &d.sinus, 1, N, d.temps, nullptr, 1);
+  g.LimiteFenetre = {0, 0, 1920, 1080};
+  g.ChercheMonde();
+}
+
+void PointProche_vex(benchmark::State& state) {
+  TgrapheVex g;
+  GrapheRecherche(g, false);
+  int k = 0, trouves = 0;
+  for (auto _ : state) {
+    Tpixel s = Souris(k++ % Clics);
+    trouves += g.PointProche(s.x, s.y, 0, true, false) >= 0;
+  }
+  benchmark::DoNotOptimize(trouves);
+}
+void PointProche_ref(benchmark::State& state) {
+  TgrapheVex g;
+  GrapheRecherche(g, false);
+  const std::string script = "import time, numpy as np\n" + Cartes(g) + R"(
+i = np.arange(1 << 20)
+x, y = i * 1e-4, np.sin(i * 1e-3)
+def proche(cx, cy):
+    px, py = np.rint(a0 * x + b0), np.rint(a1 * y + b1)
+    d = np.abs(px - cx) + np.abs(py - cy)
+    j = int(np.argmin(d))
+    return j if d[j] < 64 else -1
+)" + std::string(MeilleurTempsParClic);
+  for (auto _ : state) state.SetIterationTime(TempsPython(script));
+}
+
+// 32 curves of 32,768 points, all of the current page: the search looks at every one.
+void CourbeProche_vex(benchmark::State& state) {
+  TgrapheVex g;
+  GrapheRecherche(g, true);
+  int k = 0, trouves = 0;
+  for (auto _ : state) {
+    Tpixel s = Souris(k++ % Clics);
+    trouves += g.CourbeProche(s.x, s.y) >= 0;
+  }
+  benchmark::DoNotOptimize(trouves);
+}
+void CourbeProche_ref(benchmark::State& state) {
+  TgrapheVex g;
+  GrapheRecherche(g, true);
+  const std::string script = "import time, numpy as np\n" + Cartes(g) + R"(
+i = np.arange(32768)
+x = i * 1e-4
+ys = [np.sin(i * 2e-3 + p * 0.1) * (1 + p * 0.05) for p in range(32)]
+def proche(cx, cy):
+    meilleure, dmin = -1, 64
+    dx = np.abs(np.rint(a0 * x + b0) - cx)
+    for p, y in enumerate(ys):
+        d = dx + np.abs(np.rint(a1 * y + b1) - cy)
+        j = int(np.argmin(d))
+        if d[j] < dmin: meilleure, dmin = p, d[j]
+    return meilleure
+)" + std::string(MeilleurTempsParClic);
+  for (auto _ : state) state.SetIterationTime(TempsPython(script));
+}
+
 }  // namespace
 
+BENCHMARK(PointProche_vex)->Name("PointProche/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(PointProche_ref)->Name("PointProche/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(CourbeProche_vex)->Name("CourbeProche/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(CourbeProche_ref)->Name("CourbeProche/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(DessinSinus_vex)->Name("DessinSinus/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(DessinSinus_ref)->Name("DessinSinus/ref")->Unit(benchmark::kMillisecond);
 BENCHMARK(DessinLissajous_vex)->Name("DessinLissajous/vex")->Unit(benchmark::kMillisecond);

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "base/Reglages.h"
+#include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Compilation.h"
 #include "formula/Derivation.h"
 #include "formula/EquaDiff.h"
 #include "formula/Evaluation.h"
 #include "formula/Incertitude.h"
-#include "formula/Liaison.h"
 #include "formula/Modele.h"
 #include "formula/Programme.h"
 
@@ -304,7 +304,7 @@ void ModelesCompile_vex(benchmark::State& state) {
     for (int m = 1; m <= 4; ++m) {
       Tmodele& mod = *ctx().fonctionTheorique[m];
       int pos = 0, lon = 0, fin = 0;
-      ParamInversable.fill(true);
+      ctx().ParamInversable.fill(true);
       if (!compileM(mod, lignes[m - 1], pos, lon)) std::abort();
       for (int k = 1; k <= ctx().NbreParamNormal(); ++k) Parametre(ParamNormal, k)->valeurCourante = 1;
       GenereM(mod, X, Y, 0, 2, false, fin);

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "data/Recalcul.h"
+#include "calc/Definitions.h"
+#include "calc/Recalcul.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Boucles.h"
-#include "formula/Definitions.h"
 
 #ifdef VEX_HAVE_GSL
 #include <gsl/gsl_errno.h>
@@ -20,16 +20,9 @@ namespace {
 
 void PreparePage(const std::vector<std::string>& lignes, double pas) {
   ResetContexte();
-  listeBoucle().Clear();
   AjoutePage();
-  for (const char* nom : {"x", "z"}) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, "", Variable, "");
-    AjouteGrandeur(g);
-  }
-  auto y0 = std::make_unique<Tgrandeur>();
-  y0->init("y0", "", Constante, "");
-  AjouteGrandeur(y0);
+  for (const char* nom : {"x", "z"}) AjouteGrandeurExp(nom, Variable);
+  AjouteGrandeurExp("y0", Constante);
   Tpage& page = ctx().page(1);
   page.SetNmes(MaxLignes);
   page.ValeurConst[2] = 1;

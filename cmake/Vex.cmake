@@ -41,6 +41,18 @@ function(vex_library target dir)
   endif()
 endfunction()
 
+# vex_link_check(<library>)
+# An executable made of every object of the static library and what it links: fails to link when an object of the
+# library needs a symbol defined only in a library that is not below it.
+function(vex_link_check lib)
+  get_target_property(type ${lib} TYPE)
+  if(NOT type STREQUAL "STATIC_LIBRARY")
+    return()
+  endif()
+  add_executable(${lib}_ladder ${PROJECT_SOURCE_DIR}/cmake/link_check.cpp)
+  target_link_libraries(${lib}_ladder PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+endfunction()
+
 # vex_tests(<target> <folder> LIBS <targets>... [LABELS <labels>...])
 # One GoogleTest executable from every .cpp in <folder>; each test case is registered with CTest.
 function(vex_tests target dir)
@@ -51,7 +63,8 @@ function(vex_tests target dir)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  # tests/<folder>, and core/tests for the helpers every test folder shares
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ${PROJECT_SOURCE_DIR}/core/tests)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "data/Codes.h"
+
 class TFichierTexte;
+class TlisteIndicateurs;
 
 // Texts of the document kept by windows.
 class ITextesDocument {
@@ -30,6 +33,8 @@ public:
   virtual bool FenetreModeleGlbExiste() const = 0;
   virtual std::vector<std::string> MemoModeleGlb() const = 0;
   virtual void SetMemoModeleGlb(std::vector<std::string> lignes) = 0;
+  // The quantities window compiles its memo and recomputes the pages (after calculations were imported).
+  virtual void Recompile() {}
 };
 
 // The texts in memory, the default until a window registers.
@@ -55,6 +60,48 @@ public:
   }
 };
 
+// An equivalence point of a page on the first graph of the variables graph, as documents hold it: the slope, the
+// point, the drawn segment, and the segment's screen coordinates.
+struct TequivalenceDocument {
+  double pente = 0, ve = 0, phe = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int x1i = 0, y1i = 0, x2i = 0, y2i = 0;
+};
+
+// What the document files need of the variables graph: its model options saved with the document and the
+// equivalence points of its first graph. The window sets its own at start-up; the default keeps the options in
+// memory and has no equivalence point.
+class IGrapheVariabDocument {
+public:
+  virtual ~IGrapheVariabDocument() = default;
+  // Menu item "&Pages indépendantes": each page keeps its own model ("MODELEPAGE").
+  virtual bool ModelePagesIndependantes() const = 0;
+  virtual void SetModelePagesIndependantes(bool independantes) = 0;
+  // Uncertainty ellipses and bars drawn ("ELLIPSE"); fits with uncertainties, chi-squared ("CHI2").
+  virtual bool AffIncertitude() const = 0;
+  virtual void SetAffIncertitude(bool affiche) = 0;
+  virtual bool AvecChi2() const = 0;
+  virtual void SetAvecChi2(bool avec) = 0;
+  // The equivalence points of page p (1..32), and one more read from a document.
+  virtual std::vector<TequivalenceDocument> Equivalences(TCodePage p) const = 0;
+  virtual void AjouteEquivalence(TCodePage p, const TequivalenceDocument& e) = 0;
+  // A document is about to be read into the emptied document: the animated parameters go back to their start.
+  virtual void AvantLecture() {}
+};
+
+class TGrapheVariabMemoire : public IGrapheVariabDocument {
+public:
+  bool modelePagesIndependantes = false, affIncertitude = false, avecChi2 = false;
+
+  bool ModelePagesIndependantes() const override { return modelePagesIndependantes; }
+  void SetModelePagesIndependantes(bool i) override { modelePagesIndependantes = i; }
+  bool AffIncertitude() const override { return affIncertitude; }
+  void SetAffIncertitude(bool a) override { affIncertitude = a; }
+  bool AvecChi2() const override { return avecChi2; }
+  void SetAvecChi2(bool a) override { avecChi2 = a; }
+  std::vector<TequivalenceDocument> Equivalences(TCodePage) const override { return {}; }
+  void AjouteEquivalence(TCodePage, const TequivalenceDocument&) override {}
+};
+
 // The window sections of a document, in the order they are written; each has its keyword after "£0 ".
 enum class TsectionFenetre { Fourier, FenetreTxt, GrapheVar, Euler, GrapheConst, Statistique };
 
@@ -77,3 +124,10 @@ void SetTextesDocument(ITextesDocument* textes);
 // Window sections: a window registers itself when created and withdraws (nullptr) when destroyed.
 void EnregistreSectionFenetre(TsectionFenetre section, ISectionFenetre* fenetre);
 ISectionFenetre* SectionFenetre(TsectionFenetre section);
+// The variables graph in force (nullptr gives back the in-memory default).
+IGrapheVariabDocument& grapheVariabDocument();
+void SetGrapheVariabDocument(IGrapheVariabDocument* graphe);
+// The program's list of colour indicators (the indicators dialog keeps it); a page's indicator is saved as its
+// position in the list. None until set: pages then save no indicator and read none.
+TlisteIndicateurs* listeIndicateursDocument();
+void SetListeIndicateursDocument(TlisteIndicateurs* liste);

@@ -7,8 +7,11 @@ PACKAGES=(
   g++ cmake ninja-build ccache make pkg-config
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  # reference checks (astropy also ships the FITS files the FITS tests open; sox makes and decodes WAV fixtures)
-  python3 python3-numpy python3-scipy python3-astropy sox
+  # reference checks (sox makes and decodes the WAV fixtures)
+  python3 python3-numpy python3-scipy python3-sympy python3-statsmodels python3-pandas sox
+  # reference data of the foreign readers: astropy's FITS and VOTable readers and its sample files; astropy and
+  # fitsverify also check the FITS files the writer makes
+  python3-astropy fitsverify
   # benchmark references
   libmuparser-dev libfftw3-dev libgsl-dev
   # Qt libraries (platform/ and the windows); tests: user folders, pseudo-terminal pairs as serial ports

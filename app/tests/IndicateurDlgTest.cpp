@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
-#include "app/BoiteCouleur.h"
+#include "platform/BoiteCouleur.h"
 #include "app/IndicateurDlg.h"
 #include "base/Reglages.h"
 #include "base/Services.h"

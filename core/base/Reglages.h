@@ -14,6 +14,8 @@ struct TReglagesCalcul {
   int OrdreFiltrage = 2;  // default count of the smoothings, 1..32
   int ChiffresSignif = 4;
   bool UniteParenthese = false;
+  // half-width of the teeth of the comb signal; a simulated page makes it half its step
+  double TolerancePeigne = 1.0;
   // spectra
   int FenetreFFT = 0;
   bool ComplementZero = false;

@@ -1,19 +1,18 @@
 #include "data/Contexte.h"
 
+#include <atomic>
 #include <chrono>
 
+#include "base/Essais.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "data/MessagesData.h"
 #include "data/TableGrandeurs.h"
-#include "formula/Boucles.h"
-#include "formula/Compilation.h"
+#include "text/Dossiers.h"
 
 namespace {
 std::unique_ptr<TContexte> gContexte;
-
-// Columns of the special quantities "f" (frequencies of the spectra) and "iPage".
-TVecteur gColonneFrequence, gColonneIndicePage;
+std::atomic<uint64_t> gGenerations{0};
 
 void PlaceSpeciale(TcodeGrandeur code, const std::string& nom, const std::string& unite, TgenreGrandeur genre,
                    const std::string& texte) {
@@ -33,10 +32,11 @@ void InitElementsConstants() {
   PlaceSpeciale(cIndicePage, "iPage", "", Constante, "Indice de page");
   PlaceSpeciale(cBrouillon, "", "", ConstanteGlb, "");
   PlaceSpeciale(cDeltaT, "Δt", "", Constante, "");
-  gColonneFrequence.assign(MaxLignes, NaN);
-  gColonneIndicePage.assign(MaxPages + 1, NaN);
-  ctx().grandeurs[cFrequence]->valeur = &gColonneFrequence;
-  ctx().grandeurs[cIndicePage]->valeur = &gColonneIndicePage;
+  auto& c = ctx();
+  c.ColonneFrequence.assign(MaxLignes, NaN);
+  c.ColonneIndicePage.assign(MaxPages + 1, NaN);
+  c.grandeurs[cFrequence]->valeur = &c.ColonneFrequence;
+  c.grandeurs[cIndicePage]->valeur = &c.ColonneIndicePage;
 }
 }  // namespace
 
@@ -67,7 +67,17 @@ void TtableGrandeurs::Vide() {
   vue_.fill(nullptr);
 }
 
-TContexte::TContexte() = default;
+TlisteBoucle::~TlisteBoucle() {
+  for (Pelement& e : elements_) LibereElement(e);
+}
+
+void TlisteBoucle::Clear() {
+  for (Pelement& e : elements_) LibereElement(e);
+  elements_.clear();
+  DansBoucle = false;
+}
+
+TContexte::TContexte() : Generation(++gGenerations) {}
 
 TContexte::~TContexte() {
   // Snapshots and pages first: they may hold quantities whose trees point at other quantities.
@@ -145,20 +155,18 @@ void RazDonnees() {
 }
 
 void FinDonnees() {
-  listeBoucle().Clear();  // its loop headers point at quantities of the table
   gContexte.reset();
   for (Pelement* e : {&elementZero, &elementUn, &elementDeux, &elementPi, &elementJ}) {
     delete *e;
     *e = nullptr;
   }
-  TVecteur().swap(gColonneFrequence);
-  TVecteur().swap(gColonneIndicePage);
 }
 
 void ResetContexte() {
   FinDonnees();
   resetReglages();
   resetServices();
-  ResetDrapeauxCompilation();
+  resetDossiers();
+  ResetEssais();
   InitDonnees();
 }

@@ -2,6 +2,7 @@
 // The process-wide tables of the document: quantities, parameters, pages, current page, undo stack, models.
 // One object, reachable from everywhere; tests start from a clean document with ResetContexte().
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,32 @@ private:
   std::array<Tgrandeur*, NbreSlots> vue_{};
 };
 
+// The loop elements (BoucleFor nodes) of the definition lines in the order of their headers; owns them.
+class TlisteBoucle {
+public:
+  TlisteBoucle() = default;
+  ~TlisteBoucle();
+  TlisteBoucle(const TlisteBoucle&) = delete;
+  TlisteBoucle& operator=(const TlisteBoucle&) = delete;
+  void Add(Pelement e) { elements_.push_back(e); }
+  Pelement Get(int i) const { return elements_[static_cast<size_t>(i)]; }
+  void Put(int i, Pelement e) { elements_[static_cast<size_t>(i)] = e; }
+  int Count() const { return static_cast<int>(elements_.size()); }
+  // Releases every element, closes any open block and empties the list.
+  void Clear();
+
+  bool DansBoucle = false;  // a loop block is open
+
+private:
+  std::vector<Pelement> elements_;
+};
+
+// Slots of the variables the models being integrated read.
+struct TlisteVariables {
+  std::array<TcodeGrandeur, NbreSlots * 4> code{};
+  int Nbre = 0;
+};
+
 struct TlisteIndex {
   std::array<TcodeGrandeur, NbreSlots> index;
   int Nbre = 0;
@@ -38,6 +65,10 @@ struct TlisteIndex {
 struct TContexte {
   TContexte();
   ~TContexte();
+
+  // Different for each context of the process: a cache kept outside it (one per thread) knows it belongs to an
+  // older document.
+  const uint64_t Generation;
 
   // quantities
   TtableGrandeurs grandeurs;
@@ -68,6 +99,19 @@ struct TContexte {
       fonctionSuperposeeGlb;
   int NbreModele = 0, NbreFonctionSuper = 0, NbreModeleGlb = 0, NbreFonctionSuperGlb = 0;
 
+  // uncertainties of the global parameters from the fit across pages (standard and 95 %)
+  std::array<double, MaxParam + 1> incertParamGlb{}, incert95ParamGlb{};
+
+  // compiler state
+  bool ContientAleatoire = false;    // a compiled formula calls RAND or NOISE
+  bool ParamHorsEnsemble = false;    // a formula used an existing parameter outside its allowed set
+  bool FonctionPagePermise = false;  // x(n) and PAGE(n) are allowed (page-calculation dialog)
+  bool ParamModeleVisibles = false;  // non-model formulas may use model parameters beyond those in use
+  // Inverse-parameter protocol of the model compilation (entries 1..10).
+  std::array<bool, MaxParam + 1> ParamInverse{}, ParamInversable{};
+  bool ParamInverseChange = false;
+  TlisteBoucle boucles;
+
   TpileSauvegarde pileSauvegarde;
   std::vector<std::string> TexteModelisation;
   std::vector<std::string> ListeConstAffichees;
@@ -95,6 +139,13 @@ struct TContexte {
 
   // a long computation runs: commands that change the document are refused
   bool calculEnCours = false;
+  // within a page's recalculation the uncertainties wait for its final pass
+  bool IncertitudeDifferee = false;
+
+  // columns of the special quantities "f" (frequencies of the spectra) and "iPage"
+  TVecteur ColonneFrequence, ColonneIndicePage;
+  // the variables that the models being integrated read, loaded at each stage's abscissa
+  TlisteVariables ListeVariables;
 
   Tpage& page(TCodePage p) { return *pages[p]; }
   Tpage* pageCouranteP() { return pageCourante > 0 ? pages[pageCourante].get() : nullptr; }
@@ -112,5 +163,6 @@ void InitDonnees();
 void RazDonnees();
 // Frees everything InitDonnees created.
 void FinDonnees();
-// A fresh process state for tests: the tables rebuilt, settings and services back to their defaults.
+// A fresh process state for tests: the tables rebuilt; settings, services, folders and test hooks back to their
+// defaults.
 void ResetContexte();

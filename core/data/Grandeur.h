@@ -6,8 +6,7 @@
 #include <string>
 
 #include "data/Codes.h"
-#include "formula/Element.h"
-#include "formula/UniteCalc.h"
+#include "data/Element.h"
 #include "numeric/Vecteur.h"
 #include "stats/Statistique.h"
 #include "units/Unite.h"
@@ -60,7 +59,7 @@ public:
   void Vide();
 };
 
-class Tgrandeur : public TuniteCalc {
+class Tgrandeur : public Tunite {
 public:
   Tgrandeur();
   ~Tgrandeur();

@@ -2,23 +2,23 @@
 
 #include <sys/stat.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
 
 #include "fileio/Codec8.h"
+#include "fileio/MessagesFichier.h"
 #include "fileio/ReelFichier.h"
 #include "text/Fichiers.h"
 #include "text/LectureNombre.h"
 #include "text/MessagesUtil.h"
 #include "text/Utilitaires.h"
 
-TFichierTexte FichierTexte;
-bool& FinFichier = FichierTexte.FinFichier;
-std::string& LigneLue = FichierTexte.LigneLue;
-
 namespace {
 constexpr std::size_t TailleTampon = 1 << 20;
+// Lines being written go to the file by blocks of about this size.
+constexpr std::size_t TailleBlocEcriture = 1 << 20;
 }
 
 TFichierTexte::~TFichierTexte() { Abandonne(); }
@@ -49,16 +49,25 @@ void TFichierTexte::OuvreTexte(std::string contenu) {
   FinFichier = false;
 }
 
-void TFichierTexte::OuvreEcriture(const std::string& nom) {
+bool TFichierTexte::OuvreEcriture(const std::string& nom) {
   Abandonne();
-  nomEcriture_ = nom;
   ecriture_ = true;
   CaracteresPerdus = 0;
+  sortie_.reserve(TailleBlocEcriture + (TailleBlocEcriture >> 2));
+  return cible_.Ouvre(nom);
+}
+
+void TFichierTexte::Vide() {
+  cible_.Ecrit(sortie_);
+  sortie_.clear();
 }
 
 bool TFichierTexte::Ferme(std::string* erreur) {
   bool ok = true;
-  if (ecriture_) ok = EcritFichierAtomique(nomEcriture_, sortie_, erreur);
+  if (ecriture_) {
+    Vide();
+    ok = cible_.Valide(erreur);
+  }
   Abandonne();
   return ok;
 }
@@ -73,7 +82,7 @@ void TFichierTexte::Abandonne() {
   std::vector<char>().swap(tampon_);
   std::string().swap(morceaux_);
   std::string().swap(sortie_);
-  nomEcriture_.clear();
+  cible_.Abandonne();
 }
 
 bool TFichierTexte::Remplit() {
@@ -152,12 +161,23 @@ void TFichierTexte::LitLigne(std::string& texte) {
   if (!FinFichier) FinFichier = Eof();
   std::string_view vue;
   bool lue = !FinFichier && LigneBrute(vue);
-  if (lue) {
-    DecodeCp1252(vue, texte);
-    // "£" saved as UTF-8 reads as "Â£": the section marker must still be found
-    if (texte.size() > 2 && texte.compare(0, 2, "\xC3\x82") == 0) texte.erase(0, 2);
-  }
-  TermineLecture(texte, lue);
+  if (lue) PrendLigne(vue, texte);
+  else TermineLecture(texte, false);
+}
+
+void TFichierTexte::PrendLigne(std::string_view octets, std::string& texte) {
+  DecodeCp1252(octets, texte);
+  // "£" saved as UTF-8 reads as "Â£": the section marker must still be found
+  if (texte.size() > 2 && texte.compare(0, 2, "\xC3\x82") == 0) texte.erase(0, 2);
+  LigneLue = texte;
+}
+
+bool TFichierTexte::LitOctets(std::string_view& octets) {
+  if (!FinFichier) FinFichier = Eof();
+  if (!FinFichier && LigneBrute(octets)) return true;
+  FinFichier = true;
+  LigneLue.clear();
+  return false;
 }
 
 void TFichierTexte::LitLigneAnsi(std::string& texte) {
@@ -181,11 +201,7 @@ void TFichierTexte::LitReel(double& x) {
     return;
   }
   vue.remove_prefix(d);
-  vue = vue.substr(0, vue.find_first_of(" \t"));
-  // the writer's own forms of infinities; "Nan" and any other text give NaN
-  if (vue == "+Inf" || vue == "Inf") x = HUGE_VAL;
-  else if (vue == "-Inf") x = -HUGE_VAL;
-  else x = StrToFloatPoint(vue);
+  x = LitReelItem(vue.substr(0, vue.find_first_of(" \t")));
   if (x == 1E-26) x = std::nan("");
 }
 
@@ -221,6 +237,18 @@ bool TFichierTexte::LitBooleen() {
   return !ligne.empty() && ligne[0] != '0';
 }
 
+int TFichierTexte::LitEntier() {
+  std::string ligne;
+  LitLigne(ligne);
+  std::string_view t = Rogne(ligne);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  int n = 0;
+  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+  if (t.empty() || ec != std::errc() || p != t.data() + t.size())
+    throw ELectureFichier(std::string(MsgErreurLectureFichier));
+  return n;
+}
+
 int32_t TFichierTexte::LitCouleur(int32_t defaut) {
   std::string ligne;
   LitLigne(ligne);
@@ -232,6 +260,7 @@ int32_t TFichierTexte::LitCouleur(int32_t defaut) {
 
 void TFichierTexte::EcritOctets(std::string_view octets) {
   if (!ecriture_) return;
+  if (sortie_.size() >= TailleBlocEcriture) Vide();
   std::size_t debut = sortie_.size();
   sortie_.append(octets);
   // a line break inside a text would shift every following line of its section
@@ -250,15 +279,6 @@ void TFichierTexte::EcritLigneAnsi(std::string_view texte) { EcritOctets(EncodeA
 void TFichierTexte::EcritEntier(long long n) { EcritOctets(std::to_string(n)); }
 
 void TFichierTexte::EcritReel(double x) { EcritOctets(FormatReelFichier(x)); }
-
-bool VerifEnteteFichier() { return FichierTexte.VerifEnteteFichier(); }
-void LitLigne(std::string& texte) { FichierTexte.LitLigne(texte); }
-void LitLigneAnsi(std::string& texte) { FichierTexte.LitLigneAnsi(texte); }
-void LitReel(double& x) { FichierTexte.LitReel(x); }
-double LitReelDefaut(double defaut) { return FichierTexte.LitReelDefaut(defaut); }
-bool LitBooleen() { return FichierTexte.LitBooleen(); }
-int32_t LitCouleur(int32_t defaut) { return FichierTexte.LitCouleur(defaut); }
-void EcritLigneAnsi(std::string_view texte) { FichierTexte.EcritLigneAnsi(texte); }
 
 int NbreItemSection(std::string_view ligne) {
   if (ligne.empty()) return 0;

@@ -1,13 +1,24 @@
 #pragma once
-// The line-oriented text files of the program (documents and the window sections written into them): one
-// process-wide open file, read and written a line at a time. Lines are written with CR LF and read with CR LF
-// or LF. Plain lines are Windows-1252; names, units and texts use the program's own 8-bit table (Codec8.h).
+// The line-oriented text files of the program (documents and the window sections written into them), read and
+// written a line at a time through one file object that each reader or writer owns and passes to the routines of
+// the sections. Lines are written with CR LF and read with CR LF or LF. Plain lines are Windows-1252; names,
+// units and texts use the program's own 8-bit table (Codec8.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/Fichiers.h"
+
+// A line that the format needs as a number does not read as one: the reader of a whole file catches it, stops
+// and says "Erreur de lecture du fichier", keeping what it read before.
+class ELectureFichier : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
 
 class TFichierTexte {
 public:
@@ -28,8 +39,9 @@ public:
   bool OuvreLecture(const std::string& nom, std::string* erreur = nullptr);
   // Reads the lines of a text held in memory.
   void OuvreTexte(std::string contenu);
-  // The lines are kept until Ferme, which saves them atomically: a failed save leaves the old file intact.
-  void OuvreEcriture(const std::string& nom);
+  // Lines go to a temporary file beside the target in blocks; Ferme renames it over the target, so a failed
+  // save leaves the old file intact. False when the temporary file cannot be made (Ferme then fails too).
+  bool OuvreEcriture(const std::string& nom);
   // Closes; for a file being written, false (and the French message) when it could not be saved.
   bool Ferme(std::string* erreur = nullptr);
   // Drops a file being written without touching the target.
@@ -50,6 +62,14 @@ public:
   double LitReelDefaut(double defaut);
   // False for an empty line or one that starts with '0'.
   bool LitBooleen();
+  // A whole integer alone on its line (blanks around allowed); ELectureFichier when it is not one or is beyond
+  // the range of int.
+  int LitEntier();
+  // The next line as its bytes, without its end: the view lasts until the next read. LigneLue is left alone;
+  // false (FinFichier set, LigneLue emptied) at the end of the file.
+  bool LitOctets(std::string_view& octets);
+  // Takes bytes read by LitOctets as the line read, decoded as LitLigne would (LigneLue and texte).
+  void PrendLigne(std::string_view octets, std::string& texte);
   // A colour: the real of the line rounded, its low 24 bits; the default when it is not a number.
   int32_t LitCouleur(int32_t defaut);
 
@@ -64,6 +84,7 @@ public:
   void EcritOctets(std::string_view octets);
 
 private:
+  void Vide();
   bool Remplit();
   bool LigneBrute(std::string_view& vue);
   void TermineLecture(std::string& texte, bool lue);
@@ -76,23 +97,9 @@ private:
   std::vector<char> tampon_;
   std::size_t debut_ = 0, fin_ = 0;
   std::string morceaux_;
-  std::string nomEcriture_;
+  TEcritureAtomique cible_;
   std::string sortie_;
 };
-
-extern TFichierTexte FichierTexte;
-extern bool& FinFichier;
-extern std::string& LigneLue;
-
-// The same routines on FichierTexte.
-bool VerifEnteteFichier();
-void LitLigne(std::string& texte);
-void LitLigneAnsi(std::string& texte);
-void LitReel(double& x);
-double LitReelDefaut(double defaut);
-bool LitBooleen();
-int32_t LitCouleur(int32_t defaut);
-void EcritLigneAnsi(std::string_view texte);
 
 // The count of a section line: the digits after its first character ("&12 TEXTE" gives 12); 0 without digits.
 int NbreItemSection(std::string_view ligne);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "text/LectureNombre.h"
+
 void AjouteReelFichier(std::string& ligne, double x) {
   if (std::isnan(x)) {
     ligne.append(20, ' ').append("Nan");
@@ -33,4 +35,35 @@ std::string FormatReelFichier(double x) {
   std::string s;
   AjouteReelFichier(s, x);
   return s;
+}
+
+double LitReelItem(std::string_view item) {
+  if (item.empty()) return std::nan("");
+  const char c = item.front();
+  if (c == '+' || c == '-' || c == 'I' || c == 'N') {
+    if (item == "+Inf" || item == "Inf") return HUGE_VAL;
+    if (item == "-Inf") return -HUGE_VAL;
+    if (item == "Nan") return std::nan("");
+  }
+  // the writer's own form reads without a copy; anything else as typed reals of files are
+  if (item.find(',') == std::string_view::npos && c != '+') {
+    double x = 0;
+    auto [p, ec] = std::from_chars(item.data(), item.data() + item.size(), x, std::chars_format::general);
+    if (ec == std::errc() && p == item.data() + item.size() && std::isfinite(x)) return x;
+  }
+  return StrToFloatPoint(item);
+}
+
+int LitRangee(std::string_view ligne, double* valeurs, int max) {
+  int n = 0;
+  const char* p = ligne.data();
+  const char* const fin = p + ligne.size();
+  while (n < max) {
+    while (p != fin && (*p == ' ' || *p == '\t')) ++p;
+    if (p == fin) break;
+    const char* debut = p;
+    while (p != fin && *p != ' ' && *p != '\t') ++p;
+    valeurs[n++] = LitReelItem(std::string_view(debut, static_cast<std::size_t>(p - debut)));
+  }
+  return n;
 }

@@ -8,3 +8,10 @@
 // "Nan", infinities as 19 blanks and "+Inf" or "-Inf".
 std::string FormatReelFichier(double x);
 void AjouteReelFichier(std::string& ligne, double x);
+
+// One item of a value row or of a real line: the writer's "Nan", "+Inf" and "-Inf" (and "Inf"), else a real with
+// '.' or ',' as decimal separator; NaN when unreadable.
+double LitReelItem(std::string_view item);
+// Splits a row at blanks and tabs (runs count as one) and reads its first items into valeurs, at most max;
+// gives the number of items the row holds, up to max.
+int LitRangee(std::string_view ligne, double* valeurs, int max);

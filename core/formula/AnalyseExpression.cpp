@@ -3,11 +3,11 @@
 #include <bitset>
 
 #include "data/Contexte.h"
-#include "data/Recalcul.h"
+#include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
+#include "data/TexteParametres.h"
 #include "formula/Compilation.h"
 #include "formula/Derivation.h"
-#include "formula/Liaison.h"
 #include "text/FormatNombre.h"
 
 namespace {
@@ -200,7 +200,7 @@ std::string TexteOperateur(Pelement e) {
       const Tgrandeur* p = e->OperD->TypeElement == Grandeur ? e->OperD->Pvar : nullptr;
       if (EstParametreModele(p)) {
         const int k = IndexParametre(p);
-        if (k >= 1 && k <= MaxParam && ParamInverse[k]) return g + "/" + d;
+        if (k >= 1 && k <= MaxParam && ctx().ParamInverse[k]) return g + "/" + d;
       }
       return g + "·" + d;
     }

@@ -1,8 +1,8 @@
 // Calls of the column functions: names, argument forms and the rules that keep some of them alone.
-#include "formula/Analyse.h"
-#include "formula/Liaison.h"
-#include "formula/MessagesFormule.h"
+#include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
+#include "formula/Analyse.h"
+#include "formula/MessagesFormule.h"
 
 namespace {
 bool Isolee(TCodeFonctionGlb code) {
@@ -81,7 +81,7 @@ bool EtatCompilation::AppelFonctionGlb() {
     noeud(code, nullptr, nullptr, nullptr, f.addrY, nullptr);
     return true;
   }
-  if (code == FonctionPage && !FonctionPagePermise) Echec(MsgPageNonPermise);
+  if (code == FonctionPage && !ctx().FonctionPagePermise) Echec(MsgPageNonPermise);
   MotSuivant();
   Requiert(U'(', MsgManqueParOuvrante);
   switch (code) {

@@ -10,21 +10,6 @@
 
 inline constexpr const char* MsgSyntaxeBoucle = "Syntaxe de boucle for i:=exp to exp do";
 
-TlisteBoucle::~TlisteBoucle() {
-  for (Pelement& e : elements_) LibereElement(e);
-}
-
-void TlisteBoucle::Clear() {
-  for (Pelement& e : elements_) LibereElement(e);
-  elements_.clear();
-  DansBoucle = false;
-}
-
-TlisteBoucle& listeBoucle() {
-  static TlisteBoucle liste;
-  return liste;
-}
-
 namespace {
 // The operator characters of formulas, each a token of its own ("≤" and "≥" are not formed here).
 bool isOperateurBoucle(char32_t c) { return dansEnsemble(U"()*+,-./<=>[]^\u00B7\u2219\u22C5\u2264\u2265", c); }
@@ -197,7 +182,7 @@ bool CompileBoucle(const std::string& texte, int& posErreur, int& LongErreur) {
     s.MotSuivant();
     if (!s.mot.empty() && !s.MotEgal("BEGIN")) Echec(MsgSyntaxeBoucle);
     listeBoucle().Add(E.release());
-    DansBoucle = true;
+    listeBoucle().DansBoucle = true;
     return true;
   } catch (const ECompile& err) {
     c.MessageErreur = err.what();
@@ -208,6 +193,6 @@ bool CompileBoucle(const std::string& texte, int& posErreur, int& LongErreur) {
 bool FinBoucle() {
   TlisteBoucle& l = listeBoucle();
   if (l.Count() > 0) l.Get(l.Count() - 1)->VarEnd = ctx().NbGrandeurs;
-  DansBoucle = false;
+  l.DansBoucle = false;
   return true;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/Codes.h"
-#include "formula/Element.h"
+#include "data/Element.h"
 
 class Tfonction;
 
@@ -15,17 +15,8 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// Flags of the compiler. ContientAleatoire and ParamHorsEnsemble are cleared by the preparation of a compilation.
-extern bool ContientAleatoire;    // a compiled formula calls RAND or NOISE
-extern bool ParamHorsEnsemble;    // a formula used an existing parameter outside its allowed set
-extern bool FonctionPagePermise;  // x(n) and PAGE(n) are allowed (page-calculation dialog)
-extern bool ParamModeleVisibles;  // non-model formulas may use model parameters beyond those in use
-extern bool DansBoucle;           // a loop block is open
-// Inverse-parameter protocol of the model compilation (entries 1..10).
-extern std::array<bool, MaxParam + 1> ParamInverse, ParamInversable;
-extern bool ParamInverseChange;
-// Back to the start-up values (a new process state for tests).
-void ResetDrapeauxCompilation();
+// The compiler's flags (ContientAleatoire, ParamInverse, ...) live in the context; ContientAleatoire and
+// ParamHorsEnsemble are cleared by the preparation of a compilation.
 
 // Compiles f.expression into f.calcul, reading the allowed set from f.depend and leaving there the codes read.
 // On failure: false, f.calcul nil, MessageErreur set, posErreur (1-based, in characters) and LongErreur on the

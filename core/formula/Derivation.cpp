@@ -5,8 +5,8 @@
 
 #include "base/Reglages.h"
 #include "data/Contexte.h"
+#include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
-#include "formula/Liaison.h"
 
 namespace {
 using enum TCodeFonction;

@@ -2,7 +2,7 @@
 // Symbolic derivatives of compiled trees: partial derivatives of models with respect to their parameters, the
 // derivative of an equation with respect to its unknown, and the sensitivity equations of differential models.
 #include "data/Codes.h"
-#include "formula/Element.h"
+#include "data/Element.h"
 
 class Tfonction;
 class Tgrandeur;

@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "data/Contexte.h"
+#include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Evaluation.h"
-#include "formula/Liaison.h"
 #include "formula/Programme.h"
-
-TlisteVariables ListeVariables;
 
 namespace {
 constexpr double nan_ = std::numeric_limits<double>::quiet_NaN();
@@ -305,6 +303,7 @@ void oublieModeleEuler(Pelement e) {
 
 void ListeVariablesModele(int m1, int m2) {
   auto& c = ctx();
+  TlisteVariables& ListeVariables = c.ListeVariables;
   ListeVariables.Nbre = 0;
   for (int m = std::max(m1, 1); m <= std::min(m2, 4); ++m) {
     const Tmodele* mod = c.fonctionTheorique[m].get();
@@ -320,6 +319,7 @@ void ListeVariablesModele(int m1, int m2) {
 
 void PositionneX(Tpage& page, double x) {
   auto& c = ctx();
+  const TlisteVariables& ListeVariables = c.ListeVariables;
   Tgrandeur* abscisse = c.grandeurs[0];
   if (abscisse) abscisse->valeurCourante = x;
   if (ListeVariables.Nbre == 0) return;

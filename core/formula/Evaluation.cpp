@@ -6,8 +6,8 @@
 
 #include "base/Reglages.h"
 #include "data/Contexte.h"
+#include "data/Liaison.h"
 #include "formula/FonctionsGlb.h"
-#include "formula/Liaison.h"
 #include "formula/MessagesFormule.h"
 
 bool Entier32(double x, int32_t& n) {

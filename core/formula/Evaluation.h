@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "formula/Element.h"
+#include "data/Element.h"
 
 // Operand of the integer operators: rounded to 64 bits (ties to even), then its low 32 bits; false beyond the 64-bit
 // range.

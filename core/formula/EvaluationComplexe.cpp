@@ -9,8 +9,8 @@
 
 #include "base/Reglages.h"
 #include "data/Contexte.h"
+#include "data/Liaison.h"
 #include "formula/Evaluation.h"
-#include "formula/Liaison.h"
 #include "formula/MessagesFormule.h"
 #include "numeric/Noyaux.h"
 #include "numeric/Vecteur.h"
@@ -273,7 +273,7 @@ struct EvaluationBloc {
 bool CalculComplexeBloc(Pelement e, const std::vector<TVariableBloc>& variables, int nombre, double* reel,
                         double* imag) {
   if (!e || nombre < 1 || nombre > TailleBlocComplexe) return false;
-  static Ardoise ardoise;
+  thread_local Ardoise ardoise;  // scratch kept between calls, one per thread
   EvaluationBloc b{variables, nombre, ardoise};
   try {
     Bloc v;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "formula/Element.h"
+#include "data/Element.h"
 #include "numeric/Complexe.h"
 
 inline constexpr const char* MsgDivisionEntiere = "Division entière par zéro";

@@ -9,9 +9,9 @@
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "data/Contexte.h"
+#include "data/Liaison.h"
 #include "formula/Evaluation.h"
 #include "formula/EvaluationComplexe.h"
-#include "formula/Liaison.h"
 #include "numeric/Noyaux.h"
 #include "numeric/Vecteur.h"
 #include "signal/Derivees.h"
@@ -512,6 +512,7 @@ double Bout(const TVecteur& X, double y0, double y1, int r0, int r1, double u, b
 // The integrand's values on the page and their running trapezoid sums, built at row 0 and used while the rows
 // follow one another: a row-by-row column then costs one pass instead of one pass per row.
 struct CacheIntegrale {
+  uint64_t generation = 0;  // of the context whose tree and column these are
   Pelement noeud = nullptr;
   const TVecteur* colonne = nullptr;
   int N = 0, derniere = -1;
@@ -521,8 +522,9 @@ struct CacheIntegrale {
   std::vector<int> mauvais;  // running count of trapezoids that are not finite
   double a = nan_, b = nan_, resultat = nan_;
 };
-std::array<CacheIntegrale, 4> gCaches;
-int gProchainCache = 0;
+// One set per thread: formulas may be computed off the main thread.
+thread_local std::array<CacheIntegrale, 4> gCaches;
+thread_local int gProchainCache = 0;
 
 void Limites(const TVecteur& X, int N, bool trie, double a, double b, int& i, int& j) {
   if (trie) {
@@ -562,6 +564,7 @@ CacheIntegrale& Prepare(Pelement e, const Tgrandeur& v, int N, double facteur) {
     c = &gCaches[gProchainCache];
     gProchainCache = (gProchainCache + 1) % static_cast<int>(gCaches.size());
   }
+  c->generation = ctx().Generation;
   c->noeud = e;
   c->colonne = v.valeur;
   c->N = N;
@@ -601,9 +604,10 @@ double IntegraleBornee(Pelement e) {
     }
     const double facteur = reglages().UniteSI && v->coeffSI != 1 ? v->coeffSI : 1.0;
     CacheIntegrale* c = nullptr;
+    const uint64_t generation = ctx().Generation;
     for (auto& k : gCaches)
-      if (k.noeud == e && k.colonne == v->valeur && k.N == N && k.facteur == facteur && ligne >= 1 &&
-          (ligne == k.derniere || ligne == k.derniere + 1))
+      if (k.generation == generation && k.noeud == e && k.colonne == v->valeur && k.N == N && k.facteur == facteur &&
+          ligne >= 1 && (ligne == k.derniere || ligne == k.derniere + 1))
         c = &k;
     if (!c) {
       garde.Marche();

@@ -1,7 +1,7 @@
 #pragma once
 // Column functions of the formula language: page-wide aggregates cached at row 0, per-row functions of the
 // columns (derivative at a point, bounded integrals, equation solving) and the probability laws.
-#include "formula/Element.h"
+#include "data/Element.h"
 
 // Value of a column-function node at the row loaded in the quantities (the page form x(n) excepted).
 double ValeurFonctionGlb(Pelement e);
@@ -10,5 +10,6 @@ double ValeurFonctionGlb(Pelement e);
 void AffecteValeurFrequence(int k);
 // Rows of the page being computed (the "Npoints" quantity that the binding sets).
 int NmesCourant();
-// Forgets the cached running sums of the bounded integrals (a document change between two sweeps).
+// Forgets this thread's cached running sums of the bounded integrals (a document change between two sweeps); a
+// new context makes them stale by itself.
 void OublieCacheIntegrales();

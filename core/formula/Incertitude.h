@@ -3,7 +3,7 @@
 // uncertainty of a quantity at the current row.
 #include <vector>
 
-#include "formula/Element.h"
+#include "data/Element.h"
 
 class Tgrandeur;
 

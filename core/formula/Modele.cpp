@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "base/Reglages.h"
+#include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Analyse.h"
 #include "formula/AnalyseExpression.h"
 #include "formula/Compilation.h"
 #include "formula/Evaluation.h"
-#include "formula/Liaison.h"
 #include "formula/MessagesFormule.h"
 #include "stats/Statistique.h"
 
@@ -50,8 +50,8 @@ void InverseDiviseurs(Pelement e) {
         int a, b;
         estParametreModele(e->OperD, a);
         estParametreModele(e->OperG, b);
-        if (e->CodeOp == u'/' && a != grandeurInconnue && ParamInversable[a]) {
-          ParamInverse[a] = true;
+        if (e->CodeOp == u'/' && a != grandeurInconnue && ctx().ParamInversable[a]) {
+          ctx().ParamInverse[a] = true;
           e->CodeOp = u'*';
           InverseDiviseurs(e->OperG);
         } else {
@@ -254,11 +254,11 @@ std::u32string MajusculesAscii(std::u32string texte) {
 
 void AbandonneInverse(int n) {
   if (n < 1 || n > MaxParam) return;
-  if (ParamInverse[n]) {
-    ParamInverse[n] = false;
-    ParamInverseChange = true;
+  if (ctx().ParamInverse[n]) {
+    ctx().ParamInverse[n] = false;
+    ctx().ParamInverseChange = true;
   }
-  ParamInversable[n] = false;
+  ctx().ParamInversable[n] = false;
 }
 
 bool compileM(Tmodele& m, const std::string& ligne, int& posErreur, int& LongErreur) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/Codes.h"
-#include "formula/Element.h"
+#include "data/Element.h"
 #include "numeric/Vecteur.h"
 
 class Tmodele;

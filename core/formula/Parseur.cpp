@@ -2,26 +2,12 @@
 #include <cmath>
 
 #include "base/Reglages.h"
+#include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Analyse.h"
-#include "formula/Liaison.h"
+#include "formula/Boucles.h"
 #include "formula/MessagesFormule.h"
 #include "text/LectureNombre.h"
-
-bool ContientAleatoire = false;
-bool ParamHorsEnsemble = false;
-bool FonctionPagePermise = false;
-bool ParamModeleVisibles = false;
-bool DansBoucle = false;
-std::array<bool, MaxParam + 1> ParamInverse{}, ParamInversable{};
-bool ParamInverseChange = false;
-
-void ResetDrapeauxCompilation() {
-  ContientAleatoire = ParamHorsEnsemble = FonctionPagePermise = ParamModeleVisibles = DansBoucle = false;
-  ParamInverse.fill(false);
-  ParamInversable.fill(false);
-  ParamInverseChange = false;
-}
 
 namespace {
 using enum TCodeFonction;
@@ -210,7 +196,7 @@ bool EtatCompilation::FonctionScalaire() {
   const int avant = nbPile;
   Parenthese();
   if (complexe) contexteComplexe = false;
-  if (code == aleatoire || code == CodeBruit) ContientAleatoire = true;
+  if (code == aleatoire || code == CodeBruit) ctx().ContientAleatoire = true;
   if (nbPile == avant) Echec(MsgErreurInterne);
   Empile(NouvelleFonction(code, Depile().release()));
   return true;
@@ -310,7 +296,7 @@ void EtatCompilation::Indice(Tgrandeur* g, bool parametre) {
 void EtatCompilation::ReferenceParametre(TgenreGrandeur genre, int k, bool testPermis, bool avecIndice) {
   const TcodeGrandeur code = CodeParam(genre, k);
   if (code == grandeurInconnue) Echec(MsgErreurInterne);
-  if (testPermis && !permis.test(code)) ParamHorsEnsemble = true;
+  if (testPermis && !permis.test(code)) ctx().ParamHorsEnsemble = true;
   MotSuivant();
   f.depend.set(code);
   permis.set(code);
@@ -340,7 +326,7 @@ void EtatCompilation::Nom() {
     Empile(NouvelleGrandeur(g));
     if (EstOperateur(U'[')) Indice(g, false);
     if (EstOperateur(U'(')) {
-      if (!FonctionPagePermise) Echec(MsgPageNombre);
+      if (!ctx().FonctionPagePermise) Echec(MsgPageNombre);
       if (g->genreG == ConstanteGlb) Echec(MsgHorsVariables);
       const int avant = nbPile;
       Parenthese();
@@ -382,7 +368,7 @@ void EtatCompilation::Nom() {
     ReferenceParametre(GenreParam, n, false, false);
     return;
   }
-  if (ParamModeleVisibles && GenreParam == ParamNormal) {
+  if (ctx().ParamModeleVisibles && GenreParam == ParamNormal) {
     for (int k = c.NbreParamNormal() + 1; k <= MaxParam; ++k)
       if (c.parametres[ParamNormal - ParamGlb][k]->nom == nom) {
         ReferenceParametre(ParamNormal, k, false, false);
@@ -474,7 +460,7 @@ bool compileF(Tfonction& f, int& posErreur, int& LongErreur, bool Ajuste, Tgenre
     e.permis.set(cNpoints);
     e.permis.set(cIndicePage);
     if (ctx().genreAcquisition == 5) e.permis.set(cDeltaT);
-    if (DansBoucle || IndexNom("i") == cIndice) e.permis.set(cIndice);
+    if (listeBoucle().DansBoucle || IndexNom("i") == cIndice) e.permis.set(cIndice);
     if (ordreEqua == 1 || ordreEqua == 2) {
       y0 = Ajuste && !reglages().AjusteOrigine ? f.addrY : ValeurInitiale(e, f.addrY, Ajuste);
       if (ordreEqua == 2) yp0 = ValeurInitiale(e, f.addrYp, Ajuste);

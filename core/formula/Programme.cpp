@@ -10,6 +10,7 @@
 #include "data/Grandeur.h"
 #include "formula/Evaluation.h"
 #include "formula/MessagesFormule.h"
+#include "numeric/Noyaux.h"
 #include "numeric/Vecteur.h"
 
 namespace {
@@ -459,11 +460,26 @@ void Lignes(double* o, const TVecteur* col, double coeff, int debut, int n) {
 }
 }  // namespace
 
-void TProgramme::calculeLignes(const Tinstruction& x, int debut, int n) {
+void TProgramme::calculeLignes(size_t i, int debut, int n) {
+  const Tinstruction& x = code_[i];
   // the rows of a register (b and c are registers only for the operators and selections)
   auto R = [this](int k) { return &bloc_[static_cast<size_t>(k) * TailleBloc]; };
   double* o = R(x.dest);
   const double* a = R(x.a);
+  if (const int j = jumeau_[i]; j != -1) {
+    if (j == -2) return;  // computed with its twin
+    const bool sinus = x.f == AdresseFonction[TCodeFonction::sinus];
+    double* s = sinus ? o : R(code_[j].dest);
+    double* c = sinus ? R(code_[j].dest) : o;
+    for (int l = 0; l < n; ++l) {
+      if (valide(a[l])) {
+        SinusCosinusAngle(a[l], s[l], c[l]);
+      } else {
+        s[l] = c[l] = nan_;
+      }
+    }
+    return;
+  }
   switch (x.code) {
     case Tcode::Lit:
     case Tcode::LitIncert: {
@@ -528,7 +544,7 @@ void TProgramme::calculeLignes(const Tinstruction& x, int debut, int n) {
   }
 }
 
-void TProgramme::PrepareLignes() {
+void TProgramme::PrepareUneAUne() {
   // the readers of each register, results included
   std::vector<int> lecteurs(reg_.size(), 0);
   for (const Tinstruction& x : code_) {
@@ -653,7 +669,7 @@ void TProgramme::PrepareLignes() {
 }
 
 double TProgramme::ExecuteLigne(int etape, int r) {
-  if (etape < 0 || static_cast<size_t>(etape) >= varie_.size()) return nan_;  // PrepareLignes not run
+  if (etape < 0 || static_cast<size_t>(etape) >= varie_.size()) return nan_;  // PrepareUneAUne not run
   return ligne(etape, r);
 }
 
@@ -670,12 +686,33 @@ void TProgramme::ExecuteLignesUneAUne(int debut, int fin, const std::vector<TVec
     }
 }
 
-void TProgramme::ExecuteLignes(int etape, int debut, int n) {
-  if (bloc_.empty()) {
-    bloc_.assign(reg_.size() * TailleBloc, nan_);
-    for (size_t k = 0; k < reg_.size(); ++k)
-      if (constante_[k]) std::fill_n(&bloc_[k * TailleBloc], TailleBloc, reg_[k]);
+void TProgramme::prepareLignes() {
+  bloc_.assign(reg_.size() * TailleBloc, nan_);
+  for (size_t k = 0; k < reg_.size(); ++k)
+    if (constante_[k]) std::fill_n(&bloc_[k * TailleBloc], TailleBloc, reg_[k]);
+  // sine and cosine of one operand (the derivative of a sinusoid beside it): one range reduction for both
+  jumeau_.assign(code_.size(), -1);
+  const TFonctionMath sinus = AdresseFonction[TCodeFonction::sinus], cosinus = AdresseFonction[TCodeFonction::cosinus];
+  for (int etape = 0; etape < NbreEtapes(); ++etape) {
+    const size_t fin = finEtape(etape);
+    for (size_t i = static_cast<size_t>(debut_[etape]); i < fin; ++i) {
+      const Tinstruction& x = code_[i];
+      if (x.code != Tcode::Fonction || (x.f != sinus && x.f != cosinus) || jumeau_[i] != -1) continue;
+      const TFonctionMath autre = x.f == sinus ? cosinus : sinus;
+      for (size_t j = i + 1; j < fin; ++j) {
+        if (code_[j].code == Tcode::Fonction && code_[j].f == autre && code_[j].a == x.a && jumeau_[j] == -1) {
+          jumeau_[i] = static_cast<int32_t>(j);
+          jumeau_[j] = -2;
+          break;
+        }
+      }
+    }
   }
+}
+
+void TProgramme::ExecuteLignes(int etape, int debut, int n) {
+  // (again when trees were added since)
+  if (jumeau_.size() != code_.size() || bloc_.size() != reg_.size() * TailleBloc) prepareLignes();
   const size_t fin = finEtape(etape);
-  for (size_t i = static_cast<size_t>(debut_[etape]); i < fin; ++i) calculeLignes(code_[i], debut, n);
+  for (size_t i = static_cast<size_t>(debut_[etape]); i < fin; ++i) calculeLignes(i, debut, n);
 }

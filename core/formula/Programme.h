@@ -13,7 +13,7 @@
 #include <map>
 #include <vector>
 
-#include "formula/Element.h"
+#include "data/Element.h"
 #include "numeric/Vecteur.h"
 
 class TProgramme {
@@ -52,10 +52,10 @@ public:
   void ExecuteLignes(int etape, int debut, int n);
   const double* ResultatLignes(int k) const { return &bloc_[static_cast<size_t>(sortie_[k]) * TailleBloc]; }
 
-  // Row by row, when a row reads what the rows before it wrote: PrepareLignes computes, at the current values,
+  // Row by row, when a row reads what the rows before it wrote: PrepareUneAUne computes, at the current values,
   // what reads no declared column; then ExecuteLigne runs one stage at row r as ExecuteLignes would, the results
   // in Resultat, and returns the result of the stage's last tree. Both only when ParLignes.
-  void PrepareLignes();
+  void PrepareUneAUne();
   double ExecuteLigne(int etape, int r);
   // The same over the rows debut..fin: at each row every stage k from row premieres[k] on, the result of its last
   // tree written to that row of colonnes[k] (a NaN as 0 when nanEnZero, as a recurrence counts it), where the
@@ -122,7 +122,8 @@ private:
   double ligne(int etape, int r);
   bool indiceLisible(Pelement e) const;
   int compileIndice(Pelement e);
-  void calculeLignes(const Tinstruction& x, int debut, int n);
+  void calculeLignes(size_t i, int debut, int n);
+  void prepareLignes();
   size_t finEtape(int etape) const;  // the instruction after the stage's last
   const Tsource* source(const Tgrandeur* g) const;
   int compile(Pelement e);
@@ -148,5 +149,8 @@ private:
   std::vector<std::vector<Tinstruction>> varie_;
   std::vector<int> sortieEtape_;  // per stage, the result register of its last tree (-1: none)
   std::map<Tcle, int> vus_;  // subexpression -> its register
+  // ExecuteLignes: the sine and cosine of one register in one stage are computed together by the first of the two
+  // instructions (jumeau_ its twin's index), the other skipped (-2); -1 for every other instruction.
+  std::vector<int32_t> jumeau_;
   bool parLignes_ = true;
 };

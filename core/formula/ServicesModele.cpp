@@ -5,11 +5,12 @@
 #include <numeric>
 #include <vector>
 
+#include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Analyse.h"
 #include "formula/Evaluation.h"
-#include "formula/Liaison.h"
 #include "formula/Modele.h"
+#include "formula/UniteCalc.h"
 #include "stats/Statistique.h"
 
 namespace {
@@ -132,7 +133,7 @@ void CalculUniteParam() {
   passeUnites(c.fonctionTheorique, nbre, ParamNormal);
   for (int k = 1; k <= nbreParam(ParamNormal); ++k) {
     Tgrandeur& p = *Parametre(ParamNormal, k);
-    if (ParamInverse[k]) p.InverseUnite();  // the tree holds the inverse
+    if (ctx().ParamInverse[k]) p.InverseUnite();  // the tree holds the inverse
     p.imposeNomUnite(nomAffiche(p));
   }
   verifTaux(c.fonctionTheorique, nbre, ParamNormal);

@@ -61,14 +61,6 @@ Tgrandeur* premiereQuantite() { return ctx().grandeurs[0]; }
 
 }  // namespace
 
-void TuniteCalc::prendExposants(const Tunite& u) {
-  setPuissance(u.puissance);
-  Dimension = u.Dimension;
-  DimensionPart = u.DimensionPart;
-  Correct = u.Correct;
-  Adaptable = u.Adaptable;
-  sansDim = u.sansDim;
-}
 
 void TuniteCalc::prendQuantite(const Tgrandeur* g) {
   if (!g) return;

@@ -1,7 +1,7 @@
 #pragma once
 // Units of formulas: the unit of an expression tree, the units its open parameters must take, and the unit a
 // computed quantity gets from its formula.
-#include "formula/Element.h"
+#include "data/Element.h"
 #include "units/Unite.h"
 
 class Tgrandeur;
@@ -11,9 +11,6 @@ class TuniteCalc : public Tunite {
 public:
   // self := unit of the tree; a nil tree leaves self unchanged. Units that cannot be combined raise EUniteError.
   void CalcUnite(Pelement e);
-  // The exponents, power of ten, kind and validity of u (what a quantity takes from its inferred unit).
-  void prendExposants(const Tunite& u);
-
 private:
   // The unit of a quantity as formulas read it: its text parsed, then its own exponents and flags.
   void prendQuantite(const Tgrandeur* g);

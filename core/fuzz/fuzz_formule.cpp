@@ -9,11 +9,11 @@
 #include <string>
 
 #include "base/Reglages.h"
+#include "data/Liaison.h"
+#include "data/Page.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Compilation.h"
 #include "formula/Evaluation.h"
-#include "formula/Liaison.h"
-#include "data/Page.h"
 #include "formula/Programme.h"
 
 namespace {
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // the parameters a failed or fitted compilation may leave are forgotten between runs
   c.NbreParam.fill(0);
   for (int k = 1; k <= MaxParam; ++k) Parametre(ParamNormal, k)->nom.clear();
-  FonctionPagePermise = options & 1;
+  ctx().FonctionPagePermise = options & 1;
   ctx().genreAcquisition = options & 2 ? 5 : 0;
   reglages().AngleEnDegre = options & 4;
   const bool ajuste = options & 8;
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     q.IndiceLigne(grandeur(cIndice));
     q.Ajoute(f.calcul);
     if (q.ParLignes()) {
-      q.PrepareLignes();
+      q.PrepareUneAUne();
       for (int r = 0; r < 4; ++r) {
         AffecteValeurLigne(r);
         const double attendu = CalculExpression(f.calcul);

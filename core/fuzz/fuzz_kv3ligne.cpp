@@ -20,30 +20,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (relu.Sections() != ini.Sections()) std::abort();
     return 0;
   }
-  FichierTexte.OuvreTexte(octets);
-  VerifEnteteFichier();
+  TFichierTexte f;
+  f.OuvreTexte(octets);
+  f.VerifEnteteFichier();
   std::string ligne;
-  for (int k = 0; !FinFichier; ++k) {
+  for (int k = 0; !f.FinFichier; ++k) {
     switch (k % 5) {
-      case 0: LitLigne(ligne); break;
-      case 1: LitLigneAnsi(ligne); break;
+      case 0: f.LitLigne(ligne); break;
+      case 1: f.LitLigneAnsi(ligne); break;
       case 2: {
         double x;
-        LitReel(x);
-        LitReelDefaut(1);
+        f.LitReel(x);
+        f.LitReelDefaut(1);
         break;
       }
-      case 3: LitCouleur(0); break;
-      default: LitBooleen(); break;
+      case 3: f.LitCouleur(0); break;
+      default: f.LitBooleen(); break;
     }
-    if (!EstUtf8Valide(LigneLue)) std::abort();
-    NbreItemSection(LigneLue);
-    isCommentaire(LigneLue);
+    if (!EstUtf8Valide(f.LigneLue)) std::abort();
+    NbreItemSection(f.LigneLue);
+    isCommentaire(f.LigneLue);
     // what is read can be written again
     std::size_t perdus = 0;
-    EncodeAnsi(LigneLue, &perdus);
-    EncodeCp1252(LigneLue, &perdus);
+    EncodeAnsi(f.LigneLue, &perdus);
+    EncodeCp1252(f.LigneLue, &perdus);
   }
-  FichierTexte.Abandonne();
+  f.Abandonne();
   return 0;
 }

@@ -35,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& e : liste)
     if (EnleveCte(e) != SeparateurListe && liste.MyIndexOf(EnleveCte(e)) < 0) std::abort();
 
-  FichierTexte.OuvreTexte(octets);
+  TFichierTexte fichier;
+  fichier.OuvreTexte(octets);
   TparamAnimation p;
-  p.litFichier(FichierTexte, static_cast<int>(size % 12));
+  p.litFichier(fichier, static_cast<int>(size % 12));
   int pas = p.sliderMaxValue();
   if (pas < 2 || pas > PasSliderMax) std::abort();
   return 0;

@@ -21,15 +21,14 @@ struct TTableFonctions {
 };
 extern const TTableFonctions AdresseFonction;
 
-// Half-width of the teeth of the comb signal; the simulation set-up makes it half its step.
-extern double TolerancePeigne;
-
 void VersRadian(double& x);
 double RadianVersAngle(double x);
 // Angle of the point (x, y) in the user's unit; ±90° on the vertical axis.
 double ArcTangente2(double y, double x);
 double SinusAngle(double x);
 double CosinusAngle(double x);
+// Both at once, one range reduction: the same bits as SinusAngle and CosinusAngle.
+void SinusCosinusAngle(double x, double& s, double& c);
 
 // J1(u)/u and its derivative, 0 beyond |u| = 15.
 double BesselCardinal(double u);

@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-int ErreurMath = 0;
-signed char SigneZero = 1;
+thread_local int ErreurMath = 0;
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <string>
 
+#include "base/Essais.h"
 #include "text/MessagesUtil.h"
 
 namespace {
@@ -29,11 +30,11 @@ bool ecritTout(int fd, std::string_view contenu) {
 }
 }  // namespace
 
-bool EcritFichierAtomique(const std::string& fichier, std::string_view contenu, std::string* erreur) {
-  if (fichier.empty() || fichier.back() == '/') {
-    signale(erreur, MsgEcritureImpossible, fichier);
-    return false;
-  }
+bool TEcritureAtomique::Ouvre(const std::string& fichier) {
+  Abandonne();
+  fichier_ = fichier;
+  erreur_ = true;
+  if (fichier.empty() || fichier.back() == '/' || echecEcriture::Refusee(fichier)) return false;
   size_t barre = fichier.rfind('/');
   std::string dossier = barre == std::string::npos ? std::string() : fichier.substr(0, barre + 1);
   std::string nom = barre == std::string::npos ? fichier : fichier.substr(barre + 1);
@@ -42,26 +43,49 @@ bool EcritFichierAtomique(const std::string& fichier, std::string_view contenu, 
   struct stat st {};
   const bool remplace = stat(fichier.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   static std::atomic<unsigned> compteur{0};
-  std::string temp;
-  int fd = -1;
-  for (int essai = 0; essai < 100 && fd < 0; ++essai) {
-    temp = dossier + "." + nom + "." + std::to_string(getpid()) + "-" + std::to_string(++compteur) + ".tmp";
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, remplace ? (st.st_mode & 07777) : 0666);
-    if (fd < 0 && errno != EEXIST) break;
+  for (int essai = 0; essai < 100 && fd_ < 0; ++essai) {
+    temp_ = dossier + "." + nom + "." + std::to_string(getpid()) + "-" + std::to_string(++compteur) + ".tmp";
+    fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, remplace ? (st.st_mode & 07777) : 0666);
+    if (fd_ < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) {
-    signale(erreur, MsgEcritureImpossible, fichier);
+  if (fd_ < 0) {
+    temp_.clear();
     return false;
   }
-  if (remplace) fchmod(fd, st.st_mode & 07777);
-  bool ok = ecritTout(fd, contenu) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = rename(temp.c_str(), fichier.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
-    signale(erreur, MsgEcritureImpossible, fichier);
-  }
+  if (remplace) fchmod(fd_, st.st_mode & 07777);
+  erreur_ = false;
+  return true;
+}
+
+bool TEcritureAtomique::Ecrit(std::string_view octets) {
+  if (erreur_ || fd_ < 0) return false;
+  if (!ecritTout(fd_, octets)) erreur_ = true;
+  return !erreur_;
+}
+
+bool TEcritureAtomique::Valide(std::string* erreur) {
+  bool ok = !erreur_ && fd_ >= 0 && fsync(fd_) == 0;
+  if (fd_ >= 0) ok = close(fd_) == 0 && ok;
+  fd_ = -1;
+  if (ok) ok = rename(temp_.c_str(), fichier_.c_str()) == 0;
+  if (ok) temp_.clear();
+  else signale(erreur, MsgEcritureImpossible, fichier_);
+  Abandonne();
   return ok;
+}
+
+void TEcritureAtomique::Abandonne() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) unlink(temp_.c_str());
+  temp_.clear();
+}
+
+bool EcritFichierAtomique(const std::string& fichier, std::string_view contenu, std::string* erreur) {
+  TEcritureAtomique e;
+  e.Ouvre(fichier);
+  e.Ecrit(contenu);
+  return e.Valide(erreur);
 }
 
 std::optional<std::string> LitFichierEntier(const std::string& fichier, std::string* erreur) {

@@ -75,6 +75,15 @@ void Tunite::RecopieUnite(const Tunite& U) {
   isCelsius = U.isCelsius;
 }
 
+void Tunite::prendExposants(const Tunite& u) {
+  setPuissance(u.puissance);
+  Dimension = u.Dimension;
+  DimensionPart = u.DimensionPart;
+  Correct = u.Correct;
+  Adaptable = u.Adaptable;
+  sansDim = u.sansDim;
+}
+
 void Tunite::Assign(const Tunite& U) {
   RecopieUnite(U);
   nom = U.nom;

@@ -22,6 +22,13 @@ constexpr int NbreDimensionPart = 6;  // j, h, min, tr, °, ua
 constexpr int NbreUnitesSI = 35;
 constexpr int NbreUnitesAutres = 15;
 
+// How formatNomPrecisionUnite shows the uncertainty.
+enum TincertitudeAffichee {
+  incertSiDefinie,  // " ±" and the uncertainty when both it and the value have a power of ten, else " ??"
+  incertAjustee,    // after a fit: " ±" and the uncertainty whenever it is a number, " ??" when it is missing
+  incertAbsente     // the value alone, with six decimals
+};
+
 class Tunite {
 public:
   Tunite();
@@ -29,6 +36,8 @@ public:
   void Init();
   // Copies the unit itself; leaves nom, PuissAff, CoeffAff, UnitePart, FormatU, PrecisionU and FnomComplet alone.
   void RecopieUnite(const Tunite& U);
+  // The exponents, power of ten, kind and validity of u (what a quantity takes from its inferred unit).
+  void prendExposants(const Tunite& u);
   void Assign(const Tunite& U);
   void setUniteComplet(std::string_view symbole, std::string_view nomComplet, int puiss, int m, int kg, int s, int A,
                        int K, int mol, int cd);
@@ -59,7 +68,10 @@ public:
   std::string formatValeurEtUnite(double x);
   std::string formatNomEtUnite(double x);
   std::string formatNombre(double x) const;
-  std::string formatNomPrecisionUnite(double v, double u);
+  // name=(value ±uncertainty)unit, both with the digits the uncertainty allows and one engineering power of ten;
+  // an incorrect unit writes the power and " S.I." instead, with "·" before "10" when asked.
+  std::string formatNomPrecisionUnite(double v, double u, TincertitudeAffichee incertitude = incertSiDefinie,
+                                      bool pointAvantDix = false);
   std::string nomIncertitude() const;
   std::string FormatNomPente(double x) const;
   std::string FormatNomPenteUnite(double x);

@@ -32,3 +32,17 @@ TEST(FenetresDocument, SectionsEnregistreesPuisRetirees) {
   EnregistreSectionFenetre(TsectionFenetre::GrapheVar, nullptr);
   EXPECT_EQ(SectionFenetre(TsectionFenetre::GrapheVar), nullptr);
 }
+
+TEST(FenetresDocument, GrapheDesVariablesEtIndicateurs) {
+  SetGrapheVariabDocument(nullptr);
+  grapheVariabDocument().SetAvecChi2(true);
+  grapheVariabDocument().AjouteEquivalence(1, {});
+  EXPECT_TRUE(grapheVariabDocument().AvecChi2());
+  EXPECT_TRUE(grapheVariabDocument().Equivalences(1).empty());  // no window: no equivalence point kept
+  TGrapheVariabMemoire fenetre;
+  SetGrapheVariabDocument(&fenetre);
+  EXPECT_FALSE(grapheVariabDocument().AvecChi2());
+  SetGrapheVariabDocument(nullptr);
+  EXPECT_FALSE(grapheVariabDocument().AvecChi2());  // the default comes back as new
+  EXPECT_EQ(listeIndicateursDocument(), nullptr);
+}

@@ -8,7 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "FitsCommon.h"
 #include "FitsStream.h"
+
+// The code of the FITS error that f raises; 0 when it raises none.
+template <class F> int CodeOf(F&& f) {
+  try {
+    f();
+  } catch (const EFitsException& e) {
+    return e.Code();
+  }
+  return 0;
+}
 
 inline std::string FixturePath(const std::string& name) { return std::string(VEX_SOURCE_DIR) + "/fits/tests/data/" + name; }
 

@@ -3,8 +3,6 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 
-QColor VersQColor(TColor c) { return QColor(RougeDe(c), VertDe(c), BleuDe(c)); }
-
 TcanvasQt::TcanvasQt(QPainter& p) : p_(p) {
   p_.setRenderHint(QPainter::Antialiasing, false);
   p_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -74,6 +72,18 @@ void TcanvasQt::Pixel(int x, int y, TColor c) {
   p_.setPen(VersQColor(c));
   p_.drawPoint(x, y);
   p_.setPen(ancien);
+}
+
+void TcanvasQt::Polygone(const Tpixel* p, int n) {
+  if (n < 2) return;
+  tampon_.resize(n);
+  for (int i = 0; i < n; ++i) tampon_[i] = QPoint(p[i].x, p[i].y);
+  p_.drawPolygon(tampon_.data(), n);
+}
+
+void TcanvasQt::SetSouligne(bool souligne) {
+  police_.setUnderline(souligne);
+  p_.setFont(police_);
 }
 
 void TcanvasQt::SetPolice(const std::string& nom, int hauteurPixels, bool italique, bool vertical) {

@@ -4,8 +4,7 @@
 #include <QPainter>
 
 #include "model/Canvas.h"
-
-QColor VersQColor(TColor c);
+#include "platform/CouleursQt.h"
 
 class TcanvasQt : public TcanvasGraphe {
 public:
@@ -21,8 +20,10 @@ public:
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void Rectangle(int x1, int y1, int x2, int y2) override;
   void Pixel(int x, int y, TColor c) override;
+  void Polygone(const Tpixel* p, int n) override;
   void SetPolice(const std::string& nom, int hauteurPixels, bool italique, bool vertical) override;
   void SetCouleurTexte(TColor c) override { couleurTexte_ = c; }
+  void SetSouligne(bool souligne) override;
   bool PoliceVerticale() const override { return vertical_; }
   void SetTexteOpaque(bool opaque, TColor fond) override;
   void Texte(int x, int y, const std::string& s) override;

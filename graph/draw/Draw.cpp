@@ -54,6 +54,7 @@ void TgrapheVex::Draw() {
     OptionGraphe.retire(OgOrthonorme);
   ChercheMonde();
   if (!grapheOK) return;
+  SetRepere();
   UnAxeX = true;
   const TCourbe* premiere = courbes.Count() > 0 ? courbes[0] : nullptr;
   if (premiere && premiere->varX)
@@ -61,17 +62,15 @@ void TgrapheVex::Draw() {
       if (courbes[i]->varX && courbes[i]->varX->nom != premiere->varX->nom) UnAxeX = false;
   if (premiere && !premiere->trace.contient(trIntensite)) DrawAxis(GraduationZeroX || GraduationZeroY);
   indexHisto = 0;
+  if (withDebutFin) traceBorneFFT();
   nbreHisto = 0;
   for (int i = 0; i < courbes.Count(); ++i)
     if (courbes[i]->Motif == mHisto) ++nbreHisto;
   numeroHisto = 0;
   for (int i = 0; i < courbes.Count(); ++i) TraceCourbe(i);
-  // annotations: empty texts go (line legends stay), coordinate labels go with their quantity
-  auto detache = [this](Tdessin* d) {
-    for (int j = 0; j < Dessins.Count(); ++j)
-      if (Dessins[j]->proprietaire == d) Dessins[j]->proprietaire = nullptr;
-    if (DessinCourant == d) DessinCourant = nullptr;
-  };
+  // annotations: empty texts go (line legends stay), coordinate labels go with their quantity; a line goes with
+  // its legend; whatever referred to them is cleared as they go
+  for (int i = 0; i < Dessins.Count(); ++i) Dessins[i]->Fgraphe = this;
   for (int i = 0; i < Dessins.Count();) {
     Tdessin* d = Dessins[i];
     bool vide = false;
@@ -83,22 +82,19 @@ void TgrapheVex::Draw() {
           if (courbes[k]->varY && (IndexNom(courbes[k]->varY->nom) & 0x7F) == d->NumCoord) vide = false;
       }
     }
-    if (vide && d->Identification != identDroite) {
-      detache(d);
-      Dessins.Delete(i);
-    } else {
-      ++i;
-    }
+    if (vide && d->Identification != identDroite) Dessins.Delete(i);
+    else ++i;
   }
   for (int i = Dessins.Count() - 1; i >= 0; --i) {
+    if (i >= Dessins.Count()) continue;
     Tdessin* d = Dessins[i];
-    if (d->Identification == identNone && d->NumPage > ctx().NbrePages) {
-      detache(d);
-      Dessins.Delete(i);
-    }
+    if (d->Identification == identNone && d->NumPage > ctx().NbrePages) SupprimeDessin(d);
   }
-  for (int i = 0; i < Dessins.Count(); ++i) Dessins[i]->Draw(*this);
+  for (int i = 0; i < Dessins.Count(); ++i) Dessins[i]->Draw();
   if (GraduationZeroX || GraduationZeroY) DrawAxis(false);
+  // on screen the reticles follow the mouse in the overlay; an export draws them here, in their order
+  const auto& etat = etatDessin();
+  if (etat.enImpression || etat.enMetafile || etat.enBitmap) DessineReticules();
   if (FilDeFer) TraceFilDeFer();
   canvas->SetTexteOpaque(false, hote().CouleurFenetre());
   SetTextAlign(0);

@@ -280,6 +280,15 @@ void TgrapheVex::TraceCourbe(int index) {
     c.trace.retire(trVitesse);
     c.trace.retire(trAcceleration);
   }
+  const auto& e = etatDessin();
+  if (c.CourbeExp && borneVisible && (reglages().modulesPermis & (1u << 5)) && c.Pag == ctx().pageCourante &&
+      !e.enImpression && !e.enMetafile && !e.enBitmap && c.DebutC >= 0 && c.finC <= c.DernierIndex()) {
+    int x, y;
+    WindowRT((*c.valX)[c.DebutC], (*c.valY)[c.DebutC], c.iMondeC, x, y);
+    traceBorne(x, y, bsDebut, k, c.IndexModele);
+    WindowRT((*c.valX)[c.finC], (*c.valY)[c.finC], c.iMondeC, x, y);
+    traceBorne(x, y, bsFin, k, c.IndexModele);
+  }
   if (!OptionGraphe.contient(OgPolaire) && c.varY) {
     auto manque = [](const Tmonde& w, const std::string& nom) {
       return std::find(w.TitreAxe.begin(), w.TitreAxe.end(), nom) == w.TitreAxe.end();

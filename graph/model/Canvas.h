@@ -28,10 +28,13 @@ public:
   virtual void Polyligne(const Tpixel* p, int n) = 0;
   virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;    // bounding box, right and bottom excluded
   virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;  // right and bottom excluded
+  // Closed polygon filled with the brush and outlined with the pen.
+  virtual void Polygone(const Tpixel* p, int n) = 0;
   virtual void Pixel(int x, int y, TColor c) = 0;
   // Font: name, cell height in pixels, italic, turned by 90 degrees.
   virtual void SetPolice(const std::string& nom, int hauteurPixels, bool italique, bool vertical) = 0;
   virtual void SetCouleurTexte(TColor c) = 0;
+  virtual void SetSouligne(bool souligne) = 0;
   virtual bool PoliceVerticale() const = 0;
   virtual void SetTexteOpaque(bool opaque, TColor fond) = 0;
   // Text with its top-left corner (before rotation) at (x, y).

@@ -8,10 +8,6 @@
 #include "model/ReglagesGraphe.h"
 #include "ports/HoteGraphe.h"
 
-Tdessin::~Tdessin() = default;
-void Tdessin::Draw(TgrapheVex&) {}
-Tequivalence::~Tequivalence() = default;
-
 IHoteGraphe& hoteParDefaut() {
   static THoteGrapheMemoire h;
   return h;
@@ -30,19 +26,20 @@ TgrapheVex::TgrapheVex() {
     c.styleT = psSolid;
     c.Motif = r.motifCoord[i];
   }
-  CurseurOsc[1].Ic = 20;
-  CurseurOsc[2].Ic = 30;
-  CurseurOsc[3].Ic = 40;
+  CurseurOsc[1].indexPoint = 20;
+  CurseurOsc[2].indexPoint = 30;
+  CurseurOsc[3].indexPoint = 40;
   optionCurseur = {coX, coY, coDeltaX, coDeltaY};
   OptionGraphe = r.OptionGrapheDefaut;
   OptionModele = {OmExtrapole};
-  EquivalenceTampon = std::make_unique<Tequivalence>();
+  EquivalenceTampon = std::make_unique<Tequivalence>(this);
   raz();
   avecAxeX = avecAxeY = AutoTick = borneVisible = true;
 }
 
 TgrapheVex::~TgrapheVex() {
-  // line legends point at their owners: drop the annotations before the curves they may refer to
+  // annotations and equivalences clear the engine's references to them as they go
+  EquivalenceTampon.reset();
   Dessins.Clear();
   courbes.Clear();
   for (auto& l : Equivalences) l.Clear();

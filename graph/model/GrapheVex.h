@@ -40,18 +40,32 @@ struct Tborne {
   TstyleBorne style = bsAucune;
 };
 
+// One of the five cursors: 1..3 the free reticle (1 also the model reticle), 4 and 5 the data reticle.
 struct TcurseurOsc {
-  Tgrandeur* grandeurCurseur = nullptr;
-  int indexCourbe = 0;
-  TindiceMonde mondeC = 1;
-  int Ic = 0;
-  int xc = 0, yc = 0;
+  int xi = 0, yi = 0;  // pixel
+  int indexPoint = 0;  // point ridden in the curve's arrays
+  double valeurX = 0, valeurY = 0;
+  Tgrandeur* grandeurY = nullptr;  // not owned
+  int indexCourbe = 0;             // negative: none
+  TindiceMonde mondeC = 1;         // 0: not in use
 };
 
-// Transient figures the window draws over its cached picture in its paint (rubber band of a zoom).
+// What follows the mouse, drawn in the paint over the picture of the last drawing: a move changes this state and
+// asks for a repaint, never a new drawing.
 struct TsuperpositionGraphe {
-  bool elastique = false;
+  bool elastique = false;  // rubber rectangle
   Trect rectElastique;
+  bool ligneElastique = false;  // rubber line from the top-left to the bottom-right corner
+  Trect rectLigne;
+  std::array<bool, 4> reticule{};  // free reticle cursors 1..3 shown
+  bool ecart = false;              // gap lines between cursors 1 and 2
+  Tdessin* dessinFugitif = nullptr;  // annotation being dragged, drawn alone (cleared when it goes)
+};
+
+// One row of the readings grid of the data reticle.
+struct TligneGrille {
+  std::string label, valeur;
+  bool operator==(const TligneGrille&) const = default;
 };
 
 using TlisteDessin = TlisteProprietaire<Tdessin>;
@@ -84,6 +98,9 @@ public:
   void WindowRT(double xr, double yr, TindiceMonde m, int& xi, int& yi) const;
   void WindowXY(double xr, double yr, TindiceMonde m, int& xi, int& yi) const;
   int WindowX(double xr) const;
+  // Pixel of a physical point without the worlds' limits, kept within a million pixels of the origin (drawn
+  // figures only); false when it has none (missing value, overflow).
+  bool PixelLibre(double xr, double yr, TindiceMonde m, int& xi, int& yi) const;
 
   // --- autoscale, layout and zoom (Autoscale.cpp, Zoom.cpp) ---
   void ChercheMonde();
@@ -97,8 +114,38 @@ public:
   bool GetBorne(int x, int y, Tborne& Borne);
   void SetBorne(int x, int y, Tborne& Borne);
   int isAxe(int x, int y) const;
-  int PointProche(int& x, int& y, int indexCourbe, bool limite, bool Xseul) const;
   int PointProcheReal(const TCourbe& courbe, int m, double x, double y) const;
+
+  // --- hit tests and cursors (HitTests.cpp): Manhattan distances in pixels of the last drawing ---
+  int PointProche(int& x, int& y, int indexCourbe, bool limite, bool Xseul) const;
+  int PointProcheModele(int& x, int& y) const;
+  int PointProcheModeleX(int& x, int& y) const;
+  int PointProcheModeleY(int& x, int& y) const;
+  int CourbeProche(int& x, int& y) const;
+  int CourbeModeleProche(int& x, int& y) const;
+  int CoordProche(int& x, int& y) const;
+  int MondeProche(int x, int y) const;
+  bool isAxeX(int x, int y, bool& adroite) const;
+  bool isAxeY(int x, int y, bool& enhaut) const;
+  int basCourbe() const;
+  void InitReticule(int x, int y);
+  void GetCurseurProche(int x, int y, bool force);
+  bool GetReticuleModeleProche(int x, int y) const;
+  void SetSegmentInt(int x, int y);
+  void SetSegmentReal(int i);
+  void SetReticuleModele(int x, int y, bool selonX, bool selonY);
+  // Readings of the data reticle; the grid grows to the readings and its extra rows are emptied.
+  void SetStatusReticuleData(std::vector<TligneGrille>& grille);
+  void SetDessinCourant(int x, int y);
+  int DistanceDessin(int index, int x, int y) const;
+  bool SupprReticule(int x, int y);
+  void AffecteCentreRect(int x, int y, Trect& r) const;
+  // Removes an annotation from the list and frees it, with the legend of a line.
+  void SupprimeDessin(Tdessin* d);
+  // Unit of slopes for world m over world 0 (Part of the tangent tools).
+  void SetUnitePente(TindiceMonde m);
+  // Page-marker annotations of the current page, rebuilt at each drawing.
+  void SetRepere();
 
   // --- drawing (graph_draw) ---
   void EncadreTitre(bool active);
@@ -116,6 +163,21 @@ public:
   void Draw();
   void TraceFilDeFer();
   void TraceIdentPages();
+  // Cursors, reticles and bounds (Curseurs.cpp).
+  void TraceCurseur(TindexCurseur i);
+  void TracePente();
+  void TraceReticule(TindexCurseur index);
+  void TraceEcart();
+  void traceBorne(int xi, int yi, TstyleBorne style, TColor couleur, int indexM);
+  void traceBorneFFT();
+  // The rubber rectangle and line, shown until EffaceElastique.
+  void RectangleGr(const Trect& r);
+  void LineGr(const Trect& r);
+  void EffaceElastique();
+  // Everything that follows the mouse, drawn on c over the picture of the last drawing.
+  void DessineSuperposition(TcanvasGraphe& c);
+  // The data reticle (cursors 4, 5 and their chord) and the model reticle (cursor 1) where they are on.
+  void DessineReticules();
 
   // --- fields ---
   int LargCarac = 8, HautCarac = 16;
@@ -166,7 +228,8 @@ public:
   bool UnAxeX = true;
   double miniMod = 0, maxiMod = 0;
   int indexHisto = 0, numeroHisto = 0, nbreHisto = 0;
-  Tdessin* DessinCourant = nullptr;
+  Tdessin* DessinCourant = nullptr;  // not owned; cleared when it goes
+  TselectDessin posDessinCourant = sdNone;
   int indexReticuleModele = 0;
   bool grapheParam = false;
   int cCourant = 0;
@@ -199,6 +262,13 @@ private:
   void MemeZero();
   void BandesAnalyseur(int n);
   void NoteErreursGraduation();
+  // Nearest point of c over debut..fin to (x, y) at a distance under `seuil`: mode 0 Manhattan, 1 |dx|, 2 |dy|;
+  // its index (-1 when none), pixel and distance. The first of equal minima wins.
+  enum TdistanceProche { dpManhattan, dpX, dpY };
+  int Proche(const TCourbe& c, int debut, int fin, int x, int y, TdistanceProche mode, int seuil, int& px, int& py,
+             int& distance) const;
+  // The curve of the current page with the nearest point under 64 pixels (model curves only when asked).
+  int CourbeLaPlusProche(int x, int y, bool modele) const;
   // drawing helpers (graph_draw)
   friend struct TdessinAxes;
   friend struct TtraceLigne;

@@ -35,16 +35,21 @@ public:
       return -1;
     }
     const int i = static_cast<int>(it - items_.begin());
+    std::unique_ptr<T> p = std::move(*it);  // out of the list before it is freed, so that the list stays whole
     items_.erase(it);
     return i;
   }
   // Removes and frees item i.
   void Delete(int i) {
-    if (i >= 0 && i < Count()) items_.erase(items_.begin() + i);
+    if (i < 0 || i >= Count()) return;
+    std::unique_ptr<T> p = std::move(items_[i]);
+    items_.erase(items_.begin() + i);
   }
-  // Frees the items in index order, then empties the list.
+  // Frees the items in index order (those not yet freed stay reachable meanwhile), then empties the list.
   void Clear() {
-    for (auto& p : items_) p.reset();
+    for (auto& p : items_) {
+      std::unique_ptr<T> q = std::move(p);
+    }
     items_.clear();
   }
   int Count() const { return static_cast<int>(items_.size()); }

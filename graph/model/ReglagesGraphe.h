@@ -27,6 +27,20 @@ struct TreglagesGraphe {
   int optionsIndicateur = 2;
   TgrapheClipBoard FormatPressePapier = gcPng;
 
+  // reticles (element 0) and page-marker lines (element 1); the chord between the data cursors; texts' background
+  std::array<TColor, 2> couleurReticule{couleurs::noir, couleurs::noir};
+  std::array<TstylePen, 2> penStyleReticule{psDot, psDot};
+  TColor couleurTangente = couleurs::noir;
+  TstylePen penStyleTangente = psDot;
+  TColor couleurFondReticule = RGB(255, 255, 225);  // tooltip background
+  // coordinate labels of curve points: ornament (TmotifTexte), height, frame, opaque background
+  int motifIdent = 2;
+  int hauteurIdent = 3;
+  bool cadreIdent = false, opaqueIdent = false;
+  TColor couleurFondIdent = couleurs::blanc;
+  TColor couleurLigne = couleurs::bleu;  // new line annotations
+  bool modeleNumerique = false;          // models shown with their parameters' values
+
   std::array<TColor, 33> couleurPages;
   std::array<TstylePen, 33> stylePages;
   std::array<Tmotif, 33> motifPages;

@@ -1,4 +1,5 @@
 // Conversions between pixels, world values and physical values.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -68,4 +69,15 @@ int TgrapheVex::WindowX(double xr) const {
   if (m0.Graduation == gLog) xr = xr > 0 ? std::log10(xr) : NAN;
   else if (m0.Graduation == gInv) xr = 1 / xr;
   return m0.affecteEntier(xr);
+}
+
+bool TgrapheVex::PixelLibre(double xr, double yr, TindiceMonde m, int& xi, int& yi) const {
+  if (m < 0 || m > 10) m = 1;
+  RTversXY(xr, yr, m);
+  constexpr double limite = 1e6;
+  const double px = monde[0].a * xr + monde[0].b, py = monde[m].a * yr + monde[m].b;
+  if (!std::isfinite(px) || !std::isfinite(py)) return false;
+  xi = static_cast<int>(std::nearbyint(std::clamp(px, -limite, limite)));
+  yi = static_cast<int>(std::nearbyint(std::clamp(py, -limite, limite)));
+  return true;
 }

@@ -8,6 +8,7 @@
 #include "text/TypesVex.h"
 
 using TindiceMonde = int;  // 0 horizontal, 1..10 vertical
+using TindexCurseur = int;  // 1..5
 constexpr int NbreMondes = 11;
 constexpr int MaxOrdonnee = 6;
 
@@ -34,6 +35,14 @@ enum Ttrace { trLigne, trPoint, trPixel, trResidus, trCouples, trIntensite, trSp
               trAcceleration, trTexte, trSonagramme, trIndicateur, trCouleursSpectre };
 enum Tligne { LiDroite, LiModele, LiSpline, LiSinc };
 enum TstyleBorne { bsDebut, bsFin, bsDebutVert, bsFinVert, bsAucune };
+// Mouse tools the graph windows remember.
+enum Tcurseur { curSelect, curTexte, curLigne, curEfface, curReticule, curReticuleData, curEquivalence, curOrigine,
+                curModele, curZoomAv, curModeleGr, curBornes, curMove, curReticuleModele, curXMini, curXMaxi,
+                curYMini, curYMaxi };
+enum TcurseurFrequence { curSelectF, curTexteF, curReticuleF, curZoomF, curMoveF, curFmaxi, curFmaxiSon, curLigneF };
+enum TcurseurTemps { curNormal, curDebut, curFin, curDeplace };
+enum TcurseurStat { crsSelect, crsTexte, crsEfface };
+enum TpanEffect { panZoom, panBornes, panEfface, panDragBorne, panDeplace };
 
 using TsetOptionGraphe = Tensemble<ToptionGraphe>;
 using TsetOptionModele = Tensemble<ToptionModele>;

@@ -171,38 +171,6 @@ int TgrapheVex::isAxe(int x, int y) const {
   return -1;
 }
 
-int TgrapheVex::PointProche(int& x, int& y, int indexCourbe, bool limite, bool Xseul) const {
-  const TCourbe* c = courbes[indexCourbe];
-  if (!c) return -1;
-  int debut = 0, fin;
-  if (limite) {
-    debut = std::max(c->DebutC, 0);
-    fin = c->finC;
-  } else {
-    const Tpage* page = ctx().pageCouranteP();
-    fin = page ? page->nmes() - 1 : -1;
-  }
-  fin = std::min(fin, c->DernierIndex());
-  int meilleur = 64, resultat = -1, px = x, py = y;
-  for (int j = debut; j <= fin; ++j) {
-    int xi, yi;
-    WindowRT((*c->valX)[j], (*c->valY)[j], c->iMondeC, xi, yi);
-    if (codePixel(xi) || (!Xseul && codePixel(yi))) continue;
-    const int d = Xseul ? std::abs(xi - x) : std::abs(xi - x) + std::abs(yi - y);
-    if (d < meilleur) {
-      meilleur = d;
-      resultat = j;
-      px = xi;
-      py = yi;
-    }
-  }
-  if (resultat >= 0) {
-    x = px;
-    if (!codePixel(py)) y = py;
-  }
-  return resultat;
-}
-
 int TgrapheVex::PointProcheReal(const TCourbe& courbe, int m, double x, double y) const {
   if (m != 0 && m != 1) return -1;
   const Tmonde& w = monde[m];

@@ -6,12 +6,17 @@
 #include <vector>
 
 #include "indicateur/Hls.h"
+#include "model/TypesGraphe.h"
 
 class IHoteGraphe {
 public:
   virtual ~IHoteGraphe() = default;
   virtual TColor CouleurFenetre() = 0;     // background of windows
   virtual TColor CouleurTitreActif() = 0;  // caption of the active window
+  virtual TColor CouleurSurbrillance() = 0;  // highlight (gap lines of the model reticle)
+  // The label showing the Y reading, in the paint box's pixels; empty (no width) when none. The cross-hairs of
+  // the cursors are broken around it.
+  virtual Trect RectangleLabelYcurseur() = 0;
   virtual int LargeurEcran() = 0;          // pixels
   // Error box shown after the paint.
   virtual void AfficheErreur(const std::string& message) = 0;
@@ -23,7 +28,8 @@ public:
 // Default host: fixed colours and screen width, records what it is asked.
 class THoteGrapheMemoire : public IHoteGraphe {
 public:
-  TColor fenetre = 0xFFFFFF, titreActif = 0xD1B499;
+  TColor fenetre = 0xFFFFFF, titreActif = 0xD1B499, surbrillance = 0xD77800;
+  Trect labelYcurseur;
   int largeurEcran = 1920;
   std::vector<std::string> erreurs;
   std::vector<std::function<void()>> taches;
@@ -31,6 +37,8 @@ public:
 
   TColor CouleurFenetre() override { return fenetre; }
   TColor CouleurTitreActif() override { return titreActif; }
+  TColor CouleurSurbrillance() override { return surbrillance; }
+  Trect RectangleLabelYcurseur() override { return labelYcurseur; }
   int LargeurEcran() override { return largeurEcran; }
   void AfficheErreur(const std::string& m) override { erreurs.push_back(m); }
   void Differe(std::function<void()> t) override { taches.push_back(std::move(t)); }

@@ -12,12 +12,12 @@ public:
     int x, y;
     std::string s;
   };
-  std::vector<std::vector<Tpixel>> polylignes;
+  std::vector<std::vector<Tpixel>> polylignes, polygones;
   std::vector<std::pair<Tpixel, Tpixel>> lignes;
   std::vector<Texte> textes;
   std::vector<Tpixel> pixels;
   std::vector<TColor> couleursLignes;  // pen colour of each line
-  std::string ordre;                    // L line, P polyline, T text, in drawing order
+  std::string ordre;                    // L line, P polyline, G polygon, T text, in drawing order
   int ellipses = 0, rectangles = 0;
 
   void SetStylo(const Tstylo& s) override { c_.SetStylo(s); }
@@ -43,12 +43,18 @@ public:
     ++rectangles;
     c_.Rectangle(x1, y1, x2, y2);
   }
+  void Polygone(const Tpixel* p, int n) override {
+    polygones.emplace_back(p, p + n);
+    ordre += 'G';
+    c_.Polygone(p, n);
+  }
   void Pixel(int x, int y, TColor c) override {
     pixels.push_back({x, y});
     c_.Pixel(x, y, c);
   }
   void SetPolice(const std::string& n, int h, bool i, bool v) override { c_.SetPolice(n, h, i, v); }
   void SetCouleurTexte(TColor c) override { c_.SetCouleurTexte(c); }
+  void SetSouligne(bool s) override { c_.SetSouligne(s); }
   bool PoliceVerticale() const override { return c_.PoliceVerticale(); }
   void SetTexteOpaque(bool o, TColor f) override { c_.SetTexteOpaque(o, f); }
   void Texte(int x, int y, const std::string& s) override {
@@ -77,6 +83,7 @@ public:
   }
   void Vide() {
     polylignes.clear();
+    polygones.clear();
     lignes.clear();
     textes.clear();
     pixels.clear();

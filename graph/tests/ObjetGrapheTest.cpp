@@ -33,8 +33,8 @@ TEST_F(ObjetGraphe, CreationDonneLesValeursDeDepart) {
   EXPECT_FALSE(g.mondeVecteur[2].vitesse);
   EXPECT_EQ(g.coordonnee[3].couleur, couleurs::rouge);
   EXPECT_EQ(g.coordonnee[6].Motif, mCerclePlein);
-  EXPECT_EQ(g.CurseurOsc[1].Ic, 20);
-  EXPECT_EQ(g.CurseurOsc[3].Ic, 40);
+  EXPECT_EQ(g.CurseurOsc[1].indexPoint, 20);
+  EXPECT_EQ(g.CurseurOsc[3].indexPoint, 40);
   EXPECT_EQ(g.OptionModele, TsetOptionModele{OmExtrapole});
   EXPECT_TRUE(g.avecAxeX && g.avecAxeY && g.AutoTick && g.borneVisible && g.UnAxeX);
   EXPECT_FALSE(g.grapheOK);

@@ -1,8 +1,11 @@
 #include "OutilsGraphe.h"
 
-#include <QDir>
-#include <QGuiApplication>
+#include <gtest/gtest.h>
 
+#include <QDir>
+#include <QApplication>
+
+#include "OutilsDocument.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "model/ReglagesGraphe.h"
@@ -14,7 +17,7 @@ void AppliTest() {
   static int argc = 1;
   static char nom[] = "graph_tests";
   static char* argv[] = {nom, nullptr};
-  static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+  static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
   (void)app;
 }
 
@@ -24,10 +27,7 @@ void DocumentVide() {
 }
 
 TcodeGrandeur AjouteVariable(const std::string& nom, const std::string& unite) {
-  auto g = std::make_unique<Tgrandeur>();
-  g->init(nom, unite, Variable, "");
-  g->fonct->genreC = g_experimentale;
-  return AjouteGrandeur(g);
+  return AjouteEssai(nom, Variable, g_experimentale, unite);
 }
 
 int AjoutePageDonnees(int n) {
@@ -83,3 +83,15 @@ Trect ImageTest::BoiteEncre(const Trect& r) const {
       }
   return b;
 }
+
+namespace {
+// The application exists before any fixture is built (widgets are members of some).
+class EnvironnementQt : public ::testing::Environment {
+public:
+  void SetUp() override {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    AppliTest();
+  }
+};
+const auto* const gEnvironnement = ::testing::AddGlobalTestEnvironment(new EnvironnementQt);
+}  // namespace

@@ -12,7 +12,7 @@
 #include "model/GrapheVex.h"
 #include "ports/HoteGraphe.h"
 
-// The Qt application of the test process (fonts need one).
+// The Qt application of the test process (fonts and widgets need one).
 void AppliTest();
 
 // Clean document and settings; quantities are experimental variables.

@@ -3,15 +3,31 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <filesystem>
+
 #include "DossierTemp.h"
+#include "base/Essais.h"
 #include "fileio/FichierTexte.h"
 #include "fileio/ReelFichier.h"
 
 namespace {
-// Opens FichierTexte on these bytes.
-void Ouvre(const std::string& octets) { FichierTexte.OuvreTexte(octets); }
+// The file object of these tests, and the routines on it.
+TFichierTexte f;
+bool& FinFichier = f.FinFichier;
+std::string& LigneLue = f.LigneLue;
+void Ouvre(const std::string& octets) { f.OuvreTexte(octets); }
+bool VerifEnteteFichier() { return f.VerifEnteteFichier(); }
+void LitLigne(std::string& t) { f.LitLigne(t); }
+void LitLigneAnsi(std::string& t) { f.LitLigneAnsi(t); }
+void LitReel(double& x) { f.LitReel(x); }
+double LitReelDefaut(double d) { return f.LitReelDefaut(d); }
+bool LitBooleen() { return f.LitBooleen(); }
+int32_t LitCouleur(int32_t d) { return f.LitCouleur(d); }
+void EcritLigneAnsi(std::string_view t) { f.EcritLigneAnsi(t); }
 }  // namespace
 
 TEST(FichierTexte, EnteteReconnuOuNon) {
@@ -81,28 +97,28 @@ TEST(FichierTexte, LigneLongueLueEntiere) {
   std::string longue(300, 'n');
   longue += "μ";
   std::string nom = d / "long.kv3";
-  FichierTexte.OuvreEcriture(nom);
+  f.OuvreEcriture(nom);
   EcritLigneAnsi(longue);
   EcritLigneAnsi("suivante");
-  ASSERT_TRUE(FichierTexte.Ferme());
+  ASSERT_TRUE(f.Ferme());
   EXPECT_EQ(TDossierTemp::Lit(nom), std::string(300, 'n') + "\xB5\r\nsuivante\r\n");
-  ASSERT_TRUE(FichierTexte.OuvreLecture(nom));
+  ASSERT_TRUE(f.OuvreLecture(nom));
   std::string l;
   LitLigneAnsi(l);
   EXPECT_EQ(l, longue);
   LitLigneAnsi(l);
   EXPECT_EQ(l, "suivante");
-  FichierTexte.Ferme();
+  f.Ferme();
   // a line far longer than the read buffer
   std::string enorme(3'000'000, 'z');
   TDossierTemp::Ecrit(nom, "a\n" + enorme + "\r\nb");
-  ASSERT_TRUE(FichierTexte.OuvreLecture(nom));
+  ASSERT_TRUE(f.OuvreLecture(nom));
   LitLigneAnsi(l);
   LitLigneAnsi(l);
   EXPECT_EQ(l, enorme);
   LitLigneAnsi(l);
   EXPECT_EQ(l, "b");
-  FichierTexte.Ferme();
+  f.Ferme();
 }
 
 TEST(FichierTexte, Reels) {
@@ -153,17 +169,17 @@ TEST(FichierTexte, EcritureDesReels) {
   }
   // read back to 15 significant digits
   TDossierTemp d;
-  FichierTexte.OuvreEcriture(d / "r.kv3");
-  FichierTexte.EcritReel(M_PI);
-  FichierTexte.EcritReel(HUGE_VAL);
-  ASSERT_TRUE(FichierTexte.Ferme());
-  ASSERT_TRUE(FichierTexte.OuvreLecture(d / "r.kv3"));
+  f.OuvreEcriture(d / "r.kv3");
+  f.EcritReel(M_PI);
+  f.EcritReel(HUGE_VAL);
+  ASSERT_TRUE(f.Ferme());
+  ASSERT_TRUE(f.OuvreLecture(d / "r.kv3"));
   double x;
   LitReel(x);
   EXPECT_NEAR(x, M_PI, 1e-14);
   LitReel(x);
   EXPECT_EQ(x, HUGE_VAL);
-  FichierTexte.Ferme();
+  f.Ferme();
 }
 
 TEST(FichierTexte, BooleensEtCouleurs) {
@@ -190,62 +206,173 @@ TEST(FichierTexte, NbreItemSectionEtCommentaires) {
 TEST(FichierTexte, LignesEcritesEnCrLfEtCaracteresPerdusComptes) {
   TDossierTemp d;
   std::string nom = d / "e.kv3";
-  FichierTexte.OuvreEcriture(nom);
-  FichierTexte.EcritLigne("MORVAINE VEXMETRA WINDOWS 1.0");
-  FichierTexte.EcritLigne("£1 TRIGO");
+  f.OuvreEcriture(nom);
+  f.EcritLigne("MORVAINE VEXMETRA WINDOWS 1.0");
+  f.EcritLigne("£1 TRIGO");
   EcritLigneAnsi("μ0 = 4π·10⁻⁷");
-  FichierTexte.EcritEntier(-12);
-  EXPECT_EQ(FichierTexte.CaracteresPerdus, 0u);
+  f.EcritEntier(-12);
+  EXPECT_EQ(f.CaracteresPerdus, 0u);
   EcritLigneAnsi("a ≤ b {c}");
-  EXPECT_EQ(FichierTexte.CaracteresPerdus, 3u);
+  EXPECT_EQ(f.CaracteresPerdus, 3u);
   EcritLigneAnsi("deux\r\nlignes");  // stays one line
-  EXPECT_EQ(FichierTexte.CaracteresPerdus, 5u);
-  ASSERT_TRUE(FichierTexte.Ferme());
+  EXPECT_EQ(f.CaracteresPerdus, 5u);
+  ASSERT_TRUE(f.Ferme());
   EXPECT_EQ(TDossierTemp::Lit(nom),
             "MORVAINE VEXMETRA WINDOWS 1.0\r\n\xA3" "1 TRIGO\r\n\xB5" "0 = 4\x8B\xB7" "10\xAA\xAD\r\n-12\r\n"
             "a ? b {c}\r\ndeux  lignes\r\n");
-  ASSERT_TRUE(FichierTexte.OuvreLecture(nom));
+  ASSERT_TRUE(f.OuvreLecture(nom));
   EXPECT_TRUE(VerifEnteteFichier());
   std::string l;
   LitLigne(l);
   EXPECT_EQ(NbreItemSection(l), 1);
   LitLigneAnsi(l);
   EXPECT_EQ(l, "μ0 = 4π·10⁻⁷");
-  FichierTexte.Ferme();
+  f.Ferme();
 }
 
 TEST(FichierTexte, EchecsSignales) {
   TDossierTemp d;
   std::string erreur;
-  EXPECT_FALSE(FichierTexte.OuvreLecture(d / "absent.kv3", &erreur));
+  EXPECT_FALSE(f.OuvreLecture(d / "absent.kv3", &erreur));
   EXPECT_EQ(erreur, "Impossible de lire le fichier " + (d / "absent.kv3"));
   EXPECT_TRUE(FinFichier);
   std::string l = "x";
   LitLigne(l);
   EXPECT_EQ(l, "");
-  EXPECT_FALSE(FichierTexte.OuvreLecture(d.chemin(), &erreur));  // a folder
+  EXPECT_FALSE(f.OuvreLecture(d.chemin(), &erreur));  // a folder
   EXPECT_EQ(erreur, "Impossible de lire le fichier " + d.chemin());
 
   // a failed save reports it and leaves the old file as it was
   std::string nom = d / "vieux.kv3";
   TDossierTemp::Ecrit(nom, "ancien");
-  if (geteuid() != 0) {
-    chmod(d.chemin().c_str(), 0500);
-    FichierTexte.OuvreEcriture(nom);
+  {
+    TEcritureRefusee refus(d.chemin());
+    f.OuvreEcriture(nom);
     EcritLigneAnsi("nouveau");
     erreur.clear();
-    EXPECT_FALSE(FichierTexte.Ferme(&erreur));
-    EXPECT_FALSE(erreur.empty());
-    chmod(d.chemin().c_str(), 0700);
+    EXPECT_FALSE(f.Ferme(&erreur));
+    EXPECT_EQ(erreur, "Impossible d'écrire le fichier " + nom);
   }
-  FichierTexte.OuvreEcriture(d / "pas-de-dossier/x.kv3");
+  EXPECT_EQ(TDossierTemp::Lit(nom), "ancien");
+  f.OuvreEcriture(d / "pas-de-dossier/x.kv3");
   EcritLigneAnsi("x");
-  EXPECT_FALSE(FichierTexte.Ferme(&erreur));
+  EXPECT_FALSE(f.Ferme(&erreur));
   EXPECT_EQ(erreur, "Impossible d'écrire le fichier " + (d / "pas-de-dossier/x.kv3"));
   EXPECT_EQ(TDossierTemp::Lit(nom), "ancien");
   // a file being written and dropped leaves no trace
-  FichierTexte.OuvreEcriture(nom);
+  f.OuvreEcriture(nom);
   EcritLigneAnsi("nouveau");
-  FichierTexte.Abandonne();
+  f.Abandonne();
   EXPECT_EQ(TDossierTemp::Lit(nom), "ancien");
+}
+
+namespace {
+// Files beside the target whose name marks them as temporary saves.
+int Temporaires(const TDossierTemp& d) {
+  int n = 0;
+  for (auto& e : std::filesystem::directory_iterator(d.chemin()))
+    if (e.path().extension() == ".tmp") ++n;
+  return n;
+}
+}  // namespace
+
+TEST(FichierTexte, EcritureParBlocsDansUnTemporaire) {
+  TDossierTemp d;
+  const std::string nom = d / "gros.kv3";
+  TDossierTemp::Ecrit(nom, "ancien");
+  ASSERT_TRUE(f.OuvreEcriture(nom));
+  const std::string ligne(1000, 'x');
+  for (int k = 0; k < 5000; ++k) f.EcritLigne(ligne);
+  // about 5 MB written: most of it is already in the temporary file, the target is untouched
+  EXPECT_EQ(Temporaires(d), 1);
+  std::uintmax_t taille = 0;
+  for (auto& e : std::filesystem::directory_iterator(d.chemin()))
+    if (e.path().extension() == ".tmp") taille = e.file_size();
+  EXPECT_GT(taille, 3'000'000u);
+  EXPECT_EQ(TDossierTemp::Lit(nom), "ancien");
+  ASSERT_TRUE(f.Ferme());
+  EXPECT_EQ(Temporaires(d), 0);
+  EXPECT_EQ(std::filesystem::file_size(nom), 5000u * 1002u);
+  // dropped half-way: the temporary file goes, the target stays
+  ASSERT_TRUE(f.OuvreEcriture(nom));
+  for (int k = 0; k < 3000; ++k) f.EcritLigne(ligne);
+  f.Abandonne();
+  EXPECT_EQ(Temporaires(d), 0);
+  EXPECT_EQ(std::filesystem::file_size(nom), 5000u * 1002u);
+}
+
+TEST(FichierTexte, DisquePleinLaisseLAncienFichier) {
+  // a file size limit makes writes fail as a full disk does
+  TDossierTemp d;
+  const std::string nom = d / "plein.kv3";
+  TDossierTemp::Ecrit(nom, "ancien");
+  auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit ancienne{};
+  getrlimit(RLIMIT_FSIZE, &ancienne);
+  rlimit limite = ancienne;
+  limite.rlim_cur = 2'000'000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+  ASSERT_TRUE(f.OuvreEcriture(nom));
+  for (int k = 0; k < 4000; ++k) f.EcritLigne(std::string(1000, 'y'));
+  std::string erreur;
+  const bool ok = f.Ferme(&erreur);
+  setrlimit(RLIMIT_FSIZE, &ancienne);
+  std::signal(SIGXFSZ, ancienSignal);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(erreur, "Impossible d'écrire le fichier " + nom);
+  EXPECT_EQ(TDossierTemp::Lit(nom), "ancien");
+  EXPECT_EQ(Temporaires(d), 0);
+}
+
+TEST(FichierTexte, EntiersEtOctets) {
+  Ouvre("12\r\n +7 \r\n-3\r\n1.5\r\n\r\n99999999999\r\n");
+  EXPECT_EQ(f.LitEntier(), 12);
+  EXPECT_EQ(f.LitEntier(), 7);
+  EXPECT_EQ(f.LitEntier(), -3);
+  for (int k = 0; k < 3; ++k) EXPECT_THROW(f.LitEntier(), ELectureFichier);
+  EXPECT_THROW(f.LitEntier(), ELectureFichier);  // past the end
+
+  Ouvre(" 1.5 2\r\n\xC2\xA3" "1 PAGE\r\n");
+  std::string_view o;
+  LigneLue = "avant";
+  ASSERT_TRUE(f.LitOctets(o));
+  EXPECT_EQ(o, " 1.5 2");
+  EXPECT_EQ(LigneLue, "avant");
+  ASSERT_TRUE(f.LitOctets(o));
+  std::string l;
+  f.PrendLigne(o, l);
+  EXPECT_EQ(l, "£1 PAGE");
+  EXPECT_EQ(LigneLue, "£1 PAGE");
+  EXPECT_FALSE(f.LitOctets(o));
+  EXPECT_TRUE(FinFichier);
+  EXPECT_EQ(LigneLue, "");
+}
+
+TEST(FichierTexte, RangeesDeReels) {
+  struct Cas {
+    std::string item;
+    double attendu;  // NaN: missing
+  };
+  const Cas cas[] = {{" 1.50000000000000E+0000", 1.5},   {"-2.5E-0300", -2.5e-300}, {"+Inf", HUGE_VAL},
+                     {"Inf", HUGE_VAL},                   {"-Inf", -HUGE_VAL},       {"Nan", NAN},
+                     {"4,25", 4.25},                      {"+3", 3},                 {"abc", NAN},
+                     {"inf", NAN},                        {"1e400", NAN},            {"1e-400", 0.0},
+                     {"", NAN}};
+  for (const auto& c : cas) {
+    std::string_view t = c.item;
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    const double x = LitReelItem(t);
+    if (std::isnan(c.attendu)) {
+      EXPECT_TRUE(std::isnan(x)) << c.item;
+    } else {
+      EXPECT_EQ(x, c.attendu) << c.item;
+    }
+  }
+  double v[4] = {};
+  EXPECT_EQ(LitRangee("  1 \t 2   Nan  -Inf 5 ", v, 4), 4);
+  EXPECT_EQ(v[1], 2);
+  EXPECT_TRUE(std::isnan(v[2]));
+  EXPECT_EQ(v[3], -HUGE_VAL);
+  EXPECT_EQ(LitRangee("7 8", v, 4), 2);
+  EXPECT_EQ(LitRangee("   ", v, 4), 0);
 }

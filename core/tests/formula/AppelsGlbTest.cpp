@@ -17,10 +17,6 @@ protected:
     Ajoute("v", Variable);
     Ajoute("nom", Variable, g_texte);
   }
-  void TearDown() override {
-    FonctionPagePermise = false;
-    ctx().genreAcquisition = 0;
-  }
 };
 
 struct Cas {
@@ -106,7 +102,7 @@ TEST_F(AppelsGlb, SolveMayUseTheQuantityItSolvesFor) {
 }
 
 TEST_F(AppelsGlb, PageAndCombWhereAllowed) {
-  FonctionPagePermise = true;
+  ctx().FonctionPagePermise = true;
   EXPECT_TRUE(Compile("PAGE(2)"));
   EXPECT_FALSE(Compile("PAGE(x)"));
   EXPECT_EQ(Message(), MsgPageNombre);

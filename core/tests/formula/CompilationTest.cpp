@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
+#include <numbers>
 
 #include "OutilsFormule.h"
 #include "base/Reglages.h"
@@ -12,12 +12,6 @@ namespace {
 class Compilation : public ::testing::Test, public DocumentFormules {
 protected:
   void SetUp() override { reglages().AngleEnDegre = false; }
-  void TearDown() override {
-    FonctionPagePermise = false;
-    ParamModeleVisibles = false;
-    DansBoucle = false;
-    ctx().genreAcquisition = 0;
-  }
   // Value of the compiled tree with x, y, t set.
   double Valeur(double x = 0, double y = 0, double t = 0) {
     grandeur(0)->valeurCourante = x;
@@ -148,11 +142,11 @@ TEST_F(Compilation, DependenciesAndTheAllowedSet) {
   ctx().genreAcquisition = 5;
   EXPECT_TRUE(Compile("Δt", false, 0, &seulementX));
   // RAND marks the formula
-  ContientAleatoire = false;
+  ctx().ContientAleatoire = false;
   EXPECT_TRUE(Compile("RAND(1)"));
-  EXPECT_TRUE(ContientAleatoire);
+  EXPECT_TRUE(ctx().ContientAleatoire);
   // x(n) only where page access is allowed
-  FonctionPagePermise = true;
+  ctx().FonctionPagePermise = true;
   ASSERT_TRUE(Compile("x(2)"));
   EXPECT_EQ(Arbre(), "#49[2|nil|nil|x=x]");
 }
@@ -166,9 +160,9 @@ TEST_F(Compilation, FittedModelsCreateParametersAndForgetThemOnFailure) {
   EXPECT_EQ(Arbre(), "((a*x)+b)");
   EXPECT_EQ(grandeur(111), Parametre(ParamNormal, 1));
   // an existing parameter is found again; a formula using it from outside its set marks it
-  ParamHorsEnsemble = false;
+  ctx().ParamHorsEnsemble = false;
   ASSERT_TRUE(Compile("a+1"));
-  EXPECT_TRUE(ParamHorsEnsemble);
+  EXPECT_TRUE(ctx().ParamHorsEnsemble);
   // eleven new names: the counts come back to what they were
   EXPECT_FALSE(Compile("a+b+p1+p2+p3+p4+p5+p6+p7+p8+p9", true));
   EXPECT_EQ(Message(), MsgTropParametres);
@@ -178,7 +172,7 @@ TEST_F(Compilation, FittedModelsCreateParametersAndForgetThemOnFailure) {
   EXPECT_FALSE(Compile("c1*x"));
   EXPECT_EQ(Message(), MsgVariableInconnue);
   // a model parameter beyond those in use, when visible
-  ParamModeleVisibles = true;
+  ctx().ParamModeleVisibles = true;
   Parametre(ParamNormal, 5)->nom = "w";
   EXPECT_TRUE(Compile("w*x"));
 }
@@ -240,31 +234,40 @@ TEST_F(Compilation, DifferentialLinesNeedRoomForTheirInitialValue) {
 TEST_F(Compilation, MatchesPythonOnGeneratedFormulas) {
   struct Ref {
     const char* texte;
-    double x, y, t, valeur, valeurPow;
+    double x, y, t, valeur, tolerance;
   };
   static const Ref refs[] = {
 #include "ref/expressions.inc"
   };
-  int n = 0, differentsDePow = 0;
+  ASSERT_EQ(std::size(refs), 2000u);
+  // libm and float.__pow__ in Python, within the few ulps that other kernels and powers by squaring may differ by,
+  // carried through each formula
   for (const auto& r : refs) {
     ASSERT_TRUE(Compile(r.texte)) << r.texte << ": " << Message();
-    const double v = Valeur(r.x, r.y, r.t);
-    EXPECT_NEAR(v, r.valeur, 1e-12 * std::max(1.0, std::fabs(r.valeur))) << r.texte;
-    if (v != r.valeurPow) ++differentsDePow;
-    ++n;
+    EXPECT_NEAR(Valeur(r.x, r.y, r.t), r.valeur, r.tolerance) << r.texte;
   }
-  EXPECT_EQ(n, 2000);
-  // Integral powers by squaring differ from float.__pow__ by a few ulps on some rows.
-  RecordProperty("differentsDePow", differentsDePow);
 }
 
-TEST_F(Compilation, HundredDefinitionLinesCompileQuickly) {
-  const char* lignes[] = {"a*sin(2*pi*x/t+k)*exp(-x/t)", "IF(x>0,sqrt(x),0)", "y[i-1]*k+1", "(x-y)/(t+1)",
-                          "PIECEWISE(x<0,-1,x<1,x,1)"};
-  const auto debut = std::chrono::steady_clock::now();
-  for (int k = 0; k < 100; ++k) Compile(lignes[k % 5], true);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
-  RecordProperty("millisecondes", std::to_string(ms));
+TEST_F(Compilation, TheSameLinesCompileAgainAndAgain) {
+  struct Ligne {
+    const char* texte;
+    double valeur;  // at x = 2, y = 3, t = 4 with k = 0.5 and the parameter a = 3
+  };
+  const Ligne lignes[] = {{"a*sin(2*pi*x/t+k)*exp(-x/t)", 3 * std::sin(std::numbers::pi + 0.5) * std::exp(-0.5)},
+                          {"IF(x>0,sqrt(x),0)", std::sqrt(2.0)},
+                          {"y[i-1]*k+1", NAN},
+                          {"(x-y)/(t+1)", -0.2},
+                          {"PIECEWISE(x<0,-1,x<1,x,1)", 1}};
+  grandeur(3)->valeurCourante = 0.5;
+  for (int k = 0; k < 100; ++k) {
+    const Ligne& l = lignes[k % 5];
+    ASSERT_TRUE(Compile(l.texte, true)) << l.texte << ": " << Message();
+    EXPECT_EQ(ctx().NbreParamNormal(), 1) << l.texte;  // "a", made once
+    if (Tgrandeur* a = ctx().parametres[ParamNormal - ParamGlb][1].get()) a->valeurCourante = 3;
+    const double v = Valeur(2, 3, 4);
+    if (std::isnan(l.valeur)) EXPECT_TRUE(std::isnan(v)) << l.texte;
+    else EXPECT_NEAR(v, l.valeur, 1e-15) << l.texte;
+  }
 }
 
 TEST(NomCorrect, RefusesInTheirOrder) {

@@ -8,7 +8,7 @@
 #include "base/Reglages.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Evaluation.h"
-#include "formula/Liaison.h"
+#include "data/Liaison.h"
 #include "formula/MessagesFormule.h"
 
 namespace {
@@ -205,17 +205,6 @@ TEST_F(Evaluation, RecurrenceSeriesOfTheFittedModel) {
   e = NouvelleGrandeurEuler(y, nullptr);
   EXPECT_EQ(CalculExpression(e), 30);
   LibereElement(e);
-}
-
-TEST_F(Evaluation, CalculLigneRecomputesFormulas) {
-  Tgrandeur* z = Ajoute("z", Variable);
-  z->fonct->genreC = g_fonction;
-  z->fonct->calcul = Op(u'+', NouvelleGrandeur(x), NouvelleGrandeur(k));
-  AffecteVariableP(ctx().page(1), false);
-  CalculLigne(ctx().page(1), 4);
-  EXPECT_EQ((*ctx().page(1).ValeurVar[3])[4], 9);
-  EXPECT_EQ(z->valeurCourante, 9);
-  EXPECT_TRUE(ctx().page(1).ModifiedP);
 }
 
 }  // namespace

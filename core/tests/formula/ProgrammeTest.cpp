@@ -85,7 +85,7 @@ TEST_F(Programme, GivesTheRecursiveEvaluationsBits) {
       {"y^x", true}, {"sqrt(x)", true}, {"sqr(x)+sqr(y)", true}, {"exp(-x/3)*ln(y)", true},
       {"sin(x)+cos(y)*tan(x)", true}, {"atan(x)+asin(y/10)", true}, {"x mod y", true}, {"x and y", true},
       {"IF(x>=y,x,y)", true}, {"k*x^2*exp(-y/3)+sqrt(x*y)/(1+y)", true},
-      {"sin(x)*sin(x)+sin(x)", true}, {"int(x)+abs(y)+sign(x)", true}, {"2*3+x*(4-4)", true},
+      {"sin(x)*sin(x)+sin(x)", true}, {"sin(x)*cos(x)+cos(y)*sin(y/2)-cos(x)+sin(y)", true}, {"int(x)+abs(y)+sign(x)", true}, {"2*3+x*(4-4)", true},
       {"IF(x>0,1/x,y)", true}, {"x+IF(y<1,x,sqrt(y))", true}, {"PIECEWISE(x<0,-1,x<y,x*y,1/y)", true},
       {"IF(IF(x>y,x,y)>2,sin(x),IF(y=x,y,0))", true}, {"IF(x>0,x mod y,y)", false}, {"IF(x>0,x,y)*(x mod y)", true},
       {"x[i-1]+y", false}, {"x+Noise(1)", false}, {"IF(x>0,Noise(1),y)", false},
@@ -189,7 +189,7 @@ TEST_F(Programme, IndexedRowsReadAsTheEvaluatorReadsThem) {
             continue;
           }
           q.ExecuteLignes(0, 0, n);
-          p.PrepareLignes();
+          p.PrepareUneAUne();
           for (int r = 0; r < n; ++r) {
             AffecteValeurLigne(r);
             const double attendu = CalculExpression(arbre);
@@ -231,7 +231,7 @@ TEST_F(Programme, RecurrenceRowByRow) {
   ASSERT_TRUE(Compile("x*sin(k)+x[i-1]"));
   p.Ajoute(f.calcul);
   ASSERT_TRUE(p.ParLignes());
-  p.PrepareLignes();
+  p.PrepareUneAUne();
   for (int r = 1; r < 6; ++r) {
     p.ExecuteLigne(0, r);
     u[r] = p.Resultat(0);

@@ -1,0 +1,99 @@
+#include "app/Programme.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <array>
+#include <memory>
+
+#include "app/IndicateurDlg.h"
+#include "app/InstanceUnique.h"
+#include "app/RegistreFichiers.h"
+#include "app/VexMain.h"
+#include "data/Contexte.h"
+#include "documents/FenetresDocument.h"
+#include "documents/FichierKv3.h"
+#include "documents/FichiersMesures.h"
+#include "documents/qt/FichierVOTable.h"
+#include "platform/Dialogues.h"
+#include "text/Dossiers.h"
+
+namespace {
+std::array<TcreateurForme, static_cast<size_t>(TformeProgramme::Nombre)>& Createurs() {
+  static std::array<TcreateurForme, static_cast<size_t>(TformeProgramme::Nombre)> c = [] {
+    std::array<TcreateurForme, static_cast<size_t>(TformeProgramme::Nombre)> r;
+    r[static_cast<size_t>(TformeProgramme::Indicateurs)] = [](TFVexmetraMain&) -> QObject* {
+      auto* d = new TindicateurDlg;
+      d->setObjectName("indicateurDlg");
+      // documents save a page's indicator as its place in this list
+      SetListeIndicateursDocument(&d->indicateurs);
+      return d;
+    };
+    return r;
+  }();
+  return c;
+}
+
+std::vector<QObject*> gFormes;
+}  // namespace
+
+void EnregistreCreateurForme(TformeProgramme forme, TcreateurForme createur) {
+  Createurs()[static_cast<size_t>(forme)] = std::move(createur);
+}
+
+TFVexmetraMain* CreeFormesProgramme(const TligneCommande& ligne) {
+  auto* principal = new TFVexmetraMain(ligne);
+  gFormes.push_back(principal);
+  for (size_t f = 1; f < Createurs().size(); ++f)
+    if (Createurs()[f])
+      if (QObject* o = Createurs()[f](*principal)) gFormes.push_back(o);
+  return principal;
+}
+
+const std::vector<QObject*>& FormesProgramme() { return gFormes; }
+
+void DetruitFormesProgramme() {
+  SetListeIndicateursDocument(nullptr);
+  // the main window last: the others may refer to it
+  for (auto it = gFormes.rbegin(); it != gFormes.rend(); ++it) delete *it;
+  gFormes.clear();
+}
+
+void EnregistreFormatsDocuments() {
+  // each reader and writer of the document files takes its row here
+  EnregistreLecteur(TgenreLecteur::Kv3, [](const std::string&, bool) { return LitFichierKv3(); });
+  EnregistreEcrivain(TgenreEcrivain::Kv3, [](const std::string& nom) { return EcritFichierKv3(nom); });
+  EnregistreLecteur(TgenreLecteur::Fits, [](const std::string& nom, bool) { return LitFichierFits(nom); });
+  EnregistreLecteur(TgenreLecteur::Cpt, [](const std::string& nom, bool) { return LitFichierCpt(nom); });
+  EnregistreLecteur(TgenreLecteur::Eps, [](const std::string& nom, bool) { return LitFichierEps(nom); });
+  EnregistreLecteur(TgenreLecteur::VOTable, [](const std::string& nom, bool) { return LitFichierVOTable(nom); });
+}
+
+int ExecuteVexmetra(int argc, char** argv) {
+  QApplication application(argc, argv);
+  DefinitArgumentsCommande(argc, argv);
+  InitDossiers();
+  InitDonnees();
+  InstalleServicesQt();
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
+  const TligneCommande ligne = AnalyseLigneCommande(arguments);
+  int resultat = 0;
+  {
+    TinstanceUnique instance;
+    if (!instance.VerifieInstanceUnique(ligne)) return 0;
+    EnregistreFormatsDocuments();
+    TFVexmetraMain* principal = CreeFormesProgramme(ligne);
+    instance.recu = [principal](const std::string& chemin) { principal->WMVexOuvreFichier(chemin); };
+    principal->show();
+    if (!ligne.fichier.empty()) {
+      // the program's own file is opened like a handed-over one, once the loop runs
+      const std::string chemin = QFileInfo(QString::fromStdString(ligne.fichier)).absoluteFilePath().toStdString();
+      QTimer::singleShot(0, principal, [principal, chemin] { principal->WMVexOuvreFichier(chemin); });
+    }
+    resultat = QApplication::exec();
+    DetruitFormesProgramme();
+  }
+  FinDonnees();
+  return resultat;
+}

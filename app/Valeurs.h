@@ -1,0 +1,177 @@
+#pragma once
+// The quantities window: its "Expressions" tab (the memo of definitions, compiled into the quantity table and
+// recomputed over every page, the value column, the control variable of simulations) and its tables "Tableau"
+// and "Paramètres". One window for the whole run, created on demand and then hidden or shown.
+#include <QWidget>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/GrillesValeurs.h"
+#include "app/LogiqueValeurs.h"
+#include "documents/FenetresDocument.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QTabWidget;
+class QTableView;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+
+// What the quantities window asks of the main window.
+class IHoteValeurs {
+public:
+  virtual ~IHoteValeurs() = default;
+  // The constants shown in the page bar.
+  virtual void AffValeurParametre() = 0;
+  // Auto-save after a compilation that created quantities, after points typed, and every 10 minutes.
+  virtual void SauvegardeGrandeurs() = 0;
+  virtual void SauvegardePoints(int nmes) = 0;
+  virtual void VerifSauvegarde() = 0;
+  // The layout of the windows (4: manual).
+  virtual int Disposition() = 0;
+  virtual void SetDisposition(int disposition) = 0;
+};
+
+class THoteValeursMemoire : public IHoteValeurs {
+public:
+  int affichages = 0, sauvegardesGrandeurs = 0, verifications = 0, disposition = 0;
+  std::vector<int> sauvegardesPoints;
+  void AffValeurParametre() override { ++affichages; }
+  void SauvegardeGrandeurs() override { ++sauvegardesGrandeurs; }
+  void SauvegardePoints(int nmes) override { sauvegardesPoints.push_back(nmes); }
+  void VerifSauvegarde() override { ++verifications; }
+  int Disposition() override { return disposition; }
+  void SetDisposition(int d) override { disposition = d; }
+};
+
+class TFValeurs : public QWidget, public ITextesDocument, public ISectionFenetre {
+public:
+  explicit TFValeurs(IHoteValeurs& hote, QWidget* parent = nullptr);
+  ~TFValeurs() override;
+
+  // --- calculation (the "Expressions" tab) ---
+  void CompileMemo();
+  // sender: the control that asks (nullptr, MajBtn or the "RàZ" item compile at once; others only what pending)
+  void MajBtnClick(QObject* sender = nullptr);
+  void WMVexCalcul(int commande);
+  // WM_VexCalcul posted: runs once the current event is over.
+  void PosteCalcul(int commande);
+  void WMVexMaj(int typeMaj, intptr_t codeMaj);
+  void RandomBtnClick();
+  void RecalculSimulation();
+  void ChangeAngle(bool isDegre);
+  void PassageEnRadian(bool force);
+  void TrigoBtnClick();
+  void UniteSIBtnClick();
+  void AfficheValeurLigne(int ligne);
+  void PrepareSimulationBox();
+  void AfficheSimulationBox();
+  // An edit of the control-variable box: pending recomputation.
+  void SimulationChange();
+  bool ValideSimulation(QLineEdit* edit);
+  void NmesSpinClick(bool haut);
+  void NomEditValide();
+  bool UniteEditValide();
+  // The window loses the focus: pending calculations run.
+  void FormDeactivate();
+
+  // --- tables ---
+  void TraceGrid();
+  void TraceGridVariab();
+  void TraceGridParam();
+  bool ValideCelluleVariab(int ligne, int colonne, const QString& texte);
+  bool ValideCelluleParam(int ligne, int colonne, const QString& texte);
+  bool ValideCelluleParamGlb(int ligne, int colonne, const QString& texte);
+  void SupprimeLignes();
+  void RazPage();
+  void DeltaBtnClick(bool incertitudes);
+
+  // --- document texts ---
+  std::vector<std::string> MemoGrandeurs() const override;
+  void SetMemoGrandeurs(std::vector<std::string> lignes) override;
+  std::vector<std::string> MemoPython() const override { return memoPython_; }
+  void SetMemoPython(std::vector<std::string> l) override { memoPython_ = std::move(l); }
+  bool PythonEdite() const override { return pythonEdite_; }
+  void SetPythonEdite(bool e) override { pythonEdite_ = e; }
+  bool PagesIndependantes() const override;
+  void SetPagesIndependantes(bool independantes) override;
+  void SetMemoModele(std::vector<std::string> l) override { memoModele_ = std::move(l); }
+  bool FenetreModeleGlbExiste() const override { return false; }
+  std::vector<std::string> MemoModeleGlb() const override { return memoModeleGlb_; }
+  void SetMemoModeleGlb(std::vector<std::string> l) override { memoModeleGlb_ = std::move(l); }
+  void Recompile() override { MajBtnClick(nullptr); }
+  // --- window section "FENETRE" (manual layout only) ---
+  bool AEcrire() const override;
+  void EcritConfig(TFichierTexte& f) override;
+  void LitConfig(TFichierTexte& f) override;
+
+  // state (the design's names)
+  bool CompilationEnCours = false, Recompiler = false, MajSimulation = false, MajNmes = false;
+  bool ErreurCompile = false, MajGridVariab = true, prevenirPi = true;
+  int MesureCourante = 0, oldNmes = 0;
+  std::vector<std::string> memoModele_;
+
+  // controls
+  QTabWidget* Feuillets;
+  QWidget *ParamSheet, *VariabSheet, *ExpSheet;
+  QTextEdit* Memo;
+  QTextEdit* ConstGlbEdit;
+  QToolButton *MajBtn, *TrigoBtn, *UniteSIBtn;
+  QTimer* MajTimer;
+  QGroupBox* SimulationBox;
+  QLineEdit *NomEdit, *UniteEdit, *MiniEdit, *MaxiEdit, *NmesEdit, *DeltaEdit;
+  QToolButton *NmesPlus, *NmesMoins;
+  QCheckBox *LogBox, *PagesIndependantesCB;
+  QLabel *DeltaLabel, *FreqEchLabel, *NbreLabel;
+  QStatusBar* StatusBar;
+  // "Tableau"
+  QTableView* GridVariab;
+  TmodeleVariab* ModeleVariab;
+  QToolButton *DelLinesBtn, *RazBtn, *DeltaBtn, *TrigoBtnBis, *RandomBtnBis, *UniteSIBtnBis;
+  QLabel* UniteSILabelVariab;
+  // "Paramètres"
+  QTableView* GridParam;
+  QTableView* GridParamGlb;
+  TmodeleParam* ModeleParam;
+  TmodeleParamGlb* ModeleParamGlb;
+  QToolButton* DeltaParamBtn;
+
+protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* objet, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+private:
+  IHoteValeurs& hote_;
+  std::vector<std::string> memoPython_, memoModeleGlb_;
+  bool pythonEdite_ = false;
+  bool imageMaj_ = false;  // the blinking state of MajBtn
+  bool incertitudes_ = false;
+  bool majEnCours_ = false;  // the memo is being rewritten by the window itself
+  std::vector<double> sauveLigne_;
+  std::string dernierTexteTape_;
+
+  void Construit();
+  QWidget* ConstruitExpressions();
+  QWidget* ConstruitTableau();
+  QWidget* ConstruitParametres();
+  void MemoChange();
+  void ImageMajBtn(bool aJour);
+  void AfficheAngle();
+  void AfficheUniteSI();
+  void RafraichitValeurs();
+  void SelectionneErreur(int debut, int longueur);
+  void EffaceMarques();
+  bool VerifParametresExp();
+  void FeuilletChange(int onglet);
+  TchampsSimulation ChampsSimulation() const;
+  void MessageStatut(const std::string& texte);
+  void ApresRetourGrille(QTableView* grille, int ligne, int colonne, bool ajout);
+  bool ajoutPoint_ = false, ajoutPage_ = false;
+};

@@ -1,0 +1,164 @@
+#pragma once
+// The main window: the multi-document frame that holds the one open document's life (opening through one
+// dispatch by extension, the question before changes are lost, saving, recent files, caption), creates the child
+// windows on demand from one ordered list, relays the change notices and carries the page bar.
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/LigneCommande.h"
+#include "app/RelaisMaj.h"
+#include "app/Valeurs.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class QWidget;
+class TFVexmetraMain;
+
+// The child windows of the frame, in the order the relay forwards to them after the quantities window.
+enum class TfenetreEnfant { Valeurs, GrapheVariab, GrapheFFT, Statistique, GrapheParam, GrapheEuler, Graphe3D, Nombre };
+
+// A window of a folder below app/ as the main window creates it: the widget shown in the frame and the handler
+// of its change notices (registered with the relay).
+struct TfenetreCreee {
+  QWidget* widget = nullptr;
+  TgestionnaireMaj gestionnaire;
+};
+using TcreateurFenetre = std::function<TfenetreCreee(TFVexmetraMain& principal)>;
+// Each window issue fills its slot at start-up; an empty slot has no window yet.
+void EnregistreCreateurFenetre(TfenetreEnfant fenetre, TcreateurFenetre createur);
+
+// What later parts of the program add to the main window: settings files, options, auto-save, menu rules.
+// Empty until filled; each is called where the main window's design calls it.
+struct TcrochetsPrincipal {
+  std::function<void(TFVexmetraMain&)> LitOptionsFenetre;    // at creation: window settings, recent files
+  std::function<void(TFVexmetraMain&)> EcritOptionsFenetre;  // at a normal close
+  std::function<void()> ResetConfig;                         // the options a document carries, back to default
+  std::function<void(TFVexmetraMain&)> SauveEtatCourant;     // auto-save
+  std::function<void(TFVexmetraMain&)> VerifSauvegarde;      // auto-save when 10 minutes have passed
+  std::function<void(TFVexmetraMain&)> UpdateMenuItems;      // enabling rules of the menus
+  std::function<void(TFVexmetraMain&)> OptionsItemClick;     // the options dialog
+  std::function<void(TFVexmetraMain&)> ConstHeaderClick;     // choice of the constants shown in the page bar
+  std::function<void(TFVexmetraMain&)> PageSelectItemClick;  // choice of the active pages
+  std::function<void(TFVexmetraMain&)> PageAddClick;         // new page
+};
+TcrochetsPrincipal& crochetsPrincipal();
+
+class TFVexmetraMain : public QMainWindow, public IHoteValeurs {
+public:
+  explicit TFVexmetraMain(const TligneCommande& ligne = {}, QWidget* parent = nullptr);
+  ~TFVexmetraMain() override;
+
+  // --- document lifecycle ---
+  // Opens a document; verif asks to save the open one first; isPasco: ".TXT" and ".CSV" with the Pasco layout.
+  bool LitFichier(const std::string& nom, bool verif, bool isPasco);
+  // May the open document be closed (after an optional save)? When true, it has been reset.
+  bool VerifSauve();
+  void FermeDocument();
+  void FinOuvertureFichier(bool LectureOK);
+  void FileOpenItemClick();
+  bool FileSaveItemClick();
+  bool FileSaveAsItemClick();
+  // Save As once the dialog answered: the typed name and the filter index (1..4).
+  bool EnregistreSous(const std::string& nomTape, int filtre);
+  void NewSimulationItemClick();
+  // A file handed over by another start of the program (empty: only come forward).
+  void WMVexOuvreFichier(const std::string& chemin);
+
+  // --- recent files ---
+  std::vector<std::string> MruList;  // six entries, most recent first, empty strings allowed
+  void AjouteFichierRecent(const std::string& nom);
+  void RetireFichierRecent(const std::string& nom);
+  void MajMenuRecent();
+  void MruItemClick(int numero);
+
+  // --- child windows ---
+  TFValeurs* FValeurs = nullptr;
+  TFValeurs* GrandeursOpen();
+  QWidget* Fenetre(TfenetreEnfant f) const { return fenetres_[static_cast<size_t>(f)]; }
+  QWidget* Ouvre(TfenetreEnfant f);
+  QMdiSubWindow* Cadre(QWidget* fenetre) const;
+  void GrandeursBtnClick();
+  // F5 toggles between the graph and the quantities window; the "Graphe" button always shows the graph.
+  void GrapheBtnClick(bool bouton);
+  // A layout chosen from the Fenêtre menu (0..4), or the current one again (-1).
+  void WindowClick(int disposition = -1);
+  void RestaureFenetre(QWidget* fenetre);
+  void RestaureFenetres();
+  QMdiArea* ZoneClient() const { return mdi_; }
+
+  // --- change notices and page bar ---
+  TrelaisMaj relais;
+  void DiffuseMaj(int typeMaj);
+  void MajBarrePage();
+  void AffValeurParametre() override;
+  void PageSuivClick();
+  void PagePrecClick();
+  void PageDebutBtnClick();
+  void PageFinBtnClick();
+
+  // --- IHoteValeurs ---
+  void SauvegardeGrandeurs() override;
+  void SauvegardePoints(int nmes) override;
+  void VerifSauvegarde() override;
+  int Disposition() override { return disposition_; }
+  void SetDisposition(int d) override { disposition_ = d; }
+
+  int NbreGrandeursSauvees = 0;
+  bool ModifConfigAcq = false;
+  int FiltreOuverture = 1, FiltreSauvegarde = 1;
+  bool OptionsVisibles() const;
+
+  // controls
+  QToolBar* PanelStatut;
+  QWidget* PanelPage;
+  QWidget* CommPagePanel;
+  QLabel* PanelNumPage;
+  QLineEdit* CommentaireEdit;
+  QLineEdit* CommPageEdit;
+  QWidget* ConstHeader;
+  QToolButton *PageDebutBtn, *PagePrecBtn, *PageSuivBtn, *PageFinBtn, *PageSelectBtn, *PageAddBtn;
+  QAction *ActionOuvrir, *ActionEnregistrer, *ActionEnregistrerSous, *ActionSimulation, *ActionQuitter;
+  QAction *ActionOptions, *ActionGraphe, *ActionSuivante, *ActionPrecedente;
+  QAction *ActionGrandeurs, *BoutonGrandeurs, *BoutonGraphe;
+  std::array<QAction*, 5> ActionsDisposition{};
+  std::array<QAction*, 6> ActionsRecents{};
+  QAction* SeparateurRecents;
+
+protected:
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* objet, QEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+private:
+  QMdiArea* mdi_;
+  std::array<QWidget*, static_cast<size_t>(TfenetreEnfant::Nombre)> fenetres_{};
+  std::array<TgestionnaireMaj, static_cast<size_t>(TfenetreEnfant::Nombre)> gestionnaires_{};
+  int disposition_ = 0;
+  bool optionsVisibles_ = true;
+  QWidget* fenetreActive_ = nullptr;
+  QString legende_;
+  void Legende(const QString& texte);
+
+  void ConstruitMenus();
+  void ConstruitBarrePage();
+  void Mosaique(bool cote);
+  void MinimiseFenetres();
+  void AfficheFenetre(QWidget* fenetre);
+  void ChangePage(int nouvelle);
+  bool EcritKv3(const std::string& nom);
+  bool ConfirmeEcrasement(const std::string& nom, const std::string& confirme);
+};
+
+// The question of VerifSauve: Yes, No or Cancel (closing the box is Cancel).
+enum class TreponseSauvegarde { Oui, Non, Annuler };
+TreponseSauvegarde OuiNonAnnuler(const std::string& question);

@@ -1,0 +1,4 @@
+// Vexmetra: the program over its libraries.
+#include "app/Programme.h"
+
+int main(int argc, char** argv) { return ExecuteVexmetra(argc, argv); }

@@ -1,0 +1,448 @@
+#include "calc/Recalcul.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "base/Reglages.h"
+#include "calc/CalculColonnes.h"
+#include "calc/RecalculInterne.h"
+#include "data/Contexte.h"
+#include "data/Liaison.h"
+#include "formula/Evaluation.h"
+#include "formula/Incertitude.h"
+#include "formula/Programme.h"
+#include "signal/Derivees.h"
+
+namespace recalcul {
+// Evaluation keeping the message of a failure.
+double Evalue(Pelement arbre) {
+  try {
+    return CalculAvecMessage(arbre);
+  } catch (const std::exception& e) {
+    ctx().MessageErreurCalcul = e.what();
+    return NaN;
+  }
+}
+
+// Columns of a code, made to the row count when the page lacks them.
+TVecteur& Colonne(std::unique_ptr<TVecteur>& col, int n) {
+  if (!col) col = std::make_unique<TVecteur>();
+  if (static_cast<int>(col->size()) < n) col->resize(static_cast<size_t>(n), NaN);
+  return *col;
+}
+
+}  // namespace recalcul
+
+using namespace recalcul;
+
+namespace {
+// Marks a recomputation as running for the commands that change the document; nests.
+class CalculEnCours {
+public:
+  CalculEnCours() : avant_(ctx().calculEnCours) { ctx().calculEnCours = true; }
+  ~CalculEnCours() { ctx().calculEnCours = avant_; }
+  CalculEnCours(const CalculEnCours&) = delete;
+  CalculEnCours& operator=(const CalculEnCours&) = delete;
+
+private:
+  bool avant_;
+};
+
+// Loads one row into the current values of only the variables a formula reads (and the row index), as
+// AffecteValeurLigne does for all of them: a page of many quantities is computed in one pass per quantity.
+class LigneLocale {
+public:
+  explicit LigneLocale(const TsetGrandeur& depend) {
+    auto& c = ctx();
+    for (int n = 0; n < c.Variab.Nbre; ++n) {
+      const TcodeGrandeur k = c.Variab.index[n];
+      if (depend.test(k) && c.grandeurs[k]) vars_.push_back(c.grandeurs[k]);
+    }
+    indice_ = c.grandeurs[cIndice];
+  }
+  void Charge(int r) const {
+    for (Tgrandeur* g : vars_) {
+      const TVecteur* v = g->valeur;
+      const TVecteur* u = g->ValIncert;
+      g->valeurCourante = v && static_cast<size_t>(r) < v->size() ? (*v)[r] : NaN;
+      g->IncertCourante = u && static_cast<size_t>(r) < u->size() ? (*u)[r] : NaN;
+      if (si_ && g->fonct->genreC == g_experimentale) {
+        g->valeurCourante *= g->coeffSI;
+        if (!std::isnan(g->IncertCourante)) g->IncertCourante *= g->coeffSI;
+      }
+    }
+    if (indice_) {
+      indice_->valeurCourante = r;
+      indice_->IncertCourante = 0;
+    }
+  }
+  // The same rows, for a program that reads them by blocks.
+  void Declare(TProgramme& p) const {
+    for (const Tgrandeur* g : vars_)
+      p.Colonne(g, g->valeur, g->ValIncert, si_ && g->fonct->genreC == g_experimentale ? g->coeffSI : 1);
+    if (indice_) p.IndiceLigne(indice_);
+  }
+
+private:
+  std::vector<Tgrandeur*> vars_;
+  Tgrandeur* indice_ = nullptr;
+  bool si_ = reglages().UniteSI;
+};
+
+// The trees over rows 0..n-1 by blocks of rows, each block handed to `range`; false, with nothing computed, when
+// they do not flatten whole (the caller then loops over the rows).
+template <class Range>
+bool ParBlocs(const LigneLocale& ligne, std::initializer_list<Pelement> arbres, int n, Range range) {
+  TProgramme p;
+  ligne.Declare(p);
+  for (Pelement a : arbres) p.Ajoute(a);
+  if (!p.ParLignes()) return false;
+  for (int debut = 0; debut < n; debut += TProgramme::TailleBloc) {
+    const int m = std::min(TProgramme::TailleBloc, n - debut);
+    p.ExecuteLignes(0, debut, m);
+    range(p, debut, m);
+  }
+  // the current values left as the row loop leaves them
+  if (n > 0) ligne.Charge(n - 1);
+  return true;
+}
+
+void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
+  auto& c = ctx();
+  Tgrandeur& g = *c.grandeurs[code];
+  const int n = page.nmes();
+  TVecteur* col = lisse ? page.ValeurLisse(code) : page.ValeurVar[code].get();
+  if (!col) return;
+  if (static_cast<int>(col->size()) < n) col->resize(static_cast<size_t>(n), NaN);
+  TVecteur* inc = c.IncertitudeDifferee ? nullptr : &Colonne(page.IncertVar[code], n);
+  const Pelement arbre = g.fonct->calcul;
+  const bool divise = reglages().UniteSI && g.UniteImposee;
+  const LigneLocale ligne(g.fonct->depend);
+  const Pelement incert = inc ? g.IncertCalcA->calcul : nullptr;
+  // a formula reading its own quantity sees the previous row's result: row by row only
+  if (arbre && !g.fonct->depend.test(code) &&
+      ParBlocs(ligne, {arbre, incert ? incert : elementZero}, n, [&](const TProgramme& p, int debut, int m) {
+        const double *v = p.ResultatLignes(0), *u = p.ResultatLignes(1);
+        double* dv = col->data() + debut;
+        for (int l = 0; l < m; ++l) dv[l] = divise ? v[l] / g.coeffSI : v[l];
+        if (inc)
+          for (int l = 0; l < m; ++l) (*inc)[debut + l] = incert && !std::isnan(dv[l]) ? u[l] : NaN;
+      })) {
+    if (n > 0) g.valeurCourante = (*col)[n - 1];
+    return;
+  }
+  for (int r = 0; r < n; ++r) {
+    ligne.Charge(r);
+    double v = Evalue(arbre);
+    if (divise) v /= g.coeffSI;
+    (*col)[r] = v;
+    g.valeurCourante = v;
+    if (inc) {
+      double u = NaN;
+      if (!std::isnan(v)) CalculIncertitudeFonct(g, u);
+      (*inc)[r] = u;
+    }
+  }
+}
+
+// Kinds computed by their own column routines (derivatives, smoothings, levels, spectra).
+void ColonneNonCalculee(Tpage& page, TcodeGrandeur code, bool lisse) { CalculColonneSpeciale(page, code, lisse); }
+
+}  // namespace
+
+void RecalculeTout() {
+  auto& c = ctx();
+  CalculEnCours garde;
+  for (int n = 0; n < c.Const.Nbre; ++n) {
+    Tgrandeur* g = c.grandeurs[c.Const.index[n]];
+    for (int p = 1; p <= c.NbrePages; ++p) {
+      g->valeurPage[p] = c.pages[p]->ValeurConst[c.Const.index[n]];
+      g->IncertPage[p] = c.pages[p]->IncertConst[c.Const.index[n]];
+    }
+  }
+  for (int i = 1; i <= c.NbreParamNormal() && i <= MaxParam; ++i) {
+    Tgrandeur* g = c.parametres[ParamNormal - ParamGlb][i].get();
+    for (int p = 1; p <= c.NbrePages; ++p) {
+      g->valeurPage[p] = c.pages[p]->ValeurParam[0][i];
+      g->IncertPage[p] = c.pages[p]->incertParam[i];
+    }
+  }
+  for (int p = 1; p <= c.NbrePages; ++p) RecalculP(*c.pages[p]);
+  if (Tpage* page = c.pageCouranteP()) {
+    AffecteConstParam(*page);
+    AffecteVariableP(*page, false);
+  }
+}
+
+void RecalculP(Tpage& page) {
+  auto& c = ctx();
+  if (c.NbGrandeurs == 0) return;
+  CalculEnCours garde;
+  const bool differe = c.IncertitudeDifferee;
+  c.IncertitudeDifferee = true;
+  AffecteConstParam(page);
+  AffecteVariableP(page, false);
+  if (c.genreAcquisition == 5) AbscisseSimulee(page);
+  int premier = c.NbGrandeurs;
+  bool systemes = false;
+  for (int k = 0; k < c.NbGrandeurs; ++k) {
+    const TgenreCalcul genre = c.grandeurs[k]->fonct->genreC;
+    if (genre == g_forward) break;
+    if (GenreDiff(genre) || genre == g_euler) {
+      premier = k;
+      systemes = true;
+      break;
+    }
+  }
+  auto simple = [&](int k) {
+    const Tgrandeur& g = *c.grandeurs[k];
+    if (EstCalculee(g) && !g.fonct->isSysteme) calcColonneP(page, k, false);
+  };
+  for (int k = 0; k < premier; ++k) simple(k);
+  if (systemes) {
+    int b = c.NbGrandeurs;
+    SystemeRecurrence(page, b);
+    SystemeDifferentiel(page, b);
+    for (int k = b + 1; k < c.NbGrandeurs; ++k) simple(k);
+  }
+  c.IncertitudeDifferee = differe;
+  for (int k = 0; k < c.NbGrandeurs; ++k) CalculIncertG(page, k);
+  page.ModifiedP = false;
+}
+
+void calculGlb(Tpage& page) {
+  auto& c = ctx();
+  CalculEnCours garde;
+  AffecteConstParam(page);
+  TsetGrandeur passe;
+  for (int k = 0; k < c.NbGrandeurs; ++k) {
+    const Tgrandeur& g = *c.grandeurs[k];
+    const TgenreCalcul genre = g.fonct->genreC;
+    if (genre == g_experimentale || genre == g_texte) continue;
+    const Pelement e = g.fonct->calcul;
+    if ((e && e->TypeElement == FonctionGlb) || (g.fonct->depend & passe).any() || g.fonct->ContientCalculGlb) {
+      calcColonneP(page, k, false);
+      passe.set(k);
+    }
+  }
+}
+
+void RemplitVarLisse(Tpage& page) {
+  auto& c = ctx();
+  CalculEnCours garde;
+  AffecteConstParam(page);
+  const int n = page.nmes();
+  auto valide = [&](TcodeGrandeur k) { return k >= 0 && k < c.NbGrandeurs; };
+  const int nbre = std::min(c.NbreModele, 4);
+  TsetGrandeur S, ordonnees;
+  for (int k = 1; k <= nbre; ++k) {
+    const Tmodele& m = *c.fonctionTheorique[k];
+    if (valide(m.indexY)) S.set(m.indexY);
+    if (valide(m.indexX)) page.LibereLisseP(m.indexX);
+  }
+  ordonnees = S;
+  for (int k = 1; k <= nbre; ++k) {
+    const Tmodele& m = *c.fonctionTheorique[k];
+    if (!valide(m.indexY)) continue;
+    bool fusion = false;
+    int finPrecedente = 0;
+    for (int j = 1; j < k; ++j) {
+      fusion = fusion || c.fonctionTheorique[j]->indexY == m.indexY;
+      finPrecedente = std::max(finPrecedente, page.Fin[j]);
+    }
+    int debut = 0;
+    if (fusion) {
+      debut = page.Debut[k];
+      const TVecteur* x = valide(m.indexX) ? page.ValeurVar[m.indexX].get() : nullptr;
+      if (x && !std::isnan(page.X_inter[k]))
+        while (debut > 1 && debut > page.Fin[k - 1] && debut < static_cast<int>(x->size()) &&
+               (*x)[debut] > page.X_inter[k])
+          --debut;
+      debut = std::max(debut, finPrecedente);
+    } else {
+      page.GenereLisseP(m.indexY);
+    }
+    TVecteur* lisse = page.ValeurLisse(m.indexY);
+    const TVecteur& theorique = page.ValeurTheorique[k];
+    if (!lisse || !page.LisseEstSepare(m.indexY)) continue;
+    const int fin = std::min({n, static_cast<int>(lisse->size()), static_cast<int>(theorique.size())});
+    for (int r = std::max(debut, 0); r < fin; ++r) (*lisse)[r] = theorique[r];
+  }
+  if (nbre >= 1 && c.fonctionTheorique[1]->genreC == g_diff2)
+    for (int k = 1; k <= nbre; ++k)
+      if (valide(c.fonctionTheorique[k]->indexYp)) S.set(c.fonctionTheorique[k]->indexYp);
+  for (int k = 0; k < c.NbGrandeurs; ++k) {
+    const Tgrandeur& g = *c.grandeurs[k];
+    if (g.genreG != Variable || ordonnees.test(k)) continue;
+    const TgenreCalcul genre = g.fonct->genreC;
+    if (genre == g_experimentale || genre == g_texte || !(g.fonct->depend & S).any()) {
+      page.LibereLisseP(k);
+    } else {
+      calcColonneP(page, k, true);
+      S.set(k);
+    }
+  }
+  AffecteVariableP(page, false);
+}
+
+void calcColonneP(Tpage& page, TcodeGrandeur code, bool lisse) {
+  auto& c = ctx();
+  if (code < 0 || code >= c.NbGrandeurs) return;
+  Tgrandeur& g = *c.grandeurs[code];
+  if (page.nmes() == 0 && g.genreG != ConstanteGlb) return;
+  page.PerimeFourierP(code);
+  if (lisse) {
+    page.GenereLisseP(code);
+    if (!page.LisseEstSepare(code)) return;
+  }
+  AffecteVariableP(page, lisse);
+  try {
+    switch (g.genreG) {
+      case Constante: {
+        if (Tgrandeur* i = c.grandeurs[cIndice]) i->valeurCourante = 0;
+        double v = Evalue(g.fonct->calcul);
+        if (reglages().UniteSI && g.UniteImposee) v *= g.coeffSI;
+        g.valeurCourante = v;
+        page.ValeurConst[code] = v;
+        return;
+      }
+      case ConstanteGlb:
+        if (Tgrandeur* i = c.grandeurs[cIndice]) i->valeurCourante = 0;
+        g.valeurCourante = Evalue(g.fonct->calcul);
+        CalculIncertG(page, code);
+        return;
+      case Variable: break;
+      default: return;
+    }
+    switch (g.fonct->genreC) {
+      case g_experimentale: case g_diff1: case g_diff2: case g_forward: case g_texte: case g_euler: return;
+      case g_fonction: case g_equation: case g_a_affecter: case g_decalage: case g_PythonVar: case g_PythonConst:
+        if (!g.fonct->isSysteme) LigneParLigne(page, code, lisse);
+        return;
+      default: ColonneNonCalculee(page, code, lisse); return;
+    }
+  } catch (const std::exception& e) {
+    c.MessageErreurCalcul = e.what();
+  }
+}
+
+void CalculIncertG(Tpage& page, TcodeGrandeur code) {
+  auto& c = ctx();
+  if (code < 0 || code >= c.NbGrandeurs) return;
+  Tgrandeur& g = *c.grandeurs[code];
+  const TgenreCalcul genre = g.fonct->genreC;
+  const bool formules = !g.IncertCalcA->expression.empty() || !g.IncertCalcB->expression.empty();
+  const int n = page.nmes();
+  switch (g.genreG) {
+    case Variable: {
+      if (genre == g_experimentale && !formules) return;
+      if (n == 0 || !page.ValeurVar[code]) return;
+      TVecteur& inc = Colonne(page.IncertVar[code], n);
+      g.ValIncert = &inc;
+      if (genre == g_experimentale) {
+        const TVecteur& val = *page.ValeurVar[code];
+        const LigneLocale ligne(g.IncertCalcA->depend | g.IncertCalcB->depend);
+        for (int r = 0; r < n; ++r) {
+          ligne.Charge(r);
+          g.valeurCourante = val[r];
+          double u = inc[r];
+          CalculIncertitudeExp(g, u);
+          inc[r] = u;
+        }
+      } else if (genre == g_fonction) {
+        const LigneLocale ligne(g.fonct->depend);
+        const Pelement incert = g.IncertCalcA->calcul;
+        if (incert && ParBlocs(ligne, {incert}, n, [&](const TProgramme& p, int debut, int m) {
+              std::copy_n(p.ResultatLignes(0), m, inc.begin() + debut);
+            }))
+          return;
+        for (int r = 0; r < n; ++r) {
+          ligne.Charge(r);
+          double u = NaN;
+          CalculIncertitudeFonct(g, u);
+          inc[r] = u;
+        }
+      } else if (genre == g_derivee) {
+        const Pelement e = g.fonct->calcul;
+        const TcodeGrandeur cx = e ? CodeGrandeur(e->varx) : grandeurInconnue;
+        const TcodeGrandeur cy = e ? CodeGrandeur(e->vary) : grandeurInconnue;
+        if (cx >= c.NbGrandeurs || cy >= c.NbGrandeurs || !page.ValeurVar[cx] || !page.ValeurVar[cy] ||
+            !page.IncertVar[cx] || !page.IncertVar[cy])
+          return;
+        int p = 0;
+        const double q = e->OperandDebut ? CalculExpression(e->OperandDebut) : NaN;
+        if (std::isfinite(q) && std::fabs(q) < 1e6) p = static_cast<int>(std::nearbyint(q));
+        if (p % 2 == 0) ++p;
+        if (p < 3 || p > 11) p = reglages().DeriveeNbrePoints;
+        try {
+          TVecteur u(static_cast<size_t>(n), NaN);
+          IncertitudeDerivee(*page.ValeurVar[cx], *page.ValeurVar[cy], *page.IncertVar[cx], n, u,
+                             *page.IncertVar[cy], p);
+          std::copy(u.begin(), u.begin() + n, inc.begin());
+        } catch (const std::exception&) {
+          // the column stays as it was
+        }
+      } else {
+        std::fill(inc.begin(), inc.begin() + n, NaN);
+      }
+      return;
+    }
+    case Constante: {
+      double u = page.IncertConst[code];
+      if (genre == g_experimentale) {
+        if (formules) {
+          if (Tgrandeur* i = c.grandeurs[cIndice]) i->valeurCourante = 0;
+          g.valeurCourante = page.ValeurConst[code];
+          CalculIncertitudeExp(g, u);
+        }
+      } else if (genre == g_fonction) {
+        CalculIncertitudeFonct(g, u);
+      } else {
+        u = NaN;
+      }
+      page.IncertConst[code] = u;
+      g.IncertCourante = u;
+      return;
+    }
+    case ConstanteGlb:
+      if (genre == g_fonction && g.IncertCalcA->calcul) CalculIncertitudeFonct(g, g.IncertCourante);
+      else if (genre != g_fonction && genre != g_experimentale) g.IncertCourante = NaN;
+      return;
+    default: return;
+  }
+}
+
+void CalculLigne(Tpage& page, int numeroLigne) {
+  auto& c = ctx();
+  AffecteConstParam(page);
+  AffecteValeurLigne(numeroLigne);
+  const bool si = reglages().UniteSI;
+  for (int k = 0; k < c.NbGrandeurs; ++k) {
+    Tgrandeur* g = c.grandeurs[k];
+    if (!g || g->genreG != Variable) continue;
+    TVecteur* incert = page.IncertVar[k].get();
+    const bool ligneValide = numeroLigne >= 0 && incert && static_cast<size_t>(numeroLigne) < incert->size();
+    switch (g->fonct->genreC) {
+      case g_experimentale: break;
+      case g_fonction:
+      case g_equation: {
+        double v;
+        try {
+          v = CalculExpression(g->fonct->calcul);
+        } catch (const std::exception&) {
+          v = NAN;
+        }
+        g->valeurCourante = v;
+        if (g->valeur && numeroLigne >= 0 && static_cast<size_t>(numeroLigne) < g->valeur->size())
+          (*g->valeur)[numeroLigne] = si && g->UniteImposee ? v / g->coeffSI : v;
+        break;
+      }
+      default:
+        if (ligneValide) (*incert)[numeroLigne] = NAN;
+        break;
+    }
+  }
+  page.ModifiedP = true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What the files of the page recalculation share.
+#include <memory>
+
+#include "data/Contexte.h"
+
+namespace recalcul {
+
+inline bool EstCalculee(const Tgrandeur& g) {
+  const TgenreCalcul genre = g.fonct->genreC;
+  return genre != g_experimentale && genre != g_forward && genre != g_texte;
+}
+
+inline bool GenreDiff(TgenreCalcul g) { return g == g_diff1 || g == g_diff2; }
+
+// Evaluation keeping the message of a failure.
+double Evalue(Pelement arbre);
+// Columns of a code, made to the row count when the page lacks them.
+TVecteur& Colonne(std::unique_ptr<TVecteur>& col, int n);
+
+// The differential system (fourth-order Runge-Kutta over the abscissa) and the recurrence system of the page, with
+// the quantities computed inside them; b receives the smallest code of a member.
+void SystemeDifferentiel(Tpage& page, int& b);
+void SystemeRecurrence(Tpage& page, int& b);
+
+// The abscissa of a simulated page, linear or geometric from the page's bounds.
+void AbscisseSimulee(Tpage& page);
+
+}  // namespace recalcul

@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "OutilsDocument.h"
+#include "base/Reglages.h"
+#include "base/Services.h"
+#include "calc/Recalcul.h"
+#include "data/TexteParametres.h"
+#include "data/TableGrandeurs.h"
+#include "formula/Boucles.h"
+#include "formula/Compilation.h"
+#include "calc/Definitions.h"
+#include "formula/Evaluation.h"
+
+namespace {
+#include "ref/rk4_ref.inc"
+
+// A page whose abscissa x runs 0, h, 2h, ... and the definition lines compiled over it.
+class Recalcul : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetContexte();
+    ASSERT_TRUE(AjoutePage());
+    Ajoute("x", Variable);
+  }
+  static TcodeGrandeur Ajoute(const std::string& nom, TgenreGrandeur genre, const std::string& unite = "") {
+    return AjouteEssai(nom, genre, g_experimentale, unite);
+  }
+  static void Abscisse(int n, double h, int page = 1) {
+    Tpage& p = ctx().page(page);
+    p.SetNmes(n);
+    for (int r = 0; r < n; ++r) (*p.ValeurVar[0])[r] = r * h;
+  }
+  // A constant y0 (per page) set to v on page p.
+  static void Constante(const std::string& nom, double v, int page = 1) {
+    TcodeGrandeur k = IndexNomGrandeur(nom);
+    if (k == grandeurInconnue) k = Ajoute(nom, ::Constante);
+    ctx().page(page).ValeurConst[k] = v;
+  }
+  bool Compile(const std::vector<std::string>& lignes) {
+    int pos = 0, lon = 0;
+    return CompileDefinitions(lignes, pos, lon);
+  }
+  static const TVecteur& Col(const std::string& nom, int page = 1) {
+    return *ctx().page(page).ValeurVar[IndexNomGrandeur(nom)];
+  }
+};
+
+TEST_F(Recalcul, FirstOrderEquationByRk4) {
+  Abscisse(11, 0.1);
+  Constante("y0", 1);
+  ASSERT_TRUE(Compile({"y'=-y"})) << ctx().MessageErreur;
+  const TVecteur& y = Col("y");
+  const TVecteur& yp = Col("y'");
+  EXPECT_NEAR(y[10], std::exp(-1.0), 1e-6);
+  EXPECT_DOUBLE_EQ(yp[0], -1);
+  for (int r = 1; r <= 10; ++r) EXPECT_NEAR(yp[r], (y[r] - y[r - 1]) / 0.1, 1e-12) << r;
+}
+
+// The global error of the fixed-step scheme falls as h^4: halving the step divides it by about 16.
+TEST_F(Recalcul, Rk4ErrorIsFourthOrderAgainstReferences) {
+  auto erreur = [&](double h, const char* ligne, const std::function<double(double)>& exacte) {
+    SetUp();
+    reglages().AngleEnDegre = false;
+    const int n = static_cast<int>(std::lround(2 / h)) + 1;
+    Abscisse(n, h);
+    Constante("y0", 1);
+    Constante("y'0", 0);
+    EXPECT_TRUE(Compile({ligne})) << ctx().MessageErreur;
+    const TVecteur& y = Col("y");
+    double e = 0;
+    for (int r = 0; r < n; ++r) e = std::max(e, std::fabs(y[r] - exacte(r * h)));
+    return e;
+  };
+  auto cosinus = [](double x) { return std::cos(2 * x); };
+  const double e1 = erreur(0.1, "y''=-4*y", cosinus), e2 = erreur(0.05, "y''=-4*y", cosinus);
+  EXPECT_LT(e1, 1e-4);
+  EXPECT_NEAR(e1 / e2, 16, 1.5);
+  // scipy DOP853 at rtol 1e-12 on the rows of step 0.1
+  auto table = [](const double* ref) {
+    return [ref](double x) { return ref[static_cast<int>(std::lround(x / 0.1))]; };
+  };
+  EXPECT_LT(erreur(0.1, "y'=x-y^2", table(RefPremierOrdre)), 2e-6);
+  EXPECT_LT(erreur(0.1, "y''=-sin(y)", table(RefPendule)), 2e-6);
+  const TVecteur& v = Col("y'");
+  for (int r = 0; r <= 20; ++r) EXPECT_NEAR(v[r], RefPenduleVitesse[r], 2e-6) << r;
+}
+
+TEST_F(Recalcul, MissingInitialValueLeavesThePageUntouched) {
+  ASSERT_TRUE(NouvellePage());
+  Abscisse(5, 1, 1);
+  Abscisse(5, 1, 2);
+  Constante("y0", NaN, 1);
+  Constante("y0", 2, 2);
+  ctx().pageCourante = 1;
+  ASSERT_TRUE(Compile({"y'=-y"}));
+  for (int r = 0; r < 5; ++r) EXPECT_TRUE(std::isnan(Col("y", 1)[r])) << r;
+  EXPECT_DOUBLE_EQ(Col("y", 2)[0], 2);
+  EXPECT_LT(Col("y", 2)[4], 2);
+}
+
+TEST_F(Recalcul, SeventeenEquationsAreRefused) {
+  Abscisse(3, 1);
+  std::vector<std::string> lignes;
+  for (int k = 0; k < 17; ++k) {
+    const std::string nom = "Y" + std::string(1, static_cast<char>('a' + k));
+    Constante(nom + "0", 1);
+    lignes.push_back(nom + "'=-" + nom);
+  }
+  ASSERT_TRUE(Compile(lignes)) << ctx().MessageErreur;
+  const auto& erreurs = dialoguesParDefaut().erreurs;
+  ASSERT_FALSE(erreurs.empty());
+  EXPECT_EQ(erreurs.back(), "Le nombre maxi d'équations dans un système est de 16");
+  EXPECT_TRUE(std::isnan(Col("Ya")[1]));
+}
+
+TEST_F(Recalcul, Recurrences) {
+  Abscisse(5, 1);
+  Constante("u[0]", 1);
+  ASSERT_TRUE(Compile({"u=u[i-1]*2", "v=v[i-1]+1", "w=u/2"})) << ctx().MessageErreur;
+  const double attendu[] = {1, 2, 4, 8, 16};
+  for (int r = 0; r < 5; ++r) {
+    EXPECT_DOUBLE_EQ(Col("u")[r], attendu[r]) << r;
+    EXPECT_DOUBLE_EQ(Col("w")[r], attendu[r] / 2) << r;  // a computed quantity reading a member joins the system
+  }
+  // v has no initial value: row 0 reads v[-1], missing, which counts as 0
+  EXPECT_DOUBLE_EQ(Col("v")[0], 0);
+  EXPECT_DOUBLE_EQ(Col("v")[4], 4);
+}
+
+TEST_F(Recalcul, RecurrenceRowsFollowTheRowLoop) {
+  Abscisse(6, 1);
+  ASSERT_TRUE(Compile({"for i:=2 to Npoints-2 do", "u=u[i-1]+1", "end"})) << ctx().MessageErreur;
+  const TVecteur& u = Col("u");
+  EXPECT_DOUBLE_EQ(u[0], 0);
+  EXPECT_TRUE(std::isnan(u[1]));
+  EXPECT_DOUBLE_EQ(u[2], 0);  // u[1] missing counts as 0
+  EXPECT_DOUBLE_EQ(u[4], 2);
+  EXPECT_TRUE(std::isnan(u[5]));
+}
+
+TEST_F(Recalcul, CalculLigneRecomputesFormulas) {
+  Abscisse(10, 1);
+  Constante("k", 5);
+  ASSERT_TRUE(Compile({"z=x+k"})) << ctx().MessageErreur;
+  Tpage& p = ctx().page(1);
+  (*p.ValeurVar[0])[4] = 40;
+  CalculLigne(p, 4);
+  EXPECT_EQ(Col("z")[4], 45);
+  EXPECT_EQ(Col("z")[3], 8);
+  EXPECT_EQ(grandeur(IndexNomGrandeur("z"))->valeurCourante, 45);
+  EXPECT_TRUE(p.ModifiedP);
+}
+
+TEST_F(Recalcul, ConstantsGlobalConstantsAndColumns) {
+  Abscisse(4, 1);
+  Constante("k", 3);
+  ASSERT_TRUE(Compile({"c=2", "kc=k*c", "y=x*kc+c"})) << ctx().MessageErreur;
+  EXPECT_DOUBLE_EQ(grandeur(IndexNomGrandeur("c"))->valeurCourante, 2);
+  EXPECT_DOUBLE_EQ(ctx().page(1).ValeurConst[IndexNomGrandeur("kc")], 6);
+  EXPECT_DOUBLE_EQ(Col("y")[3], 20);
+  EXPECT_FALSE(ctx().page(1).ModifiedP);
+}
+
+TEST_F(Recalcul, PropagatedAndEnteredUncertainties) {
+  Abscisse(3, 1);
+  Tgrandeur* x = grandeur(0);
+  x->IncertCalcB->expression = "0.1";
+  ASSERT_TRUE(Compile({"y=2*x", "z=y*y"})) << ctx().MessageErreur;
+  ASSERT_TRUE(CompileIncertitude(*x));
+  RecalculeTout();
+  const TVecteur& ux = *ctx().page(1).IncertVar[0];
+  const TVecteur& uy = *ctx().page(1).IncertVar[IndexNomGrandeur("y")];
+  const TVecteur& uz = *ctx().page(1).IncertVar[IndexNomGrandeur("z")];
+  EXPECT_DOUBLE_EQ(ux[2], 0.1);
+  EXPECT_NEAR(uy[2], 0.2, 1e-12);
+  EXPECT_NEAR(uz[2], 2 * 4 * 0.2, 1e-12);  // |dz/dy| u(y) at y = 4
+}
+
+TEST_F(Recalcul, EmptyAndSingleRowPages) {
+  ASSERT_TRUE(NouvellePage());
+  Abscisse(1, 1, 2);
+  ctx().page(1).SetNmes(0);
+  ASSERT_TRUE(Compile({"y=x+1"}));
+  EXPECT_EQ(ctx().page(1).nmes(), 0);
+  EXPECT_DOUBLE_EQ(Col("y", 2)[0], 1);
+  Constante("y0", 1, 2);
+  ASSERT_TRUE(Compile({"y'=-y"}));
+  EXPECT_DOUBLE_EQ(Col("y", 2)[0], 1);
+}
+
+TEST_F(Recalcul, SimulatedAbscissa) {
+  ctx().genreAcquisition = 5;
+  Tpage& p = ctx().page(1);
+  p.SetNmes(3);
+  p.miniSimulation = 3;
+  p.maxiSimulation = -1;
+  ASSERT_TRUE(Compile({"y=x"}));
+  ASSERT_EQ(p.nmes(), 8);
+  for (int r = 0; r < 8; ++r) EXPECT_NEAR(Col("x")[r], RefLin[r], 1e-12) << r;
+  EXPECT_DOUBLE_EQ(p.FdeltaSimulation, 0.5);
+  EXPECT_DOUBLE_EQ(reglages().TolerancePeigne, 0.25);
+
+  ctx().RemplissageExponentiel = true;
+  p.miniSimulation = 0;
+  p.maxiSimulation = 2;
+  RecalculeTout();
+  EXPECT_EQ(dialoguesParDefaut().erreurs.back(), "Remplissage exponentiel avec valeur <= 0");
+  EXPECT_DOUBLE_EQ(p.miniSimulation, 0.002);
+  for (int r = 0; r < 8; ++r) EXPECT_NEAR(Col("x")[r] / RefGeom[r], 1, 1e-12) << r;
+}
+
+TEST_F(Recalcul, ParameterTexts) {
+  auto& c = ctx();
+  c.NbreParamNormal() = 1;
+  Tgrandeur* a = c.parametres[ParamNormal - ParamGlb][1].get();
+  a->nom = "a";
+  a->SetNomUnite("m");
+  Tpage& p = c.page(1);
+  p.ParamAjustes = true;
+  reglages().SeparateurDecimal = '.';
+  // the page's value with its standard or 95 % uncertainty after a fit (the forms: AffichageUnite tests)
+  p.ValeurParam[0][1] = 0.012345;
+  p.incertParam[1] = 0.00021;
+  p.incert95Param[1] = 0.0021;
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(12.35 ±0.21)mm");
+  EXPECT_EQ(ParamEtPrec(p, 1, false), "a=(12.3 ±2.1)mm");
+  p.incertParam[1] = NaN;
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(0.012345 ?" "?)m");
+  EXPECT_EQ(ParamEtPrec(p, 2, true), "");
+  // before a fit, the value alone; a unit that is not correct: the power with "·" and " S.I."
+  p.ParamAjustes = false;
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(0.012345)m");
+  p.ParamAjustes = true;
+  p.incertParam[1] = 0.00021;
+  a->SetNomUnite("xyz");
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(12.35 ±0.21)·10⁻³ S.I.");
+  a->SetNomUnite("m");
+  p.ParamAjustes = false;
+  p.ValeurParam[0][1] = 0.012345;
+  EXPECT_EQ(ParamNum(p, 1), "12.34500·10⁻³");
+  p.ValeurParam[0][1] = 0;
+  EXPECT_EQ(ParamNum(p, 1), "0.000000");
+}
+
+// A command arriving while a long integration lets events through is refused; nothing breaks.
+class PompeQuiSupprime : public IProgression {
+public:
+  int refus = 0, appels = 0;
+  bool Pompe() override {
+    ++appels;
+    if (ctx().calculEnCours) ++refus;
+    else SupprimePage(1, false);
+    return false;
+  }
+  double Delai() const override { return 0; }
+};
+
+TEST_F(Recalcul, CommandsAreRefusedDuringALongIntegration) {
+  Abscisse(5000, 0.001);
+  Constante("y0", 1);
+  PompeQuiSupprime pompe;
+  TServicePose pose(services().progression, &pompe);
+  ASSERT_TRUE(Compile({"y'=-y"}));
+  EXPECT_GT(pompe.appels, 0);
+  EXPECT_EQ(pompe.refus, pompe.appels);
+  EXPECT_EQ(ctx().NbrePages, 1);
+  EXPECT_NEAR(Col("y")[4999], std::exp(-4.999), 1e-9);
+  EXPECT_FALSE(ctx().calculEnCours);
+}
+
+}  // namespace
+
+namespace {
+TEST_F(Recalcul, SmoothedColumnsFromAFittedModel) {
+  Abscisse(4, 1);
+  const TcodeGrandeur y = Ajoute("y", Variable);
+  for (int r = 0; r < 4; ++r) (*ctx().page(1).ValeurVar[y])[r] = 10 + r;
+  ASSERT_TRUE(Compile({"z=2*y", "w=3*x"}));
+  auto& c = ctx();
+  c.NbreModele = 1;
+  c.fonctionTheorique[1]->indexX = 0;
+  c.fonctionTheorique[1]->indexY = y;
+  Tpage& p = c.page(1);
+  p.ValeurTheorique[1].assign(4, 0);
+  for (int r = 0; r < 4; ++r) p.ValeurTheorique[1][r] = 20 + r;
+  RemplitVarLisse(p);
+  const TcodeGrandeur z = IndexNomGrandeur("z"), w = IndexNomGrandeur("w");
+  ASSERT_TRUE(p.LisseEstSepare(y));
+  EXPECT_DOUBLE_EQ((*p.ValeurLisse(y))[2], 22);
+  ASSERT_TRUE(p.LisseEstSepare(z));
+  EXPECT_DOUBLE_EQ((*p.ValeurLisse(z))[2], 44);
+  EXPECT_DOUBLE_EQ((*p.ValeurVar[z])[2], 24);  // the value column keeps the data's result
+  EXPECT_FALSE(p.LisseEstSepare(w));
+  EXPECT_FALSE(p.LisseEstSepare(0));
+}
+}  // namespace
+
+namespace {
+class PompeAnnule : public IProgression {
+public:
+  bool Pompe() override { return true; }
+  double Delai() const override { return 0; }
+};
+
+TEST_F(Recalcul, CancelledIntegrationLeavesTheRestMissing) {
+  Abscisse(3000, 0.001);
+  Constante("y0", 1);
+  PompeAnnule pompe;
+  TServicePose pose(services().progression, &pompe);
+  ASSERT_TRUE(Compile({"y'=-y"}));
+  const TVecteur& y = Col("y");
+  EXPECT_NEAR(y[1023], std::exp(-1.023), 1e-9);
+  EXPECT_TRUE(std::isnan(y[1024]));
+  EXPECT_TRUE(std::isnan(y[2999]));
+}
+}  // namespace
+
+namespace {
+// x's uncertainty reads y, computed after it: after a recompilation it reads the new y.
+TEST_F(Recalcul, UncertaintyFormulaReadingAComputedQuantitySurvivesRecompilation) {
+  Abscisse(3, 1);
+  ASSERT_TRUE(Compile({"y=2*x+1"}));
+  Tgrandeur* x = grandeur(0);
+  x->IncertCalcB->expression = "0.01*y";
+  ASSERT_TRUE(CompileIncertitude(*x));
+  ASSERT_TRUE(Compile({"y=2*x+1"}));
+  EXPECT_NEAR((*ctx().page(1).IncertVar[0])[2], 0.05, 1e-12);
+  ASSERT_TRUE(Compile({"y=4*x+1"}));
+  EXPECT_NEAR((*ctx().page(1).IncertVar[0])[2], 0.09, 1e-12);
+}
+
+TEST_F(Recalcul, GlobalParameterText) {
+  auto& c = ctx();
+  c.NbreParamGlb() = 1;
+  Tgrandeur* p = c.parametres[0][1].get();
+  p->nom = "b";
+  p->SetNomUnite("s");
+  p->valeurCourante = 0.012345;
+  ctx().incertParamGlb[1] = 0.00021;
+  ctx().incert95ParamGlb[1] = 0.0021;
+  reglages().SeparateurDecimal = '.';
+  EXPECT_EQ(ParamGlbEtPrec(1, true), "b=(12.35 ±0.21)ms");
+  EXPECT_EQ(ParamGlbEtPrec(1, false), "b=(12.3 ±2.1)ms");
+  // no fit condition; no "·" before the power of an incorrect unit
+  p->SetNomUnite("xyz");
+  EXPECT_EQ(ParamGlbEtPrec(1, true), "b=(12.35 ±0.21)10⁻³ S.I.");
+  EXPECT_EQ(ParamGlbEtPrec(2, true), "");
+}
+}  // namespace
+
+namespace {
+TEST_F(Recalcul, SiUnitsEnterFormulasInCoherentUnits) {
+  grandeur(0)->SetNomUnite("mm");
+  Abscisse(3, 1);
+  Constante("L", 2);
+  grandeur(IndexNomGrandeur("L"))->SetNomUnite("km");
+  reglages().UniteSI = true;
+  ASSERT_TRUE(Compile({"y=2*x", "k=L*1"})) << ctx().MessageErreur;
+  EXPECT_DOUBLE_EQ(Col("y")[2], 0.004);
+  EXPECT_EQ(grandeur(IndexNomGrandeur("y"))->nomUnite(), "m");
+  EXPECT_DOUBLE_EQ(ctx().page(1).ValeurConst[IndexNomGrandeur("k")], 2000);
+}
+// Columns are computed by blocks of rows: every row, across block ends, gets what the tree gives at that row
+// (value, and uncertainty only where the value is defined), with SI scaling and the row index.
+TEST_F(Recalcul, BlocksOfRowsGiveTheTreesValues) {
+  Tgrandeur* x = grandeur(0);
+  x->SetNomUnite("mm");
+  x->IncertCalcB->expression = "0.01*x+0.1";
+  const int n = 300;
+  Abscisse(n, 0.5);
+  TVecteur& colX = *ctx().page(1).ValeurVar[0];
+  for (int r : {5, 127, 128, 299}) colX[r] = NaN;
+  colX[200] = -1;  // 1 + x = 0: an infinite value, whose uncertainty is then NaN
+  reglages().UniteSI = true;
+  ASSERT_TRUE(Compile({"y=x*x/(1+x)+sqrt(x)*i"})) << ctx().MessageErreur;
+  ASSERT_TRUE(CompileIncertitude(*x));
+  RecalculeTout();
+  const Tgrandeur& y = *grandeur(IndexNomGrandeur("y"));
+  const TVecteur& v = Col("y");
+  const TVecteur& u = *ctx().page(1).IncertVar[IndexNomGrandeur("y")];
+  auto pareil = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+  int definies = 0;
+  for (int r = 0; r < n; ++r) {
+    AffecteValeurLigne(r);
+    const double attendu = CalculExpression(y.fonct->calcul);
+    const double incert = std::isnan(attendu) ? NaN : CalculExpression(y.IncertCalcA->calcul);
+    EXPECT_TRUE(pareil(v[r], attendu)) << r << ": " << v[r] << " vs " << attendu;
+    EXPECT_TRUE(pareil(u[r], incert)) << r << ": " << u[r] << " vs " << incert;
+    definies += !std::isnan(u[r]);
+  }
+  EXPECT_GT(definies, 250);
+  EXPECT_TRUE(std::isnan(v[128]));
+  EXPECT_TRUE(std::isnan(u[200]));
+}
+}  // namespace

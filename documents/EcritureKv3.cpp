@@ -1,0 +1,430 @@
+// The kv3 writer: the document sections, the window sections, then each page.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/Reglages.h"
+#include "base/Services.h"
+#include "data/TableGrandeurs.h"
+#include "documents/FenetresDocument.h"
+#include "documents/FichierKv3.h"
+#include "documents/Kv3Commun.h"
+#include "documents/MessagesDocuments.h"
+#include "fileio/FichierTexte.h"
+#include "fileio/MessagesFichier.h"
+#include "fileio/ReelFichier.h"
+#include "indicateur/Indicateur.h"
+#include "text/TypesVex.h"
+
+namespace {
+
+constexpr std::string_view EnteteKv3 = "MORVAINE VEXMETRA WINDOWS 1.0";
+constexpr std::string_view MotsSectionFenetre[] = {"FOURIER", "FenetreTxt", "GRAPHE VAR",
+                                                   "EULER",   "GRAPHE CONST", "STATISTIQUE"};
+
+std::vector<TcodeGrandeur> Codes(const TlisteIndex& l) {
+  return std::vector<TcodeGrandeur>(l.index.begin(), l.index.begin() + l.Nbre);
+}
+
+class TecrivainKv3 {
+public:
+  TecrivainKv3(TFichierTexte& f, TsauvegardeKv3 genre, std::string nom) : f_(f), genre_(genre), nom_(std::move(nom)) {}
+
+  void Ecrit() {
+    f_.EcritLigne(EnteteKv3);
+    EcritDocument();
+    EcritFenetres();
+    for (int p = 1; p <= ctx().NbrePages; ++p) EcritPage(*ctx().pages[p]);
+  }
+
+  // Quantities and lines whose characters the 8-bit code could not keep.
+  std::vector<std::string> perdus;
+
+private:
+  TFichierTexte& f_;
+  TsauvegardeKv3 genre_;
+  std::string nom_;
+  int p_ = 0;  // model parameters written with every page
+
+  void Section(int n, std::string_view mot) { f_.EcritLigne(std::string(kv3::Livre) + std::to_string(n) + " " + std::string(mot)); }
+  void SousSection(int n, std::string_view mot) { f_.EcritLigne("&" + std::to_string(n) + " " + std::string(mot)); }
+  // A line in the 8-bit text code; what it loses is told with its label.
+  void Texte(std::string_view texte, std::string_view etiquette) {
+    const std::size_t avant = f_.CaracteresPerdus;
+    f_.EcritLigneAnsi(texte);
+    if (f_.CaracteresPerdus != avant &&
+        std::find(perdus.begin(), perdus.end(), etiquette) == perdus.end())
+      perdus.emplace_back(etiquette);
+  }
+  void Nom(const Tgrandeur& g) { Texte(g.nom, g.nom); }
+  void Formule(std::string_view ligne) { Texte(kv3::TexteFormule(ligne), "« " + std::string(ligne) + " »"); }
+  void Booleen(bool b) { f_.EcritEntier(b ? 1 : 0); }
+
+  template <class F>
+  void ParQuantite(const std::vector<TcodeGrandeur>& codes, F&& f) {
+    for (TcodeGrandeur code : codes) f(*ctx().grandeurs[code]);
+  }
+
+  void EcritDocument();
+  void EcritFenetres();
+  void EcritPage(Tpage& page);
+  void Rangees(const Tpage& page, int r, const std::vector<TcodeGrandeur>& codes, bool incertitudes);
+};
+
+void TecrivainKv3::EcritDocument() {
+  auto& c = ctx();
+  const auto variab = Codes(c.Variab), exp = Codes(c.VariabExp), constExp = Codes(c.ConstExp),
+             constPython = Codes(c.ConstPython), constTexte = Codes(c.ConstTexte), constGlb = Codes(c.ConstGlb);
+  const int nv = static_cast<int>(variab.size());
+
+  Section(nv, "NOM VAR");
+  ParQuantite(variab, [&](const Tgrandeur& g) { Nom(g); });
+  Section(nv, "GENRE VAR");
+  ParQuantite(variab, [&](const Tgrandeur& g) { f_.EcritEntier(g.fonct->genreC); });
+  Section(nv, "UNITE VAR");
+  ParQuantite(variab, [&](const Tgrandeur& g) { Texte(g.UniteDonnee ? g.nomUnite() : "", g.nom); });
+  if (!c.nomTri.empty() && IndexNomGrandeur(c.nomTri) != 0) {
+    Section(1, "GrandeurTri");
+    Texte(c.nomTri, c.nomTri);
+  }
+  Section(nv, "FORMAT VAR");
+  ParQuantite(variab, [&](const Tgrandeur& g) { f_.EcritEntier(g.FormatU); });
+  if (std::any_of(variab.begin(), variab.end(), [&](int k) { return c.grandeurs[k]->AffSignif; })) {
+    Section(nv, "AFF VAR");
+    ParQuantite(variab, [&](const Tgrandeur& g) { Booleen(g.AffSignif); });
+  }
+  if (c.NbrePages > 0 && (c.pages[1]->StoechBecher > 1 || c.pages[1]->StoechBurette > 1)) {
+    Section(2, "DOSAGE");
+    f_.EcritEntier(c.pages[1]->StoechBecher);
+    f_.EcritEntier(c.pages[1]->StoechBurette);
+  }
+  Section(nv, "PRECISION VAR");
+  ParQuantite(variab, [&](const Tgrandeur& g) { f_.EcritEntier(g.PrecisionU); });
+  if (std::any_of(variab.begin(), variab.end(), [&](int k) { return c.grandeurs[k]->GenreMecanique != gm_position; })) {
+    Section(nv, "MECA VAR");
+    ParQuantite(variab, [&](const Tgrandeur& g) {
+      // the position's name in the 8-bit text code, as every name: a Greek name (θ) is kept
+      if (g.GenreMecanique == gm_position) f_.EcritLigne("0");
+      else Texte(std::to_string(g.GenreMecanique) + " " + g.nomVarPosition, g.nom);
+    });
+  }
+  Section(static_cast<int>(exp.size()), "SIGNIF VAR");
+  ParQuantite(exp, [&](const Tgrandeur& g) { Texte(g.fonct->expression, g.nom); });
+
+  std::vector<TcodeGrandeur> constantes = constExp;
+  constantes.insert(constantes.end(), constPython.begin(), constPython.end());
+  const int nc = static_cast<int>(constExp.size());
+  if (!constantes.empty()) {
+    Section(static_cast<int>(constantes.size()), "NOM CONST");
+    ParQuantite(constantes, [&](const Tgrandeur& g) { Nom(g); });
+  }
+  if (!constPython.empty()) {
+    Section(static_cast<int>(constantes.size()), "GENRE CONST");
+    ParQuantite(constantes, [&](const Tgrandeur& g) { f_.EcritEntier(g.fonct->genreC); });
+  }
+  if (nc > 0) {
+    Section(nc, "UNITE CONST");
+    ParQuantite(constExp, [&](const Tgrandeur& g) { Texte(g.UniteDonnee ? g.nomUnite() : "", g.nom); });
+    Section(nc, "SIGNIF CONST");
+    ParQuantite(constExp, [&](const Tgrandeur& g) { Texte(g.fonct->expression, g.nom); });
+    Section(nc, "FORMAT CONST");
+    ParQuantite(constExp, [&](const Tgrandeur& g) { f_.EcritEntier(g.FormatU); });
+    Section(nc, "PRECISION CONST");
+    ParQuantite(constExp, [&](const Tgrandeur& g) { f_.EcritEntier(g.PrecisionU); });
+    Section(nc, "AFF CONST");
+    ParQuantite(constExp, [&](const Tgrandeur& g) { Booleen(g.AffSignif); });
+  }
+  if (!constantes.empty() && !c.ListeConstAffichees.empty()) {
+    Section(static_cast<int>(c.ListeConstAffichees.size()), "PANEL CONST");
+    for (const auto& nom : c.ListeConstAffichees) Texte(nom, nom);
+  }
+  if (std::any_of(exp.begin(), exp.end(), [&](int k) {
+        return !c.grandeurs[k]->IncertCalcA->expression.empty() || !c.grandeurs[k]->IncertCalcB->expression.empty();
+      })) {
+    Section(static_cast<int>(exp.size()), "INCERTITUDE");
+    ParQuantite(exp, [&](const Tgrandeur& g) { Formule(g.IncertCalcA->expression); });
+    Section(static_cast<int>(exp.size()), "INCERT_TYPEB");
+    ParQuantite(exp, [&](const Tgrandeur& g) { Formule(g.IncertCalcB->expression); });
+  }
+  if (!constTexte.empty()) {
+    Section(static_cast<int>(constTexte.size()), "NOM TC");
+    ParQuantite(constTexte, [&](const Tgrandeur& g) { Nom(g); });
+    Section(static_cast<int>(constTexte.size()), "SIGNIF TC");
+    ParQuantite(constTexte, [&](const Tgrandeur& g) { Texte(g.fonct->expression, g.nom); });
+  }
+  if (!constGlb.empty()) {
+    Section(static_cast<int>(constGlb.size()), "INCERT GLB");
+    ParQuantite(constGlb, [&](const Tgrandeur& g) { f_.EcritReel(g.IncertCourante); });
+  }
+
+  auto parametre = [&](TgenreGrandeur genre, int i) -> const Tgrandeur* {
+    return c.parametres[genre - ParamGlb][i].get();
+  };
+  p_ = std::clamp(c.NbreParamNormal(), 0, MaxParam);
+  if (grapheVariabDocument().ModelePagesIndependantes() && p_ > 0)
+    while (p_ < MaxParam && parametre(ParamNormal, p_ + 1) && !parametre(ParamNormal, p_ + 1)->nom.empty()) ++p_;
+  if (p_ > 0) {
+    Section(p_, "NOM PARAM");
+    for (int i = 1; i <= p_; ++i) Nom(*parametre(ParamNormal, i));
+    Section(p_, "UNITE PARAM");
+    for (int i = 1; i <= p_; ++i) Texte(parametre(ParamNormal, i)->nomUnite(), parametre(ParamNormal, i)->nom);
+  }
+  const int pg = std::clamp(c.NbreParamGlb(), 0, MaxParam);
+  if (pg > 0) {
+    Section(pg, "NOM GLB");
+    for (int i = 1; i <= pg; ++i) Nom(*parametre(ParamGlb, i));
+    Section(pg, "VALEUR PARAM GLB");
+    for (int i = 1; i <= pg; ++i) f_.EcritReel(parametre(ParamGlb, i)->valeurCourante);
+  }
+
+  const auto& r = reglages();
+  auto& graphe = grapheVariabDocument();
+  auto& textes = textesDocument();
+  Section(1, "TRIGO");
+  Booleen(r.AngleEnDegre);
+  Section(1, "uniteSI");
+  Booleen(r.UniteSI);
+  if (graphe.AffIncertitude()) {
+    Section(1, "ELLIPSE");
+    Booleen(true);
+  }
+  if (graphe.AvecChi2()) {
+    Section(1, "CHI2");
+    Booleen(true);
+  }
+  if (c.DonneesDejaTriees) {
+    Section(1, "TRIDATA");
+    Booleen(true);
+  }
+  if (c.genreAcquisition == 5) {
+    Section(1, "LOGBOX");
+    Booleen(c.RemplissageExponentiel);
+    Section(1, "CBPAGESINDEP");
+    Booleen(textes.PagesIndependantes());
+  }
+  if (const auto memo = textes.MemoGrandeurs(); !memo.empty()) {
+    Section(static_cast<int>(memo.size()), "MEMO GRANDEURS");
+    for (const auto& l : memo) Formule(l);
+  }
+  if (const auto python = textes.MemoPython();
+      !python.empty() && (c.VariabPython.Nbre > 0 || c.ConstPython.Nbre > 0 || textes.PythonEdite())) {
+    Section(static_cast<int>(python.size()), "MEMO PYTHON");
+    for (const auto& l : python) Texte(l, "« " + l + " »");
+  }
+  if (!c.TexteModelisation.empty()) {
+    Section(static_cast<int>(c.TexteModelisation.size()), "MODELISATION");
+    for (const auto& l : c.TexteModelisation) Formule(l);
+  }
+  if (textes.FenetreModeleGlbExiste())
+    if (const auto glb = textes.MemoModeleGlb(); !glb.empty()) {
+      Section(static_cast<int>(glb.size()), "MODELEGLB");
+      for (const auto& l : glb) Formule(l);
+    }
+  Section(2, "ACQUISITION");
+  const int source = c.genreAcquisition >= 0 && c.genreAcquisition < static_cast<int>(NomsSourceAcquisition.size())
+                         ? c.genreAcquisition
+                         : 1;
+  f_.EcritLigne(NomsSourceAcquisition[source]);
+  f_.EcritLigne(c.NomProgAcquisition);
+}
+
+void TecrivainKv3::EcritFenetres() {
+  for (int s = 0; s < 6; ++s) {
+    ISectionFenetre* fenetre = SectionFenetre(static_cast<TsectionFenetre>(s));
+    if (!fenetre || !fenetre->AEcrire()) continue;
+    Section(0, MotsSectionFenetre[s]);
+    fenetre->EcritConfig(f_);
+  }
+}
+
+void TecrivainKv3::Rangees(const Tpage& page, int r, const std::vector<TcodeGrandeur>& codes, bool incertitudes) {
+  std::vector<const TVecteur*> colonnes;
+  for (TcodeGrandeur code : codes) colonnes.push_back(incertitudes ? page.IncertVar[code].get() : page.ValeurVar[code].get());
+  std::string ligne;
+  ligne.reserve(24 * codes.size() + 2);
+  for (int i = 0; i < r; ++i) {
+    ligne.clear();
+    for (const TVecteur* v : colonnes) {
+      if (!v) ligne += "0";  // a variable without an uncertainty column
+      else AjouteReelFichier(ligne, static_cast<std::size_t>(i) < v->size() ? (*v)[i] : NAN);
+      ligne.push_back(' ');
+    }
+    f_.EcritOctets(ligne);
+  }
+}
+
+void TecrivainKv3::EcritPage(Tpage& page) {
+  namespace fs = std::filesystem;
+  auto& c = ctx();
+  const auto exp = Codes(c.VariabExp), python = Codes(c.VariabPython), texte = Codes(c.VariabTexte),
+             constExp = Codes(c.ConstExp), constPython = Codes(c.ConstPython), constTexte = Codes(c.ConstTexte);
+  const std::string etiquettePage = "page " + std::to_string(page.Numero);
+  Section(1, "PAGE COMMENT");
+  Texte(page.CommentaireP, etiquettePage);
+
+  // empty trailing rows are not written; the user's save removes them from the page too
+  int r = page.nmes();
+  if (genre_ == TsauvegardeKv3::Utilisateur) {
+    kv3::RetireLignesVides(page);
+    r = page.nmes();
+  } else if (!exp.empty()) {
+    auto vide = [&](int ligne) {
+      return std::all_of(exp.begin(), exp.end(), [&](int k) {
+        const auto& col = page.ValeurVar[k];
+        return !col || static_cast<std::size_t>(ligne) >= col->size() || std::isnan((*col)[ligne]);
+      });
+    };
+    while (r > 0 && vide(r - 1)) --r;
+  }
+
+  if (r > 0) {
+    SousSection(r, "VALEUR VAR");
+    Rangees(page, r, exp, false);
+    if (!python.empty()) {
+      SousSection(r, "VALEUR PYTHON");
+      Rangees(page, r, python, false);
+    }
+    if (!texte.empty()) {
+      SousSection(r, "TEXTE VAR");
+      for (TcodeGrandeur code : texte)
+        for (int i = 0; i < r; ++i) Texte(page.getTexteVar(code, i), c.grandeurs[code]->nom);
+    }
+    // uncertainties typed by the user (not all computed by formulas) are data: written whenever a value exists
+    const bool tapees = std::any_of(exp.begin(), exp.end(), [&](int k) {
+      const Tgrandeur& g = *c.grandeurs[k];
+      const auto& col = page.IncertVar[k];
+      if (!g.IncertCalcA->expression.empty() || !g.IncertCalcB->expression.empty() || !col) return false;
+      const int n = std::min(r, static_cast<int>(col->size()));
+      return std::any_of(col->begin(), col->begin() + n, [](double u) { return !std::isnan(u); });
+    });
+    if (tapees) {
+      SousSection(r, "INCERT VAR");
+      Rangees(page, r, exp, true);
+    }
+  }
+  if (!constExp.empty()) {
+    SousSection(static_cast<int>(constExp.size()), "VALEUR CONST");
+    for (TcodeGrandeur k : constExp) f_.EcritReel(page.ValeurConst[k]);
+    SousSection(static_cast<int>(constExp.size()), "INCERT CONST");
+    for (TcodeGrandeur k : constExp) f_.EcritReel(page.IncertConst[k]);
+  }
+  if (!constPython.empty()) {
+    SousSection(static_cast<int>(constPython.size()), "VALEUR PYCONST");
+    for (TcodeGrandeur k : constPython) f_.EcritReel(page.ValeurConst[k]);
+  }
+  if (!constTexte.empty()) {
+    SousSection(static_cast<int>(constTexte.size()), "TEXTE CONST");
+    for (TcodeGrandeur k : constTexte) Texte(page.TexteConst[k], c.grandeurs[k]->nom);
+  }
+  SousSection(2, "OPTIONS");
+  Booleen(page.Active);
+  Booleen(page.Experimentale);
+  if (page.Stat->StatOK) {
+    const int n = std::min(page.Stat->Nbre(), static_cast<int>(page.Stat->Donnees.size()));
+    SousSection(n, "VALEUR STAT");
+    for (int i = 0; i < n; ++i) f_.EcritReel(page.Stat->Donnees[i]);
+  }
+  if (grapheVariabDocument().ModelePagesIndependantes() && !page.TexteModeleP.empty()) {
+    SousSection(static_cast<int>(page.TexteModeleP.size()), "MODELEPAGE");
+    for (const auto& l : page.TexteModeleP) Formule(l);
+  }
+  if (page.debutFFT > 0) {
+    SousSection(2, "BORNES FFT");
+    f_.EcritEntier(page.debutFFT);
+    f_.EcritEntier(page.finFFT);
+  }
+  if (p_ > 0) {
+    SousSection(p_, "VALEUR PARAM");
+    for (int i = 1; i <= p_; ++i) f_.EcritReel(page.ValeurParam[0][i]);
+    SousSection(p_, "INCERT PARAM");
+    for (int i = 1; i <= p_; ++i) f_.EcritReel(page.incertParam[i]);
+    SousSection(p_, "STDEV PARAM");
+    for (int i = 1; i <= p_; ++i) f_.EcritReel(page.incert95Param[i]);
+  }
+  if (const int m = std::clamp(c.NbreModele, 0, 4); m > 0) {
+    SousSection(m, "DEBUT");
+    for (int i = 1; i <= m; ++i) f_.EcritEntier(page.Debut[i]);
+    SousSection(m, "FIN");
+    for (int i = 1; i <= m; ++i) f_.EcritEntier(page.Fin[i]);
+  }
+  if (!page.NomFichierBitMapStocke().empty()) {
+    // the user's save copies the attached file beside the new document; the copies leave it where it is
+    if (genre_ == TsauvegardeKv3::Utilisateur) page.VerifNomBitmap(nom_);
+    SousSection(1, "BITMAP");
+    std::string nom = page.NomFichierBitMapStocke();
+    nom = nom.substr(nom.find_last_of("/\\") == std::string::npos ? 0 : nom.find_last_of("/\\") + 1);
+    f_.EcritLigne(nom);
+  }
+  if (TlisteIndicateurs* liste = listeIndicateursDocument(); liste && page.indicateurP) {
+    const auto& l = liste->indicateurs;
+    auto it = std::find_if(l.begin(), l.end(), [&](const auto& i) { return i.get() == page.indicateurP; });
+    if (it != l.end()) {
+      SousSection(1, "INDICATEUR");
+      f_.EcritEntier(it - l.begin());
+    }
+  }
+  if (const auto equivalences = grapheVariabDocument().Equivalences(page.Numero); !equivalences.empty()) {
+    SousSection(static_cast<int>(equivalences.size()), "EQUIVALENCE");
+    for (const auto& e : equivalences) {
+      std::string ligne;
+      for (double x : {e.pente, e.ve, e.phe, e.x1, e.y1, e.x2, e.y2}) {
+        AjouteReelFichier(ligne, x);
+        ligne.push_back(' ');
+      }
+      ligne += std::to_string(e.x1i) + " " + std::to_string(e.y1i) + " " + std::to_string(e.x2i) + " " +
+               std::to_string(e.y2i);
+      f_.EcritOctets(ligne);
+    }
+  }
+  if (!page.ListeRepere.empty()) {
+    SousSection(static_cast<int>(page.ListeRepere.size()), "REPERE");
+    for (const auto& rep : page.ListeRepere) f_.EcritLigne(FormatReelFichier(rep.Valeur) + "\t" + rep.Texte);
+  }
+}
+
+std::string NomKv3(const std::string& nom) {
+  return std::filesystem::path(nom).replace_extension(".kv3").string();
+}
+
+}  // namespace
+
+bool EcritFichierKv3(const std::string& nom, TsauvegardeKv3 genre) {
+  const std::string cible = NomKv3(nom);
+  TFichierTexte f;
+  if (!f.OuvreEcriture(cible)) {
+    AfficheErreur(std::string(MsgErreurEcriture));
+    return false;
+  }
+  return EcritFichierKv3(f, cible, genre);
+}
+
+bool EcritFichierKv3(TFichierTexte& f, const std::string& cible, TsauvegardeKv3 genre) {
+  std::vector<std::string> perdus;
+  bool ok = false;
+  try {
+    TecrivainKv3 ecrivain(f, genre, cible);
+    ecrivain.Ecrit();
+    perdus = std::move(ecrivain.perdus);
+    ok = f.Ferme();
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  f.Abandonne();
+  if (!ok) {
+    AfficheErreur(std::string(MsgErreurEcriture));
+    return false;
+  }
+  if (genre == TsauvegardeKv3::Utilisateur) {
+    ctx().ModifFichier = false;
+    if (!perdus.empty()) {
+      std::string liste;
+      const std::size_t montres = std::min<std::size_t>(perdus.size(), 10);
+      for (std::size_t i = 0; i < montres; ++i) liste += (i ? ", " : "") + perdus[i];
+      if (perdus.size() > montres) liste += ", …";
+      services().dialogues->Information(std::string(MsgCaracteresPerdus) + "\n" + liste);
+    }
+  }
+  return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What the readers of foreign files share: the check of the open document before a page is added to it, the page
+// that a read fills, and the end of a read.
+#include <string_view>
+
+#include "data/Codes.h"
+
+class Tpage;
+
+namespace lecture {
+
+// Codes 0..variables-1 are experimental variables of the open document and the next `constantes` codes
+// experimental constants: what a page added from a file writes into.
+bool QuantitesPourAjout(int variables, int constantes = 0);
+
+// The page a read fills: added (or the empty last page reused), taken away again when the read fails after it.
+class TpageLue {
+public:
+  // False when 32 pages exist.
+  bool Ajoute();
+  Tpage& page() const;
+  // A page this read added goes; a reused empty page is emptied again. The previous page becomes current.
+  void Retire();
+
+private:
+  int pagesAvant_ = 0;
+  TCodePage courantAvant_ = 0;
+  bool nouvelle_ = false;
+};
+
+// Binds the page's columns and constants into the quantities, as after any read.
+void LieePage(Tpage& page);
+
+// The failure of a read: the words for the main window; false.
+bool Echec(std::string_view message);
+
+}  // namespace lecture
