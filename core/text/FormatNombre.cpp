@@ -42,15 +42,18 @@ double demiHautDecimales(double x, int decimales) {
              : x;
 }
 
+// The exponent that to_chars wrote after e (e±dd), up to f.
+int ExposantEcrit(const char* e, const char* f) {
+  int n = 0;
+  for (const char* p = e + 2; p < f; ++p) n = n * 10 + (*p - '0');
+  return e[1] == '-' ? -n : n;
+}
+
 // The power of ten of the first digit of x (not 0): with 17 digits the rounding never reaches the next power.
 int exposantDecimal(double x) {
   char b[40];
   const char* f = std::to_chars(b, b + sizeof b, x, std::chars_format::scientific, 16).ptr;
-  const char* p = std::find(static_cast<const char*>(b), f, 'e') + 1;
-  if (*p == '+') ++p;
-  int e = 0;
-  std::from_chars(p, f, e);
-  return e;
+  return ExposantEcrit(std::find(static_cast<const char*>(b), f, 'e'), f);
 }
 
 // x (finite, not 0) lies exactly halfway between two n-digit decimals.
@@ -68,8 +71,15 @@ double demiHautChiffres(double x, int n) {
   return auMilieu(x, n) ? std::nextafter(x, std::copysign(std::numeric_limits<double>::infinity(), x)) : x;
 }
 
-// The shortest digits that read back x, as to_chars writes them in b (64 bytes, room left for copies of fixed
-// size, which cost less than exact ones): [-]d[.ddd]e±dd.
+// n bytes copied one by one: they were just written by narrower stores, for which a wider load (that of memcpy)
+// would wait until they reach the cache.
+inline char* CopieOctets(char* c, const char* s, int n) {
+  const volatile char* v = s;
+  for (int i = 0; i < n; ++i) c[i] = v[i];
+  return c + n;
+}
+
+// The shortest digits that read back x, as to_chars writes them in b: [-]d[.ddd]e±dd.
 struct Scientifique {
   char b[64];
   bool negatif;
@@ -80,35 +90,16 @@ struct Scientifique {
   int exposant;
 
   explicit Scientifique(double x) {
-    const char* f = std::to_chars(b, b + 40, x, std::chars_format::scientific).ptr;
+    const char* f = std::to_chars(b, b + sizeof b, x, std::chars_format::scientific).ptr;
     e = f - 4;
     while (*e != 'e') --e;
-    exposant = 0;
-    for (const char* p = e + 2; p < f; ++p) exposant = exposant * 10 + (*p - '0');
-    if (e[1] == '-') exposant = -exposant;
+    exposant = ExposantEcrit(e, f);
     negatif = b[0] == '-';
     premier = b + (negatif ? 1 : 0);
     suite = premier + 1 < e && premier[1] == '.' ? premier + 2 : premier + 1;
     n = 1 + static_cast<int>(e - suite);
   }
   Scientifique(const Scientifique&) = delete;
-};
-
-// The same digits together.
-struct ChiffresCourts {
-  bool negatif;
-  char d[24];
-  int n;
-  int exposant;
-
-  explicit ChiffresCourts(double x) {
-    const Scientifique s(x);
-    negatif = s.negatif;
-    d[0] = *s.premier;
-    std::memcpy(d + 1, s.suite, 20);  // whole, then only the digits count
-    n = s.n;
-    exposant = s.exposant;
-  }
 };
 
 // A to_chars text split at its exponent: mantissa, and exponent (0 when there is none).
@@ -130,37 +121,6 @@ struct TexteReel {
       if (*d == '+') ++d;
       std::from_chars(d, f, exposant);
     }
-  }
-  // What to_chars(general, precision) writes, from the digits already rounded to precision (trailing zeros
-  // allowed): fixed from 10^-4 up to the precision, else scientific; trailing zeros and a bare point dropped.
-  struct Arrondis {};
-  TexteReel(Arrondis, bool negatif, const char* d, int n, int exposant10, int precision) {
-    while (n > 1 && d[n - 1] == '0') --n;
-    char* c = b;
-    if (negatif) *c++ = '-';
-    if (exposant10 >= -4 && exposant10 < precision) {
-      if (exposant10 >= 0) {
-        for (int i = 0; i <= exposant10; ++i) *c++ = i < n ? d[i] : '0';
-        if (n > exposant10 + 1) {
-          *c++ = '.';
-          for (int i = exposant10 + 1; i < n; ++i) *c++ = d[i];
-        }
-      } else {
-        *c++ = '0';
-        *c++ = '.';
-        for (int i = 0; i < -exposant10 - 1; ++i) *c++ = '0';
-        for (int i = 0; i < n; ++i) *c++ = d[i];
-      }
-    } else {
-      *c++ = d[0];
-      if (n > 1) {
-        *c++ = '.';
-        for (int i = 1; i < n; ++i) *c++ = d[i];
-      }
-      avecExposant = true;
-      exposant = exposant10;
-    }
-    mantisse = std::string_view(b, static_cast<size_t>(c - b));
   }
   // The significant digits of a scientific mantissa, without sign and point.
   std::string chiffres() const {
@@ -184,36 +144,43 @@ void UnDePlus(char* d, int n, int& e) {
   }
 }
 
-// The text of to_chars(general, n) of x after the tie rule, from the shortest digits that read back x when they
-// tell it. More of them than n: rounded to n they give it, unless they end exactly on a tie (n + 1 digits, the
-// last a 5), which an exact tie of x always shows, and no other value rounds differently from them. Fewer: up to
-// 15 digits, the nearest n-digit value is them, as half an ulp of a normal double is less than half a unit of
-// the 15th digit. x is not -0.
-TexteReel TexteChiffres(double x, int n) {
-  if (x != 0) {
-    const ChiffresCourts c(x);
-    const bool normal = std::fabs(x) >= std::numeric_limits<double>::min();
-    if (c.n > n ? !(c.n == n + 1 && c.d[n] == '5') : n <= 15 && normal) {
-      char d[24];
-      const int m = std::min(c.n, n);
-      std::copy(c.d, c.d + m, d);
-      int e = c.exposant;
-      if (c.n > n && c.d[n] >= '5') UnDePlus(d, n, e);
-      return TexteReel(TexteReel::Arrondis{}, c.negatif, d, m, e, n);
-    }
-    if (auMilieu(x, n)) {
-      // its n + 1 digits are exact; the last, a 5, goes away from zero (moving x by an ulp may go too far)
-      const TexteReel t(x, std::chars_format::scientific, n);
-      char d[24];
-      int m = 0;
-      for (char ch : t.mantisse)
-        if (ch >= '0' && ch <= '9' && m < n) d[m++] = ch;
-      int e = t.exposant;
-      UnDePlus(d, n, e);
-      return TexteReel(TexteReel::Arrondis{}, t.negatif(), d, n, e, n);
-    }
+// The n significant digits of x rounded half away from zero (zeros after the last one), and the power of ten
+// of the first. From the shortest digits that read back x when they tell the rounding. More of them than n:
+// rounded to n they give it, unless they end exactly on a tie (n + 1 digits, the last a 5), which an exact tie of
+// x always shows, and no other value rounds differently from them. Fewer: up to 15 digits, the nearest n-digit
+// value is them, as half an ulp of a normal double is less than half a unit of the 15th digit.
+struct Arrondi {
+  bool negatif = false;
+  char d[24];
+  int e = 0;
+};
+Arrondi ChiffresArrondis(double x, int n) {
+  Arrondi a;
+  std::fill_n(a.d, sizeof a.d, '0');
+  if (x == 0) return a;
+  const Scientifique s(x);
+  a.negatif = s.negatif;
+  a.e = s.exposant;
+  const bool normal = std::fabs(x) >= std::numeric_limits<double>::min();
+  if (s.n > n ? !(s.n == n + 1 && s.suite[n - 1] == '5') : n <= 15 && normal) {
+    const int m = std::min(s.n, n);
+    a.d[0] = *s.premier;
+    CopieOctets(a.d + 1, s.suite, m - 1);
+    if (s.n > n && s.suite[n - 1] >= '5') UnDePlus(a.d, n, a.e);
+    return a;
   }
-  return TexteReel(x, std::chars_format::general, n);
+  // the others by the conversion with n digits: an exact tie's n + 1 digits are exact, and its last, a 5, goes
+  // away from zero (moving x by an ulp may go too far); any other value is rounded as it should
+  const bool milieu = auMilieu(x, n);
+  char b[64];
+  const char* f = std::to_chars(b, b + sizeof b, x, std::chars_format::scientific, milieu ? n : n - 1).ptr;
+  const char* p = b + (b[0] == '-' ? 1 : 0);
+  int m = 0;
+  for (; p < f && *p != 'e'; ++p)
+    if (*p != '.' && m < n) a.d[m++] = *p;
+  a.e = ExposantEcrit(p, f);
+  if (milieu) UnDePlus(a.d, n, a.e);
+  return a;
 }
 
 // The UTF-8 bytes of n in superscripts at c; returns the end.
@@ -372,53 +339,63 @@ std::string IntToStrExposant(int n) {
 }
 
 namespace {
-// The text of formatChiffres at b (room for 96 bytes), x finite; returns its end.
-char* ecritChiffres(char* b, int n, double x) {
-  n = std::clamp(n, 1, 17);
-  const TexteReel t = TexteChiffres(x + 0.0, n);
-  std::memcpy(b, t.mantisse.data(), 32);  // whole, then only the mantissa counts
-  char* c = b + t.mantisse.size();
-  const char* p = static_cast<const char*>(std::memchr(b, '.', t.mantisse.size()));
-  const size_t point = p ? static_cast<size_t>(p - b) : std::string_view::npos;
-  if (point != std::string_view::npos) {
-    // leading sign and zeros are not significant digits
-    size_t cible = static_cast<size_t>(n) + 1;
-    if (b[0] == '-') cible += c - b > 1 && b[1] == '0' ? 2 : 1;
-    else if (b[0] == '0') ++cible;
-    while (static_cast<size_t>(c - b) < cible) *c++ = '0';
-    b[point] = separateur();
-  } else {
-    const int chiffres = static_cast<int>(c - b) - (b[0] == '-' ? 1 : 0);
-    if (n > chiffres) {
-      *c++ = separateur();
-      c = std::fill_n(c, n - chiffres, '0');
+// The text of formatChiffres, n in 1..17, x finite: the n digits with the separator, fixed from 10^-4 up to 10^n,
+// else d,ddd·10ⁿ. Written straight into the text: nothing is read back from a buffer just written.
+std::string texteChiffres(int n, double x) {
+  const Arrondi a = ChiffresArrondis(x + 0.0, n);
+  const char* d = a.d;
+  const int e = a.e;
+  const char sep = separateur();
+  char puissance[40];  // ·10 and the superscript exponent
+  int lonPuissance = 0;
+  if (e < -4 || e >= n) {
+    static constexpr char dix[] = "\u00B710";
+    std::memcpy(puissance, dix, sizeof dix - 1);
+    lonPuissance = static_cast<int>(exposantEnClair(puissance + sizeof dix - 1, e) - puissance);
+  }
+  // the digits shown: n, or after 0, those from the first that is not 0 to the last that is not 0 when more
+  int shown = n;
+  if (e >= -4 && e < 0) {
+    int dernier = n;
+    while (dernier > 1 && d[dernier - 1] == '0') --dernier;
+    shown = std::max(dernier, n + e + 1);
+  }
+  const int entiers = e >= 0 && e < n ? e + 1 : 1;  // digits before the separator
+  const int lon = (a.negatif ? 1 : 0) + (e >= 0 || e < -4 ? entiers + (n > entiers ? 1 + n - entiers : 0)
+                                                          : 2 - e - 1 + shown) +
+                  lonPuissance;
+  std::string r(static_cast<size_t>(lon), '0');
+  char* c = r.data();
+  if (a.negatif) *c++ = '-';
+  if (e >= 0 || e < -4) {
+    c = CopieOctets(c, d, entiers);
+    if (n > entiers) {
+      *c++ = sep;
+      c = CopieOctets(c, d + entiers, n - entiers);
     }
+  } else {
+    c[1] = sep;  // 0,00ddd
+    c = CopieOctets(c + 1 - e, d, shown);
   }
-  if (t.avecExposant) {
-    static constexpr char dix[] = "\u00B710";  // ·10
-    std::memcpy(c, dix, sizeof dix - 1);
-    c += sizeof dix - 1;
-    if (t.exposant != 0) c = exposantEnClair(c, t.exposant);
-  }
-  return c;
+  CopieOctets(c, puissance, lonPuissance);
+  return r;
 }
 }  // namespace
 
 std::string formatChiffres(int n, double x) {
   if (!std::isfinite(x)) return {};
-  char b[96];
-  return std::string(b, ecritChiffres(b, n, x));
+  return texteChiffres(std::clamp(n, 1, 17), x);
 }
 
 std::string formatChiffresComplet(int n, double x) {
-  if (!std::isfinite(x)) return {};
-  char b[128];
-  char* c = ecritChiffres(b, n, x);
-  const std::string_view r(b, static_cast<size_t>(c - b));
-  size_t longueur = nbreCaracteres(r);
-  if (n > 0 && longueur <= static_cast<size_t>(n) && r.find(separateur()) != r.npos && r.find('E') == r.npos)
-    c = std::fill_n(c, static_cast<size_t>(n) - longueur + 1, '0');
-  return std::string(b, c);
+  std::string r = formatChiffres(n, x);
+  // up to 17 digits the text has more characters than digits; beyond, it is completed with zeros
+  if (n > 17) {
+    const size_t longueur = nbreCaracteres(r);
+    if (longueur <= static_cast<size_t>(n) && r.find(separateur()) != r.npos && r.find('E') == r.npos)
+      r.append(static_cast<size_t>(n) - longueur + 1, '0');
+  }
+  return r;
 }
 
 std::string formatReel(double x) { return formatChiffresComplet(reglages().ChiffresSignif, x); }
@@ -515,40 +492,24 @@ std::string formatLongueDuree(double x) {
 std::string FloatToStrPoint(double x) {
   if (std::isnan(x)) return "NAN";
   if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
-  const Scientifique t(x + 0.0);  // the shortest digits that read back the same
-  char r[96];
-  char* c = r;
-  if (t.negatif) *c++ = '-';
-  const int exposant = t.exposant, n = t.n;
-  // fixed from 10^-4 to 10^14, else d.dddE±n
-  if (exposant < -4 || exposant >= 15) {
-    std::memcpy(c, t.premier, 24);
-    c += t.e - t.premier;
-    *c++ = 'E';
-    c = std::to_chars(c, r + sizeof r, exposant).ptr;
-    return std::string(r, c);
+  if (x == 0) return "0";
+  // The shortest digits that read back the same, written by to_chars straight into the text: fixed from 10^-4
+  // to 10^14 (no double below 1e-4 shows an exponent above -5, none below 1e15 one above 14), else
+  // d.dddE±n, to_chars's exponent rewritten in place.
+  std::string r(40, '\0');
+  char* b = r.data();
+  const double a = std::fabs(x);
+  if (a >= 1e-4 && a < 1e15) {
+    r.resize(static_cast<size_t>(std::to_chars(b, b + 40, x, std::chars_format::fixed).ptr - b));
+    return r;
   }
-  // the digits without the point, then zeros
-  char m[48];
-  m[0] = *t.premier;
-  std::memcpy(m + 1, t.suite, 24);
-  std::memset(m + n, '0', 24);
-  if (exposant >= 0) {
-    std::memcpy(c, m, 16);  // the integer part: exposant + 1 <= 15 digits
-    c += exposant + 1;
-    if (n > exposant + 1) {
-      *c++ = '.';
-      std::memcpy(c, m + exposant + 1, 24);
-      c += n - exposant - 1;
-    }
-  } else {
-    static constexpr char zeros[8] = {'0', '.', '0', '0', '0', '0', '0', '0'};
-    std::memcpy(c, zeros, 8);
-    c += 1 - exposant;
-    std::memcpy(c, m, 24);
-    c += n;
-  }
-  return std::string(r, c);
+  const char* f = std::to_chars(b, b + 40, x, std::chars_format::scientific).ptr;
+  char* e = b + (f - b) - 4;
+  while (*e != 'e') --e;
+  const int exposant = ExposantEcrit(e, f);
+  *e = 'E';
+  r.resize(static_cast<size_t>(std::to_chars(e + 1, b + 40, exposant).ptr - b));
+  return r;
 }
 
 std::string FloatToStrPoint4(double x) {
