@@ -13,7 +13,9 @@
 #include "data/Contexte.h"
 #include "documents/FenetresDocument.h"
 #include "documents/FichierKv3.h"
+#include "documents/FichiersAnciens.h"
 #include "documents/FichiersMesures.h"
+#include "documents/qt/FichierKvx.h"
 #include "documents/qt/FichierVOTable.h"
 #include "platform/Dialogues.h"
 #include "text/Dossiers.h"
@@ -67,6 +69,10 @@ void EnregistreFormatsDocuments() {
   EnregistreLecteur(TgenreLecteur::Cpt, [](const std::string& nom, bool) { return LitFichierCpt(nom); });
   EnregistreLecteur(TgenreLecteur::Eps, [](const std::string& nom, bool) { return LitFichierEps(nom); });
   EnregistreLecteur(TgenreLecteur::VOTable, [](const std::string& nom, bool) { return LitFichierVOTable(nom); });
+  EnregistreLecteur(TgenreLecteur::Kvx, [](const std::string& nom, bool) { return LitFichierKvx(nom); });
+  EnregistreEcrivain(TgenreEcrivain::Kvx, [](const std::string& nom) { return EcritFichierKvx(nom); });
+  EnregistreLecteur(TgenreLecteur::Kvd, [](const std::string& nom, bool) { return LitFichierKvd(nom); });
+  EnregistreLecteur(TgenreLecteur::Lab, [](const std::string& nom, bool) { return LitFichierLab(nom); });
 }
 
 int ExecuteVexmetra(int argc, char** argv) {

@@ -4,6 +4,7 @@
 
 #include "data/Contexte.h"
 #include "data/Liaison.h"
+#include "formula/Compilation.h"
 
 namespace lecture {
 
@@ -44,6 +45,14 @@ void TpageLue::Retire() {
 void LieePage(Tpage& page) {
   AffecteConstParam(page);
   AffecteVariableP(page, false);
+}
+
+bool NomLibre(const std::string& nom) {
+  auto& c = ctx();
+  const std::string message = c.MessageErreur;
+  const bool libre = NomCorrect(nom, grandeurInconnue);
+  c.MessageErreur = message;
+  return libre;
 }
 
 bool Echec(std::string_view message) {

@@ -42,3 +42,17 @@ inline constexpr std::string_view MsgSignifDistance = "Distance entre la source 
 inline constexpr std::string_view MsgSignifDuree = "Durée du comptage";
 inline constexpr std::string_view MsgSignifAbscisseIndex = "Abscisse (index)";
 inline constexpr std::string_view MsgSignifLuminance = "Luminance";
+
+// The kvx document, the DOS-era kvd document and the LAB object files.
+inline constexpr std::string_view MsgPasVexmetraXml = "N'est pas un fichier Vexmetra XML";
+inline constexpr std::string_view MsgApostropheVariable =
+    "Caractère ' interdit dans les variables (réservé aux équa. différentielles)";
+inline constexpr std::string_view MsgAcquisitionDos = "Acquisition DOS";
+// Names of the kvx tree that are the program's own texts.
+inline constexpr std::string_view XmlRacine = "Vexmetra";
+inline constexpr std::string_view XmlOptions = "OPTIONS";
+inline constexpr std::string_view XmlUniteParametre = "Unité";
+inline constexpr std::string_view XmlModele = "MODELE";
+inline constexpr std::string_view XmlGraphe = "Graphe";
+// Calculation lines of a LAB file that draw tangents are not shown.
+inline constexpr std::string_view MotTangente = "Tangente";

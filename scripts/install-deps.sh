@@ -12,6 +12,8 @@ PACKAGES=(
   # reference data of the foreign readers: astropy's FITS and VOTable readers and its sample files; astropy and
   # fitsverify also check the FITS files the writer makes
   python3-astropy fitsverify
+  # kvx documents written by the tests are checked by xmllint
+  libxml2-utils
   # benchmark references
   libmuparser-dev libfftw3-dev libgsl-dev
   # Qt libraries (platform/ and the windows); tests: user folders, pseudo-terminal pairs as serial ports

@@ -81,9 +81,10 @@ TEST_F(Registre, RowsRunTheirFunctionOrSayTheyCannot) {
 TEST_F(Registre, TheProgramFillsTheRowsWhoseReadersExist) {
   EnregistreFormatsDocuments();
   for (TgenreLecteur g : {TgenreLecteur::Kv3, TgenreLecteur::Fits, TgenreLecteur::Cpt, TgenreLecteur::Eps,
-                          TgenreLecteur::VOTable})
+                          TgenreLecteur::VOTable, TgenreLecteur::Kvx, TgenreLecteur::Kvd, TgenreLecteur::Lab})
     EXPECT_TRUE(LecteurPresent(g)) << static_cast<int>(g);
   EXPECT_TRUE(EcrivainPresent(TgenreEcrivain::Kv3));
+  EXPECT_TRUE(EcrivainPresent(TgenreEcrivain::Kvx));
   // the rows of the readers still to come answer with their message
   EXPECT_FALSE(LecteurPresent(TgenreLecteur::Tableur));
 }

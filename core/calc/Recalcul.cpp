@@ -78,6 +78,15 @@ public:
       indice_->IncertCourante = 0;
     }
   }
+  // The uncertainty of g is missing (NaN) at every row 0..n-1 as Charge and Declare load it; false when unsure.
+  bool IncertitudeManquante(const Tgrandeur* g, int n) const {
+    if (!g || g == indice_) return false;
+    if (std::find(vars_.begin(), vars_.end(), g) == vars_.end()) return std::isnan(g->IncertCourante);
+    const TVecteur* u = g->ValIncert;
+    if (!u) return true;
+    const int fin = static_cast<int>(std::min(u->size(), static_cast<size_t>(n)));
+    return std::all_of(u->begin(), u->begin() + fin, [](double x) { return std::isnan(x); });
+  }
   // The same rows, for a program that reads them by blocks.
   void Declare(TProgramme& p) const {
     for (const Tgrandeur* g : vars_)
@@ -107,6 +116,34 @@ bool ParBlocs(const LigneLocale& ligne, std::initializer_list<Pelement> arbres, 
   // the current values left as the row loop leaves them
   if (n > 0) ligne.Charge(n - 1);
   return true;
+}
+
+// Evaluating e changes nothing outside its own nodes: no random draw, no column function (some of them load rows
+// or set current values).
+bool SansEffet(Pelement e) {
+  if (!e) return true;
+  switch (e->TypeElement) {
+    case Nombre: case RacineMoinsUn: case Grandeur: case Incert: return true;
+    case Operateur: return SansEffet(e->OperG) && SansEffet(e->OperD);
+    case Fonction:
+      return e->CodeF != TCodeFonction::aleatoire && e->CodeF != TCodeFonction::CodeBruit && SansEffet(e->Operand);
+    case IfThenElse: return SansEffet(e->test) && SansEffet(e->positif) && SansEffet(e->negatif);
+    case PieceWise: return SansEffet(e->PWtest) && SansEffet(e->PWthen) && SansEffet(e->PWtestElse);
+    case GrandeurIndicee: case IncertIndicee: return SansEffet(e->IndexLigne) && SansEffet(e->indexPage);
+    default: return false;
+  }
+}
+
+// e is NaN at every row: an operator or function is NaN as soon as one operand is, so one uncertainty reached
+// through them alone that is missing on every row is enough.
+bool ToujoursManquante(Pelement e, const LigneLocale& ligne, int n) {
+  if (!e) return false;
+  switch (e->TypeElement) {
+    case Operateur: return ToujoursManquante(e->OperG, ligne, n) || ToujoursManquante(e->OperD, ligne, n);
+    case Fonction: return ToujoursManquante(e->Operand, ligne, n);
+    case Incert: return ligne.IncertitudeManquante(e->Pvar, n);
+    default: return false;
+  }
 }
 
 void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
@@ -354,7 +391,14 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
       } else if (genre == g_fonction) {
         const LigneLocale ligne(g.fonct->depend);
         const Pelement incert = g.IncertCalcA->calcul;
-        if (incert && ParBlocs(ligne, {incert}, n, [&](const TProgramme& p, int debut, int m) {
+        // Propagating nothing but missing uncertainties gives NaN at every row: most documents have none, and the
+        // propagation would cost as much as the values.
+        if (!incert || (SansEffet(incert) && ToujoursManquante(incert, ligne, n))) {
+          std::fill(inc.begin(), inc.begin() + n, NaN);
+          ligne.Charge(n - 1);  // the current values as the row loop leaves them
+          return;
+        }
+        if (ParBlocs(ligne, {incert}, n, [&](const TProgramme& p, int debut, int m) {
               std::copy_n(p.ResultatLignes(0), m, inc.begin() + debut);
             }))
           return;

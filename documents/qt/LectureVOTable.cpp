@@ -16,7 +16,6 @@
 #include "documents/MessagesDocuments.h"
 #include "documents/qt/FichierVOTable.h"
 #include "fileio/MessagesFichier.h"
-#include "formula/Compilation.h"
 #include "numeric/Calendrier.h"
 #include "text/DateHeure.h"
 #include "text/LectureNombre.h"
@@ -122,14 +121,6 @@ std::string TexteDate(double jours) {
 
 // ---------------------------------------------------------------- names
 
-bool NomLibre(const std::string& nom) {
-  auto& c = ctx();
-  const std::string message = c.MessageErreur;
-  const bool libre = NomCorrect(nom, grandeurInconnue);
-  c.MessageErreur = message;
-  return libre;
-}
-
 std::string Tronque(const std::u32string& n, std::size_t longueur) {
   std::string s;
   for (std::size_t i = 0; i < n.size() && i < longueur; ++i) AjouteUtf8(s, n[i]);
@@ -151,9 +142,9 @@ std::string NomColonne(const std::string& brut, int colonne) {
   }
   essais.push_back("x" + numero);
   for (const auto& e : essais)
-    if (NomLibre(e)) return e;
+    if (lecture::NomLibre(e)) return e;
   for (int k = 1;; ++k)
-    if (std::string e = "x" + numero + "_" + std::to_string(k); NomLibre(e)) return e;
+    if (std::string e = "x" + numero + "_" + std::to_string(k); lecture::NomLibre(e)) return e;
 }
 
 // ---------------------------------------------------------------- the walk

@@ -33,6 +33,17 @@ struct TreglagesGraphe {
   TColor couleurTangente = couleurs::noir;
   TstylePen penStyleTangente = psDot;
   TColor couleurFondReticule = RGB(255, 255, 225);  // tooltip background
+  // text colours of the cursors 1..5: the free reticle red, the data reticle blue
+  std::array<TColor, 6> couleurCurseur{couleurs::noir, couleurs::rouge, couleurs::rouge, couleurs::rouge,
+                                       couleurs::bleu, couleurs::bleu};
+  // tangents: stoichiometric coefficients of the titration (beaker, burette), half length of a single tangent as a
+  // fraction of each axis range, factor of stored slopes when values are in SI, colour of the local curves of the
+  // automatic method (the host's highlight colour until the options set one)
+  int coeffBecher = 1, coeffBurette = 1;
+  double largeurTangente = 0.33;
+  double coeffPente = 1;
+  bool couleurMethodeTangenteDefinie = false;
+  TColor couleurMethodeTangente = 0;
   // coordinate labels of curve points: ornament (TmotifTexte), height, frame, opaque background
   int motifIdent = 2;
   int hauteurIdent = 3;

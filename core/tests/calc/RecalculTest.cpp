@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "OutilsDocument.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "calc/Recalcul.h"
+#include "data/Liaison.h"
 #include "data/TexteParametres.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Boucles.h"
@@ -394,5 +397,120 @@ TEST_F(Recalcul, BlocksOfRowsGiveTheTreesValues) {
   EXPECT_GT(definies, 250);
   EXPECT_TRUE(std::isnan(v[128]));
   EXPECT_TRUE(std::isnan(u[200]));
+}
+}  // namespace
+
+namespace {
+// Same value, zeros by their sign; every NaN alike.
+bool Identique(double a, double b) {
+  return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// Where no uncertainty reaches a formula its propagation is not run, and the columns must be what running it gives:
+// each uncertainty source is added in turn and every page is checked row by row against the trees.
+TEST_F(Recalcul, UncertaintiesAreWhatPropagationGivesAsSourcesAppear) {
+  auto& c = ctx();
+  const int n = 300;  // across the blocks of rows
+  reglages().AngleEnDegre = false;
+  ASSERT_TRUE(NouvellePage());
+  for (int p : {1, 2}) {
+    Abscisse(n, 0.01, p);
+    (*c.page(p).ValeurVar[0])[7] = NaN;
+  }
+  const TcodeGrandeur z = Ajoute("z", Variable);
+  for (int p : {1, 2})
+    for (int r = 0; r < n; ++r) (*c.page(p).ValeurVar[z])[r] = 2 - r * 0.003;
+  Constante("k", 3, 1);
+  Constante("k", 3, 2);
+  const TcodeGrandeur k = IndexNomGrandeur("k");
+  Tgrandeur* g = grandeur(Ajoute("g", ConstanteGlb));
+  g->valeurCourante = 0.5;
+  g->IncertCourante = NaN;
+  c.NbreParamNormal() = 1;
+  Tgrandeur* a = c.parametres[ParamNormal - ParamGlb][1].get();
+  a->nom = "pa";
+  for (int p : {1, 2}) {
+    c.page(p).ValeurParam[0][1] = 2;
+    c.page(p).incertParam[1] = NaN;
+  }
+  // page 2: x has an uncertainty on its last row only, so that everything reading x is propagated there
+  c.page(2).IncertVar[0] = std::make_unique<TVecteur>(n, NaN);
+  (*c.page(2).IncertVar[0])[n - 1] = 0.1;
+  const std::vector<std::string> lignes = {
+      "y1=2*x+1",   "y2=y1*z",       "y3=k*x+g",           "y4=x-x",          "y5=3*i",
+      "y6=sin(z)/k", "y7=IF(x>1,g,k)", "y8=x[i+1]-x[i-1]", "y9=y1*pa",        "y10=x-MEAN(x)",
+      "y11=sqrt(x)*i", "kc=k*g"};
+  ASSERT_TRUE(Compile(lignes)) << c.MessageErreur;
+  auto U = [&](const char* nom, int p = 1) -> const TVecteur& { return *c.page(p).IncertVar[IndexNomGrandeur(nom)]; };
+
+  // every computed column of every page, values and uncertainties, against the trees evaluated row by row
+  auto verifie = [&](const std::string& etape) {
+    RecalculeTout();
+    for (int p : {1, 2}) {
+      Tpage& page = c.page(p);
+      c.pageCourante = p;
+      AffecteConstParam(page);
+      AffecteVariableP(page, false);
+      for (int q = 0; q < c.NbGrandeurs; ++q) {
+        const Tgrandeur& y = *grandeur(q);
+        if (y.genreG != Variable || y.fonct->genreC != g_fonction) continue;
+        ASSERT_TRUE(page.IncertVar[q]) << etape << " " << y.nom;
+        for (int r = 0; r < n; ++r) {
+          AffecteValeurLigne(r);
+          const double v = CalculExpression(y.fonct->calcul);
+          const double u = y.IncertCalcA->calcul ? CalculExpression(y.IncertCalcA->calcul) : NaN;
+          ASSERT_TRUE(Identique((*page.ValeurVar[q])[r], v)) << etape << " page " << p << " " << y.nom << "[" << r << "]";
+          ASSERT_TRUE(Identique((*page.IncertVar[q])[r], u))
+              << etape << " page " << p << " u(" << y.nom << ")[" << r << "]: " << (*page.IncertVar[q])[r] << " vs " << u;
+        }
+      }
+    }
+    c.pageCourante = 1;
+    RecalculeTout();
+  };
+
+  verifie("sans incertitude");
+  for (int r = 0; r < n; ++r) {
+    EXPECT_TRUE(std::isnan(U("y1")[r]) && std::isnan(U("y2")[r]) && std::isnan(U("y9")[r])) << r;
+    EXPECT_EQ(U("y5")[r], 0) << r;  // the row index is exact
+    EXPECT_EQ(U("y7")[r], 0) << r;  // a condition propagates nothing
+  }
+  // both ways: the propagation run on page 2 gives on rows without uncertainty what page 1 got without it
+  for (int q = 0; q < c.NbGrandeurs; ++q) {
+    if (grandeur(q)->genreG != Variable || grandeur(q)->fonct->genreC != g_fonction) continue;
+    for (int r = 0; r < n - 2; ++r) {
+      ASSERT_TRUE(Identique((*c.page(1).ValeurVar[q])[r], (*c.page(2).ValeurVar[q])[r])) << grandeur(q)->nom << r;
+      ASSERT_TRUE(Identique((*c.page(1).IncertVar[q])[r], (*c.page(2).IncertVar[q])[r])) << grandeur(q)->nom << r;
+    }
+  }
+  EXPECT_NEAR(U("y1", 2)[n - 1], 0.2, 1e-12);
+
+  // sources appearing one after the other; each is propagated on the next recalculation
+  Tgrandeur* zg = grandeur(z);
+  zg->IncertCalcB->expression = "0.05";  // a type-B formula
+  ASSERT_TRUE(CompileIncertitude(*zg));
+  verifie("type B de z");
+  EXPECT_TRUE(std::isnan(U("y2")[5]));  // x still has none
+  EXPECT_TRUE(std::isnan(U("y6")[5]));  // nor k
+
+  c.page(1).IncertConst[k] = 0.2;  // a constant with an uncertainty
+  verifie("constante");
+  const double z5 = (*c.page(1).ValeurVar[z])[5];
+  EXPECT_NEAR(U("y6")[5], std::hypot(std::cos(z5) * 0.05 / 3, std::sin(z5) / 9 * 0.2), 1e-12);
+  c.page(1).IncertVar[0] = std::make_unique<TVecteur>(n, 0.1);  // typed uncertainties of x
+  verifie("saisie de x");
+  EXPECT_NEAR(U("y1")[5], 0.2, 1e-12);
+  EXPECT_FALSE(std::isnan(U("y2")[5]));
+  EXPECT_TRUE(std::isnan(U("y3")[5]));  // g has none yet
+  g->IncertCourante = 0.01;  // a global constant with an uncertainty
+  verifie("constante globale");
+  EXPECT_NEAR(U("y3")[5], std::hypot(0.2 * 0.05, 3 * 0.1, 0.01), 1e-12);
+  c.page(1).incertParam[1] = 0.3;  // a parameter with an uncertainty
+  verifie("paramètre");
+  EXPECT_NEAR(U("y9")[5], std::hypot(2 * 0.2, 1.1 * 0.3), 1e-12);
+  // and the sources gone again
+  c.page(1).IncertVar[0] = std::make_unique<TVecteur>(n, NaN);
+  verifie("incertitudes de x effacées");
+  EXPECT_TRUE(std::isnan(U("y1")[5]));
 }
 }  // namespace
