@@ -9,6 +9,7 @@
 #include "app/IndicateurDlg.h"
 #include "app/InstanceUnique.h"
 #include "app/RegistreFichiers.h"
+#include "app/ReglagesPrincipal.h"
 #include "app/VexMain.h"
 #include "data/Contexte.h"
 #include "documents/FenetresDocument.h"
@@ -89,6 +90,7 @@ int ExecuteVexmetra(int argc, char** argv) {
     TinstanceUnique instance;
     if (!instance.VerifieInstanceUnique(ligne)) return 0;
     EnregistreFormatsDocuments();
+    InstalleReglages();
     TFVexmetraMain* principal = CreeFormesProgramme(ligne);
     instance.recu = [principal](const std::string& chemin) { principal->WMVexOuvreFichier(chemin); };
     principal->show();

@@ -22,6 +22,8 @@ PACKAGES=(
   poppler-utils
   # graph tests: the fixed font
   fonts-dejavu-core
+  # desktop registration: the .desktop checker, the file-type database, the desktop's own file-type tool
+  desktop-file-utils shared-mime-info xdg-utils
 )
 
 missing=()
