@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/CopieValeurs.h"
 #include "app/ConstanteUnivDlg.h"
 #include "app/MessagesApp.h"
 #include "app/MessagesValeursDlg.h"
@@ -20,12 +19,19 @@
 #include "app/Valeurs.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
+#include "documents/CopieRTF.h"
+#include "documents/ui/FormDDE.h"
 #include "platform/Dialogues.h"
 #include "platform/Impression.h"
 #include "platform/MessagesImpression.h"
 
 namespace {
 QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
+
+// A table as the rich-text copy takes it: rows of cells.
+TgrilleTexte GrilleEchange(const TGrilleTexte& g) {
+  return {g.lignes, g.colonnes, [g](int ligne, int colonne) { return g.cellule(colonne, ligne).toStdString(); }};
+}
 
 // Rows of a page that the printer shows in full; a longer table is refused.
 constexpr int PointsImprimables = 60;
@@ -174,25 +180,25 @@ void TFValeurs::ImprimeBtnClick() {
 }
 
 void TFValeurs::CopierBtnClick() {
-  TcopieValeurs copie;
+  TcopieRTF copie;
   copie.RazRTF();
   copie.AjouteMemo(MemoGrandeurs());
-  copie.EnvoieRTF();
+  TFormDDE::CopieRTF(copie);
 }
 
 void TFValeurs::CopierTableauClick(bool parametres) {
-  TcopieValeurs copie;
+  TcopieRTF copie;
   copie.RazRTF();
   if (parametres) {
     TraceGridParam();
-    copie.AjouteGrid(GrilleTexte(GridParam));
+    copie.AjouteGrid(GrilleEchange(GrilleTexte(GridParam)));
     if (GridParamGlb->isVisibleTo(ParamSheet)) {
       copie.AjouteStringList({""});
-      copie.AjouteGrid(GrilleTexte(GridParamGlb));
+      copie.AjouteGrid(GrilleEchange(GrilleTexte(GridParamGlb)));
     }
   } else {
     TraceGridVariab();
-    copie.AjouteGrid(GrilleTexte(GridVariab));
+    copie.AjouteGrid(GrilleEchange(GrilleTexte(GridVariab)));
   }
-  copie.EnvoieRTF();
+  TFormDDE::CopieRTF(copie);
 }

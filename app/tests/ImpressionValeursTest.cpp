@@ -1,9 +1,10 @@
 // The quantities window's printing to a PDF file read back by pdftotext (poppler-utils), its failures, and its
-// copies of the memo and the tables.
+// rich-text copies of the memo and the tables.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QDate>
+#include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -158,16 +159,21 @@ TEST_F(ImpressionValeurs, CopiesOfTheMemoAndTheTables) {
   const TcodeGrandeur g = AjouteEssai("g0", ConstanteGlb);
   grandeur(g)->valeurCourante = 9.5;
   V().CopierBtn->click();
-  EXPECT_EQ(QApplication::clipboard()->text(), "\n' vitesse\nz=k*x\n\n");
+  EXPECT_EQ(QApplication::clipboard()->text(), "\n' vitesse\nz=k*x\n");
+  // as rich text too, in the memo's size 10
+  const QMimeData* m = QApplication::clipboard()->mimeData();
+  ASSERT_TRUE(m && m->hasFormat("text/rtf"));
+  EXPECT_TRUE(m->data("text/rtf").contains("\\fs20 \\par\n' vitesse\\par\nz=k*x\\par"));
   V().CopyGridBtn->click();
   // the row numbers left out, each cell followed by a TAB
   EXPECT_EQ(QApplication::clipboard()->text(),
-            "\nx\ty\tz\t\n\t\t\t\n0,000\t1000\t0,000\t\n1,000\t1001\t7,000\t\n\n");
+            "\nx\ty\tz\t\n\t\t\t\n0,000\t1000\t0,000\t\n1,000\t1001\t7,000\t\n");
+  EXPECT_TRUE(QApplication::clipboard()->mimeData()->data("text/rtf").contains("\\fs16"));  // tables in size 8
   V().Feuillets->setCurrentWidget(V().ParamSheet);
   QApplication::processEvents();
   V().CopyParamBtn->click();
   EXPECT_EQ(QApplication::clipboard()->text(),
-            "\nPage\tk\t\nn°\t\t\n1\t7,000\t\n2\t14,00\t\n\n\n\n\ng0\t\n\t\n9,500\t\n\n");
+            "\nPage\tk\t\nn°\t\t\n1\t7,000\t\n2\t14,00\t\n\n\n\n\ng0\t\n\t\n9,500\t\n");
 }
 
 }  // namespace
