@@ -21,7 +21,6 @@ inline constexpr std::string_view MsgSignifieValeur = " signifie valeur de x au 
 
 // tool bars and pop-up menus of the quantities window
 inline constexpr std::string_view MsgBtnAjouter = "Ajouter";
-inline constexpr std::string_view MsgBtnSyntaxe = "Syntaxe";
 inline constexpr std::string_view MsgBtnImprimer = "Imprimer";
 inline constexpr std::string_view MsgBtnCopier = "Copier";
 inline constexpr std::string_view MsgItemCreerGrandeur = "&Créer grandeur";
