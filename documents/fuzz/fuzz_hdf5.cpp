@@ -44,7 +44,7 @@ void Attribut(hid_t objet, Octets& o) {
   const char* nom = NomsAttributs[o.Octet() % 7];
   if (H5Aexists(objet, nom) > 0) return;
   const int genre = o.Octet() % 6, rang = o.Octet() % 3;
-  hsize_t dims[2] = {1 + o.Octet() % 4, 1 + o.Octet() % 3};
+  hsize_t dims[2] = {1u + o.Octet() % 4u, 1u + o.Octet() % 3u};
   const hid_t espace = rang == 0 ? H5Screate(H5S_SCALAR) : H5Screate_simple(rang, dims, nullptr);
   hid_t type = -1;
   std::vector<uint8_t> valeur(64, 0);
@@ -78,7 +78,7 @@ void Attribut(hid_t objet, Octets& o) {
 
 void Dataset(hid_t groupe, const std::string& nom, Octets& o) {
   const int rang = o.Octet() % 3;
-  hsize_t dims[2] = {o.Entier(2) % 5000, 1 + o.Octet() % 4};
+  hsize_t dims[2] = {o.Entier(2) % 5000, 1u + o.Octet() % 4u};
   hsize_t maxi[2] = {H5S_UNLIMITED, H5S_UNLIMITED};
   const bool declare = o.Octet() & 1;  // a huge declared size, nothing stored
   if (declare) dims[0] = o.Entier(5);
