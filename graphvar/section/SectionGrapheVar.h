@@ -75,6 +75,7 @@ struct Toptions {
   bool couleurVitesseImposee = false, AjusteOrigine = false, selectionVecteur = false;
   int NvecteurMax = 64, NtexteMax = 16, widthEcran = 1;
   bool BandeConfiance = false, BandePrediction = false;
+  int reperePage = 2;  // the kvx element only
 };
 
 struct Tfenetre {
