@@ -72,6 +72,16 @@ public:
 
 TFgrapheVariab* FgrapheVariab() { return gFenetre; }
 
+void VisibleBarre(QToolButton* b, bool visible) {
+  if (auto* a = b->property("action").value<QAction*>()) a->setVisible(visible);
+  else b->setVisible(visible);
+}
+
+bool VisibleBarre(const QToolButton* b) {
+  const auto* a = b->property("action").value<QAction*>();
+  return a ? a->isVisible() : b->isVisible();
+}
+
 TFgrapheVariab::TFgrapheVariab(std::unique_ptr<IHoteGrapheVariab> hote, QWidget* parent)
     : QWidget(parent), modelisation(*this), etatModele(modelisation.etatModele), hote_(std::move(hote)) {
   if (!hote_) hote_ = std::make_unique<THoteGrapheVariabMemoire>();
@@ -229,7 +239,8 @@ void TFgrapheVariab::ConstruitBarreGraphe() {
     b->setObjectName(nom);
     b->setText(QString::fromUtf8(texte));
     b->setAutoRaise(true);
-    ToolBarGraphe->addWidget(b);
+    // a widget of a tool bar shows or hides through its action
+    b->setProperty("action", QVariant::fromValue(ToolBarGraphe->addWidget(b)));
     return b;
   };
   CurseurBtn = bouton("CurseurBtn", TxtOutils);
@@ -250,10 +261,10 @@ void TFgrapheVariab::ConstruitBarreGraphe() {
   CornishBtn = bouton("CornishBtn", TxtCB);
   RandomBtn = bouton("RandomBtn", TxtTirage);
   // the animation and the Cornish-Bowden plot come with their own windows
-  AnimBtn->hide();
-  CornishBtn->hide();
-  VecteursBtn->hide();
-  RandomBtn->setVisible(ctx().ContientAleatoire);
+  VisibleBarre(AnimBtn, false);
+  VisibleBarre(CornishBtn, false);
+  VisibleBarre(VecteursBtn, false);
+  VisibleBarre(RandomBtn, ctx().ContientAleatoire);
   Hint(ZoomAutoBtn, HintEchelleAuto);
   Hint(ZoomManuelBtn, HintEchelleManuelle);
 
@@ -400,8 +411,8 @@ void TFgrapheVariab::showEvent(QShowEvent* e) {
   // the modules allowed decide which buttons show
   const uint32_t menus = reglages().modulesPermis;
   InitiationAfaire = InitiationAfaire && (menus & (1u << 15));
-  CornishBtn->setVisible(false);  // the Cornish-Bowden plot comes with its own window
-  AnimBtn->setVisible(false);     // and so does the animation
+  VisibleBarre(CornishBtn, false);  // the Cornish-Bowden plot comes with its own window
+  VisibleBarre(AnimBtn, false);     // and so does the animation
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -478,7 +489,7 @@ void TFgrapheVariab::WMVexMaj(int typeMaj, intptr_t codeMaj) {
         MajBtn->setEnabled(true);
       }
       if (c.Variab.Nbre > 0) MajBarreGrandeurs();
-      RandomBtn->setVisible(c.ContientAleatoire);
+      VisibleBarre(RandomBtn, c.ContientAleatoire);
       break;
     case majValeur:
     case majIncertitude:

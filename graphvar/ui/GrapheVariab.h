@@ -281,7 +281,8 @@ private:
   std::array<std::unique_ptr<THotePaintBox>, 4> hotesGraphes_;
   std::unique_ptr<IMinuterie> minuterie_;
   std::array<int, 4> traces_{};
-  bool superposeeDessinee_ = false;  // a superposed function matched an ordinate setting
+  bool superposeeDessinee_ = false;
+  int paramChange_ = 0;  // the parameter row typed in, while ValeursParamChange  // a superposed function matched an ordinate setting
   bool messagesAffiches_ = false;
 
   // Integrations of differential models kept per page and key; any change of the document's values or models
@@ -329,6 +330,10 @@ private:
   int ChoixOrigineBoite(const std::string& nomX, const std::string& ligne);
   friend class TminuterieQt;
 };
+
+// A button of a tool bar shown or hidden (through its action), and whether it is shown.
+void VisibleBarre(QToolButton* b, bool visible);
+bool VisibleBarre(const QToolButton* b);
 
 // The lines joined with "\n".
 std::string JoinLignes(const std::vector<std::string>& lignes);

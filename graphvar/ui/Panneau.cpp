@@ -180,7 +180,7 @@ void TFgrapheVariab::ConstruitPanneauModele() {
   memoResultat = new QTextEdit(resultats);
   memoResultat->setObjectName("memoResultat");
   memoResultat->setReadOnly(true);
-  memoResultat->setLineWrapMode(QTextEdit::NoWrap);
+  memoResultat->setLineWrapMode(QTextEdit::WidgetWidth);
   memoResultat->viewport()->installEventFilter(this);
   lres->addWidget(memoResultat);
   l->addWidget(resultats, 1);
@@ -310,7 +310,8 @@ void TFgrapheVariab::Iteration(int iteration) { PosteMessage(WM_VexIteration, it
 // parameter rows
 
 bool TFgrapheVariab::ValideParam(int p, bool maj) {
-  if (!ValeursParamChange || p < 1 || p > MaxParam) return true;
+  // only the row that was typed in: another row's text is its value rounded for display
+  if (!ValeursParamChange || p < 1 || p > MaxParam || p != paramChange_) return true;
   Tpage* page = ctx().pageCouranteP();
   double v = 0;
   try {
@@ -334,7 +335,7 @@ void TFgrapheVariab::ModifParam(int p, double coeff) {
   Tpage* page = ctx().pageCouranteP();
   if (!page || p < 1 || p > MaxParam) return;
   ParamEditCourant = p;
-  if (ValeursParamChange) ValideParam(p, true);
+  if (ValeursParamChange) ValideParam(paramChange_, true);
   page->ValeurParam[0][p] *= coeff;
   if (TraceAutoCB->isChecked()) PosteMessage(WM_VexCalculGraphe, 4);
   else modelisation.AfficheParametres();
@@ -361,7 +362,8 @@ void TFgrapheVariab::RepeatTimerTimer() {
 
 bool TFgrapheVariab::EditValeurKeyDown(int p, int touche) {
   if (isToucheNavigation(touche)) {
-    ValideParam(p, true);
+    // text that does not read keeps the focus where it is
+    if (!ValideParam(p, true)) return true;
     const int n = std::clamp(ctx().NbreParamNormal(), 0, MaxParam);
     switch (touche) {
       case Qt::Key_Tab:
@@ -415,12 +417,14 @@ bool TFgrapheVariab::FiltrePanneau(QObject* objet, QEvent* e) {
       char32_t c = t.toUcs4().value(0);
       if (c == 0x7F || c == 8) {  // deleting changes the text too
         ValeursParamChange = true;
+        paramChange_ = p;
         return false;
       }
       const char32_t avant = c;
       FiltreToucheReel(c);
       if (c == 0) return true;
       ValeursParamChange = true;
+      paramChange_ = p;
       if (c != avant) {
         editValeur[p]->insert(QString::fromUcs4(&c, 1));
         return true;
@@ -517,7 +521,11 @@ void TFgrapheVariab::Sablier(bool actif) {
   else QApplication::restoreOverrideCursor();
 }
 
-void TFgrapheVariab::ActivePanelAjuste(bool actif) { PanelAjuste->setEnabled(actif); }
+void TFgrapheVariab::ActivePanelAjuste(bool actif) {
+  // a button held down keeps repeating: disabling it would release it
+  if (!actif && minuterie_ && minuterie_->Actif()) return;
+  PanelAjuste->setEnabled(actif);
+}
 void TFgrapheVariab::ActiveMajBtn(bool actif) { MajBtn->setEnabled(actif); }
 
 void TFgrapheVariab::BoutonEquaDiff(bool visible, const std::string& hint) {
@@ -741,7 +749,7 @@ void TFgrapheVariab::WMVexOrigine() {
         return;
       }
       auto g = std::make_unique<Tgrandeur>();
-      g->init(nomVar, gx->nomUnite(), Variable, ligne);
+      g->init(nomVar, gx->nomUnite(), Variable, gx->nom + "-" + nomCte);
       var = AjouteGrandeur(g);
       if (var == grandeurInconnue) return;
       // compiled before it joins the quantities window's lines; removed again when it does not compile

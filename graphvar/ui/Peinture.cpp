@@ -153,7 +153,7 @@ void TFgrapheVariab::PaintBoxPaint(int n, TgrapheVex& g) {
     t->AssignEntree(g);
   }
   const TCourbe* premiere = g.courbes.Count() > 0 ? g.courbes[0] : nullptr;
-  VecteursBtn->setVisible(premiere && premiere->varX && premiere->varY && IndexNom(premiere->varX->nom) != 0 &&
+  VisibleBarre(VecteursBtn, premiere && premiere->varX && premiere->varY && IndexNom(premiere->varX->nom) != 0 &&
                           IndexNom(premiere->varY->nom) != 0 && (reglages().modulesPermis & (1u << 13)));
   if (Curseur != curMove) {
     indexPointCourant = -1;
