@@ -5,6 +5,7 @@
 // curve); differential models are integrated once per page, parameters and range.
 #include <QCheckBox>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "base/Reglages.h"
@@ -180,7 +181,9 @@ void TFgrapheVariab::AffecteCourbesModele(int ig) {
 const TFgrapheVariab::TintegrationCache* TFgrapheVariab::Integre(int ig, Tpage& page, int m1, int m2, double mini,
                                                                  double maxi, int debut) {
   TintegrationCache& e = integrationsCache_[{ig, page.Numero, m1}];
-  if (e.generation == generation_ && e.parametres == page.ValeurParam[0] && e.mini == mini && e.maxi == maxi &&
+  // compared bit for bit: unused parameters are NaN
+  if (e.generation == generation_ && std::memcmp(e.parametres.data(), page.ValeurParam[0].data(), sizeof e.parametres) == 0 &&
+      e.mini == mini && e.maxi == maxi &&
       e.debut == debut && e.m2 == m2 && !e.X.empty())
     return &e;
   e = TintegrationCache{};
@@ -271,6 +274,10 @@ void TFgrapheVariab::GenereCourbesModele(int ig) {
         }
         default: break;
       }
+      // the derivative of model 1's curve, when the tangent tools ask for it
+      if (m == 1 && courbe.valYder && courbe.valX && courbe.valY && courbe.finC >= 0)
+        DeriveeVecteur(*courbe.valX, *courbe.valY, courbe.finC + 1, reglages().DeriveeNbrePoints,
+                       reglages().DeriveeDegre, *courbe.valYder);
       continue;
     }
     if (courbe.ModeleParametrique && c.NbreModele == 2) {
@@ -313,10 +320,6 @@ void TFgrapheVariab::GenereCourbesModele(int ig) {
         if (courbe.ModeleParamX1) Echantillons(courbe, e->Y[1], e->Yp[1], N);
         else Echantillons(courbe, e->Yp[1], e->Y[1], N);
       }
-    } else if (courbe.IndexModele == 1 && courbe.IndexBande == 0 && !courbe.CourbeExp && courbe.valYder &&
-               courbe.valX && courbe.valY) {
-      DeriveeVecteur(*courbe.valX, *courbe.valY, courbe.finC + 1, reglages().DeriveeNbrePoints,
-                     reglages().DeriveeDegre, *courbe.valYder);
     }
   }
 }
@@ -503,6 +506,13 @@ void TFgrapheVariab::TraceResidus() {
   courbe->finC = N - 1;
   courbe->setStyle(couleurs::rouge, psSolid, mCroix);
   courbe->trace = {trResidus};
+  // the engine takes a curve of residuals for the axis title and draws its points from a companion on the same
+  // values
+  TCourbe* points = g.AjouteCourbe(courbe->valX, courbe->valY, 1, N, gx, gy, c.pageCourante);
+  points->incertX = courbe->incertX;
+  points->incertY = courbe->incertY;
+  points->setStyle(couleurs::rouge, psSolid, mCroix);
+  points->trace = {trPoint};
   const TgrapheVex& g1 = *Graphes[1];
   g.monde[0] = g1.monde[0];
   g.monde[0].Axe = gx;
