@@ -4,6 +4,7 @@
 // programs run on the files it writes.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
