@@ -15,6 +15,13 @@ constexpr int OrdreCode[] = {0, 1, 3, 7, 5, 8, 9, 11, 12, 13};
 // Nested elements deeper than this are not read: a hostile document cannot exhaust the stack.
 constexpr int ProfondeurMax = 8;
 
+// An integer attribute; 0 when it is missing or not an integer.
+int Attribut(const QDomElement& e, const char* nom) {
+  bool ok = false;
+  const int v = e.attribute(nom).trimmed().toInt(&ok);
+  return ok ? v : 0;
+}
+
 void Lit(const QDomElement& noeud, TsectionGrapheVar& s, int& i, int profondeur) {
   if (profondeur > ProfondeurMax) return;
   Tgraphe& g = s.graphe[1];
@@ -28,7 +35,7 @@ void Lit(const QDomElement& noeud, TsectionGrapheVar& s, int& i, int profondeur)
       if (n >= mini && n <= maxi) v = n;
     };
     if (nom == "COORD") {
-      int index = LitNoeudEntier(e.attributeNode("Index"));
+      int index = Attribut(e, "Index");
       // an index outside the six settings: its children are not read
       int k = index >= 1 && index <= NbreOrdonnees ? index : 0;
       Lit(e, s, k, profondeur + 1);
@@ -84,7 +91,7 @@ void Lit(const QDomElement& noeud, TsectionGrapheVar& s, int& i, int profondeur)
     } else if (nom == "UseDefault") {
       g.useDefault = LitNoeudBool(e);
     } else if (nom == "MODELECALC") {
-      const int p = LitNoeudEntier(e.attributeNode("Page"));
+      const int p = Attribut(e, "Page");
       if (p >= 1 && p <= NbrePages) s.ModeleCalc[p] = LitNoeudBool(e);
     } else if (nom == "TEXTE" || nom == "SHAPE" || nom == "Tangente") {
       // annotations and tangents: read with the graph engine's own forms
