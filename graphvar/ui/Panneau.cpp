@@ -353,8 +353,12 @@ void TFgrapheVariab::RepeatTimerTimer() {
     const int p = TimerButton->property("tag").toInt();
     for (int k = 0; k < 4; ++k)
       if (boutonsParam[std::clamp(p, 1, MaxParam)][k] == TimerButton) ModifParam(p, Facteurs[k]);
-    // the posted recompute and the repaint run between two steps
+    // the posted recompute and the repaint run between two steps; meanwhile the document stays as it is
+    auto& c = ctx();
+    const bool avant = c.calculEnCours;
+    c.calculEnCours = true;
     QCoreApplication::processEvents();
+    c.calculEnCours = avant;
   } else {
     minuterie_->Arrete();
   }

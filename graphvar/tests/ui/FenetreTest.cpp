@@ -285,15 +285,16 @@ TEST_F(Fenetre, BarreDesGrandeurs) {
   Peint();
   EXPECT_EQ(g.NbreOrdonnee, 5);
   for (int i = 1; i <= 5; ++i) EXPECT_NE(g.coordonnee[i].nomY, "b");
-  // again: it comes back, last, in the first colour no setting uses
-  const TColor libre = g.coordonnee[2].couleur;
+  // again: it comes back, last, in the first colour no setting uses (the one "b" had)
+  const TColor libre = reglagesGraphe().couleurCoord[2];
   QTest::mouseClick(f->BoutonsGrandeurs[2], Qt::LeftButton);
   Peint();
   EXPECT_EQ(g.NbreOrdonnee, 6);
   EXPECT_EQ(g.coordonnee[6].nomY, "b");
   EXPECT_EQ(g.coordonnee[6].nomX, "t");
   EXPECT_EQ(g.coordonnee[6].iMondeC, 1);
-  (void)libre;
+  EXPECT_EQ(g.coordonnee[6].couleur, libre);
+  EXPECT_EQ(g.coordonnee[6].Motif, reglagesGraphe().motifCoord[2]);
   // a seventh replaces setting 1; a right click puts it on the right-hand axis
   QTest::mouseClick(f->BoutonsGrandeurs[7], Qt::RightButton);
   Peint();
