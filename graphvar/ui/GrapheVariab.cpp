@@ -354,6 +354,8 @@ void TFgrapheVariab::ConstruitBarreGraphe() {
   connect(CopierBtn, &QToolButton::clicked, this, [this] { CopierItemClick(); });
 
   connect(ZoomAutoBtn, &QToolButton::clicked, this, [this] { ZoomAutoItemClick(); });
+  connect(CoordonneesBtn, &QToolButton::clicked, this, [this] { CoordonneesItemClick(); });
+  connect(ZoomManuelBtn, &QToolButton::clicked, this, [this] { ZoomManuelItemClick(); });
   connect(ZoomArBtn, &QToolButton::clicked, this, [this] { ZoomArriereItemClick(); });
   connect(ZoomAvBtn, &QToolButton::clicked, this, [this] { ZoomAvantItemClick(); });
   connect(RandomBtn, &QToolButton::clicked, this, [this] { hote_->Tirage(); });
@@ -813,6 +815,40 @@ void TFgrapheVariab::ZoomArriereItemClick() {
   if (!g.grapheOK) return;
   g.AffecteZoomArriere();
   g.modif.ajoute(gmEchelle);
+  RedessineGraphe(indexGrCourant);
+}
+
+void TFgrapheVariab::CoordonneesItemClick() {
+  TgrapheVex& g = *GrapheCourant;
+  if (!g.grapheOK || !dialogueCoordonnees) return;
+  TtransfertGraphe t;
+  t.AssignEntree(g);
+  bool modeleEnCours = PanneauModeleOuvert() && ctx().NbreModele > 0;
+  const std::string x1 = g.coordonnee[1].nomX, y1 = g.coordonnee[1].nomY;
+  if (!dialogueCoordonnees(g, t, modeleEnCours)) return;
+  SetCurseur(curSelect);
+  orthoAverifier = true;
+  t.AssignSortie(g);
+  g.modif.ajoute(gmXY);
+  if ((g.coordonnee[1].nomX != x1 || g.coordonnee[1].nomY != y1) && !g.useDefault) g.Dessins.Clear();
+  if (indexGrCourant > 1) Graphes[1]->PasPoint = g.PasPoint;
+  reglagesGraphe().OptionGrapheDefaut = g.OptionGraphe;
+  if (PanneauModeleOuvert() && !modeleEnCours) {
+    // the models dropped with the panel
+    ctx().NbreModele = 0;
+    etatModele.vide();
+    AfficheModelisation(false);
+  }
+  RedessineGraphe(indexGrCourant);
+}
+
+void TFgrapheVariab::ZoomManuelItemClick() {
+  TgrapheVex& g = *GrapheCourant;
+  if (!g.grapheOK || !dialogueZoomManuel) return;
+  const int r = dialogueZoomManuel(g);
+  if (r != 1 && r != 7) return;  // cancel changes nothing
+  g.modif.ajoute(gmEchelle);
+  g.monde[0].defini = r == 1;
   RedessineGraphe(indexGrCourant);
 }
 

@@ -124,6 +124,13 @@ public:
   // Quantity tool bar: the button of quantity q clicked (right: on the right-hand axis).
   void ToolButton1Click(int q, bool droit);
   void SetCurseur(Tcurseur c);
+  // "Coord." and "Manuel": their dialogs come with the graph's own dialogs, which fill these. The coordinates
+  // dialog edits a copy of the graph's settings and answers true on OK (modeleEnCours: its box "model in
+  // progress", given and read back); the manual scale dialog answers 1 (OK), 7 ("Echelle Auto.") or 2 (cancel).
+  std::function<bool(TgrapheVex& g, TtransfertGraphe& reglages, bool& modeleEnCours)> dialogueCoordonnees;
+  std::function<int(TgrapheVex& g)> dialogueZoomManuel;
+  void CoordonneesItemClick();
+  void ZoomManuelItemClick();
 
   // --- modelling panel (Panneau.cpp) ---
   void AfficheModelisation(bool visible);

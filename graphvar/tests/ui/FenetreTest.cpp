@@ -346,4 +346,43 @@ TEST_F(Fenetre, EchelleBloqueeSurvitAUnChangementDeValeurs) {
   EXPECT_GE(g.monde[1].maxi, 1000);
 }
 
+TEST_F(Fenetre, DialoguesDesCoordonneesEtDeLEchelle) {
+  Document();
+  Ouvre();
+  TgrapheVex& g = G();
+  // without their dialogs the buttons do nothing
+  QTest::mouseClick(f->CoordonneesBtn, Qt::LeftButton);
+  // the coordinates dialog edits a copy: cancelled, nothing; OK, the copy applied
+  bool reponse = false;
+  f->dialogueCoordonnees = [&](TgrapheVex&, TtransfertGraphe& t, bool&) {
+    t.nomY[1] = "y";
+    t.iMonde[1] = 2;
+    t.optionGr = {OgQuadrillage};
+    return reponse;
+  };
+  QTest::mouseClick(f->CoordonneesBtn, Qt::LeftButton);
+  EXPECT_EQ(g.coordonnee[1].nomY, "x");
+  reponse = true;
+  QTest::mouseClick(f->CoordonneesBtn, Qt::LeftButton);
+  Peint();
+  EXPECT_EQ(g.coordonnee[1].nomY, "y");
+  EXPECT_TRUE(g.OptionGraphe.contient(OgQuadrillage));
+  EXPECT_EQ(reglagesGraphe().OptionGrapheDefaut, TsetOptionGraphe{OgQuadrillage});
+  EXPECT_TRUE(f->orthoAverifier);
+  // the manual scale: OK locks world 0, "Echelle Auto." and cancel do not
+  int resultat = 2;
+  f->dialogueZoomManuel = [&](TgrapheVex&) { return resultat; };
+  g.modif = {};
+  QTest::mouseClick(f->ZoomManuelBtn, Qt::LeftButton);
+  EXPECT_TRUE(g.modif.vide());
+  resultat = 7;
+  QTest::mouseClick(f->ZoomManuelBtn, Qt::LeftButton);
+  EXPECT_TRUE(g.modif.contient(gmEchelle));
+  EXPECT_FALSE(g.monde[0].defini);
+  Peint();
+  resultat = 1;
+  QTest::mouseClick(f->ZoomManuelBtn, Qt::LeftButton);
+  EXPECT_TRUE(g.monde[0].defini);
+}
+
 }  // namespace
