@@ -148,12 +148,34 @@ void Polylignes(benchmark::State& state, TgrapheVex& g) {
   }
 }
 
-Fenetre& Glisse() {
-  static Fenetre w(1, 1 << 20, false);
-  static const bool modele = (w.Modele({"y1(t)=A*cos(w*t+phi)"}, 1), true);
-  (void)modele;
-  return w;
+// The document of each benchmark; one at a time, the previous window closed before the tables are rebuilt (its
+// curves point into the pages).
+enum class Doc { Glisse, Pages32, EquaDiff };
+Fenetre& Prepare(Doc d) {
+  static std::unique_ptr<Fenetre> w;
+  static Doc courant = Doc::Glisse;
+  if (w && courant == d) return *w;
+  w.reset();
+  courant = d;
+  switch (d) {
+    case Doc::Glisse:
+      w = std::make_unique<Fenetre>(1, 1 << 20, false);
+      w->Modele({"y1(t)=A*cos(w*t+phi)"}, 1);
+      break;
+    case Doc::Pages32:
+      w = std::make_unique<Fenetre>(32, 1 << 20, true);
+      w->Modele({"y1(t)=A*cos(w*t+phi)"}, 32);
+      break;
+    case Doc::EquaDiff:
+      // 32 superposed pages of 32,768 rows with y1'' = -w²·y1 fitted on every page
+      w = std::make_unique<Fenetre>(32, 1 << 15, true);
+      w->Modele({"y1''=-w^2*y1"}, 32);
+      break;
+  }
+  return *w;
 }
+
+Fenetre& Glisse() { return Prepare(Doc::Glisse); }
 
 void GlisseCurseur_vex(benchmark::State& state) {
   if (!Widgets(state)) return;
@@ -180,12 +202,7 @@ void GlisseCurseur_ref(benchmark::State& state) {
 }
 BENCHMARK(GlisseCurseur_ref)->Name("GlisseCurseur/ref")->Unit(benchmark::kMillisecond);
 
-Fenetre& Pages32() {
-  static Fenetre w(32, 1 << 20, true);
-  static const bool modele = (w.Modele({"y1(t)=A*cos(w*t+phi)"}, 32), true);
-  (void)modele;
-  return w;
-}
+Fenetre& Pages32() { return Prepare(Doc::Pages32); }
 
 // What a change of values asks of graph 1: the curves assembled again, scaled again, the model curves made again.
 void Repeint(benchmark::State& state, Fenetre& w) {
@@ -233,14 +250,8 @@ void Repeint32PagesLignes_ref(benchmark::State& state) {
 }
 BENCHMARK(Repeint32PagesLignes_ref)->Name("Repeint32PagesLignes/ref")->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 32 superposed pages of 32,768 rows with y1'' = -w²·y1 fitted on every page (vex), and the same window with no
-// model computed (ref).
-Fenetre& PagesEquaDiff() {
-  static Fenetre w(32, 1 << 15, true);
-  static const bool fait = (w.Modele({"y1''=-w^2*y1"}, 32), true);
-  (void)fait;
-  return w;
-}
+// With the differential models (vex), and the same window with no model computed (ref).
+Fenetre& PagesEquaDiff() { return Prepare(Doc::EquaDiff); }
 
 void ModelesDifferentiels(benchmark::State& state, bool modele) {
   if (!Widgets(state)) return;
