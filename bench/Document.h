@@ -7,9 +7,5 @@
 inline void DocumentVariables(int n) {
   ResetContexte();
   AjoutePage();
-  for (int k = 0; k < n; ++k) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init("v" + std::to_string(k), "", Variable, "");
-    AjouteGrandeur(g);
-  }
+  for (int k = 0; k < n; ++k) AjouteGrandeurExp("v" + std::to_string(k), Variable);
 }

@@ -19,13 +19,8 @@ constexpr int LignesIntegrale = 100000;
 
 void PrepareIntegrale() {
   ResetContexte();
-  listeBoucle().Clear();
   AjoutePage();
-  for (const char* nom : {"t", "v", "x"}) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, "", Variable, "");
-    AjouteGrandeur(g);
-  }
+  for (const char* nom : {"t", "v", "x"}) AjouteGrandeurExp(nom, Variable);
   Tpage& page = ctx().page(1);
   page.SetNmes(LignesIntegrale);
   for (int r = 0; r < LignesIntegrale; ++r) {
@@ -61,13 +56,8 @@ print(best))");
 
 void PrepareFiltre() {
   ResetContexte();
-  listeBoucle().Clear();
   AjoutePage();
-  for (const char* nom : {"t", "v"}) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, "", Variable, "");
-    AjouteGrandeur(g);
-  }
+  for (const char* nom : {"t", "v"}) AjouteGrandeurExp(nom, Variable);
   Tpage& page = ctx().page(1);
   page.SetNmes(MaxLignes);
   for (int r = 0; r < MaxLignes; ++r) {

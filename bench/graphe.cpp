@@ -1,6 +1,8 @@
-// Graph engine: a whole drawing of long curves at 1920 x 1080, the autoscale of 32 full pages, and the nearest point
-// and curve under the mouse. References: Qt's own polyline of the same vertices, numpy's nanmin/nanmax over the same
-// values, numpy's vectorised pixel transform, Manhattan distance and argmin.
+// Graph engine: a whole drawing of long curves at 1920 x 1080, the autoscale of 32 full pages, the nearest point
+// and curve under the mouse, the automatic equivalence search from a click, and a drawing with automatic
+// equivalences. References: Qt's own polyline of the same vertices, numpy's nanmin/nanmax over the same values,
+// numpy's vectorised pixel transform, Manhattan distance and argmin, a numpy implementation of the same jump rule on
+// the same arrays, and the same drawing without the equivalences.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "ReferencePython.h"
+#include "calc/Definitions.h"
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
 #include "draw/CanvasQt.h"
@@ -255,8 +258,128 @@ def proche(cx, cy):
   for (auto _ : state) state.SetIterationTime(TempsPython(script));
 }
 
+// --- titrations: hydrochloric acid 0.1 mol/L, 10 mL, by sodium hydroxide 0.1 mol/L, V from 0 to 20 mL ---
+
+// The exact pH of the strong acid titration (charge balance, a quadratic in [H3O+]), the same formula as the numpy
+// side.
+double PhTitrage(double v) {
+  const double d = 0.1 * v / (10 + v) - 0.1 * 10 / (10 + v);
+  return -std::log10((-d + std::sqrt(d * d + 4e-14)) / 2);
+}
+
+// A document of one page of n rows of V and pH with the derivative quantity derpH made as the tool makes it, then
+// filled by central differences (numpy.gradient) so that both sides search the same arrays; an engine scaled on
+// 1920 x 1080 with the titration curve as its equivalence curve.
+void Titrage(TgrapheVex& g, int n) {
+  ResetContexte();
+  const TcodeGrandeur v = AjouteGrandeurExp("V", Variable), ph = AjouteGrandeurExp("pH", Variable);
+  NouvellePage();
+  Tpage& p = *ctx().pageCouranteP();
+  p.SetNmes(n);
+  TVecteur &V = *p.ValeurVar[v], &Y = *p.ValeurVar[ph];
+  for (int i = 0; i < n; ++i) V[i] = 20.0 * i / (n - 1), Y[i] = PhTitrage(V[i]);
+  int pos, lon;
+  CompileDefinitions({"derpH=d(pH)/d(V)"}, pos, lon);
+  TVecteur& D = *p.ValeurVar[IndexNomGrandeur("derpH")];
+  D[0] = (Y[1] - Y[0]) / (V[1] - V[0]);
+  D[n - 1] = (Y[n - 1] - Y[n - 2]) / (V[n - 1] - V[n - 2]);
+  for (int i = 1; i < n - 1; ++i) D[i] = (Y[i + 1] - Y[i - 1]) / (V[i + 1] - V[i - 1]);
+  g.AjouteCourbe(&V, &Y, 1, n, grandeur(v), grandeur(ph), ctx().pageCourante)->trace = {trLigne};
+  g.LimiteFenetre = {0, 0, 1920, 1080};
+  g.ChercheMonde();
+  g.indexCourbeEquivalence = 0;
+}
+
+// Clicks on the first branch, from 6 to 9.6 mL.
+int ClicTitrage(int k, int n) { return static_cast<int>(std::lround((6.0 + 0.4 * (k % 10)) / 20.0 * (n - 1))); }
+
+void ChercheVpH_vex(benchmark::State& state) {
+  TgrapheVex g;
+  Titrage(g, N);
+  int k = 0, trouves = 0;
+  for (auto _ : state) {
+    int b;
+    double p;
+    trouves += g.ChercheVpH(ClicTitrage(k++, N), b, p);
+  }
+  if (trouves == 0) state.SkipWithError("aucune équivalence trouvée");
+}
+void ChercheVpH_ref(benchmark::State& state) {
+  const std::string script = R"(
+import time, numpy as np
+N = 1 << 20
+V = 20.0 * np.arange(N) / (N - 1)
+d = 0.1 * V / (10 + V) - 0.1 * 10 / (10 + V)
+Y = -np.log10((-d + np.sqrt(d * d + 4e-14)) / 2)
+D = np.gradient(Y, V)
+def cherche(i):
+    f = abs(D[i])
+    A = np.abs(D[i:])
+    k = int(np.argmax(A > f))
+    if not A[k] > f: return None
+    k2 = k + int(np.argmax(A[k:] < f))
+    if not A[k2] < f: return None
+    a, b = i, i + k2
+    x1, y1 = V[a], Y[a]
+    x2 = V[b] + (D[i] - D[b]) * (V[b] - V[b - 1]) / (D[b] - D[b - 1])
+    y2 = Y[b] + (x2 - V[b]) * (Y[b] - Y[b - 1]) / (V[b] - V[b - 1])
+    xm, ym = (x1 + x2) / 2, (y1 + y2) / 2
+    G = np.arange(max(a, (a + b) // 2 - 16), min(b - 1, (a + b) // 2 + 16) + 1)
+    c = (Y[G + 1] - Y[G]) / (V[G + 1] - V[G])
+    ve = (Y[G] - c * V[G] - ym + D[i] * xm) / (D[i] - c)
+    ph = Y[G] + c * (ve - V[G])
+    ok = (ve >= np.minimum(V[G], V[G + 1])) & (ve <= np.maximum(V[G], V[G + 1]))
+    if ok.any():
+        j = int(np.argmax(ok))
+        return ve[j], ph[j], abs(ve[j] - xm) < 0.08 * abs(xm)
+    cote = lambda k: Y[k] - ym - D[i] * (V[k] - xm)
+    bas, haut = a, b
+    while haut - bas > 1:
+        m = bas + (haut - bas) // 2
+        if cote(m) * cote(bas) > 0: bas = m
+        else: haut = m
+    c = (Y[haut] - Y[bas]) / (V[haut] - V[bas])
+    ve = (Y[bas] - c * V[bas] - ym + D[i] * xm) / (D[i] - c)
+    return ve, Y[bas] + c * (ve - V[bas]), abs(ve - xm) < 0.08 * abs(xm)
+clics = [int(round((6.0 + 0.4 * (k % 10)) / 20.0 * (N - 1))) for k in range(10)]
+best = 1e9
+for _ in range(3):
+    t = time.perf_counter()
+    for c in clics: cherche(c)
+    best = min(best, (time.perf_counter() - t) / len(clics))
+print(best)
+)";
+  for (auto _ : state) state.SetIterationTime(TempsPython(script));
+}
+
+// A page of 32,768 (and 262,144) rows with 16 automatic equivalences, each refined at every drawing, against the
+// same drawing without them: the refinement's work per equivalence is bounded (windows of at most 7 points, fits of
+// at most 33 iterations), so the difference does not grow with the rows.
+void DessinEquivalences(benchmark::State& state, bool avec) {
+  Appli();
+  const int n = static_cast<int>(state.range(0));
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  TgrapheVex g;
+  Titrage(g, n);
+  if (avec)
+    for (int k = 0; k < 16; ++k) {
+      const int i = static_cast<int>(std::lround((7.5 + 0.15 * k) / 20.0 * (n - 1)));
+      g.AjouteEquivalence(i, true);
+    }
+  if (avec && g.Equivalences[ctx().pageCourante].Count() != 16) state.SkipWithError("équivalences manquantes");
+  for (auto _ : state) Dessine(g, image);
+  if (avec && g.Equivalences[ctx().pageCourante].Count() != 16) state.SkipWithError("équivalences perdues");
+}
+void DessinEquivalences_vex(benchmark::State& state) { DessinEquivalences(state, true); }
+
+void DessinEquivalences_ref(benchmark::State& state) { DessinEquivalences(state, false); }
+
 }  // namespace
 
+BENCHMARK(ChercheVpH_vex)->Name("ChercheVpH/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(ChercheVpH_ref)->Name("ChercheVpH/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(DessinEquivalences_vex)->Name("DessinEquivalences/vex")->Arg(32768)->Arg(262144)->Unit(benchmark::kMillisecond);
+BENCHMARK(DessinEquivalences_ref)->Name("DessinEquivalences/ref")->Arg(32768)->Arg(262144)->Unit(benchmark::kMillisecond);
 BENCHMARK(PointProche_vex)->Name("PointProche/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(PointProche_ref)->Name("PointProche/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(CourbeProche_vex)->Name("CourbeProche/vex")->Unit(benchmark::kMillisecond);

@@ -20,16 +20,9 @@ namespace {
 
 void PreparePage(const std::vector<std::string>& lignes, double pas) {
   ResetContexte();
-  listeBoucle().Clear();
   AjoutePage();
-  for (const char* nom : {"x", "z"}) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, "", Variable, "");
-    AjouteGrandeur(g);
-  }
-  auto y0 = std::make_unique<Tgrandeur>();
-  y0->init("y0", "", Constante, "");
-  AjouteGrandeur(y0);
+  for (const char* nom : {"x", "z"}) AjouteGrandeurExp(nom, Variable);
+  AjouteGrandeurExp("y0", Constante);
   Tpage& page = ctx().page(1);
   page.SetNmes(MaxLignes);
   page.ValeurConst[2] = 1;

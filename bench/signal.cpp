@@ -120,9 +120,10 @@ void Sonagramme_vex(benchmark::State& state) {
   const int n = 1 << 22;
   resetReglages();
   const TVecteur y = Signal(n);
+  TEtatSonagramme s;
   for (auto _ : state) {
-    CalculSonagramme(n, y, 44100);
-    benchmark::DoNotOptimize(etatSonagramme().Sonagramme.data());
+    CalculSonagramme(n, y, 44100, s);
+    benchmark::DoNotOptimize(s.Sonagramme.data());
   }
 }
 

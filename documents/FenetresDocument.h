@@ -9,6 +9,8 @@
 
 class TFichierTexte;
 class TlisteIndicateurs;
+// Only the kvx files (documents_qt, with QtXml) and the windows make or read one; the plain readers never do.
+class QDomElement;
 
 // Texts of the document kept by windows.
 class ITextesDocument {
@@ -116,6 +118,10 @@ public:
   virtual void EcritConfig(TFichierTexte& f) = 0;
   virtual void Ouvre() {}
   virtual void LitConfig(TFichierTexte& f) = 0;
+  // The window's element of a kvx document ("Graphe", "FOURIER", "GrapheP", "EULER"; the other sections have
+  // none): EcritConfigXML adds its children to the element, LitConfigXML reads them back from it (after Ouvre).
+  virtual void EcritConfigXML(QDomElement& element) {}
+  virtual void LitConfigXML(const QDomElement& element) {}
 };
 
 // The texts in force: the quantities window's once app/ has set it (nullptr gives back the in-memory default).

@@ -7,10 +7,13 @@ PACKAGES=(
   g++ cmake ninja-build ccache make pkg-config
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  # reference checks
-  python3 python3-numpy python3-scipy python3-sympy python3-statsmodels python3-pandas
-  # reference data of the foreign readers: astropy's FITS and VOTable readers, the FITS checker
+  # reference checks (sox makes and decodes the WAV fixtures)
+  python3 python3-numpy python3-scipy python3-sympy python3-statsmodels python3-pandas sox
+  # reference data of the foreign readers: astropy's FITS and VOTable readers and its sample files; astropy and
+  # fitsverify also check the FITS files the writer makes
   python3-astropy fitsverify
+  # kvx documents written by the tests are checked by xmllint
+  libxml2-utils
   # benchmark references
   libmuparser-dev libfftw3-dev libgsl-dev
   # Qt libraries (platform/ and the windows); tests: user folders, pseudo-terminal pairs as serial ports
@@ -19,6 +22,11 @@ PACKAGES=(
   poppler-utils python3-pil libxml2-utils librsvg2-bin
   # graph tests: the fixed font
   fonts-dejavu-core
+  # exchange tests: spreadsheet text written by a spreadsheet (reference files, exports read back) and the
+  # rich-text copies read back as text
+  libreoffice-calc-nogui unrtf
+  # desktop registration: the .desktop checker, the file-type database, the desktop's own file-type tool
+  desktop-file-utils shared-mime-info xdg-utils
 )
 
 missing=()

@@ -81,11 +81,13 @@ TEST_F(Registre, RowsRunTheirFunctionOrSayTheyCannot) {
 TEST_F(Registre, TheProgramFillsTheRowsWhoseReadersExist) {
   EnregistreFormatsDocuments();
   for (TgenreLecteur g : {TgenreLecteur::Kv3, TgenreLecteur::Fits, TgenreLecteur::Cpt, TgenreLecteur::Eps,
-                          TgenreLecteur::VOTable})
+                          TgenreLecteur::VOTable, TgenreLecteur::Kvx, TgenreLecteur::Kvd, TgenreLecteur::Lab,
+                          TgenreLecteur::Tableur})
     EXPECT_TRUE(LecteurPresent(g)) << static_cast<int>(g);
   EXPECT_TRUE(EcrivainPresent(TgenreEcrivain::Kv3));
-  // the rows of the readers still to come answer with their message
-  EXPECT_FALSE(LecteurPresent(TgenreLecteur::Tableur));
+  EXPECT_TRUE(EcrivainPresent(TgenreEcrivain::Kvx));
+  EXPECT_TRUE(EcrivainPresent(TgenreEcrivain::Csv));
+  EXPECT_TRUE(EcrivainPresent(TgenreEcrivain::TexteTab));
 }
 
 }  // namespace

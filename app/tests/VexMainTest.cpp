@@ -506,6 +506,28 @@ TEST_F(DocumentKv3, SimulationSavedAndOpenedAgain) {
   EXPECT_EQ(f->windowTitle().toStdString(), "Vexmetra Windows [" + nom + "]");
 }
 
+// Save As kvx is an export: the document keeps its name and modified flag; the file opens again as a document.
+TEST_F(DocumentKv3, KvxSavedAsAndOpenedAgain) {
+  Principal();
+  f->NewSimulationItemClick();
+  f->FValeurs->Memo->setPlainText("' essai\nk=3\ny=k*sin(t)");
+  f->FValeurs->MajBtnClick(nullptr);
+  ASSERT_TRUE(Dialogues().erreurs.empty());
+  const std::string nom = temp.filePath("essai.kvx").toStdString();
+  ASSERT_TRUE(f->EnregistreSous(nom, 4));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(nom)));
+  EXPECT_TRUE(ctx().ModifFichier);
+  EXPECT_TRUE(ctx().NomFichierData.empty());
+  const int lignes = ctx().page(1).nmes();
+  f->FermeDocument();
+  ASSERT_TRUE(f->LitFichier(nom, true, false)) << ctx().MessageLecture;
+  EXPECT_EQ(f->FValeurs->Memo->toPlainText(), "' essai\nk=3\ny=k*sin(t)");
+  const TcodeGrandeur t = IndexNomGrandeur("t");
+  ASSERT_NE(t, grandeurInconnue);
+  EXPECT_EQ(ctx().page(1).nmes(), lignes);
+  EXPECT_EQ(ctx().NomFichierData, nom);
+}
+
 TEST_F(DocumentKv3, FailedWriteKeepsTheDocumentModifiedAndNamed) {
   Principal();
   f->NewSimulationItemClick();

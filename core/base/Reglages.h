@@ -14,6 +14,8 @@ struct TReglagesCalcul {
   int OrdreFiltrage = 2;  // default count of the smoothings, 1..32
   int ChiffresSignif = 4;
   bool UniteParenthese = false;
+  // half-width of the teeth of the comb signal; a simulated page makes it half its step
+  double TolerancePeigne = 1.0;
   // spectra
   int FenetreFFT = 0;
   bool ComplementZero = false;
@@ -23,6 +25,10 @@ struct TReglagesCalcul {
   double PasSonagramme = 0.03;
   int FacteurSonagramme = 1;
   double FreqMaxSonagramme = 11000.0;
+  // Fourier window: period set by hand, harmonics listed, option "Optimise"
+  bool ReglePeriode = false;
+  bool HarmAff = false;
+  bool Optimise = false;
   // modelling
   bool AjusteOrigine = false;
   bool GardeModele = false;
@@ -37,6 +43,7 @@ struct TReglagesCalcul {
   int TaillePoliceImprimante = 10;
   bool ImpressionGrille = false;
   bool PermuteColLig = false;
+  int NbreCopiesMax = 1;  // 1..36
 };
 
 TReglagesCalcul& reglages();

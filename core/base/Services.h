@@ -53,6 +53,8 @@ class IProgression {
 public:
   virtual ~IProgression() = default;
   virtual bool Pompe() = 0;
+  // Seconds a computation runs before it first lets the events through (a test's pump asks at once).
+  virtual double Delai() const { return 2.0; }
 };
 
 // Random numbers for the formula language and the fits; seedable so that tests repeat.
@@ -138,6 +140,23 @@ struct TServices {
 };
 
 TServices& services();
+
+// A service put in place for a scope (a test's fake, a window's pump), the previous one back at its end:
+// TServicePose pose(services().progression, &pompe);
+template <class I>
+class TServicePose {
+public:
+  TServicePose(I*& place, I* service) : place_(place), avant_(place) { place_ = service; }
+  ~TServicePose() { place_ = avant_; }
+  TServicePose(const TServicePose&) = delete;
+  TServicePose& operator=(const TServicePose&) = delete;
+
+private:
+  I*& place_;
+  I* avant_;
+};
+template <class I, class S>
+TServicePose(I*&, S*) -> TServicePose<I>;
 // Back to the defaults: fresh recording fakes, the system environment.
 void resetServices();
 TNotifieurMemoire& notifieurParDefaut();

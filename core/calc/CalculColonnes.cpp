@@ -191,7 +191,7 @@ void ColPhaseContinue(Travail& t) {
   if (!t.source) return;
   const double P = reglages().AngleEnDegre ? 360.0 : 2 * std::numbers::pi;
   if (t.source != &t.col) std::copy(t.source->begin(), t.source->begin() + t.n, t.col.begin());
-  for (int r = 1; r < t.n; ++r) t.col[r] -= P * ArrondiColonne((t.col[r] - t.col[r - 1]) / P);
+  RendContinu(t.col.data(), t.n, P);
 }
 
 void IntegraleCourante(Travail& t) {
@@ -531,6 +531,16 @@ void EnveloppeSpectre(Travail& t) {
 }
 }  // namespace
 
+void RendContinu(double* v, int n, double periode) {
+  int dernier = -1;
+  for (int r = 0; r < n; ++r) {
+    if (!std::isfinite(v[r])) continue;
+    // the nearest whole number of turns, halves to even (the default rounding mode)
+    if (dernier >= 0) v[r] -= periode * std::nearbyint((v[r] - v[dernier]) / periode);
+    dernier = r;
+  }
+}
+
 int ArrondiColonne(double x) {
   int32_t n;
   return ArrondiEntier(x, n) ? n : 0;
@@ -580,8 +590,9 @@ bool Spectre(Tpage& page, TcodeGrandeur code, int debut, int fin, TcalculFFT cal
   if (!page.NewFourierP(code)) return false;
   try {
     // The abscissa is the sort variable's values: a separate smoothed column starts missing until models fill it.
-    // The resampled abscissas are scratch, kept from one spectrum to the next like the transform's tables.
-    static TVecteur abscisse;
+    // The resampled abscissas are scratch, kept from one spectrum to the next (per thread) like the transform's
+    // tables.
+    thread_local TVecteur abscisse;
     page.iRaie1[code] = 1;
     return CalculSpectre(debut, fin, page.NmesMax, calcul, *page.FFTampl[code], *page.FFTimag[code],
                          *page.FFTreel[code], *page.FenetreFourier[code], abscisse, *freq, *page.ValeurVar[code],

@@ -15,8 +15,6 @@
 #include "formula/Programme.h"
 #include "signal/Derivees.h"
 
-double DelaiPompe = 2.0;
-
 namespace recalcul {
 // Evaluation keeping the message of a failure.
 double Evalue(Pelement arbre) {
@@ -40,9 +38,6 @@ TVecteur& Colonne(std::unique_ptr<TVecteur>& col, int n) {
 using namespace recalcul;
 
 namespace {
-// Within RecalculP the uncertainties are computed once, by the final pass.
-bool gIncertitudeDifferee = false;
-
 // Marks a recomputation as running for the commands that change the document; nests.
 class CalculEnCours {
 public:
@@ -83,6 +78,15 @@ public:
       indice_->IncertCourante = 0;
     }
   }
+  // The uncertainty of g is missing (NaN) at every row 0..n-1 as Charge and Declare load it; false when unsure.
+  bool IncertitudeManquante(const Tgrandeur* g, int n) const {
+    if (!g || g == indice_) return false;
+    if (std::find(vars_.begin(), vars_.end(), g) == vars_.end()) return std::isnan(g->IncertCourante);
+    const TVecteur* u = g->ValIncert;
+    if (!u) return true;
+    const int fin = static_cast<int>(std::min(u->size(), static_cast<size_t>(n)));
+    return std::all_of(u->begin(), u->begin() + fin, [](double x) { return std::isnan(x); });
+  }
   // The same rows, for a program that reads them by blocks.
   void Declare(TProgramme& p) const {
     for (const Tgrandeur* g : vars_)
@@ -114,6 +118,34 @@ bool ParBlocs(const LigneLocale& ligne, std::initializer_list<Pelement> arbres, 
   return true;
 }
 
+// Evaluating e changes nothing outside its own nodes: no random draw, no column function (some of them load rows
+// or set current values).
+bool SansEffet(Pelement e) {
+  if (!e) return true;
+  switch (e->TypeElement) {
+    case Nombre: case RacineMoinsUn: case Grandeur: case Incert: return true;
+    case Operateur: return SansEffet(e->OperG) && SansEffet(e->OperD);
+    case Fonction:
+      return e->CodeF != TCodeFonction::aleatoire && e->CodeF != TCodeFonction::CodeBruit && SansEffet(e->Operand);
+    case IfThenElse: return SansEffet(e->test) && SansEffet(e->positif) && SansEffet(e->negatif);
+    case PieceWise: return SansEffet(e->PWtest) && SansEffet(e->PWthen) && SansEffet(e->PWtestElse);
+    case GrandeurIndicee: case IncertIndicee: return SansEffet(e->IndexLigne) && SansEffet(e->indexPage);
+    default: return false;
+  }
+}
+
+// e is NaN at every row: an operator or function is NaN as soon as one operand is, so one uncertainty reached
+// through them alone that is missing on every row is enough.
+bool ToujoursManquante(Pelement e, const LigneLocale& ligne, int n) {
+  if (!e) return false;
+  switch (e->TypeElement) {
+    case Operateur: return ToujoursManquante(e->OperG, ligne, n) || ToujoursManquante(e->OperD, ligne, n);
+    case Fonction: return ToujoursManquante(e->Operand, ligne, n);
+    case Incert: return ligne.IncertitudeManquante(e->Pvar, n);
+    default: return false;
+  }
+}
+
 void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
   auto& c = ctx();
   Tgrandeur& g = *c.grandeurs[code];
@@ -121,7 +153,7 @@ void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
   TVecteur* col = lisse ? page.ValeurLisse(code) : page.ValeurVar[code].get();
   if (!col) return;
   if (static_cast<int>(col->size()) < n) col->resize(static_cast<size_t>(n), NaN);
-  TVecteur* inc = gIncertitudeDifferee ? nullptr : &Colonne(page.IncertVar[code], n);
+  TVecteur* inc = c.IncertitudeDifferee ? nullptr : &Colonne(page.IncertVar[code], n);
   const Pelement arbre = g.fonct->calcul;
   const bool divise = reglages().UniteSI && g.UniteImposee;
   const LigneLocale ligne(g.fonct->depend);
@@ -185,8 +217,8 @@ void RecalculP(Tpage& page) {
   auto& c = ctx();
   if (c.NbGrandeurs == 0) return;
   CalculEnCours garde;
-  const bool differe = gIncertitudeDifferee;
-  gIncertitudeDifferee = true;
+  const bool differe = c.IncertitudeDifferee;
+  c.IncertitudeDifferee = true;
   AffecteConstParam(page);
   AffecteVariableP(page, false);
   if (c.genreAcquisition == 5) AbscisseSimulee(page);
@@ -212,7 +244,7 @@ void RecalculP(Tpage& page) {
     SystemeDifferentiel(page, b);
     for (int k = b + 1; k < c.NbGrandeurs; ++k) simple(k);
   }
-  gIncertitudeDifferee = differe;
+  c.IncertitudeDifferee = differe;
   for (int k = 0; k < c.NbGrandeurs; ++k) CalculIncertG(page, k);
   page.ModifiedP = false;
 }
@@ -359,7 +391,14 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
       } else if (genre == g_fonction) {
         const LigneLocale ligne(g.fonct->depend);
         const Pelement incert = g.IncertCalcA->calcul;
-        if (incert && ParBlocs(ligne, {incert}, n, [&](const TProgramme& p, int debut, int m) {
+        // Propagating nothing but missing uncertainties gives NaN at every row: most documents have none, and the
+        // propagation would cost as much as the values.
+        if (!incert || (SansEffet(incert) && ToujoursManquante(incert, ligne, n))) {
+          std::fill(inc.begin(), inc.begin() + n, NaN);
+          ligne.Charge(n - 1);  // the current values as the row loop leaves them
+          return;
+        }
+        if (ParBlocs(ligne, {incert}, n, [&](const TProgramme& p, int debut, int m) {
               std::copy_n(p.ResultatLignes(0), m, inc.begin() + debut);
             }))
           return;

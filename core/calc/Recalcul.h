@@ -26,9 +26,6 @@ void CalculLigne(Tpage& page, int numeroLigne);
 // Step of the simulated abscissa (1 outside a simulation); raises the row count of a simulation to 8 at least.
 double GetDeltaSimulation(Tpage& page);
 
-// Seconds of integration after which pending events are let through every 1024 rows (tests shorten it).
-extern double DelaiPompe;
-
 // Message of a system with too many members.
 inline constexpr const char* MsgMaxEquations = "Le nombre maxi d'équations dans un système est de ";
 inline constexpr const char* MsgRemplissageExp = "Remplissage exponentiel avec valeur <= 0";

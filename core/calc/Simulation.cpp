@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Reglages.h"
 #include "base/Services.h"
 #include "calc/Recalcul.h"
 #include "calc/RecalculInterne.h"
@@ -25,7 +26,7 @@ void AbscisseSimulee(Tpage& page) {
   page.PeriodeFFT = page.maxiSimulation - page.miniSimulation;
   page.ModifiedP = true;
   if (Tgrandeur* delta = c.grandeurs[cDeltaT]) delta->valeurCourante = pas;
-  TolerancePeigne = pas / 2;
+  reglages().TolerancePeigne = pas / 2;
 }
 
 }  // namespace recalcul

@@ -1,17 +1,18 @@
 #include "data/Contexte.h"
 
+#include <atomic>
 #include <chrono>
 
+#include "base/Essais.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "data/MessagesData.h"
 #include "data/TableGrandeurs.h"
+#include "text/Dossiers.h"
 
 namespace {
 std::unique_ptr<TContexte> gContexte;
-
-// Columns of the special quantities "f" (frequencies of the spectra) and "iPage".
-TVecteur gColonneFrequence, gColonneIndicePage;
+std::atomic<uint64_t> gGenerations{0};
 
 void PlaceSpeciale(TcodeGrandeur code, const std::string& nom, const std::string& unite, TgenreGrandeur genre,
                    const std::string& texte) {
@@ -31,10 +32,11 @@ void InitElementsConstants() {
   PlaceSpeciale(cIndicePage, "iPage", "", Constante, "Indice de page");
   PlaceSpeciale(cBrouillon, "", "", ConstanteGlb, "");
   PlaceSpeciale(cDeltaT, "Δt", "", Constante, "");
-  gColonneFrequence.assign(MaxLignes, NaN);
-  gColonneIndicePage.assign(MaxPages + 1, NaN);
-  ctx().grandeurs[cFrequence]->valeur = &gColonneFrequence;
-  ctx().grandeurs[cIndicePage]->valeur = &gColonneIndicePage;
+  auto& c = ctx();
+  c.ColonneFrequence.assign(MaxLignes, NaN);
+  c.ColonneIndicePage.assign(MaxPages + 1, NaN);
+  c.grandeurs[cFrequence]->valeur = &c.ColonneFrequence;
+  c.grandeurs[cIndicePage]->valeur = &c.ColonneIndicePage;
 }
 }  // namespace
 
@@ -75,7 +77,7 @@ void TlisteBoucle::Clear() {
   DansBoucle = false;
 }
 
-TContexte::TContexte() = default;
+TContexte::TContexte() : Generation(++gGenerations) {}
 
 TContexte::~TContexte() {
   // Snapshots and pages first: they may hold quantities whose trees point at other quantities.
@@ -158,13 +160,13 @@ void FinDonnees() {
     delete *e;
     *e = nullptr;
   }
-  TVecteur().swap(gColonneFrequence);
-  TVecteur().swap(gColonneIndicePage);
 }
 
 void ResetContexte() {
   FinDonnees();
   resetReglages();
   resetServices();
+  resetDossiers();
+  ResetEssais();
   InitDonnees();
 }

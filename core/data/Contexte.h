@@ -2,6 +2,7 @@
 // The process-wide tables of the document: quantities, parameters, pages, current page, undo stack, models.
 // One object, reachable from everywhere; tests start from a clean document with ResetContexte().
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,12 @@ private:
   std::vector<Pelement> elements_;
 };
 
+// Slots of the variables the models being integrated read.
+struct TlisteVariables {
+  std::array<TcodeGrandeur, NbreSlots * 4> code{};
+  int Nbre = 0;
+};
+
 struct TlisteIndex {
   std::array<TcodeGrandeur, NbreSlots> index;
   int Nbre = 0;
@@ -58,6 +65,10 @@ struct TlisteIndex {
 struct TContexte {
   TContexte();
   ~TContexte();
+
+  // Different for each context of the process: a cache kept outside it (one per thread) knows it belongs to an
+  // older document.
+  const uint64_t Generation;
 
   // quantities
   TtableGrandeurs grandeurs;
@@ -128,6 +139,13 @@ struct TContexte {
 
   // a long computation runs: commands that change the document are refused
   bool calculEnCours = false;
+  // within a page's recalculation the uncertainties wait for its final pass
+  bool IncertitudeDifferee = false;
+
+  // columns of the special quantities "f" (frequencies of the spectra) and "iPage"
+  TVecteur ColonneFrequence, ColonneIndicePage;
+  // the variables that the models being integrated read, loaded at each stage's abscissa
+  TlisteVariables ListeVariables;
 
   Tpage& page(TCodePage p) { return *pages[p]; }
   Tpage* pageCouranteP() { return pageCourante > 0 ? pages[pageCourante].get() : nullptr; }
@@ -145,5 +163,6 @@ void InitDonnees();
 void RazDonnees();
 // Frees everything InitDonnees created.
 void FinDonnees();
-// A fresh process state for tests: the tables rebuilt, settings and services back to their defaults.
+// A fresh process state for tests: the tables rebuilt; settings, services, folders and test hooks back to their
+// defaults.
 void ResetContexte();

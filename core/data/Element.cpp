@@ -16,6 +16,18 @@ bool estNombre(Pelement e) { return e && e->TypeElement == Nombre; }
 
 bool estOperateurPliable(char16_t op) { return op == u'+' || op == u'-' || op == u'*' || op == u'/' || op == u'^'; }
 
+// The folded operators as the evaluator computes them (OperationBinaire, above this layer, keeps its own single
+// switch: it runs once per operation and row).
+double Plie(char16_t op, double L, double R) {
+  switch (op) {
+    case u'+': return L + R;
+    case u'-': return L - R;
+    case u'*': return L * R;
+    case u'/': return L / R;
+    default: return PuissanceOperateur(L, R);
+  }
+}
+
 }  // namespace
 
 double PuissanceOperateur(double L, double R) {
@@ -131,7 +143,7 @@ Pelement NouvelOperateur(char16_t op, Pelement G, Pelement D) {
   // Only the right operand is folded, and only when both its operands are numbers.
   if (D && D->TypeElement == Operateur && estOperateurPliable(D->CodeOp) && estNombre(D->OperG) &&
       estNombre(D->OperD)) {
-    double v = OperationPliable(D->CodeOp, D->OperG->Valeur, D->OperD->Valeur);
+    double v = Plie(D->CodeOp, D->OperG->Valeur, D->OperD->Valeur);
     LibereElement(D);
     if (v == 0.5 && op == u'^') return NouvelleFonction(racine, G);
     D = NouveauNombre(v);

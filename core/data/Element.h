@@ -99,14 +99,3 @@ void CreeElementsPartages();
 // L to the power R as the formula language computes it: repeated multiplication for an integral R up to 2^31-1
 // in magnitude (R = 0 gives 1), else 0 for L = 0, else exp(R ln L).
 double PuissanceOperateur(double L, double R);
-
-// L op R for the operators the constructors fold (+ - * / ^), shared with the evaluator.
-inline double OperationPliable(char16_t op, double L, double R) {
-  switch (op) {
-    case u'+': return L + R;
-    case u'-': return L - R;
-    case u'*': return L * R;
-    case u'/': return L / R;
-    default: return PuissanceOperateur(L, R);
-  }
-}

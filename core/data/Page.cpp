@@ -5,15 +5,13 @@
 #include <new>
 #include <system_error>
 
+#include "base/Essais.h"
 #include "data/Contexte.h"
 #include "data/Sauvegarde.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int gEchecApres = -1;
-int gAllocations = 0;
 
 void Redimensionne(TVecteur& v, size_t n, double remplissage) { RedimensionneColonne(v, n, remplissage); }
 
@@ -63,22 +61,9 @@ void DescendReels(TableauGrandeur& t, int code, int nb) {
 }  // namespace
 
 void RedimensionneColonne(TVecteur& v, size_t n, double remplissage) {
-  if (gEchecApres == 0) {
-    gEchecApres = -1;
-    throw std::bad_alloc();
-  }
-  if (gEchecApres > 0) --gEchecApres;
-  ++gAllocations;
+  if (echecAllocation::Echoue()) throw std::bad_alloc();
   v.resize(n, remplissage);
 }
-
-namespace echecAllocation {
-void Programme(int apres) {
-  gEchecApres = apres;
-  gAllocations = 0;
-}
-int Compte() { return gAllocations; }
-}  // namespace echecAllocation
 
 Tpage::Tpage() {
   ValeurConst.fill(NaN);

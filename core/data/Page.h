@@ -158,15 +158,9 @@ private:
   std::string FextensionBitmap;
 };
 
-// Every column allocation of the document goes through here, so that tests can make one fail (std::bad_alloc)
-// and count them.
+// Every column allocation of the document goes through here, so that tests can make one fail (std::bad_alloc,
+// base/Essais.h) and count them.
 void RedimensionneColonne(TVecteur& v, size_t n, double remplissage);
-namespace echecAllocation {
-// After this many further allocations the next one fails (negative: never).
-void Programme(int apres);
-// Allocations made since the last call of Programme.
-int Compte();
-}
 
 // Adds a page, reusing an empty last page; the last page becomes current. False when 32 pages exist.
 bool AjoutePage();

@@ -11,8 +11,6 @@
 #include "formula/Evaluation.h"
 #include "formula/Programme.h"
 
-TlisteVariables ListeVariables;
-
 namespace {
 constexpr double nan_ = std::numeric_limits<double>::quiet_NaN();
 
@@ -308,6 +306,7 @@ void oublieModeleEuler(Pelement e) {
 
 void ListeVariablesModele(int m1, int m2) {
   auto& c = ctx();
+  TlisteVariables& ListeVariables = c.ListeVariables;
   ListeVariables.Nbre = 0;
   for (int m = std::max(m1, 1); m <= std::min(m2, 4); ++m) {
     const Tmodele* mod = c.fonctionTheorique[m].get();
@@ -323,6 +322,7 @@ void ListeVariablesModele(int m1, int m2) {
 
 void PositionneX(Tpage& page, double x) {
   auto& c = ctx();
+  const TlisteVariables& ListeVariables = c.ListeVariables;
   Tgrandeur* abscisse = c.grandeurs[0];
   if (abscisse) abscisse->valeurCourante = x;
   if (ListeVariables.Nbre == 0) return;

@@ -17,13 +17,7 @@ struct TsensibiliteModele {
 };
 using TsensibilitesModeles = std::array<TsensibiliteModele, 5>;
 
-// Slots of the variables the models m1..m2 read, filled by ListeVariablesModele.
-struct TlisteVariables {
-  std::array<TcodeGrandeur, NbreSlots * 4> code{};
-  int Nbre = 0;
-};
-extern TlisteVariables ListeVariables;
-
+// Fills ctx().ListeVariables with the slots of the variables the models m1..m2 read.
 void ListeVariablesModele(int m1, int m2);
 // Loads x into the abscissa and, for the listed variables, their values at the sample nearest to x.
 void PositionneX(Tpage& page, double x);

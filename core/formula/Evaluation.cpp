@@ -127,11 +127,11 @@ double ValeurEuler(Pelement e) {
 
 double OperationBinaire(char16_t op, double L, double R) {
   switch (op) {
-    case u'+':
-    case u'-':
-    case u'*':
-    case u'/':
-    case u'^': return OperationPliable(op, L, R);
+    case u'+': return L + R;
+    case u'-': return L - R;
+    case u'*': return L * R;
+    case u'/': return L / R;
+    case u'^': return PuissanceOperateur(L, R);
     case u'&': return ArcTangente2(L, R);
     case u'#': return ReduitAngle(L - R);
     case u'@': return ReduitAngle(L + R);

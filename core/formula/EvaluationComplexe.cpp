@@ -273,7 +273,7 @@ struct EvaluationBloc {
 bool CalculComplexeBloc(Pelement e, const std::vector<TVariableBloc>& variables, int nombre, double* reel,
                         double* imag) {
   if (!e || nombre < 1 || nombre > TailleBlocComplexe) return false;
-  static Ardoise ardoise;
+  thread_local Ardoise ardoise;  // scratch kept between calls, one per thread
   EvaluationBloc b{variables, nombre, ardoise};
   try {
     Bloc v;

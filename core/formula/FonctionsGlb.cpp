@@ -71,20 +71,29 @@ private:
 // ---- aggregates over rows, pages, spectrum bins ----
 
 struct Cumul {
-  double mini = Infini, maxi = -Infini, somme = 0, somme2 = 0;
+  double mini = Infini, maxi = -Infini, somme = 0;
+  // Spread by Welford's running mean and centred sum of squares, over the values less the first one: the sums of
+  // squares of values with a large offset cancel to nothing.
+  double decalage = 0, moyenne = 0, m2 = 0;
+  int n = 0;
   void Ajoute(double v) {
     if (v < mini || std::isnan(v)) mini = v;
     if (v > maxi || std::isnan(v)) maxi = v;
     somme += v;
-    somme2 += v * v;
+    if (n == 0) decalage = v;
+    ++n;
+    const double y = v - decalage, d = y - moyenne;
+    moyenne += d / n;
+    m2 += d * (y - moyenne);
   }
-  double Resultat(TCodeFonctionGlb code, int N) const {
+  // Mean and spread over the n values added.
+  double Resultat(TCodeFonctionGlb code) const {
     switch (code) {
       case Minimum: return mini;
       case Maximum: return maxi;
       case Somme: case SommeFFT: return somme;
-      case MoyenneAll: case MoyenneFFT: return somme / N;
-      case EcartType: return N > 1 ? std::sqrt((somme2 - somme * somme / N) / (N - 1)) : nan_;
+      case MoyenneAll: case MoyenneFFT: return somme / n;
+      case EcartType: return n > 1 ? std::sqrt(m2 / (n - 1)) : nan_;
       default: return nan_;
     }
   }
@@ -115,7 +124,9 @@ void StatLignes(Pelement e) {
     AffecteValeurLigne(r);
     s.Ajoute(ValeurElement(e->OperandGlb));
   }
-  e->valeurGlb = s.Resultat(e->CodeFglb, N);
+  // the mean of a single row between bounds is missing, as on a page of one row
+  if (s.n < 2 && (e->CodeFglb == MoyenneAll || e->CodeFglb == EcartType)) return;
+  e->valeurGlb = s.Resultat(e->CodeFglb);
 }
 
 void StatPages(Pelement e) {
@@ -130,7 +141,7 @@ void StatPages(Pelement e) {
     s.Ajoute(ValeurElement(e->OperandGlb));
   }
   if (enCours) AffecteConstParam(*enCours);
-  if (e->CodeFglb != MoyenneFFT && e->CodeFglb != SommeFFT) e->valeurGlb = s.Resultat(e->CodeFglb, c.NbrePages);
+  if (e->CodeFglb != MoyenneFFT && e->CodeFglb != SommeFFT) e->valeurGlb = s.Resultat(e->CodeFglb);
 }
 
 void StatFFT(Pelement e) {
@@ -501,6 +512,7 @@ double Bout(const TVecteur& X, double y0, double y1, int r0, int r1, double u, b
 // The integrand's values on the page and their running trapezoid sums, built at row 0 and used while the rows
 // follow one another: a row-by-row column then costs one pass instead of one pass per row.
 struct CacheIntegrale {
+  uint64_t generation = 0;  // of the context whose tree and column these are
   Pelement noeud = nullptr;
   const TVecteur* colonne = nullptr;
   int N = 0, derniere = -1;
@@ -510,8 +522,9 @@ struct CacheIntegrale {
   std::vector<int> mauvais;  // running count of trapezoids that are not finite
   double a = nan_, b = nan_, resultat = nan_;
 };
-std::array<CacheIntegrale, 4> gCaches;
-int gProchainCache = 0;
+// One set per thread: formulas may be computed off the main thread.
+thread_local std::array<CacheIntegrale, 4> gCaches;
+thread_local int gProchainCache = 0;
 
 void Limites(const TVecteur& X, int N, bool trie, double a, double b, int& i, int& j) {
   if (trie) {
@@ -551,6 +564,7 @@ CacheIntegrale& Prepare(Pelement e, const Tgrandeur& v, int N, double facteur) {
     c = &gCaches[gProchainCache];
     gProchainCache = (gProchainCache + 1) % static_cast<int>(gCaches.size());
   }
+  c->generation = ctx().Generation;
   c->noeud = e;
   c->colonne = v.valeur;
   c->N = N;
@@ -590,9 +604,10 @@ double IntegraleBornee(Pelement e) {
     }
     const double facteur = reglages().UniteSI && v->coeffSI != 1 ? v->coeffSI : 1.0;
     CacheIntegrale* c = nullptr;
+    const uint64_t generation = ctx().Generation;
     for (auto& k : gCaches)
-      if (k.noeud == e && k.colonne == v->valeur && k.N == N && k.facteur == facteur && ligne >= 1 &&
-          (ligne == k.derniere || ligne == k.derniere + 1))
+      if (k.generation == generation && k.noeud == e && k.colonne == v->valeur && k.N == N && k.facteur == facteur &&
+          ligne >= 1 && (ligne == k.derniere || ligne == k.derniere + 1))
         c = &k;
     if (!c) {
       garde.Marche();

@@ -10,5 +10,6 @@ double ValeurFonctionGlb(Pelement e);
 void AffecteValeurFrequence(int k);
 // Rows of the page being computed (the "Npoints" quantity that the binding sets).
 int NmesCourant();
-// Forgets the cached running sums of the bounded integrals (a document change between two sweeps).
+// Forgets this thread's cached running sums of the bounded integrals (a document change between two sweeps); a
+// new context makes them stale by itself.
 void OublieCacheIntegrales();

@@ -38,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Tunite v = u;
   v.formatValeurEtUnite(x);
-  v = u;
-  v.formatNomPrecisionUnite(x, x / 7);
+  for (TincertitudeAffichee incertitude : {incertSiDefinie, incertAjustee, incertAbsente}) {
+    v = u;
+    v.formatNomPrecisionUnite(x, x / 7, incertitude, p % 2 == 0);
+  }
   v = u;
   v.FormatNomPenteUnite(x);
   v = u;

@@ -10,8 +10,6 @@
 #include "numeric/Calendrier.h"
 #include "numeric/Speciales.h"
 
-double TolerancePeigne = 1.0;
-
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -340,7 +338,7 @@ double FonctionBesselJ(double x, double n) {
 double SignalPeigne(double p, double x) {
   const double q = ArrondiPair(x / p);
   const double d = std::fabs(x - p * q);
-  return std::isnan(d) || d < TolerancePeigne ? 1.0 : 0.0;
+  return std::isnan(d) || d < reglages().TolerancePeigne ? 1.0 : 0.0;
 }
 
 double ModuloIntervalle(double x, double lo, double hi) {

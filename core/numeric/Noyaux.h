@@ -21,9 +21,6 @@ struct TTableFonctions {
 };
 extern const TTableFonctions AdresseFonction;
 
-// Half-width of the teeth of the comb signal; the simulation set-up makes it half its step.
-extern double TolerancePeigne;
-
 void VersRadian(double& x);
 double RadianVersAngle(double x);
 // Angle of the point (x, y) in the user's unit; ±90° on the vertical axis.

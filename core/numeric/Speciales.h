@@ -2,10 +2,11 @@
 // Real powers and special functions (Gamma, incomplete Gamma and Beta, erf, normal and Student tails).
 // Failures never raise: they set ErreurMath and return a default value.
 
-// Shared status: 0 none, -1 domain, -2 singularity, -3 overflow, -4 underflow.
-extern int ErreurMath;
+// Status of the last failure: 0 none, -1 domain, -2 singularity, -3 overflow, -4 underflow. One per thread, as
+// errno: a computation off the main thread never sees another's status.
+extern thread_local int ErreurMath;
 // What SigneReel gives for zero.
-extern signed char SigneZero;
+inline constexpr signed char SigneZero = 1;
 
 inline constexpr double MaxNum = 1.797693134862315e308;
 inline constexpr double MachEp = 2.220446049250313e-16;

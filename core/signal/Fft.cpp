@@ -10,7 +10,8 @@
 
 namespace {
 
-TEtatFFT gEtat;
+// One per thread: the sound, board and video windows make spectra off the main thread, each with its own tables.
+thread_local TEtatFFT gEtat;
 constexpr double Pi = std::numbers::pi;
 
 bool TailleValide(int N) { return N >= 2 && N <= TailleFFTMax && (N & (N - 1)) == 0; }

@@ -8,7 +8,7 @@ enum TcalculFFT { c_spectre, c_correlation, c_enveloppe };
 enum : int { fenetreRectangle = 0, fenetreHamming = 1, fenetreToitPlat = 2, fenetreBlackman = 3,
              fenetreRectangleCorrige = 4 };
 
-// Tables and the state that one spectrum leaves for the next inverse transform (user-interface thread only).
+// Tables and the state that one spectrum leaves for the next inverse transform; each thread has its own.
 struct TEtatFFT {
   bool FFTavecComplement = false;
   double FacteurAmplitude = 1.0;

@@ -7,20 +7,11 @@
 #include "base/Reglages.h"
 #include "signal/Fft.h"
 
-namespace {
-TEtatSonagramme gSon;
-}
-
-TEtatSonagramme& etatSonagramme() { return gSon; }
-
-void resetEtatSonagramme() { gSon = TEtatSonagramme{}; }
-
-void CalculSonagramme(int n, const TVecteur& y, double fe) {
+void CalculSonagramme(int n, const TVecteur& y, double fe, TEtatSonagramme& s) {
   n = std::min(n, static_cast<int>(y.size()));
   TReglagesCalcul& R = reglages();
   const double pas = R.PasSonagramme * fe;
   if (n < 2 || !(fe > 0) || !std::isfinite(pas) || pas > 1e9) return;
-  TEtatSonagramme& s = gSon;
   if (s.Sonagramme.empty()) s.Sonagramme.assign(static_cast<size_t>(TailleSonagramme) * TailleSonagramme, 0.0f);
   constexpr int Nfft = 1024;
   PrepareTablesFFT(Nfft);

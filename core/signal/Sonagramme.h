@@ -4,6 +4,7 @@
 
 #include "numeric/Vecteur.h"
 
+// A sonagram and how it was made; its user owns it.
 struct TEtatSonagramme {
   // 1025 x 1025 values, line i at offset i·1025; allocated at the first sonagram and kept
   std::vector<float> Sonagramme;
@@ -17,8 +18,5 @@ struct TEtatSonagramme {
 
 inline constexpr int TailleSonagramme = 1025;
 
-TEtatSonagramme& etatSonagramme();
-void resetEtatSonagramme();
-
-// Sonagram of n samples y taken at fe Hz. Bad inputs (n < 2, fe not a positive number) leave the previous one.
-void CalculSonagramme(int n, const TVecteur& y, double fe);
+// Sonagram of n samples y taken at fe Hz into s. Bad inputs (n < 2, fe not a positive number) leave s as it was.
+void CalculSonagramme(int n, const TVecteur& y, double fe, TEtatSonagramme& s);

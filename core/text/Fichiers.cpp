@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <string>
 
+#include "base/Essais.h"
 #include "text/MessagesUtil.h"
 
 namespace {
@@ -33,7 +34,7 @@ bool TEcritureAtomique::Ouvre(const std::string& fichier) {
   Abandonne();
   fichier_ = fichier;
   erreur_ = true;
-  if (fichier.empty() || fichier.back() == '/') return false;
+  if (fichier.empty() || fichier.back() == '/' || echecEcriture::Refusee(fichier)) return false;
   size_t barre = fichier.rfind('/');
   std::string dossier = barre == std::string::npos ? std::string() : fichier.substr(0, barre + 1);
   std::string nom = barre == std::string::npos ? fichier : fichier.substr(barre + 1);

@@ -329,22 +329,25 @@ std::string Tunite::formatValeurEtUnite(double x) {
 
 std::string Tunite::formatNomEtUnite(double x) { return nom + "=" + formatValeurEtUnite(x); }
 
-std::string Tunite::formatNomPrecisionUnite(double v, double u) {
+std::string Tunite::formatNomPrecisionUnite(double v, double u, TincertitudeAffichee incertitude,
+                                            bool pointAvantDix) {
   int c = 0, d = 0, premier = 0;
-  const bool valide = chiffresDecimaux(v, c, premier) && u > 0 && chiffresDecimaux(u, d, premier);
-  int E = 0;
-  std::string texte;
+  const bool valide =
+      incertitude != incertAbsente && chiffresDecimaux(v, c, premier) && u > 0 && chiffresDecimaux(u, d, premier);
+  // without an uncertainty, or without both powers of ten: no common power, six decimals
+  int E = 0, decimales = 6;
   if (valide) {
     E = 3 * static_cast<int>(std::floor(c / 3.0));
     int k = c - d;
     if (premier == 1 || premier == 2) ++k;
     k = std::min(k, 6);
-    const int decimales = std::max(k + E - c, 0);
-    texte = "(" + FormatSelonGenre(fFixed, decimales, echelleDix(v, -E)) + " \u00B1" +
-            FormatSelonGenre(fFixed, decimales, echelleDix(u, -E)) + ")";
-  } else {
-    texte = "(" + FormatSelonGenre(fFixed, 6, v) + " ?" "?)";  // two strings: no trigraph
+    decimales = std::max(k + E - c, 0);
   }
+  std::string texte = "(" + FormatSelonGenre(fFixed, decimales, echelleDix(v, -E));
+  const bool nombre = incertitude == incertAjustee ? !std::isnan(u) : valide;
+  if (incertitude != incertAbsente)
+    texte += nombre ? " \u00B1" + FormatSelonGenre(fFixed, decimales, echelleDix(u, -E)) : std::string(" ?" "?");
+  texte += ")";
   std::string unite;
   bool correct = Correct;
   if (correct) {
@@ -354,7 +357,10 @@ std::string Tunite::formatNomPrecisionUnite(double v, double u) {
       correct = false;
     }
   }
-  if (!correct) unite = (E != 0 ? "10" + IntToStrExposant(E) : "") + " S.I.";
+  if (!correct) {
+    unite = E != 0 ? std::string(pointAvantDix ? "\u00B7" : "") + "10" + IntToStrExposant(E) : "";
+    unite += " S.I.";
+  }
   return nom + "=" + texte + unite;
 }
 

@@ -22,6 +22,13 @@ constexpr int NbreDimensionPart = 6;  // j, h, min, tr, °, ua
 constexpr int NbreUnitesSI = 35;
 constexpr int NbreUnitesAutres = 15;
 
+// How formatNomPrecisionUnite shows the uncertainty.
+enum TincertitudeAffichee {
+  incertSiDefinie,  // " ±" and the uncertainty when both it and the value have a power of ten, else " ??"
+  incertAjustee,    // after a fit: " ±" and the uncertainty whenever it is a number, " ??" when it is missing
+  incertAbsente     // the value alone, with six decimals
+};
+
 class Tunite {
 public:
   Tunite();
@@ -61,7 +68,10 @@ public:
   std::string formatValeurEtUnite(double x);
   std::string formatNomEtUnite(double x);
   std::string formatNombre(double x) const;
-  std::string formatNomPrecisionUnite(double v, double u);
+  // name=(value ±uncertainty)unit, both with the digits the uncertainty allows and one engineering power of ten;
+  // an incorrect unit writes the power and " S.I." instead, with "·" before "10" when asked.
+  std::string formatNomPrecisionUnite(double v, double u, TincertitudeAffichee incertitude = incertSiDefinie,
+                                      bool pointAvantDix = false);
   std::string nomIncertitude() const;
   std::string FormatNomPente(double x) const;
   std::string FormatNomPenteUnite(double x);

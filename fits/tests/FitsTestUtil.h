@@ -3,12 +3,30 @@
 
 #include <charconv>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "FitsCommon.h"
 #include "FitsStream.h"
 
+// The code of the FITS error that f raises; 0 when it raises none.
+template <class F> int CodeOf(F&& f) {
+  try {
+    f();
+  } catch (const EFitsException& e) {
+    return e.Code();
+  }
+  return 0;
+}
+
 inline std::string FixturePath(const std::string& name) { return std::string(VEX_SOURCE_DIR) + "/fits/tests/data/" + name; }
+
+inline std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
 
 // One card from a keyword and the text after "= " (or a commentary card when value starts with no "=").
 inline std::string Card(const std::string& key, const std::string& value, bool equals = true) {

@@ -21,15 +21,6 @@ const WriteRef kWrites[] = {
 #include "data/writes.inc"
 };
 
-template <class F> int CodeOf(F&& f) {
-  try {
-    f();
-  } catch (const EFitsException& e) {
-    return e.Code();
-  }
-  return 0;
-}
-
 // The element a table text stands for, in the representation's type.
 template <class T> T FromText(const char* s) {
   if constexpr (std::is_integral_v<T>) {
@@ -249,7 +240,8 @@ TEST(FitsConverters, RegionPositionsAndEmptyRegions) {
   EXPECT_EQ(a[0][1], 303);
 
   // Zero rows: the buffer is still lent once and given back; nothing is read.
-  static int allocs = 0, releases = 0;
+  static int allocs, releases;  // static: the hooks are plain functions; counted from here even when run again
+  allocs = releases = 0;
   TDataHandle h = Handle(&s, bi16c, 100, TRgn{0, 0, 4, 0});
   h.Buffer.Allocate = [](int64_t n) {
     ++allocs;

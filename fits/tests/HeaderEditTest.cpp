@@ -36,15 +36,6 @@ std::string Comment(const std::string& key, const std::string& text) {
   return Card(key, "'" + text + "'");
 }
 
-template <class F> int CodeOf(F&& f) {
-  try {
-    f();
-  } catch (const EFitsException& e) {
-    return e.Code();
-  }
-  return 0;
-}
-
 // Written files go to VEX_FITS_OUT when set, for check_written.py (fitsverify and astropy).
 void Keep(const TFitsMemoryStream& s, const std::string& name) {
   const char* dir = std::getenv("VEX_FITS_OUT");

@@ -20,11 +20,6 @@ int OpenCode(std::vector<uint8_t> bytes) {
 }
 
 std::unique_ptr<TFitsFrame> Open(TFitsMemoryStream& s) { return TFitsFrame::CreateJoin(&s); }
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
 }  // namespace
 
 TEST(FitsTables, BitPixTablesRoundTrip) {
@@ -287,27 +282,33 @@ TEST(FitsAstropy, HeaderCardsMatchAstropy) {
   }
 }
 
-// Real files shipped with astropy's own tests, where Debian installs them.
+// Real files shipped with astropy's own tests, where Debian installs them (scripts/install-deps.sh installs them).
 TEST(FitsAstropy, ShippedFilesOpen) {
   const std::string dir = "/usr/lib/python3/dist-packages/astropy/io/fits/tests/data/";
-  struct Case { const char* file; bool spectre; int bitpix; std::vector<int64_t> axes; };
-  const Case cases[] = {{"arange.fits", false, 32, {11, 10, 7}}, {"scale.fits", false, 16, {20, 21}},
-                        {"blank.fits", false, 64, {1, 1}}, {"test0.fits", false, 16, {}}};
+  struct Case {
+    const char* file;
+    bool valide;     // a primary image the program can show
+    bool extension;  // the first image is an extension, after an empty primary
+    int bitpix;
+    std::vector<int64_t> axes;
+  };
+  const Case cases[] = {{"arange.fits", false, false, 32, {11, 10, 7}},  // a lone cube
+                        {"scale.fits", true, false, 16, {20, 21}},
+                        {"blank.fits", true, false, 64, {1, 1}},
+                        {"test0.fits", false, true, 16, {}}};  // extensions have no SIMPLE card
   for (const Case& c : cases) {
-    std::ifstream probe(dir + c.file);
-    if (!probe) GTEST_SKIP() << "astropy test data not installed";
+    ASSERT_TRUE(std::ifstream(dir + c.file)) << dir + c.file;
     SCOPED_TRACE(c.file);
     try {
       auto f = TFitsFileBitmap::CreateJoin(dir + c.file);
-      EXPECT_EQ(f->HduCore().isSpectre, c.spectre);
-      if (f->CoreValid()) {
-        EXPECT_EQ(BitPixToNumber(f->HduCore().BitPix), c.bitpix);
-        EXPECT_EQ(f->HduCore().NAxisn, c.axes);
-      } else if (f->HduStart() > 0) {
-        // test0.fits: an empty primary, then image extensions, which have no SIMPLE card.
+      EXPECT_FALSE(f->HduCore().isSpectre);
+      EXPECT_EQ(f->CoreValid(), c.valide);
+      EXPECT_EQ(f->HduStart() > 0, c.extension);
+      if (c.extension) {
         EXPECT_EQ(f->HduKeywords()[0], "XTENSION");
       } else {
-        EXPECT_EQ(f->HduCore().NAxisn, c.axes);  // arange.fits: a lone cube
+        EXPECT_EQ(f->HduCore().NAxisn, c.axes);
+        if (c.valide) EXPECT_EQ(BitPixToNumber(f->HduCore().BitPix), c.bitpix);
       }
     } catch (const EFitsException& e) {
       ADD_FAILURE() << e.what();

@@ -6,17 +6,6 @@
 #include "FitsString.h"
 #include "FitsTestUtil.h"
 
-namespace {
-template <class F> int CodeOf(F&& f) {
-  try {
-    f();
-  } catch (const EFitsException& e) {
-    return e.Code();
-  }
-  return 0;
-}
-}  // namespace
-
 TEST(FitsText, Shaping) {
   struct Case { std::string got, want; };
   const Case cases[] = {

@@ -86,6 +86,11 @@ void TcanvasQt::SetSouligne(bool souligne) {
   p_.setFont(police_);
 }
 
+void TcanvasQt::SetGras(bool gras) {
+  police_.setBold(gras);
+  p_.setFont(police_);
+}
+
 void TcanvasQt::SetPolice(const std::string& nom, int hauteurPixels, bool italique, bool vertical) {
   police_ = QFont(QString::fromStdString(nom));
   police_.setPixelSize(std::max(1, hauteurPixels));

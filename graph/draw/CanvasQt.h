@@ -24,6 +24,7 @@ public:
   void SetPolice(const std::string& nom, int hauteurPixels, bool italique, bool vertical) override;
   void SetCouleurTexte(TColor c) override { couleurTexte_ = c; }
   void SetSouligne(bool souligne) override;
+  void SetGras(bool gras) override;
   bool PoliceVerticale() const override { return vertical_; }
   void SetTexteOpaque(bool opaque, TColor fond) override;
   void Texte(int x, int y, const std::string& s) override;

@@ -144,16 +144,8 @@ void TgrapheVex::EffaceElastique() {
   hote().DemandeRepeint();
 }
 
-void TgrapheVex::DessineReticules() {
-  if (CurReticuleDataActif) {
-    TraceCurseur(4);
-    TraceCurseur(5);
-    TracePente();
-  }
-  if (curReticuleModeleActif) TraceCurseur(1);
-}
-
 void TgrapheVex::DessineSuperposition(TcanvasGraphe& c) {
+  TpeintureGraphe peinture(*this);
   TcanvasGraphe* ancien = canvas;
   canvas = &c;
   if (grapheOK) {
@@ -164,6 +156,10 @@ void TgrapheVex::DessineSuperposition(TcanvasGraphe& c) {
     if (Tdessin* d = superposition.dessinFugitif) {
       d->Fgraphe = this;
       d->Draw();
+    }
+    if (Tequivalence* t = superposition.tangenteFugitive) {
+      t->Fgraphe = this;
+      t->TraceFugitif();
     }
   }
   const auto& r = reglagesGraphe();

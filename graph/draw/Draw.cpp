@@ -12,6 +12,7 @@
 
 void TgrapheVex::Draw() {
   if (!canvas) return;
+  TpeintureGraphe peinture(*this);
   const auto& r = reglagesGraphe();
   const auto& e = etatDessin();
   const int Ws = std::max(hote().LargeurEcran(), 64);
@@ -92,7 +93,10 @@ void TgrapheVex::Draw() {
   }
   for (int i = 0; i < Dessins.Count(); ++i) Dessins[i]->Draw();
   if (GraduationZeroX || GraduationZeroY) DrawAxis(false);
-  // on screen the reticles follow the mouse in the overlay; an export draws them here, in their order
+  TraceEquivalences();
+  // the cursors are placed at each drawing; on screen they follow the mouse in the overlay, an export draws them
+  // here, in their order
+  PlaceReticules();
   const auto& etat = etatDessin();
   if (etat.enImpression || etat.enMetafile || etat.enBitmap) DessineReticules();
   if (FilDeFer) TraceFilDeFer();

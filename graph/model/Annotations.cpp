@@ -32,12 +32,6 @@ Tdessin::~Tdessin() {
   }
 }
 
-Tequivalence::Tequivalence(TgrapheVex* graphe) : Tdessin(graphe) {}
-
-Tequivalence::~Tequivalence() {
-  if (Fgraphe && Fgraphe->EquivalenceCourante == this) Fgraphe->EquivalenceCourante = nullptr;
-}
-
 void TgrapheVex::SupprimeDessin(Tdessin* d) {
   if (!d) return;
   if (Tdessin* legende = d->sousDessin) {

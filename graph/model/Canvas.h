@@ -35,6 +35,7 @@ public:
   virtual void SetPolice(const std::string& nom, int hauteurPixels, bool italique, bool vertical) = 0;
   virtual void SetCouleurTexte(TColor c) = 0;
   virtual void SetSouligne(bool souligne) = 0;
+  virtual void SetGras(bool gras) = 0;
   virtual bool PoliceVerticale() const = 0;
   virtual void SetTexteOpaque(bool opaque, TColor fond) = 0;
   // Text with its top-left corner (before rotation) at (x, y).

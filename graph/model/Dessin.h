@@ -88,11 +88,30 @@ bool TeteFleche(Tpixel p, Tpixel q, int f, Tpixel triangle[3]);
 // Head at point p of a line from p to q: a twelfth of the line's length, as the double arrow draws it.
 void TeteLigne(Tpixel p, Tpixel q, Tpixel triangle[3]);
 
+// The part of an equivalence under the mouse in manual mode: a parallel, a tangent point or the equivalence point.
+enum TselectEquivalence { seNone, sePente1, sePoint1, sePoint2, sePointEq, sePente2, sePenteEq };
+
 class Tequivalence : public Tdessin {
 public:
   explicit Tequivalence(TgrapheVex* graphe = nullptr);
-  // Clears the graph's current equivalence when it is this one.
+  // Tangent points 1 and 2, the equivalence point and the common slope.
+  Tequivalence(double ax1, double ay1, double ax2, double ay2, double ave, double aphe, double apente,
+               TgrapheVex* graphe);
+  // What the document readers fill: ends 1, point (10, 10), slope 1, black pen. Owned by the caller.
+  static Tequivalence* CreateVide(TgrapheVex* graphe);
+  // Clears the graph's references to it (current equivalence, the overlay).
   ~Tequivalence() override;
+
+  // Draws it by its kind on the graph's canvas (an automatic equivalence is refined first); sets correcte.
+  void Draw();
+  // Shows or hides (each call turns it over) the working tangent in the overlay that follows the mouse.
+  void DrawFugitif();
+  // The working tangent at point i of the equivalence curve.
+  void SetValeurEquivalence(int i);
+  // Moves the part selected in manual mode to pixel (x, y); false when the move is refused.
+  bool Modif(int x, int y, TselectEquivalence selectEq);
+  // Draws the working tangent on the graph's canvas (the overlay calls it).
+  void TraceFugitif();
 
   double pente = 0;
   double ve = 0, phe = 0;
@@ -104,4 +123,15 @@ public:
   int indexModele = 0;
   std::string commentaire;
   int index1 = 0, index2 = 0;
+
+private:
+  // Tangent points back from their pixels, the point as their weighted middle.
+  void Recalcule();
+  // The vertical and horizontal recall lines of the point.
+  void TraceRappels();
+  void TraceTangente();
+  void TraceParalleles(bool poignees);
 };
+
+// Order of the tangents table: by abscissa, missing abscissas first (a total order).
+int CompareEquivalence(const Tequivalence& a, const Tequivalence& b);

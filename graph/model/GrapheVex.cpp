@@ -50,6 +50,8 @@ IHoteGraphe& TgrapheVex::hote() const { return hote_ ? *hote_ : hoteParDefaut();
 
 void TgrapheVex::raz() {
   courbes.Clear();
+  // the axis quantities come back with the curves; one left on a world without curves could be gone by then
+  for (auto& m : monde) m.Axe = nullptr;
   monde[0].defini = false;
   grapheOK = false;
   AutoTick = true;

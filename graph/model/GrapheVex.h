@@ -60,6 +60,33 @@ struct TsuperpositionGraphe {
   std::array<bool, 4> reticule{};  // free reticle cursors 1..3 shown
   bool ecart = false;              // gap lines between cursors 1 and 2
   Tdessin* dessinFugitif = nullptr;  // annotation being dragged, drawn alone (cleared when it goes)
+  Tequivalence* tangenteFugitive = nullptr;  // working tangent of the tangent tool (cleared when it goes)
+};
+
+// Working values of the automatic search from a click, for the equivalence it makes.
+struct TtravailVpH {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, ve = 0, phe = 0;
+  int a = 0;  // index of the first tangent point
+};
+
+// A local curve drawn by the refinement of an automatic equivalence, with its dot at entry N0.
+struct TcourbeLocale {
+  TVecteur x, y;
+  int N = 0, N0 = 0;
+  TColor couleur = 0;
+};
+
+// What the refinement of an automatic equivalence computed and what it draws.
+struct TaffinageEquivalence {
+  int a = 0, b = 0, n = 0, h = 0;
+  TVecteur Xa, Ya, Pa, Xb, Yb, Pb;  // local parabolas at a and b (41 entries)
+  int j = 20;                        // entry of the parabola at b with the slope of the one at a
+  bool modeles = false;              // the logarithmic models were used
+  int c = -1;                        // centre of the cubic x = P(y), -1 when not tried
+  TVecteur Xc, Yc;                   // the cubic tabulated (41 entries) when it was fitted
+  bool cubiqueOK = false;            // the cubic gave the point
+  bool disque = false;               // the straight refinement gave the point (red disc)
+  std::vector<TcourbeLocale> courbes;
 };
 
 // One row of the readings grid of the data reticle.
@@ -147,6 +174,34 @@ public:
   // Page-marker annotations of the current page, rebuilt at each drawing.
   void SetRepere();
 
+  // --- derivative curve and slope unit (Derivee.cpp) ---
+  // Chooses the equivalence curve of the current page and makes its derivative ready; false when the tool has to
+  // be abandoned (a box tells why).
+  bool setCourbeDerivee();
+  // Makes sure the derivative of the equivalence curve exists (through the quantities window); false when it
+  // cannot be made. Inside a paint the request is queued and the tool works from the next paint.
+  bool resetCourbeDerivee();
+  void chercheMinMax();
+  void affecteIndicateur(bool AvecIndicateur, const std::string& nom);
+
+  // --- equivalences and tangents (Equivalence.cpp, EquivalenceAuto.cpp) ---
+  // An equivalence or tangent at point i of the equivalence curve by the current method; a second click on one
+  // removes it when effaceDouble.
+  void AjouteEquivalence(int i, bool effaceDouble);
+  // The automatic search from point i: the second tangent point's index and the slope; the points in travailVpH.
+  bool ChercheVpH(int i, int& iApres, double& penteTg);
+  // The equivalence of the current page and its part under the mouse, in manual mode.
+  void GetEquivalence(int x, int y, Tequivalence*& AEquivalence, TselectEquivalence& selectEq);
+  void RemplitTableauEquivalence();
+  // Orders every page's equivalences by CompareEquivalence.
+  void TrieEquivalences();
+  // Refines an automatic equivalence on the data of its page (see the drawing); false when it fails.
+  bool AffineEquivalence(Tequivalence& e, int page, TaffinageEquivalence& r);
+  // Column of quantity g on page p, holding the page's rows; nullptr when none.
+  const TVecteur* ColonnePage(int page, const Tgrandeur* g) const;
+  // The derivative quantity of world mondeDerivee's axis quantity by world 0's (127 when none).
+  TcodeGrandeur CodeDerivee() const;
+
   // --- drawing (graph_draw) ---
   void EncadreTitre(bool active);
   void Segment(int x1, int y1, int x2, int y2);
@@ -176,8 +231,24 @@ public:
   void EffaceElastique();
   // Everything that follows the mouse, drawn on c over the picture of the last drawing.
   void DessineSuperposition(TcanvasGraphe& c);
-  // The data reticle (cursors 4, 5 and their chord) and the model reticle (cursor 1) where they are on.
+  // The data reticle (cursors 4, 5 and their chord) and the model reticle (cursor 1) where they are on, with
+  // their readings.
   void DessineReticules();
+  // At the start of each drawing: the data cursors attached to the current page's curves and the model cursor to
+  // the first model's curve, and placed.
+  void PlaceReticules();
+  // Equivalences and tangents with their labels (step of Draw).
+  void TraceEquivalences();
+  // The straight line through (x, y) of slope pente within the box and the worlds' ranges, in world mondeDerivee.
+  void TraceDroite(double x, double y, double pente, double xMin, double yMin, double xMax, double Ymax);
+  // The same in world m.
+  void TraceDroiteMonde(TindiceMonde m, double x, double y, double pente, double xMin, double yMin, double xMax,
+                        double Ymax);
+  // Polyline of points 0..N-1 (world m) in acolor with a red dot at point N0.
+  void TraceUneCourbe(const TVecteur& xvecteur, const TVecteur& yvecteur, int N, int N0, TColor acolor,
+                      TindiceMonde m = 1);
+  // Number text of world m: the value over the world's display factor, in its axis quantity's format, and a blank.
+  std::string TexteNombreMonde(TindiceMonde m, double v) const;
 
   // --- fields ---
   int LargCarac = 8, HautCarac = 16;
@@ -198,6 +269,9 @@ public:
   Tequivalence* EquivalenceCourante = nullptr;
   std::unique_ptr<Tequivalence> EquivalenceTampon;
   int indexCourbeEquivalence = 0;
+  TtravailVpH travailVpH;
+  // Page whose equivalences are being drawn (their refinement reads its data).
+  int pageEquivalence = 0;
   Trect LimiteCourbe, LimiteFenetre, BorneFenetre;
   int Marge = 4;
   std::array<TcurseurOsc, 6> CurseurOsc;  // 1..5
@@ -246,9 +320,25 @@ public:
   int hauteurPolice = 0;  // cell height of the graph font at the last drawing
   // Passes of the autoscale over the curves' values (a re-layout makes none).
   long long lecturesDonnees = 0;
+  // Depth of paints under way: what may not run inside a paint is queued meanwhile.
+  int peinture = 0;
+  bool EnPeinture() const { return peinture > 0; }
 
 private:
   IHoteGraphe* hote_ = nullptr;
+  // Cleared when the engine goes, so that work queued to the host finds it gone.
+  std::shared_ptr<bool> vivant_ = std::make_shared<bool>(true);
+  bool deriveeEnAttente_ = false;
+  // The derivative line for quantity uy, or false (with a box) when its formula could not name it.
+  bool LigneDerivee(const Tgrandeur& uy, const Tgrandeur& ux, std::string& ligne);
+  // The ordinate quantity of the tools in world m: the equivalence curve's when it lies there, else the axis's.
+  Tgrandeur* AxeEquivalence(TindiceMonde m) const;
+  void EtiquettesPage(int p);
+  void EtiquettesParametres();
+  void LecturesReticuleData();
+  // A reading written left-anchored at (x, y) on fond, kept within the picture.
+  void EcritLecture(int x, int y, const std::string& texte, TColor fond);
+  void LecturesReticuleModele();
   std::vector<std::string> messagesDifferes_;
 
   // autoscale steps
@@ -287,5 +377,27 @@ TColor CouleurPage(int n);
 const char* NomCouleurLatex(TColor c);
 // False-colour ramp: 0 blue, 0.25 cyan, 0.5 green, 0.75 yellow, 1 red; NaN counts as 0.
 TColor CouleurDegrade(double v);
+// The weighted middle of two values by the stoichiometric coefficients of the titration (NaN when they add up to 0).
+double MilieuPondere(double premier, double second);
+// Where the line through (x0, y0) of slope pente cuts the data segment [k, k+1] of (X, Y): true when the cut lies
+// inside the segment (both coordinates within its ends).
+bool CoupeSegment(const TVecteur& X, const TVecteur& Y, int k, double x0, double y0, double pente, double& v,
+                  double& p);
+// The segment of [a, b] where the curve crosses that line, by halving (the curve on either side of the line at a and
+// b); true with the cut when it lies inside that segment.
+bool CoupeParDichotomie(const TVecteur& X, const TVecteur& Y, int a, int b, double x0, double y0, double pente,
+                        double& v, double& p);
+// The segment of the line through (x, y) of slope pente within the box: cut at the rows yMin and yMax (slope not 0),
+// its abscissas ordered and limited to [xMin, xMax]; from xMin to xMax at slope 0. False when it misses the box.
+bool CoupeDroite(double x, double y, double pente, double xMin, double yMin, double xMax, double yMax, double& xa,
+                 double& ya, double& xb, double& yb);
+// Marks a paint under way on the engine for its lifetime.
+struct TpeintureGraphe {
+  TgrapheVex& g;
+  explicit TpeintureGraphe(TgrapheVex& graphe) : g(graphe) { ++g.peinture; }
+  ~TpeintureGraphe() { --g.peinture; }
+  TpeintureGraphe(const TpeintureGraphe&) = delete;
+  TpeintureGraphe& operator=(const TpeintureGraphe&) = delete;
+};
 // The host used by engines that were given none (tests): a recording fake.
 IHoteGraphe& hoteParDefaut();

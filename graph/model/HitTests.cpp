@@ -125,9 +125,9 @@ int TgrapheVex::Proche(const TCourbe& c, int debut, int fin, int x, int y, Tdist
     int xi, yi;
     WindowRT(X[j], Y[j], m, xi, yi);
     if (codePixel(xi) || (mode != dpX && codePixel(yi))) continue;
-    const int d = mode == dpX ? std::abs(xi - x) : mode == dpY ? std::abs(yi - y) : std::abs(xi - x) + std::abs(yi - y);
+    const int64_t d = mode == dpX ? Manhattan(xi, 0, x, 0) : mode == dpY ? Manhattan(0, yi, 0, y) : Manhattan(xi, yi, x, y);
     if (d < distance) {
-      distance = d;
+      distance = static_cast<int>(d);
       resultat = j;
       px = xi;
       py = yi;
@@ -254,7 +254,7 @@ void TgrapheVex::InitReticule(int x, int y) {
 
 void TgrapheVex::GetCurseurProche(int x, int y, bool force) {
   cCourant = 0;
-  auto distance = [&](int k) { return std::abs(CurseurOsc[k].xi - x) + std::abs(CurseurOsc[k].yi - y); };
+  auto distance = [&](int k) { return Manhattan(CurseurOsc[k].xi, CurseurOsc[k].yi, x, y); };
   for (int k = 4; k <= 5; ++k)
     if (CurseurOsc[k].indexCourbe >= 0 && distance(k) < SeuilCurseur) cCourant = k;
   if (cCourant == 0 && force)
@@ -262,7 +262,7 @@ void TgrapheVex::GetCurseurProche(int x, int y, bool force) {
 }
 
 bool TgrapheVex::GetReticuleModeleProche(int x, int y) const {
-  return std::abs(CurseurOsc[1].xi - x) + std::abs(CurseurOsc[1].yi - y) < SeuilCurseur;
+  return Manhattan(CurseurOsc[1].xi, CurseurOsc[1].yi, x, y) < SeuilCurseur;
 }
 
 namespace {
@@ -436,7 +436,7 @@ void TgrapheVex::SetDessinCourant(int x, int y) {
       if (x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom) partie = sdCadre;
       else if (d->MotifTexte == mtVert) partie = std::abs(x - d->x1i) < SeuilCurseur ? sdVert : sdNone;
       else if (d->MotifTexte == mtHoriz) partie = std::abs(y - d->y1i) < SeuilCurseur ? sdHoriz : sdNone;
-      else if (d->MotifTexte != mtNone && std::abs(x - d->x1i) + std::abs(y - d->y1i) < SeuilPoignee)
+      else if (d->MotifTexte != mtNone && Manhattan(x, y, d->x1i, d->y1i) < SeuilPoignee)
         partie = sdPoint1;
     } else {
       const double dx = static_cast<double>(d->x2i) - d->x1i, dy = static_cast<double>(d->y2i) - d->y1i;
@@ -444,9 +444,9 @@ void TgrapheVex::SetDessinCourant(int x, int y) {
       if (DistanceDessin(i, x, y) < SeuilEquivalence) {
         int limite = L / 3;
         auto essaie = [&](int px, int py, TselectDessin p) {
-          const int m = std::abs(x - px) + std::abs(y - py);
+          const int64_t m = Manhattan(x, y, px, py);
           if (m < limite) {
-            limite = m;
+            limite = static_cast<int>(m);
             partie = p;
           }
         };
@@ -475,9 +475,9 @@ bool TgrapheVex::SupprReticule(int x, int y) {
     int xi, yi;
     WindowRT(e->ve, e->phe, 1, xi, yi);
     if (codePixel(xi) || codePixel(yi)) continue;
-    const int d = std::abs(xi - x) + std::abs(yi - y);
+    const int64_t d = Manhattan(xi, yi, x, y);
     if (d < meilleur) {
-      meilleur = d;
+      meilleur = static_cast<int>(d);
       trouvee = e;
     }
   }

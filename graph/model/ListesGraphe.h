@@ -53,6 +53,12 @@ public:
     items_.clear();
   }
   int Count() const { return static_cast<int>(items_.size()); }
+  // Stable sort by a comparator returning <0, 0, >0, which must be a total order.
+  template <class Compare>
+  void Trie(Compare compare) {
+    std::stable_sort(items_.begin(), items_.end(),
+                     [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return compare(*a, *b) < 0; });
+  }
   int IndexOf(const T* item) const {
     for (int i = 0; i < Count(); ++i)
       if (items_[i].get() == item) return i;

@@ -6,3 +6,5 @@ inline constexpr const char* MsgImprimante = "Impossible de se connecter (HP Las
 inline constexpr const char* MsgEnregistrementImpossible = "Impossible d'enregistrer le graphe dans « %1 »";
 inline constexpr const char* MsgExtensionInconnue =
     "Extension « %1 » inconnue : les formats possibles sont EMF, WMF, BMP, PNG, JPG";
+inline constexpr const char* MsgDeriveeImpossible = "Impossible de créer la dérivée de « %1 »";
+inline constexpr const char* MsgCommentaire = "Commentaire";

@@ -33,6 +33,17 @@ struct TreglagesGraphe {
   TColor couleurTangente = couleurs::noir;
   TstylePen penStyleTangente = psDot;
   TColor couleurFondReticule = RGB(255, 255, 225);  // tooltip background
+  // text colours of the cursors 1..5: the free reticle red, the data reticle blue
+  std::array<TColor, 6> couleurCurseur{couleurs::noir, couleurs::rouge, couleurs::rouge, couleurs::rouge,
+                                       couleurs::bleu, couleurs::bleu};
+  // tangents: stoichiometric coefficients of the titration (beaker, burette), half length of a single tangent as a
+  // fraction of each axis range, factor of stored slopes when values are in SI, colour of the local curves of the
+  // automatic method (the host's highlight colour until the options set one)
+  int coeffBecher = 1, coeffBurette = 1;
+  double largeurTangente = 0.33;
+  double coeffPente = 1;
+  bool couleurMethodeTangenteDefinie = false;
+  TColor couleurMethodeTangente = 0;
   // coordinate labels of curve points: ornament (TmotifTexte), height, frame, opaque background
   int motifIdent = 2;
   int hauteurIdent = 3;
@@ -46,6 +57,18 @@ struct TreglagesGraphe {
   std::array<Tmotif, 33> motifPages;
   std::array<TColor, 7> couleurCoord;  // 1..6
   std::array<Tmotif, 7> motifCoord;    // 1..6
+  // colours of the models 1..4 and of the superposed functions 1..4, at index 4 + model (4 - function)
+  std::array<TColor, 9> couleurModele{couleurs::sarcelle, couleurs::marron, couleurs::fuchsia, couleurs::marine,
+                                      couleurs::blanc,    couleurs::bleu,   couleurs::rouge,   couleurs::pourpre,
+                                      couleurs::vert};
+  TColor& CouleurModele(int i) { return couleurModele[static_cast<size_t>(i + 4)]; }
+  // velocity and acceleration vectors: their fixed colours, used when imposed
+  std::array<TColor, 2> couleurVecteur{couleurs::rouge, couleurs::bleu};
+  bool couleurVecteurImposee = true;
+  // graphs of textual variables: text height in % of the graph (1..8), most texts shown
+  int tailleTexteGraphe = 5;
+  int nbreTexteMax = 32;
+  bool Rappel3 = true;
 
   TreglagesGraphe();
 };

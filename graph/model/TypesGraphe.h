@@ -77,6 +77,12 @@ constexpr TColor noir = RGB(0, 0, 0), marron = RGB(128, 0, 0), vert = RGB(0, 128
                  grisMoyen = RGB(160, 160, 164);
 }  // namespace couleurs
 
+// Manhattan distance between two pixels, without overflow whatever the coordinates.
+constexpr int64_t Manhattan(int x1, int y1, int x2, int y2) {
+  const int64_t dx = int64_t{x1} - x2, dy = int64_t{y1} - y2;
+  return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+}
+
 constexpr int RougeDe(TColor c) { return c & 0xFF; }
 constexpr int VertDe(TColor c) { return (c >> 8) & 0xFF; }
 constexpr int BleuDe(TColor c) { return (c >> 16) & 0xFF; }

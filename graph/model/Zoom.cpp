@@ -122,9 +122,9 @@ bool TgrapheVex::GetBorne(int x, int y, Tborne& Borne) {
     WindowRT((*c.valX)[c.finC], (*c.valY)[c.finC], c.iMondeC, xe, ye);
     TstyleBorne s = bsAucune;
     int xb = 0, yb = 0;
-    if (std::abs(xs - x) + std::abs(ys - y) < 6) s = bsDebut, xb = xs, yb = ys;
+    if (Manhattan(xs, ys, x, y) < 6) s = bsDebut, xb = xs, yb = ys;
     else if (std::abs(xs - x) < 4) s = bsDebutVert, xb = xs, yb = ys;
-    else if (std::abs(xe - x) + std::abs(ye - y) < 6) s = bsFin, xb = xe, yb = ye;
+    else if (Manhattan(xe, ye, x, y) < 6) s = bsFin, xb = xe, yb = ye;
     else if (std::abs(xe - x) < 4) s = bsFinVert, xb = xe, yb = ye;
     if (s != bsAucune) {
       Borne = {xb, yb, c.IndexModele, i, s};

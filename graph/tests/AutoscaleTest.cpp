@@ -121,12 +121,8 @@ TEST_F(Autoscale, PlagesContreNumpy) {
     c->Possede(TVecteur(40, 1.0), v);
     g.monde[1].zeroInclus = false;
     g.ChercheMonde();
-    const double d = (l.maxi - l.mini) / 25;
-    double lo = l.mini - d, hi = l.maxi + d;
-    if (l.mini >= 0 && lo < 0) lo = 0;
-    if (l.maxi <= 0 && hi > 0) hi = 0;
-    EXPECT_NEAR(g.monde[1].mini, lo, 1e-12);
-    EXPECT_NEAR(g.monde[1].maxi, hi, 1e-12);
+    EXPECT_NEAR(g.monde[1].mini, l.mini, 1e-12);
+    EXPECT_NEAR(g.monde[1].maxi, l.maxi, 1e-12);
   }
 }
 
@@ -305,12 +301,15 @@ TEST_F(Autoscale, Zooms) {
   EXPECT_FALSE(g.affecteZoom({300, 200}, 11, false));
   EXPECT_FALSE(g.affecteZoom({300, 200}, 10000, false));
   EXPECT_EQ(g.monde[0].a, a);
+  // the wheel's anchor, half the distance before the pointer, keeps its world point
+  double xAvant, yAvant, xApres, yApres;
+  g.MondeXY(300 - 6, 200 - 6, 1, xAvant, yAvant);
   EXPECT_TRUE(g.affecteZoom({300, 200}, 12, true));
   EXPECT_NEAR(g.monde[0].a, a * 0.98, 1e-12);
   EXPECT_TRUE(g.useDefault);
-  double v;
-  double ancre;
-  g.MondeXY(300 - 6, 0, 1, ancre, v);
+  g.MondeXY(300 - 6, 200 - 6, 1, xApres, yApres);
+  EXPECT_NEAR(xApres, xAvant, 1e-9 * std::fabs(xAvant) + 1e-12);
+  EXPECT_NEAR(yApres, yAvant, 1e-9 * std::fabs(yAvant) + 1e-12);
   EXPECT_LT(g.monde[0].mini, g.monde[0].maxi);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Enregistreur.h"
+#include "OutilsDocument.h"
 #include "OutilsGraphe.h"
 #include "base/Reglages.h"
 #include "model/ReglagesGraphe.h"
@@ -175,10 +176,7 @@ TEST_F(Axes, InverseBitsEtTexte) {
   }
   {
     // a world whose quantity is a text gets no axis and no title
-    auto g0 = std::make_unique<Tgrandeur>();
-    g0->init("nom", "", Variable, "");
-    g0->fonct->genreC = g_texte;
-    const TcodeGrandeur t = AjouteGrandeur(g0);
+    const TcodeGrandeur t = AjouteEssai("nom", Variable, g_texte);
     ImageTest img(800, 450);
     TcanvasEnregistreur enr(*img.canvas);
     TgrapheVex g;

@@ -17,15 +17,6 @@
 namespace {
 #include "ref/curseurs.inc"
 
-// The test host repaints the box it serves.
-struct HoteBoite : THoteGrapheMemoire {
-  TpaintBoxGraphe* boite = nullptr;
-  void DemandeRepeint() override {
-    ++repeints;
-    if (boite) boite->update();
-  }
-};
-
 constexpr TColor Rouge = RGB(255, 0, 0), Vert = RGB(0, 160, 0);
 
 class Curseurs : public ::testing::Test {
@@ -75,26 +66,15 @@ protected:
     return evenements.back();
   }
   // A move with the left button held (QTest's move carries no button).
-  void Glisse(int x, int y) {
-    QMouseEvent e(QEvent::MouseMove, QPointF(x, y), boite.mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::LeftButton,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(&boite, &e);
-  }
+  void Glisse(int x, int y) { GlisseSouris(boite, x, y); }
   Tpixel Pixel(int i, int courbe = 0) const {
     const TCourbe& c = *g.courbes[courbe];
     Tpixel p;
     g.WindowRT((*c.valX)[i], (*c.valY)[i], c.iMondeC, p.x, p.y);
     return p;
   }
-  static TColor Couleur(const QImage& im, int x, int y) { return VersTColor(im.pixelColor(x, y)); }
-  // A pixel of colour c within one pixel of (x, y).
-  static bool Proche(const QImage& im, int x, int y, TColor c) {
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (x + dx >= 0 && y + dy >= 0 && x + dx < im.width() && y + dy < im.height() && Couleur(im, x + dx, y + dy) == c)
-          return true;
-    return false;
-  }
+  static TColor Couleur(const QImage& im, int x, int y) { return CouleurPixel(im, x, y); }
+  static bool Proche(const QImage& im, int x, int y, TColor c) { return CouleurProche(im, x, y, c); }
 
   HoteBoite hote;
   TgrapheVex g;
@@ -377,6 +357,7 @@ TEST_F(Curseurs, CroixBriseeAutourDuLabel) {
   g.InitReticule(20, 100);
   g.superposition.reticule = {};
   g.curReticuleModeleActif = true;  // cursor 1 as the model reticle: a cursor cross-hair
+  g.CurseurOsc[1].valeurY = NAN;     // no Y reading, which would be written over the line's start
   QImage im = Grab();
   const QImage& fond = boite.image();
   EXPECT_EQ(im.pixel(20, 160), fond.pixel(20, 160));

@@ -55,6 +55,7 @@ public:
   void SetPolice(const std::string& n, int h, bool i, bool v) override { c_.SetPolice(n, h, i, v); }
   void SetCouleurTexte(TColor c) override { c_.SetCouleurTexte(c); }
   void SetSouligne(bool s) override { c_.SetSouligne(s); }
+  void SetGras(bool g) override { c_.SetGras(g); }
   bool PoliceVerticale() const override { return c_.PoliceVerticale(); }
   void SetTexteOpaque(bool o, TColor f) override { c_.SetTexteOpaque(o, f); }
   void Texte(int x, int y, const std::string& s) override {

@@ -182,8 +182,16 @@ TEST(Monde, PolaireRayonManquant) {
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
   EXPECT_EQ(g.WindowX(NAN), PixelNonDefini);
-  int xi, yi;
-  g.WindowRT(1, 2, 42, xi, yi);  // a world index beyond 10 is world 1
+  // a world index beyond 10 is world 1, whose scale differs from the others
+  g.monde[1].a = 3;
+  g.monde[1].b = 17;
+  int xi, yi, x1, y1, x2, y2;
+  g.WindowRT(1, 2, 2, x2, y2);
+  g.WindowRT(1, 2, 42, xi, yi);
+  g.WindowRT(1, 2, 1, x1, y1);
+  EXPECT_EQ(xi, x1);
+  EXPECT_EQ(yi, y1);
+  EXPECT_NE(y1, y2);
 }
 
 TEST(MondeVecteur, EchelleEtComposantes) {

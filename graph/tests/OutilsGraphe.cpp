@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QApplication>
+#include <QMouseEvent>
 
+#include "OutilsDocument.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "model/ReglagesGraphe.h"
@@ -26,10 +28,7 @@ void DocumentVide() {
 }
 
 TcodeGrandeur AjouteVariable(const std::string& nom, const std::string& unite) {
-  auto g = std::make_unique<Tgrandeur>();
-  g->init(nom, unite, Variable, "");
-  g->fonct->genreC = g_experimentale;
-  return AjouteGrandeur(g);
+  return AjouteEssai(nom, Variable, g_experimentale, unite);
 }
 
 int AjoutePageDonnees(int n) {
@@ -84,6 +83,23 @@ Trect ImageTest::BoiteEncre(const Trect& r) const {
         b.Bottom = std::max(b.Bottom, y);
       }
   return b;
+}
+
+TColor CouleurPixel(const QImage& im, int x, int y) { return VersTColor(im.pixelColor(x, y)); }
+
+bool CouleurProche(const QImage& im, int x, int y, TColor c, int r) {
+  for (int dy = -r; dy <= r; ++dy)
+    for (int dx = -r; dx <= r; ++dx)
+      if (x + dx >= 0 && y + dy >= 0 && x + dx < im.width() && y + dy < im.height() &&
+          CouleurPixel(im, x + dx, y + dy) == c)
+        return true;
+  return false;
+}
+
+void GlisseSouris(QWidget& w, int x, int y) {
+  QMouseEvent e(QEvent::MouseMove, QPointF(x, y), w.mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::LeftButton,
+                Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &e);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "draw/CanvasQt.h"
 #include "model/GrapheVex.h"
 #include "ports/HoteGraphe.h"
+#include "ui/PaintBoxGraphe.h"
 
 // The Qt application of the test process (fonts and widgets need one).
 void AppliTest();
@@ -38,3 +39,18 @@ struct ImageTest {
 };
 
 std::string DossierSorties();
+
+// The test host of an engine shown in a paint box: it records what it is asked and repaints the box.
+struct HoteBoite : THoteGrapheMemoire {
+  TpaintBoxGraphe* boite = nullptr;
+  void DemandeRepeint() override {
+    ++repeints;
+    if (boite) boite->update();
+  }
+};
+
+TColor CouleurPixel(const QImage& im, int x, int y);
+// A pixel of colour c within r pixels of (x, y).
+bool CouleurProche(const QImage& im, int x, int y, TColor c, int r = 1);
+// A mouse move with the left button held (QTest's moves carry no button).
+void GlisseSouris(QWidget& w, int x, int y);

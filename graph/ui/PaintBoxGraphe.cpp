@@ -42,6 +42,7 @@ void TpaintBoxGraphe::Dessine() {
   QPainter p(&image_);
   TcanvasQt canvas(p);
   TgrapheVex& g = *graphe_;
+  TpeintureGraphe peinture(g);
   g.canvas = &canvas;
   g.LimiteFenetre = {0, 0, width(), height()};
   if (dessin) dessin(g);
@@ -101,3 +102,11 @@ void THotePaintBox::AfficheErreur(const std::string& message) {
 void THotePaintBox::Differe(std::function<void()> tache) { QTimer::singleShot(0, std::move(tache)); }
 
 void THotePaintBox::DemandeRepeint() { boite_.update(); }
+
+void THotePaintBox::AjouteLigneExpression(const std::string& ligne) {
+  if (ligneExpression) ligneExpression(ligne);
+}
+
+void THotePaintBox::RemplitTableauTangentes(const std::vector<std::vector<std::string>>& lignes) {
+  if (tableauTangentes) tableauTangentes(lignes);
+}

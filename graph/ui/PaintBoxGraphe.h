@@ -65,6 +65,12 @@ public:
   void AfficheErreur(const std::string& message) override;
   void Differe(std::function<void()> tache) override;
   void DemandeRepeint() override;
+  void AjouteLigneExpression(const std::string& ligne) override;
+  void RemplitTableauTangentes(const std::vector<std::vector<std::string>>& lignes) override;
+  // Set by the window that owns the box: its way to the quantities window (through the application's host) and
+  // its tangents table dialog. Unset, the requests are dropped.
+  std::function<void(const std::string&)> ligneExpression;
+  std::function<void(const std::vector<std::vector<std::string>>&)> tableauTangentes;
 
 private:
   TpaintBoxGraphe& boite_;

@@ -197,8 +197,8 @@ public:
   sectiongv::TsectionGrapheVar Section() const;
   void AppliqueSection(const sectiongv::TsectionGrapheVar& s);
   // The kvx element "Graphe" (graph 1 only).
-  void EcritConfigXML(QDomElement& noeud);
-  void LitConfigXML(const QDomElement& noeud);
+  void EcritConfigXML(QDomElement& noeud) override;
+  void LitConfigXML(const QDomElement& noeud) override;
 
   // --- IGrapheVariabDocument ---
   bool ModelePagesIndependantes() const override;

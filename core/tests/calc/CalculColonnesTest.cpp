@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "OutilsDocument.h"
+#include "base/Essais.h"
 #include "base/Reglages.h"
 #include "calc/CalculColonnes.h"
 #include "calc/Recalcul.h"
@@ -26,18 +28,12 @@ class CalculColonnes : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetContexte();
-    listeBoucle().Clear();
     ASSERT_TRUE(AjoutePage());
     Ajoute("x");
     Ajoute("y");
   }
-  void TearDown() override { listeBoucle().Clear(); }
   static TcodeGrandeur Ajoute(const std::string& nom, const std::string& unite = "") {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, unite, Variable, "");
-    const TcodeGrandeur k = AjouteGrandeur(g);
-    grandeur(k)->indexG = k;
-    return k;
+    return AjouteEssai(nom, Variable, g_experimentale, unite);
   }
   static void Donnees(const std::vector<double>& x, const std::vector<double>& y) {
     Tpage& p = ctx().page(1);
@@ -80,7 +76,7 @@ TEST_F(CalculColonnes, DerivativeSkipsMissingRowsOnly) {
     EXPECT_NEAR(w[r], 3 * t * t, 1e-8 * (1 + t * t)) << r;
     EXPECT_NEAR(a[r], 6 * t, 1e-6 * (1 + t)) << r;
     EXPECT_EQ(w[r], u[r]) << r;  // a window of 4 is one of 5
-    EXPECT_FALSE(std::isnan(v[r])) << r;
+    EXPECT_NEAR(v[r], 3 * t * t, 1e-8 * (1 + t * t)) << r;  // the default window, cubic too
   }
 }
 
@@ -158,13 +154,22 @@ TEST_F(CalculColonnes, SmoothingDelayAxisAndEnvelope) {
   ASSERT_TRUE(Compile({"c=LISSEC(y,2)", "g=LISSEG(y)", "r=TCORR(y)", "m=ENV(y)", "z=ENV(y,y-0.5)"}));
   const TVecteur &y = Col("y"), &c = Col("c"), &r = Col("r"), &m = Col("m");
   for (int k = 2; k < 198; ++k) EXPECT_NEAR(c[k], (y[k - 2] + y[k - 1] + y[k] + y[k + 1] + y[k + 2]) / 5, 1e-12) << k;
-  EXPECT_FALSE(std::isnan(Col("g")[100]));
+  // first-order recursive smoothing with the default count 2: c = exp(-1/2)
+  const double a = std::exp(-0.5);
+  double lisse = y[0];
+  for (int k = 0; k < 200; ++k) {
+    if (k > 0) lisse = (1 - a) * y[k] + a * lisse;
+    EXPECT_NEAR(Col("g")[k], lisse, 1e-12) << k;
+  }
   for (int k = 0; k < 200; ++k) EXPECT_NEAR(r[k], k * 0.01, 1e-12) << k;
   // The upper envelope of (1 + t)·sin follows 1 + t between the third maximum and the third from the end;
   // outside, the interpolation leaves missing values.
   EXPECT_TRUE(std::isnan(m[10]));
   for (int k = 60; k < 125; ++k) EXPECT_NEAR(m[k], 1 + k * 0.01, 0.03) << k;
-  EXPECT_NEAR(Col("z")[100], 0.5 + 0 * y[100], 0.05);
+  // Through the points where y - 0.5 changes sign, y interpolated as that expression is, so every point is 0.5:
+  // the envelope is 0.5 from the third crossing (rows 26-27) to the third from the end (rows 161-162).
+  for (int k = 27; k <= 161; ++k) EXPECT_NEAR(Col("z")[k], 0.5, 1e-12) << k;
+  EXPECT_TRUE(std::isnan(Col("z")[26]));
 }
 
 double DeuxTons(double t) {
@@ -242,6 +247,15 @@ TEST_F(CalculColonnes, CorrelationAndHarmonicBand) {
   // The band around the fundamental (5 Hz) keeps the low tone only.
   for (int r = 0; r < 512; ++r)
     EXPECT_NEAR(Col("k")[r], std::sin(2 * std::numbers::pi * 5 * r / 512.0), 1e-9) << r;
+  // A step 1, -1 then zeros: no mean, and an amplitude spectrum 2|sin(πk/N)| that only rises, so the corrected
+  // window finds no line to move. Its autocorrelation over the zero-completed rows is 1, -1/2, then 0.
+  std::vector<double> x(16), y(16, 0.0);
+  for (int r = 0; r < 16; ++r) x[r] = r;
+  y[0] = 1;
+  y[1] = -1;
+  Donnees(x, y);
+  RecalculeTout();
+  for (int r = 0; r < 16; ++r) EXPECT_NEAR(Col("c")[r], r == 0 ? 1 : r == 1 ? -0.5 : 0, 1e-12) << r;
 }
 
 TEST_F(CalculColonnes, AnalysisRowsAndFrequencyAxis) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "OutilsDocument.h"
 #include "base/Reglages.h"
 #include "calc/Compilation.h"
 #include "data/TableGrandeurs.h"
@@ -18,7 +19,6 @@ class Definitions : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetContexte();
-    listeBoucle().Clear();
     ASSERT_TRUE(AjoutePage());
     Experimentale("x", "m");
     Experimentale("t", "s");
@@ -28,15 +28,10 @@ protected:
       (*ctx().page(1).ValeurVar[1])[r] = r * 0.5;
     }
   }
-  void TearDown() override { listeBoucle().Clear(); }
 
   static TcodeGrandeur Experimentale(const std::string& nom, const std::string& unite,
                                      TgenreGrandeur genre = Variable) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, unite, genre, "");
-    const TcodeGrandeur k = AjouteGrandeur(g);
-    grandeur(k)->indexG = k;
-    return k;
+    return AjouteEssai(nom, genre, g_experimentale, unite);
   }
   bool Compile(const std::vector<std::string>& lignes) { return CompileDefinitions(lignes, pos, lon); }
   static Tgrandeur* G(const std::string& nom) {
@@ -98,7 +93,14 @@ TEST_F(Definitions, SelfAndCyclicReferencesCompileAndTerminate) {
   // a reads b, b reads a: the search stops at the quantities already met
   EXPECT_EQ(ChercheDebutDepend(*G("a")->fonct), grandeurInconnue);
   EXPECT_EQ(ChercheDebutDepend(*G("y")->fonct), grandeurInconnue);
-  EXPECT_FALSE(G("a")->IncertDefinie() && false);
+  // a quantity met again while it is examined adds no condition: the cycle and the self-reference read no
+  // experimental value, so they have an uncertainty; a cycle through x, which has none, has none
+  EXPECT_TRUE(G("a")->IncertDefinie());
+  EXPECT_TRUE(G("b")->IncertDefinie());
+  EXPECT_TRUE(G("y")->IncertDefinie());
+  ASSERT_TRUE(Compile({"c=", "d=c+x", "c=d*2"})) << ctx().MessageErreur;
+  EXPECT_FALSE(G("c")->IncertDefinie());
+  EXPECT_FALSE(G("d")->IncertDefinie());
 }
 
 TEST_F(Definitions, ErrorsAndTheirPositions) {

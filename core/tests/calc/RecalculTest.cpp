@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
+#include "OutilsDocument.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "calc/Recalcul.h"
+#include "data/Liaison.h"
 #include "data/TexteParametres.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Boucles.h"
@@ -21,21 +25,11 @@ class Recalcul : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetContexte();
-    listeBoucle().Clear();
     ASSERT_TRUE(AjoutePage());
     Ajoute("x", Variable);
   }
-  void TearDown() override {
-    listeBoucle().Clear();
-    ctx().genreAcquisition = 0;
-    DelaiPompe = 2.0;
-  }
   static TcodeGrandeur Ajoute(const std::string& nom, TgenreGrandeur genre, const std::string& unite = "") {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, unite, genre, "");
-    const TcodeGrandeur k = AjouteGrandeur(g);
-    grandeur(k)->indexG = k;
-    return k;
+    return AjouteEssai(nom, genre, g_experimentale, unite);
   }
   static void Abscisse(int n, double h, int page = 1) {
     Tpage& p = ctx().page(page);
@@ -202,7 +196,6 @@ TEST_F(Recalcul, EmptyAndSingleRowPages) {
 
 TEST_F(Recalcul, SimulatedAbscissa) {
   ctx().genreAcquisition = 5;
-  ctx().genreAcquisition = 5;
   Tpage& p = ctx().page(1);
   p.SetNmes(3);
   p.miniSimulation = 3;
@@ -211,7 +204,7 @@ TEST_F(Recalcul, SimulatedAbscissa) {
   ASSERT_EQ(p.nmes(), 8);
   for (int r = 0; r < 8; ++r) EXPECT_NEAR(Col("x")[r], RefLin[r], 1e-12) << r;
   EXPECT_DOUBLE_EQ(p.FdeltaSimulation, 0.5);
-  EXPECT_DOUBLE_EQ(TolerancePeigne, 0.25);
+  EXPECT_DOUBLE_EQ(reglages().TolerancePeigne, 0.25);
 
   ctx().RemplissageExponentiel = true;
   p.miniSimulation = 0;
@@ -220,8 +213,6 @@ TEST_F(Recalcul, SimulatedAbscissa) {
   EXPECT_EQ(dialoguesParDefaut().erreurs.back(), "Remplissage exponentiel avec valeur <= 0");
   EXPECT_DOUBLE_EQ(p.miniSimulation, 0.002);
   for (int r = 0; r < 8; ++r) EXPECT_NEAR(Col("x")[r] / RefGeom[r], 1, 1e-12) << r;
-  ctx().RemplissageExponentiel = false;
-  ctx().genreAcquisition = 0;
 }
 
 TEST_F(Recalcul, ParameterTexts) {
@@ -233,19 +224,23 @@ TEST_F(Recalcul, ParameterTexts) {
   Tpage& p = c.page(1);
   p.ParamAjustes = true;
   reglages().SeparateurDecimal = '.';
-  struct Cas {
-    double v, u;
-    const char* texte;
-  } cas[] = {{0.012345, 0.00021, "a=(12.35 ±0.21)mm"},
-             {-0.012345, 0.00021, "a=(-12.35 ±0.21)mm"},
-             {1234.6, 12, "a=(1.235 ±0.012)km"},
-             {2.5, NaN, "a=(2.500000 ?" "?)m"}};
-  for (const auto& k : cas) {
-    p.ValeurParam[0][1] = k.v;
-    p.incertParam[1] = k.u;
-    EXPECT_EQ(ParamEtPrec(p, 1, true), k.texte) << k.v;
-  }
+  // the page's value with its standard or 95 % uncertainty after a fit (the forms: AffichageUnite tests)
+  p.ValeurParam[0][1] = 0.012345;
+  p.incertParam[1] = 0.00021;
+  p.incert95Param[1] = 0.0021;
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(12.35 ±0.21)mm");
+  EXPECT_EQ(ParamEtPrec(p, 1, false), "a=(12.3 ±2.1)mm");
+  p.incertParam[1] = NaN;
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(0.012345 ?" "?)m");
   EXPECT_EQ(ParamEtPrec(p, 2, true), "");
+  // before a fit, the value alone; a unit that is not correct: the power with "·" and " S.I."
+  p.ParamAjustes = false;
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(0.012345)m");
+  p.ParamAjustes = true;
+  p.incertParam[1] = 0.00021;
+  a->SetNomUnite("xyz");
+  EXPECT_EQ(ParamEtPrec(p, 1, true), "a=(12.35 ±0.21)·10⁻³ S.I.");
+  a->SetNomUnite("m");
   p.ParamAjustes = false;
   p.ValeurParam[0][1] = 0.012345;
   EXPECT_EQ(ParamNum(p, 1), "12.34500·10⁻³");
@@ -263,22 +258,20 @@ public:
     else SupprimePage(1, false);
     return false;
   }
+  double Delai() const override { return 0; }
 };
 
 TEST_F(Recalcul, CommandsAreRefusedDuringALongIntegration) {
   Abscisse(5000, 0.001);
   Constante("y0", 1);
   PompeQuiSupprime pompe;
-  services().progression = &pompe;
-  DelaiPompe = 0;
+  TServicePose pose(services().progression, &pompe);
   ASSERT_TRUE(Compile({"y'=-y"}));
   EXPECT_GT(pompe.appels, 0);
   EXPECT_EQ(pompe.refus, pompe.appels);
   EXPECT_EQ(ctx().NbrePages, 1);
   EXPECT_NEAR(Col("y")[4999], std::exp(-4.999), 1e-9);
   EXPECT_FALSE(ctx().calculEnCours);
-  services().progression = nullptr;
-  resetServices();
 }
 
 }  // namespace
@@ -312,20 +305,19 @@ namespace {
 class PompeAnnule : public IProgression {
 public:
   bool Pompe() override { return true; }
+  double Delai() const override { return 0; }
 };
 
 TEST_F(Recalcul, CancelledIntegrationLeavesTheRestMissing) {
   Abscisse(3000, 0.001);
   Constante("y0", 1);
   PompeAnnule pompe;
-  services().progression = &pompe;
-  DelaiPompe = 0;
+  TServicePose pose(services().progression, &pompe);
   ASSERT_TRUE(Compile({"y'=-y"}));
   const TVecteur& y = Col("y");
   EXPECT_NEAR(y[1023], std::exp(-1.023), 1e-9);
   EXPECT_TRUE(std::isnan(y[1024]));
   EXPECT_TRUE(std::isnan(y[2999]));
-  resetServices();
 }
 }  // namespace
 
@@ -351,9 +343,14 @@ TEST_F(Recalcul, GlobalParameterText) {
   p->SetNomUnite("s");
   p->valeurCourante = 0.012345;
   ctx().incertParamGlb[1] = 0.00021;
+  ctx().incert95ParamGlb[1] = 0.0021;
   reglages().SeparateurDecimal = '.';
   EXPECT_EQ(ParamGlbEtPrec(1, true), "b=(12.35 ±0.21)ms");
-  ctx().incertParamGlb[1] = 0;
+  EXPECT_EQ(ParamGlbEtPrec(1, false), "b=(12.3 ±2.1)ms");
+  // no fit condition; no "·" before the power of an incorrect unit
+  p->SetNomUnite("xyz");
+  EXPECT_EQ(ParamGlbEtPrec(1, true), "b=(12.35 ±0.21)10⁻³ S.I.");
+  EXPECT_EQ(ParamGlbEtPrec(2, true), "");
 }
 }  // namespace
 
@@ -400,5 +397,120 @@ TEST_F(Recalcul, BlocksOfRowsGiveTheTreesValues) {
   EXPECT_GT(definies, 250);
   EXPECT_TRUE(std::isnan(v[128]));
   EXPECT_TRUE(std::isnan(u[200]));
+}
+}  // namespace
+
+namespace {
+// Same value, zeros by their sign; every NaN alike.
+bool Identique(double a, double b) {
+  return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// Where no uncertainty reaches a formula its propagation is not run, and the columns must be what running it gives:
+// each uncertainty source is added in turn and every page is checked row by row against the trees.
+TEST_F(Recalcul, UncertaintiesAreWhatPropagationGivesAsSourcesAppear) {
+  auto& c = ctx();
+  const int n = 300;  // across the blocks of rows
+  reglages().AngleEnDegre = false;
+  ASSERT_TRUE(NouvellePage());
+  for (int p : {1, 2}) {
+    Abscisse(n, 0.01, p);
+    (*c.page(p).ValeurVar[0])[7] = NaN;
+  }
+  const TcodeGrandeur z = Ajoute("z", Variable);
+  for (int p : {1, 2})
+    for (int r = 0; r < n; ++r) (*c.page(p).ValeurVar[z])[r] = 2 - r * 0.003;
+  Constante("k", 3, 1);
+  Constante("k", 3, 2);
+  const TcodeGrandeur k = IndexNomGrandeur("k");
+  Tgrandeur* g = grandeur(Ajoute("g", ConstanteGlb));
+  g->valeurCourante = 0.5;
+  g->IncertCourante = NaN;
+  c.NbreParamNormal() = 1;
+  Tgrandeur* a = c.parametres[ParamNormal - ParamGlb][1].get();
+  a->nom = "pa";
+  for (int p : {1, 2}) {
+    c.page(p).ValeurParam[0][1] = 2;
+    c.page(p).incertParam[1] = NaN;
+  }
+  // page 2: x has an uncertainty on its last row only, so that everything reading x is propagated there
+  c.page(2).IncertVar[0] = std::make_unique<TVecteur>(n, NaN);
+  (*c.page(2).IncertVar[0])[n - 1] = 0.1;
+  const std::vector<std::string> lignes = {
+      "y1=2*x+1",   "y2=y1*z",       "y3=k*x+g",           "y4=x-x",          "y5=3*i",
+      "y6=sin(z)/k", "y7=IF(x>1,g,k)", "y8=x[i+1]-x[i-1]", "y9=y1*pa",        "y10=x-MEAN(x)",
+      "y11=sqrt(x)*i", "kc=k*g"};
+  ASSERT_TRUE(Compile(lignes)) << c.MessageErreur;
+  auto U = [&](const char* nom, int p = 1) -> const TVecteur& { return *c.page(p).IncertVar[IndexNomGrandeur(nom)]; };
+
+  // every computed column of every page, values and uncertainties, against the trees evaluated row by row
+  auto verifie = [&](const std::string& etape) {
+    RecalculeTout();
+    for (int p : {1, 2}) {
+      Tpage& page = c.page(p);
+      c.pageCourante = p;
+      AffecteConstParam(page);
+      AffecteVariableP(page, false);
+      for (int q = 0; q < c.NbGrandeurs; ++q) {
+        const Tgrandeur& y = *grandeur(q);
+        if (y.genreG != Variable || y.fonct->genreC != g_fonction) continue;
+        ASSERT_TRUE(page.IncertVar[q]) << etape << " " << y.nom;
+        for (int r = 0; r < n; ++r) {
+          AffecteValeurLigne(r);
+          const double v = CalculExpression(y.fonct->calcul);
+          const double u = y.IncertCalcA->calcul ? CalculExpression(y.IncertCalcA->calcul) : NaN;
+          ASSERT_TRUE(Identique((*page.ValeurVar[q])[r], v)) << etape << " page " << p << " " << y.nom << "[" << r << "]";
+          ASSERT_TRUE(Identique((*page.IncertVar[q])[r], u))
+              << etape << " page " << p << " u(" << y.nom << ")[" << r << "]: " << (*page.IncertVar[q])[r] << " vs " << u;
+        }
+      }
+    }
+    c.pageCourante = 1;
+    RecalculeTout();
+  };
+
+  verifie("sans incertitude");
+  for (int r = 0; r < n; ++r) {
+    EXPECT_TRUE(std::isnan(U("y1")[r]) && std::isnan(U("y2")[r]) && std::isnan(U("y9")[r])) << r;
+    EXPECT_EQ(U("y5")[r], 0) << r;  // the row index is exact
+    EXPECT_EQ(U("y7")[r], 0) << r;  // a condition propagates nothing
+  }
+  // both ways: the propagation run on page 2 gives on rows without uncertainty what page 1 got without it
+  for (int q = 0; q < c.NbGrandeurs; ++q) {
+    if (grandeur(q)->genreG != Variable || grandeur(q)->fonct->genreC != g_fonction) continue;
+    for (int r = 0; r < n - 2; ++r) {
+      ASSERT_TRUE(Identique((*c.page(1).ValeurVar[q])[r], (*c.page(2).ValeurVar[q])[r])) << grandeur(q)->nom << r;
+      ASSERT_TRUE(Identique((*c.page(1).IncertVar[q])[r], (*c.page(2).IncertVar[q])[r])) << grandeur(q)->nom << r;
+    }
+  }
+  EXPECT_NEAR(U("y1", 2)[n - 1], 0.2, 1e-12);
+
+  // sources appearing one after the other; each is propagated on the next recalculation
+  Tgrandeur* zg = grandeur(z);
+  zg->IncertCalcB->expression = "0.05";  // a type-B formula
+  ASSERT_TRUE(CompileIncertitude(*zg));
+  verifie("type B de z");
+  EXPECT_TRUE(std::isnan(U("y2")[5]));  // x still has none
+  EXPECT_TRUE(std::isnan(U("y6")[5]));  // nor k
+
+  c.page(1).IncertConst[k] = 0.2;  // a constant with an uncertainty
+  verifie("constante");
+  const double z5 = (*c.page(1).ValeurVar[z])[5];
+  EXPECT_NEAR(U("y6")[5], std::hypot(std::cos(z5) * 0.05 / 3, std::sin(z5) / 9 * 0.2), 1e-12);
+  c.page(1).IncertVar[0] = std::make_unique<TVecteur>(n, 0.1);  // typed uncertainties of x
+  verifie("saisie de x");
+  EXPECT_NEAR(U("y1")[5], 0.2, 1e-12);
+  EXPECT_FALSE(std::isnan(U("y2")[5]));
+  EXPECT_TRUE(std::isnan(U("y3")[5]));  // g has none yet
+  g->IncertCourante = 0.01;  // a global constant with an uncertainty
+  verifie("constante globale");
+  EXPECT_NEAR(U("y3")[5], std::hypot(0.2 * 0.05, 3 * 0.1, 0.01), 1e-12);
+  c.page(1).incertParam[1] = 0.3;  // a parameter with an uncertainty
+  verifie("paramètre");
+  EXPECT_NEAR(U("y9")[5], std::hypot(2 * 0.2, 1.1 * 0.3), 1e-12);
+  // and the sources gone again
+  c.page(1).IncertVar[0] = std::make_unique<TVecteur>(n, NaN);
+  verifie("incertitudes de x effacées");
+  EXPECT_TRUE(std::isnan(U("y1")[5]));
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "OutilsDocument.h"
 #include "data/TableGrandeurs.h"
 #include "data/Element.h"
 
@@ -11,10 +12,7 @@ class Elements : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetContexte();
-    auto g = std::make_unique<Tgrandeur>();
-    g->init("x", "", Variable, "");
-    AjouteGrandeur(g);
-    x = grandeur(0);
+    x = grandeur(AjouteEssai("x", Variable));
   }
   Tgrandeur* x = nullptr;
 };

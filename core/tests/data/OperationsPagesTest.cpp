@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "OutilsDocument.h"
+#include "base/Essais.h"
 #include "base/Services.h"
 #include "data/OperationsPages.h"
 #include "data/TableGrandeurs.h"
@@ -20,10 +22,7 @@ protected:
     k = Ajoute("k", Constante, g_experimentale);
   }
   static TcodeGrandeur Ajoute(const std::string& n, TgenreGrandeur genre, TgenreCalcul genreC) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(n, "", genre, "");
-    g->fonct->genreC = genreC;
-    return AjouteGrandeur(g);
+    return AjouteEssai(n, genre, genreC);
   }
   // Rows of page p: x = xs[r], y = 10 x, uncertainty x/10, text "r<x>".
   void Remplit(int p, const std::vector<double>& xs) {

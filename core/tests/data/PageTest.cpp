@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "OutilsDocument.h"
+#include "base/Essais.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
 
@@ -18,10 +20,7 @@ protected:
     ASSERT_TRUE(AjoutePage());
   }
   static TcodeGrandeur Ajoute(const std::string& nom, TgenreGrandeur genre, TgenreCalcul genreC = g_experimentale) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, "", genre, "");
-    g->fonct->genreC = genreC;
-    return AjouteGrandeur(g);
+    return AjouteEssai(nom, genre, genreC);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "OutilsDocument.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
 
@@ -16,10 +17,7 @@ protected:
     for (int p = 1; p <= 2; ++p) ctx().page(p).SetNmes(3);
   }
   static TcodeGrandeur Ajoute(const std::string& nom, TgenreGrandeur genre, TgenreCalcul genreC) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, "", genre, "");
-    g->fonct->genreC = genreC;
-    return AjouteGrandeur(g);
+    return AjouteEssai(nom, genre, genreC);
   }
 };
 
@@ -219,9 +217,7 @@ TEST(CalculEnCours, DocumentCommandsAreRefusedWhileAComputationRuns) {
   ResetContexte();
   ASSERT_TRUE(AjoutePage());
   ASSERT_TRUE(NouvellePage());
-  auto g = std::make_unique<Tgrandeur>();
-  g->init("x", "", Variable, "");
-  AjouteGrandeur(g);
+  AjouteEssai("x", Variable);
   ctx().page(1).SetNmes(4);
   SupprimeGrandeur(0);
   ASSERT_EQ(ctx().pileSauvegarde.Count(), 1);

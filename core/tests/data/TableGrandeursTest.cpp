@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "OutilsDocument.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
 
@@ -13,10 +14,7 @@ protected:
 
   static TcodeGrandeur Ajoute(const std::string& nom, TgenreGrandeur genre, TgenreCalcul genreC = g_experimentale,
                               const std::string& unite = "") {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, unite, genre, "");
-    g->fonct->genreC = genreC;
-    return AjouteGrandeur(g);
+    return AjouteEssai(nom, genre, genreC, unite);
   }
 
   static void Remplit(int n) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "DossierTemp.h"
+#include "base/Essais.h"
 #include "fileio/FichierTexte.h"
 #include "fileio/ReelFichier.h"
 
@@ -244,15 +245,15 @@ TEST(FichierTexte, EchecsSignales) {
   // a failed save reports it and leaves the old file as it was
   std::string nom = d / "vieux.kv3";
   TDossierTemp::Ecrit(nom, "ancien");
-  if (geteuid() != 0) {
-    chmod(d.chemin().c_str(), 0500);
+  {
+    TEcritureRefusee refus(d.chemin());
     f.OuvreEcriture(nom);
     EcritLigneAnsi("nouveau");
     erreur.clear();
     EXPECT_FALSE(f.Ferme(&erreur));
-    EXPECT_FALSE(erreur.empty());
-    chmod(d.chemin().c_str(), 0700);
+    EXPECT_EQ(erreur, "Impossible d'écrire le fichier " + nom);
   }
+  EXPECT_EQ(TDossierTemp::Lit(nom), "ancien");
   f.OuvreEcriture(d / "pas-de-dossier/x.kv3");
   EcritLigneAnsi("x");
   EXPECT_FALSE(f.Ferme(&erreur));

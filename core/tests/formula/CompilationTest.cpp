@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
+#include <numbers>
 
 #include "OutilsFormule.h"
 #include "base/Reglages.h"
@@ -234,31 +234,40 @@ TEST_F(Compilation, DifferentialLinesNeedRoomForTheirInitialValue) {
 TEST_F(Compilation, MatchesPythonOnGeneratedFormulas) {
   struct Ref {
     const char* texte;
-    double x, y, t, valeur, valeurPow;
+    double x, y, t, valeur, tolerance;
   };
   static const Ref refs[] = {
 #include "ref/expressions.inc"
   };
-  int n = 0, differentsDePow = 0;
+  ASSERT_EQ(std::size(refs), 2000u);
+  // libm and float.__pow__ in Python, within the few ulps that other kernels and powers by squaring may differ by,
+  // carried through each formula
   for (const auto& r : refs) {
     ASSERT_TRUE(Compile(r.texte)) << r.texte << ": " << Message();
-    const double v = Valeur(r.x, r.y, r.t);
-    EXPECT_NEAR(v, r.valeur, 1e-12 * std::max(1.0, std::fabs(r.valeur))) << r.texte;
-    if (v != r.valeurPow) ++differentsDePow;
-    ++n;
+    EXPECT_NEAR(Valeur(r.x, r.y, r.t), r.valeur, r.tolerance) << r.texte;
   }
-  EXPECT_EQ(n, 2000);
-  // Integral powers by squaring differ from float.__pow__ by a few ulps on some rows.
-  RecordProperty("differentsDePow", differentsDePow);
 }
 
-TEST_F(Compilation, HundredDefinitionLinesCompileQuickly) {
-  const char* lignes[] = {"a*sin(2*pi*x/t+k)*exp(-x/t)", "IF(x>0,sqrt(x),0)", "y[i-1]*k+1", "(x-y)/(t+1)",
-                          "PIECEWISE(x<0,-1,x<1,x,1)"};
-  const auto debut = std::chrono::steady_clock::now();
-  for (int k = 0; k < 100; ++k) Compile(lignes[k % 5], true);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
-  RecordProperty("millisecondes", std::to_string(ms));
+TEST_F(Compilation, TheSameLinesCompileAgainAndAgain) {
+  struct Ligne {
+    const char* texte;
+    double valeur;  // at x = 2, y = 3, t = 4 with k = 0.5 and the parameter a = 3
+  };
+  const Ligne lignes[] = {{"a*sin(2*pi*x/t+k)*exp(-x/t)", 3 * std::sin(std::numbers::pi + 0.5) * std::exp(-0.5)},
+                          {"IF(x>0,sqrt(x),0)", std::sqrt(2.0)},
+                          {"y[i-1]*k+1", NAN},
+                          {"(x-y)/(t+1)", -0.2},
+                          {"PIECEWISE(x<0,-1,x<1,x,1)", 1}};
+  grandeur(3)->valeurCourante = 0.5;
+  for (int k = 0; k < 100; ++k) {
+    const Ligne& l = lignes[k % 5];
+    ASSERT_TRUE(Compile(l.texte, true)) << l.texte << ": " << Message();
+    EXPECT_EQ(ctx().NbreParamNormal(), 1) << l.texte;  // "a", made once
+    if (Tgrandeur* a = ctx().parametres[ParamNormal - ParamGlb][1].get()) a->valeurCourante = 3;
+    const double v = Valeur(2, 3, 4);
+    if (std::isnan(l.valeur)) EXPECT_TRUE(std::isnan(v)) << l.texte;
+    else EXPECT_NEAR(v, l.valeur, 1e-15) << l.texte;
+  }
 }
 
 TEST(NomCorrect, RefusesInTheirOrder) {

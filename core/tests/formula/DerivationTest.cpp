@@ -27,7 +27,6 @@ protected:
     t = grandeur(IndexNom("t"));
     k = grandeur(IndexNom("k"));
   }
-  void TearDown() override { resetReglages(); }
   // The derivative of a formula, printed.
   std::string Derivee(const std::string& formule, const Tgrandeur* v) {
     EXPECT_TRUE(doc.Compile(formule)) << formule << ": " << doc.Message();

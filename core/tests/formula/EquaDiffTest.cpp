@@ -166,8 +166,15 @@ TEST_F(EquaDiff, EmptyIntervalsAndBadRangesAreRefused) {
   Modele(2, Nb(1), 1, z);
   p.Fin[2] = 5000;
   const size_t taille = p.ValeurTheorique[2].size();
+  y0->valeurCourante = 2;
   EXPECT_NO_THROW(IntegreEquaDiff1(1, 2));
   EXPECT_EQ(p.ValeurTheorique[2].size(), taille);
+  // y' = 1 from y(12) = 2 over rows 12..24 of model 1's interval, the rows before it untouched, nothing beyond
+  const TVecteur& T = p.ValeurTheorique[1];
+  ASSERT_GT(T.size(), 25u);
+  for (int r = 0; r < 12; ++r) EXPECT_EQ(T[r], -7) << r;
+  for (int r = 12; r < 25; ++r) EXPECT_NEAR(T[r], 2 + (r - 12), 1e-12) << r;
+  EXPECT_TRUE(std::isnan(T[25]));
   TVecteur X;
   std::array<TVecteur, 5> Y;
   EXPECT_FALSE(SimuleEquaDiff1(p, 12, X, 1, 1, Y, 5, 0));  // start above xmax
@@ -202,7 +209,6 @@ TEST_F(EquaDiff, SecondOrderMatchesScipy) {
   Modele(1, Op(u'-', Op(u'*', Op(u'-', Nb(1), NouvelleFonction(TCodeFonction::Carre, G(y))), G(yp)), G(y)), 2);
   IntegreEquaDiff2(1, 1);
   for (int r = 0; r < n; ++r) EXPECT_NEAR(p.ValeurTheorique[1][r], refs[r].vdp, 1e-6) << r;
-  resetReglages();
 }
 
 TEST_F(EquaDiff, NonlinearSensitivityMatchesFiniteDifferences) {
@@ -231,7 +237,6 @@ TEST_F(EquaDiff, NonlinearSensitivityMatchesFiniteDifferences) {
     const double fd = (plus[r] - moins[r]) / (2 * h);
     EXPECT_NEAR(s[r], fd, 1e-6 * std::max(1.0, std::fabs(fd))) << r;
   }
-  resetReglages();
 }
 
 TEST_F(EquaDiff, DrawingRangeBelowTheStartIntegratesBackwards) {

@@ -23,7 +23,6 @@ const RefTransfert refTransferts[] = {
 class EvaluationComplexe : public ::testing::Test {
 protected:
   void SetUp() override { reglages().AngleEnDegre = false; }
-  void TearDown() override { resetReglages(); }
   Pelement Transfert(const std::string& h) {
     EXPECT_TRUE(doc.Compile("FILTRE(" + h + ")")) << h << ": " << doc.Message();
     return doc.f.calcul ? doc.f.calcul->OperandGlb : nullptr;

@@ -28,7 +28,6 @@ protected:
     ctx().ParamInversable.fill(true);
     reglages().AngleEnDegre = false;
   }
-  void TearDown() override { resetReglages(); }
   Tgrandeur* Ajoute(const std::string& nom, TgenreGrandeur genre) {
     return grandeur(AjouteGrandeurExp(nom, genre));
   }
@@ -90,7 +89,8 @@ TEST_F(Modele, OddLinesFailCleanly) {
   for (const char* ligne : {"", "=", ":=", "y(", "y(t", "y(t=", "y[i]", "y[i]=", "y''''=1", "'=1", "\"=1", "y\"=t",
                             "y(t)(v)=t", "y:=", "y'(=t", "(=)", "y=t=", "ωy=1", "y[i=1", "t[i]=t[i-1]+"}) {
     std::string l = ligne;
-    Compile(1, l);  // whatever the result, no crash and a message on failure
+    ctx().MessageErreur.clear();
+    if (!Compile(1, l)) EXPECT_FALSE(ctx().MessageErreur.empty()) << l;
     MajSyntaxeSignaux(l);
   }
   for (const char* ligne : {"CRENEAU(", "u=CRENEAU(,", "b=BRUIT(", "b=BRUIT(1,", "NOISE(,)", "TRIANGLE()"}) {
@@ -191,10 +191,28 @@ TEST_F(Modele, ParametricCurve) {
   ctx().NbreModele = 2;
   TVecteur X, Y;
   int fin = 0;
-  GenereCourbeParametree(X, Y, fin, 0, 2 * std::numbers::pi);
-  ASSERT_GE(fin, 200);
-  for (int i = 0; i <= fin; ++i) EXPECT_NEAR(X[i] * X[i] + Y[i] * Y[i], 1, 1e-12);
-  for (int i = 1; i <= fin; ++i) EXPECT_LE(std::atan2(Y[i - 1], X[i - 1]) - 1e-9, std::atan2(Y[i], X[i]) + (i > 100 ? 7 : 0));
+  const double tmin = 0, tmax = 2 * std::numbers::pi, s = (tmax - tmin) / 200;
+  GenereCourbeParametree(X, Y, fin, tmin, tmax);
+  // second differences of a circle of 201 points stay under the thresholds: the coarse points alone, from one step
+  // before tmin to one step before tmax, each at the cosine and sine of its own parameter
+  ASSERT_EQ(fin, 200);
+  double T = tmin - s;
+  for (int i = 0; i <= fin; ++i, T += s) {
+    EXPECT_NEAR(X[i], std::cos(T), 1e-14) << i;
+    EXPECT_NEAR(Y[i], std::sin(T), 1e-14) << i;
+  }
+  // a kink refines: 18 more points between the neighbours of each point past it (the tenth on the point itself),
+  // all sorted by parameter; x = t shows the parameter of each point
+  ASSERT_TRUE(Compile(1, "y=t"));
+  ASSERT_TRUE(Compile(2, "v=abs(t)"));
+  GenereCourbeParametree(X, Y, fin, -1, 1);
+  ASSERT_GT(fin, 200);
+  EXPECT_EQ((fin - 200) % 18, 0);
+  EXPECT_NEAR(X[0], -1 - 0.01, 1e-12);
+  for (int i = 0; i <= fin; ++i) {
+    EXPECT_EQ(Y[i], std::fabs(X[i])) << i;
+    if (i > 0) EXPECT_LE(X[i - 1], X[i]) << i;
+  }
 }
 
 TEST_F(Modele, UnitsOfParameters) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "OutilsDocument.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Compilation.h"
 #include "formula/Evaluation.h"
@@ -65,14 +66,8 @@ public:
   ~DocumentFormules() { LibereElement(f.calcul); }
 
   Tgrandeur* Ajoute(const std::string& nom, TgenreGrandeur genre, TgenreCalcul genreC = g_experimentale) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, "", genre, "");
-    g->fonct->genreC = genreC;
-    const TcodeGrandeur code = AjouteGrandeur(g);
-    if (code == grandeurInconnue) return nullptr;
-    Tgrandeur* r = grandeur(code);
-    r->indexG = code;
-    return r;
+    const TcodeGrandeur code = AjouteEssai(nom, genre, genreC);
+    return code == grandeurInconnue ? nullptr : grandeur(code);
   }
 
   // Compiles with every document quantity allowed unless a set is given.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "OutilsDocument.h"
 #include "base/Reglages.h"
 #include "data/TableGrandeurs.h"
 #include "data/Element.h"
@@ -59,9 +60,7 @@ protected:
   void TearDown() override { LibereElement(y->fonct->calcul); }
 
   Tgrandeur* ajoute(const char* nom, const char* unite) {
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, unite, Variable, "");
-    return grandeur(AjouteGrandeur(g));
+    return grandeur(AjouteEssai(nom, Variable, g_experimentale, unite));
   }
   // An open model parameter.
   Tgrandeur* parametre(int k, const char* nom) {
@@ -82,19 +81,22 @@ protected:
 
 }  // namespace
 
+// Each tree built by hand and, when the text is one of the language, as the compiler builds it from the text.
 TEST_F(Inference, FormulaUnits) {
   struct Cas {
     const char* formule;
     std::function<Pelement()> arbre;
     const char* unite;  // nullptr: an invalid unit
+    bool texte = true;  // the formula compiles to that tree
   } const cas[] = {
       {"x+1", [&] { return Op(u'+', G(x), N(1)); }, nullptr},
       {"x+d", [&] { return Op(u'+', G(x), G(d)); }, "m"},
       {"x-xk", [&] { return Op(u'-', G(x), G(xk)); }, nullptr},
-      {"x<t", [&] { return Op(u'<', G(x), G(t)); }, nullptr},
-      {"x\u2264d", [&] { return Op(u'\u2264', G(x), G(d)); }, "m"},
+      {"x<t", [&] { return Op(u'<', G(x), G(t)); }, nullptr, false},
+      {"x\u2264d", [&] { return Op(u'\u2264', G(x), G(d)); }, "m", false},
       {"d/t", [&] { return Op(u'/', G(d), G(t)); }, "m/s"},
       {"d/t/t", [&] { return Op(u'/', Op(u'/', G(d), G(t)), G(t)); }, "m/s\u00B2"},
+      {"x/t^2", [&] { return Op(u'/', G(x), Op(u'^', G(t), N(2))); }, "m/s\u00B2"},
       {"x*x", [&] { return Op(u'*', G(x), G(x)); }, "m\u00B2"},
       {"2*xk", [&] { return Op(u'*', N(2), G(xk)); }, "km"},
       {"x^2", [&] { return Op(u'^', G(x), N(2)); }, "m\u00B2"},
@@ -102,17 +104,18 @@ TEST_F(Inference, FormulaUnits) {
       {"x^0", [&] { return Op(u'^', G(x), N(0)); }, ""},
       {"x^0.5", [&] { return Op(u'^', G(x), N(0.5)); }, nullptr},
       {"(x*x)^0.5", [&] { return Op(u'^', Op(u'*', G(x), G(x)), N(0.5)); }, "m"},
+      {"(x*x)^(1/2)", [&] { return Op(u'^', Op(u'*', G(x), G(x)), Op(u'/', N(1), N(2))); }, "m"},
       {"(x*x*x)^(1/3)", [&] { return Op(u'^', Op(u'*', Op(u'*', G(x), G(x)), G(x)), N(1.0 / 3)); }, "m"},
       {"x^(1/3)", [&] { return Op(u'^', G(x), N(1.0 / 3)); }, nullptr},
-      {"x^y", [&] { return Op(u'^', G(x), G(z)); }, nullptr},
+      {"x^z", [&] { return Op(u'^', G(x), G(z)); }, nullptr},
       {"x^1.7", [&] { return Op(u'^', G(x), N(1.7)); }, nullptr},
       {"x^10000000.5", [&] { return Op(u'^', G(x), N(10000000.5)); }, nullptr},
       {"z^10000000.5", [&] { return Op(u'^', G(z), N(10000000.5)); }, nullptr},
       {"x^1E12", [&] { return Op(u'^', G(x), N(1e12)); }, nullptr},
       {"z^1E300", [&] { return Op(u'^', G(z), N(1e300)); }, ""},
       {"z^-1E300", [&] { return Op(u'^', G(z), N(-1e300)); }, ""},
-      {"x^NaN", [&] { return Op(u'^', G(x), N(NAN)); }, nullptr},
-      {"x^INF", [&] { return Op(u'^', G(x), N(INFINITY)); }, nullptr},
+      {"x^NaN", [&] { return Op(u'^', G(x), N(NAN)); }, nullptr, false},
+      {"x^INF", [&] { return Op(u'^', G(x), N(INFINITY)); }, nullptr, false},
       {"SIN(x)", [&] { return F(sinus, G(x)); }, ""},
       {"SIN(x+1)", [&] { return F(sinus, Op(u'+', G(x), N(1))); }, nullptr},
       {"INT(x)", [&] { return F(entier, G(x)); }, "m"},
@@ -124,6 +127,7 @@ TEST_F(Inference, FormulaUnits) {
       {"SQR(x)", [&] { return F(Carre, G(x)); }, "m\u00B2"},
       {"SQRT(x*x)", [&] { return F(racine, Op(u'*', G(x), G(x))); }, "m"},
       {"SQRT(x)", [&] { return F(racine, G(x)); }, nullptr},
+      {"SQRT(x*x)+x", [&] { return Op(u'+', F(racine, Op(u'*', G(x), G(x))), G(x)); }, "m"},
       {"x+RAND(1)", [&] { return Op(u'+', G(x), F(aleatoire, N(1))); }, "m"},
       {"IF(x<0,-x,x)", [&] { return NouveauIfThenElse(Op(u'<', G(x), N(0)), F(oppose, G(x)), G(x)); }, "m"},
       {"IF(x<0,-x,1)", [&] { return NouveauIfThenElse(Op(u'<', G(x), N(0)), F(oppose, G(x)), N(1)); }, nullptr},
@@ -135,20 +139,26 @@ TEST_F(Inference, FormulaUnits) {
                                  PW(Op(u'<', G(x), N(1)), Op(u'*', N(2), G(x)), G(d)));
        },
        "m"},
+      {"PIECEWISE(x<0,-x,x<1,2*x,x)",
+       [&] {
+         return NouveauPieceWise(Op(u'<', G(x), N(0)), F(oppose, G(x)),
+                                 PW(Op(u'<', G(x), N(1)), Op(u'*', N(2), G(x)), G(x)));
+       },
+       "m"},
       {"PIECEWISE(x<0,x,x<1,t,d)",
        [&] { return NouveauPieceWise(Op(u'<', G(x), N(0)), G(x), PW(Op(u'<', G(x), N(1)), G(t), G(d))); }, nullptr},
       {"DIFF(x,t)", [&] { return Glb(TCodeFonctionGlb::Derivee, nullptr, t, x); }, "m/s"},
       {"PENTE(x,t)", [&] { return Glb(Pente, nullptr, t, x); }, "m/s"},
       {"DIFF2(x,t)", [&] { return Glb(DeriveeSeconde, nullptr, t, x); }, "m/s\u00B2"},
-      {"SURFACE(x,t)", [&] { return Glb(Surface, nullptr, t, x); }, "m.s"},
+      {"SURFACE(x,t)", [&] { return Glb(Surface, nullptr, t, x); }, "m.s", false},
       {"INTG(x,t)", [&] { return Glb(Integrale, G(x), t); }, "m.s"},
       {"MOY(x)", [&] { return Glb(Moyenne, nullptr, x); }, "m"},
       {"MAX(x*x)", [&] { return Glb(Maximum, Op(u'*', G(x), G(x))); }, "m\u00B2"},
-      {"equadiff1(x)", [&] { return Glb(EquaDiff1, G(x)); }, "m.s"},
-      {"equadiff2(x)", [&] { return Glb(EquaDiff2, G(x)); }, "m.s\u00B2"},
-      {"FREQ()", [&] { return Glb(Frequence, nullptr); }, "Hz"},
-      {"GAUSS(x)", [&] { return Glb(cGauss, G(x)); }, ""},
-      {"FILTRE()", [&] { return Glb(DefinitionFiltre, G(x)); }, ""},
+      {"equadiff1(x)", [&] { return Glb(EquaDiff1, G(x)); }, "m.s", false},
+      {"equadiff2(x)", [&] { return Glb(EquaDiff2, G(x)); }, "m.s\u00B2", false},
+      {"FREQ()", [&] { return Glb(Frequence, nullptr); }, "Hz", false},
+      {"GAUSS(x)", [&] { return Glb(cGauss, G(x)); }, "", false},
+      {"FILTRE()", [&] { return Glb(DefinitionFiltre, G(x)); }, "", false},
       {"u(x)", [&] { return NouvelleIncert(x); }, "m"},
       {"x[2]", [&] { return NouvelleGrandeurIndicee(x, N(2), nullptr, 0); }, "m"},
       {"x[i-1]/t", [&] { return Op(u'/', NouvelleGrandeurEuler(x, N(1)), G(t)); }, "m/s"},
@@ -157,18 +167,33 @@ TEST_F(Inference, FormulaUnits) {
       {"T", [&] { return G(T); }, "\u00B0C"},
       {"faux*x", [&] { return Op(u'*', G(faux), G(x)); }, nullptr},
   };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.formule);
+  auto verifie = [&](const Cas& c, Pelement arbre) {
     y->init("y", "", Variable, "");
-    infere(c.arbre());
+    infere(arbre);
     if (!c.unite) {
       EXPECT_FALSE(y->Correct);
-      continue;
+      return;
     }
     EXPECT_TRUE(y->Correct);
     EXPECT_EQ(y->nomUnite(), c.unite);
     EXPECT_FALSE(y->UniteDonnee);
     EXPECT_FALSE(y->Adaptable);
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.formule);
+    verifie(c, c.arbre());
+    if (!c.texte) continue;
+    SCOPED_TRACE("compiled");
+    Tfonction f;
+    f.expression = c.formule;
+    for (int k = 0; k < NbGrandeurs(); ++k) f.depend.set(k);
+    int pos = 0, lon = 0;
+    if (!compileF(f, pos, lon, false, ParamNormal, 0)) {
+      ADD_FAILURE() << ctx().MessageErreur;
+      continue;
+    }
+    verifie(c, f.calcul);
+    f.calcul = nullptr;  // y owns it now
   }
 }
 
@@ -408,51 +433,4 @@ TEST_F(Inference, PropagationErrors) {
   a = parametre(1, "a");
   EXPECT_NO_THROW(PropageUniteParam(grand.e, sans));
   EXPECT_EQ(exposants(*a), (Exp7{}));
-}
-
-// The same inference on trees the compiler builds from formula texts.
-TEST(InferenceCompilee, FormulaTexts) {
-  DocumentFormules doc;
-  grandeur(IndexNomGrandeur("x"))->SetNomUnite("m");
-  grandeur(IndexNomGrandeur("t"))->SetNomUnite("s");
-  Tgrandeur* r = doc.Ajoute("r", Variable, g_fonction);
-  struct Cas {
-    const char* formule;
-    const char* unite;  // nullptr: an invalid unit
-  } const cas[] = {
-      {"x+1", nullptr},
-      {"x/t", "m/s"},
-      {"x/t^2", "m/s\u00B2"},
-      {"x^2", "m\u00B2"},
-      {"x^-1", "m\u207B\u00B9"},
-      {"x^0.5", nullptr},
-      {"(x*x)^0.5", "m"},
-      {"(x*x)^(1/2)", "m"},
-      {"x^y", nullptr},
-      {"x^10000000.5", nullptr},
-      {"SIN(x)", ""},
-      {"INT(x)", "m"},
-      {"CEIL(x)", ""},
-      {"SQRT(x*x)+x", "m"},
-      {"IF(x<0,-x,x)", "m"},
-      {"IF(x<0,-x,1)", nullptr},
-      {"PIECEWISE(x<0,-x,x)", "m"},
-      {"PIECEWISE(x<0,-x,x<1,2*x,x)", "m"},
-      {"PIECEWISE(x<0,-x,1)", nullptr},
-      {"DIFF(x,t)", "m/s"},
-  };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.formule);
-    ASSERT_TRUE(doc.Compile(c.formule)) << doc.Message();
-    r->init("r", "", Variable, "");
-    LibereElement(r->fonct->calcul);
-    r->fonct->calcul = doc.f.calcul;
-    doc.f.calcul = nullptr;
-    SetUnite(*r);
-    EXPECT_EQ(r->Correct, c.unite != nullptr);
-    if (c.unite) {
-      EXPECT_EQ(r->nomUnite(), c.unite);
-    }
-  }
-  LibereElement(r->fonct->calcul);
 }

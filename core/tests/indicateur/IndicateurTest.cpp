@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "../fileio/DossierTemp.h"
+#include "base/Essais.h"
 #include "base/Reglages.h"
 #include "fileio/Ini.h"
 #include "indicateur/Indicateur.h"
@@ -33,28 +34,31 @@ TEST(Indicateur, CreationParDefaut) {
 }
 
 TEST(Indicateur, CouleurSelonLePh) {
+  const TColor base = RGB(200, 200, 40), acide = RGB(30, 60, 220);
   Tindicateur ind;  // pKa 7, dpka 1
-  ind.SetcouleurBase(RGB(200, 200, 40));
-  ind.SetcouleurAcide(RGB(30, 60, 220));
-  auto melange = [&](double t) {
-    int h = static_cast<int>(std::nearbyint(ind.Hb * (1 - t) + ind.Ha * t)) % 240;
-    int s = static_cast<int>(std::nearbyint(ind.Sb * (1 - t) + ind.Sa * t));
-    int l = static_cast<int>(std::nearbyint(ind.Lb * (1 - t) + ind.La * t));
-    return ColorHLSToRGB(h, l, s);
-  };
+  ind.SetcouleurBase(base);
+  ind.SetcouleurAcide(acide);
+  // outside the zone, and for a pH that is not a number, the colours themselves
   struct Cas {
     double ph;
     TColor attendu;
   };
-  const Cas cas[] = {{5.9, ind.couleurAcide()}, {7.0, melange(0.5)},         {8.0, melange(1.0 / 22)},
-                     {6.0, melange(21.0 / 22)}, {8.1, ind.couleurBase()},     {NAN, ind.couleurAcide()},
-                     {-1e300, ind.couleurAcide()}, {HUGE_VAL, ind.couleurBase()}};
+  const Cas cas[] = {{5.9, acide}, {8.1, base}, {NAN, acide}, {-1e300, acide}, {HUGE_VAL, base}};
   for (const auto& c : cas) EXPECT_EQ(ind.couleurph(c.ph), c.attendu) << c.ph;
-  // the half mix is half-way in hue, luminance and saturation
-  THls m = Hls(ind.couleurph(7.0));
-  EXPECT_NEAR(m.h, (ind.Ha + ind.Hb) / 2.0, 1.5);
-  EXPECT_NEAR(m.l, (ind.La + ind.Lb) / 2.0, 1.5);
-  EXPECT_NEAR(m.s, (ind.Sa + ind.Sb) / 2.0, 1.5);
+  // inside it, the mix made from colorsys's conversions, within the unit by which they round differently
+  struct Mix {
+    double ph;
+    int r, g, b;
+  };
+  const Mix mix[] = {
+#include "ref/indicateur.inc"
+  };
+  for (const auto& m : mix) {
+    const TColor c = ind.couleurph(m.ph);
+    EXPECT_NEAR(static_cast<int>(c & 0xFF), m.r, 1) << m.ph;
+    EXPECT_NEAR(static_cast<int>((c >> 8) & 0xFF), m.g, 1) << m.ph;
+    EXPECT_NEAR(static_cast<int>((c >> 16) & 0xFF), m.b, 1) << m.ph;
+  }
 }
 
 TEST(Indicateur, TeintesRapprocheesParLePlusCourt) {
@@ -108,7 +112,12 @@ TEST(Indicateur, ZoneSansLargeur) {
   Tindicateur ind("Z", 7, 0, RGB(255, 255, 0), RGB(0, 0, 255));
   EXPECT_EQ(ind.couleurph(6.99), ind.couleurAcide());
   EXPECT_EQ(ind.couleurph(7.01), ind.couleurBase());
-  ind.couleurph(7.0);  // a mix, no crash
+  // a zone of no width at pKa: the half mix of yellow (hue 40) and blue (hue 160): hue 100, full saturation
+  const TColor m = ind.couleurph(7.0);
+  EXPECT_FALSE(ind.incolore());
+  EXPECT_NEAR(Hls(m).h, 100, 1);
+  EXPECT_NEAR(Hls(m).l, 120, 1);
+  EXPECT_NEAR(Hls(m).s, 240, 1);
 }
 
 TEST(ListeIndicateurs, FichiersAbsentsDonnentLesNeufIndicateurs) {
@@ -180,14 +189,15 @@ TEST(ListeIndicateurs, SauveDansLeDossierUtilisateurQuandLeProgrammeEstFerme) {
   ASSERT_TRUE(relue.Sauve());
   relue.Charge(d / "p-absent", d / "u");
   EXPECT_EQ(relue.indicateurs[0]->pKa, 2.5);
-  if (geteuid() != 0) {
-    chmod((d / "p-absent").c_str(), 0500);
+  // a program folder that refuses the file: the user's file takes it, and wins when both are read again
+  {
+    TEcritureRefusee refus(d / "p-absent");
     relue.indicateurs[0]->pKa = 2.75;
     ASSERT_TRUE(relue.Sauve());
-    relue.Charge(d / "p-absent", d / "u");
-    EXPECT_EQ(relue.indicateurs[0]->pKa, 2.75);
-    chmod((d / "p-absent").c_str(), 0700);
   }
+  EXPECT_NE(TDossierTemp::Lit(d / "p-absent/indicateur.ini").find("pka=2.5"), std::string::npos);
+  relue.Charge(d / "p-absent", d / "u");
+  EXPECT_EQ(relue.indicateurs[0]->pKa, 2.75);
 }
 
 TEST(ListeIndicateurs, EchecDeSauvegardeSignale) {

@@ -19,11 +19,9 @@ double Appel(TCodeFonction code, double x) { return AdresseFonction[code](x); }
 
 class Noyaux : public ::testing::Test {
 protected:
-  void SetUp() override { resetReglages(); }
-  void TearDown() override {
+  void SetUp() override {
     resetReglages();
     resetServices();
-    TolerancePeigne = 1.0;
   }
 };
 
@@ -140,12 +138,13 @@ public:
 };
 
 TEST_F(Noyaux, Aleatoires) {
-  AleatoireFixe fixe;
-  services().aleatoire = &fixe;
-  EXPECT_EQ(Appel(aleatoire, 4), 1);
-  fixe.valeur = 0.9999;  // (2u - 1)² twice is above 1: no draw is ever accepted, yet the kernel returns
-  EXPECT_EQ(Appel(CodeBruit, 1), 0);
-  resetServices();
+  {
+    AleatoireFixe fixe;
+    TServicePose pose(services().aleatoire, &fixe);
+    EXPECT_EQ(Appel(aleatoire, 4), 1);
+    fixe.valeur = 0.9999;  // (2u - 1)² twice is above 1: no draw is ever accepted, yet the kernel returns
+    EXPECT_EQ(Appel(CodeBruit, 1), 0);
+  }
   services().aleatoire->Graine(7);
   double somme = 0, somme2 = 0;
   const int n = 20000;
@@ -240,7 +239,7 @@ TEST_F(Noyaux, FonctionsDeColonnes) {
   EXPECT_EQ(ModuloIntervalle(180, -180, 180), -180);
   EXPECT_TRUE(std::isnan(ModuloIntervalle(1, 0, 0)));
 
-  TolerancePeigne = 0.1;
+  reglages().TolerancePeigne = 0.1;
   EXPECT_EQ(SignalPeigne(2, 4.05), 1);
   EXPECT_EQ(SignalPeigne(2, 4.5), 0);
   EXPECT_EQ(SignalPeigne(2, -5.95), 1);

@@ -18,14 +18,7 @@ TEST(TablesStat, Student) {
   EXPECT_NEAR(StudentT99(21), 2.83608, 1e-5);
   EXPECT_NEAR(StudentT95(INT_MAX), 1.96, 1e-8);
   EXPECT_NEAR(StudentT99(INT_MAX), 2.576, 1e-8);
-  // the formula beyond the table against scipy's t.ppf(0.975, n) and t.ppf(0.995, n)
-  struct Ref { int n; double t95, t99; };
-  const Ref refs[] = {{21, 2.079613844727662, 2.831359558017186}, {30, 2.0422724563012373, 2.7499956535670305},
-                      {60, 2.0002978220142578, 2.660283029784634}, {1000, 1.9623390808264074, 2.5807596372676}};
-  for (const auto& r : refs) {
-    EXPECT_NEAR(StudentT95(r.n), r.t95, 2e-3) << r.n;
-    EXPECT_NEAR(StudentT99(r.n), r.t99, 2e-3 * 3) << r.n;
-  }
+  // the formula beyond the table against scipy: StatistiqueReferenceTest
 }
 
 struct RefSequences {
@@ -38,9 +31,7 @@ const RefSequences refs[] = {
 
 TEST(TablesStat, SequencesContreEnumerationEtLoiNormale) {
   for (const auto& c : refs) {
-    const bool normale = (c.n1 > 10 && c.n2 > 10) || c.n1 + c.n2 > 20;
-    const double tol = normale ? 1e-5 : 1e-12;
-    EXPECT_NEAR(ProbaSequences(c.r, c.n1, c.n2), c.p, tol * c.p + 1e-300) << c.r << " " << c.n1 << " " << c.n2;
+    EXPECT_NEAR(ProbaSequences(c.r, c.n1, c.n2), c.p, 1e-12 * c.p + 1e-300) << c.r << " " << c.n1 << " " << c.n2;
   }
 }
 

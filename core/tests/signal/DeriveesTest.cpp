@@ -59,7 +59,9 @@ TEST_F(Derivees, FenetreEtDegreReduits) {
   // two points: nothing to fit
   DeriveeVecteur({0, 1}, {0, 1}, 2, 7, 2, d);
   EXPECT_TRUE(std::isnan(d[0]) && std::isnan(d[1]));
-  DeriveeVecteur({}, {}, 0, 5, 2, d);  // empty column
+  d = {7, 8};
+  DeriveeVecteur({}, {}, 0, 5, 2, d);  // empty column: nothing written
+  EXPECT_EQ(d, (TVecteur{7, 8}));
   // any window asked for shrinks to the column at once
   DeriveeVecteur(x, y, 4, 2147483647, 2, d);
   EXPECT_NEAR(d[1], 4, 1e-12);
@@ -165,6 +167,13 @@ TEST_F(Derivees, IncertitudeDerivee) {
   }
   EXPECT_EQ(u[0], u[1]);
   EXPECT_EQ(u[4], u[3]);
+  // abscissa uncertainties too: Δx = 2, Δy = 3, uy² sums to 4, ux² to 1: √(4·2² + 1·3²)/2² = 5/4, then /√m
+  IncertitudeDerivee({0, 1, 2}, {1, 7, 4}, {1, 0.5, 0}, 3, u, {2, 9, 0}, 1);
+  EXPECT_DOUBLE_EQ(u[1], 1.25);
+  EXPECT_DOUBLE_EQ(u[0], 1.25);
+  EXPECT_DOUBLE_EQ(u[2], 1.25);
+  IncertitudeDerivee({0, 1, 2}, {1, 7, 4}, {1, 0.5, 0}, 3, u, {2, 9, 0}, 4);
+  EXPECT_DOUBLE_EQ(u[1], 0.625);
   // equal neighbouring abscissas: no finite slope uncertainty
   IncertitudeDerivee({0, 1, 0}, {1, 2, 3}, {0, 0, 0}, 3, u, {1, 1, 1}, 1);
   EXPECT_TRUE(std::isnan(u[1]));

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 #include <numeric>
+#include <thread>
 
 #include "base/Reglages.h"
 #include "signal/Fft.h"
@@ -20,7 +21,6 @@ protected:
   void SetUp() override {
     resetReglages();
     resetEtatFFT();
-    resetEtatSonagramme();
   }
   // the spectrum of y(t) over the whole column
   bool Spectre(const TVecteur& y, const TVecteur& t, TcalculFFT calcul = c_spectre, int NmesMax = 1 << 20) {
@@ -209,6 +209,33 @@ TEST_F(Fft, PhaseEtFondamental) {
   EXPECT_EQ(MaxHorsContinu(1024, A), 1.0);
 }
 
+// Two threads making spectra of different sizes at once, each with its own tables, find what one thread finds.
+TEST_F(Fft, SpectresSurDeuxFils) {
+  auto spectre = [](int n) {
+    TVecteur y(n), t(n), ampl, im, re, fenetre, abscisse, freq;
+    for (int i = 0; i < n; ++i) {
+      t[i] = i / 1000.0;
+      y[i] = std::sin(2 * Pi * 50 * t[i]) + 0.25 * std::cos(2 * Pi * 120 * t[i]);
+    }
+    double T;
+    int N;
+    EXPECT_TRUE(CalculSpectre(0, n - 1, 1 << 20, c_spectre, ampl, im, re, fenetre, abscisse, freq, y, t, T, N));
+    return ampl;
+  };
+  const TVecteur a = spectre(1024), b = spectre(4096);
+  bool memesA = true, memesB = true;
+  std::thread filA([&] {
+    for (int k = 0; k < 40; ++k) memesA = memesA && spectre(1024) == a;
+  });
+  std::thread filB([&] {
+    for (int k = 0; k < 40; ++k) memesB = memesB && spectre(4096) == b;
+  });
+  filA.join();
+  filB.join();
+  EXPECT_TRUE(memesA);
+  EXPECT_TRUE(memesB);
+}
+
 TEST_F(Fft, TaillesDuSonagramme) {
   struct Cas {
     double fe, pas, freqMax;
@@ -216,14 +243,14 @@ TEST_F(Fft, TaillesDuSonagramme) {
     double freqMaxApres;
   };
   // the 200 Hz board signal meets the floor of 32 samples per line: the frequency step stays fe/(1024·D)
+  TEtatSonagramme s;
   for (Cas c : {Cas{44100, 0.03, 22050, 1323, 2, 661, 22050}, Cas{8000, 0.03, 5000, 240, 1, 240, 4000},
                 Cas{200, 0.025, 5000, 32, 1, 32, 100}}) {
     reglages().PasSonagramme = c.pas;
     reglages().FreqMaxSonagramme = c.freqMax;
     TVecteur y(20000);
     for (size_t i = 0; i < y.size(); ++i) y[i] = std::sin(0.05 * i);
-    CalculSonagramme(static_cast<int>(y.size()), y, c.fe);
-    const TEtatSonagramme& s = etatSonagramme();
+    CalculSonagramme(static_cast<int>(y.size()), y, c.fe, s);
     EXPECT_EQ(s.PasEchantillonsSon, c.pasEchantillons) << c.fe;
     EXPECT_EQ(s.Decimation, c.D);
     EXPECT_EQ(s.LongueurSegment, c.L);
@@ -233,10 +260,10 @@ TEST_F(Fft, TaillesDuSonagramme) {
     EXPECT_EQ(etatFFT().TailleFFTPrete, 0);
   }
   // bad rates and too short a signal leave the last sonagram
-  const int lignes = etatSonagramme().NbreLignesSon;
-  for (double fe : {0.0, -5.0, nan, 1e300}) CalculSonagramme(100, TVecteur(100, 1.0), fe);
-  CalculSonagramme(1, TVecteur(1, 1.0), 8000);
-  EXPECT_EQ(etatSonagramme().NbreLignesSon, lignes);
+  const int lignes = s.NbreLignesSon;
+  for (double fe : {0.0, -5.0, nan, 1e300}) CalculSonagramme(100, TVecteur(100, 1.0), fe, s);
+  CalculSonagramme(1, TVecteur(1, 1.0), 8000, s);
+  EXPECT_EQ(s.NbreLignesSon, lignes);
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ TEST(Lissage, ExponentielRepartApresUneValeurManquante) {
   const double y2 = (1 - c) * 4 + c * 2;
   EXPECT_NEAR(y[2], y2, 1e-15);
   EXPECT_TRUE(std::isnan(y[3]));
-  EXPECT_NEAR(y[4], (1 - c) * 4 + c * y2, 1e-15);
-  EXPECT_FALSE(std::isnan(y[5]));
+  const double y4 = (1 - c) * 4 + c * y2;
+  EXPECT_NEAR(y[4], y4, 1e-15);
+  EXPECT_NEAR(y[5], (1 - c) * 6 + c * y4, 1e-15);
 }
 
 TEST(Lissage, MoyenneCentree) {

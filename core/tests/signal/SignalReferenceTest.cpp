@@ -27,7 +27,6 @@ protected:
   void SetUp() override {
     resetReglages();
     resetEtatFFT();
-    resetEtatSonagramme();
   }
 };
 
@@ -180,8 +179,8 @@ TEST_F(SignalReference, SonagrammeCommeSpectrogram) {
     y[i] = std::sin(2 * std::numbers::pi * (200 * t + 400 * t * t)) + 0.3 * std::sin(2 * std::numbers::pi * 1500 * t);
   }
   reglages().PasSonagramme = 0.128;
-  CalculSonagramme(8000, y, fe);
-  const TEtatSonagramme& s = etatSonagramme();
+  TEtatSonagramme s;
+  CalculSonagramme(8000, y, fe, s);
   ASSERT_EQ(s.PasEchantillonsSon, 1024);
   ASSERT_EQ(s.Decimation, 2);
   ASSERT_EQ(s.LongueurSegment, 512);
@@ -200,15 +199,9 @@ TEST_F(SignalReference, PicsCommeFindPeaks) {
   reglages().SeuilHarmonique = 0.05;
   TlistePic liste;
   liste.CherchePicEnv(A, F, n, 1e-9);  // spacing too small to merge any peak
-  const int f = ChercheFondamental(n, A);
-  const double seuil = A[f] * 0.05;
-  const int b = std::max(f / 8, 1);
+  // scipy's local maxima past line 2 (the fundamental 20 div 8) and above 5 % of the fundamental, in line order
   std::vector<double> attendus;
-  for (int i : PicsIndex)
-    if (i > b && A[i] > seuil) attendus.push_back(F[i]);
-  std::sort(attendus.begin(), attendus.end());
-  if (attendus.size() > 128) attendus.resize(128);  // never reached here
-  ASSERT_GE(attendus.size(), 5u);
+  for (int i : PicsIndex) attendus.push_back(F[i]);
   liste.TriFrequence();
   EXPECT_EQ(liste.picsF, attendus);
 }

@@ -11,6 +11,7 @@
 #include "stats/Statistique.h"
 
 namespace {
+#include "ref/stats_ref.inc"
 
 class Statistique : public ::testing::Test {
 protected:
@@ -213,7 +214,8 @@ TEST_F(Statistique, Residus) {
   }
   r.Calcul();
   EXPECT_TRUE(r.StatOK);
-  EXPECT_TRUE(std::isfinite(r.ResidusStudent[n - 1]));
+  for (size_t k = 0; k < std::size(GrandsResidusIndex); ++k)
+    EXPECT_NEAR(r.ResidusStudent[GrandsResidusIndex[k]], GrandsResidusStudent[k], 1e-12) << GrandsResidusIndex[k];
   EXPECT_NEAR(r.t95, 1.96, 1e-3);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "base/Services.h"
 #include "text/Dossiers.h"
@@ -45,8 +46,10 @@ protected:
   std::string racine;
   std::string home;
   TEnvironnementMemoire env;
+  std::optional<TServicePose<IEnvironnement>> pose;
 
   void SetUp() override {
+    resetDossiers();
     char modele[] = "/tmp/vexdossiersXXXXXX";
     ASSERT_NE(mkdtemp(modele), nullptr);
     racine = modele;
@@ -55,11 +58,9 @@ protected:
     env.valeurs["HOME"] = home;
     env.valeurs["TMPDIR"] = racine + "/tmp";
     fs::create_directories(racine + "/tmp");
-    services().environnement = &env;
+    pose.emplace(services().environnement, &env);
   }
   void TearDown() override {
-    resetServices();
-    resetDossiers();
     std::error_code ec;
     fs::remove_all(racine, ec);
   }

@@ -250,7 +250,6 @@ TEST(FloatToStrPoint, RoundTripsEveryDouble) {
                      -std::numeric_limits<double>::min(), 0.1, 1.0 / 3})
       EXPECT_EQ(StrToFloatPoint(FloatToStrPoint(x)), x) << FloatToStrPoint(x);
   }
-  resetReglages();
 }
 
 INSTANTIATE_TEST_SUITE_P(Separateurs, FormatSeparateur, ::testing::Values('.', ','), nomSeparateur);

@@ -12,7 +12,6 @@ protected:
     resetReglages();
     reglages().SeparateurDecimal = GetParam();
   }
-  void TearDown() override { resetReglages(); }
   // Expected display texts are written with '.'; this puts the user's separator in.
   std::string sep(std::string t) const {
     for (char& c : t)

@@ -21,7 +21,6 @@ TEST(ToucheReel, SeparateurDesReglages) {
     FiltreToucheReel(t);
     EXPECT_EQ(t, c.attendu) << static_cast<uint32_t>(c.touche) << " avec " << c.separateur;
   }
-  resetReglages();
 }
 
 TEST(ToucheEntier, Filtre) {

@@ -40,7 +40,6 @@ protected:
     resetReglages();
     reglages().SeparateurDecimal = '.';
   }
-  void TearDown() override { resetReglages(); }
 };
 
 }  // namespace
@@ -294,32 +293,49 @@ TEST_F(AffichageUnite, ValueAndUnit) {
   EXPECT_EQ(m.nomIncertitude(), "u(x)");
 }
 
+// The one formatter of a value with its uncertainty, in its three forms (the quantities' own, after a fit as the
+// fitted parameters use it, and the value alone).
 TEST_F(AffichageUnite, ValueWithUncertainty) {
+  constexpr TincertitudeAffichee A = incertAjustee, V = incertAbsente;
   struct Cas {
     const char* unite;
     double v, u;
     const char* attendu;
+    TincertitudeAffichee incertitude = incertSiDefinie;
+    bool pointAvantDix = false;
   } const cas[] = {
       {"m", 1234.6, 12, "x=(1.235 \u00B10.012)km"},
       {"m", -1234.6, 12, "x=(-1.235 \u00B10.012)km"},
       {"m", 0.012346, 0.00021, "x=(12.35 \u00B10.21)mm"},
+      {"m", 0.012345, 0.00021, "x=(12.35 \u00B10.21)mm", A},
+      {"m", -0.012345, 0.00021, "x=(-12.35 \u00B10.21)mm", A},
       {"m", 1.5, 0.5, "x=(1.5 \u00B10.5)m"},
       {"m", 1.23456789, 1e-9, "x=(1.234568 \u00B10.000000)m"},
       {"m", 1.5, 30, "x=(2 \u00B130)m"},
       {"m", 1e300, 1e299, "x=(1.00 \u00B10.10)10\u00B3\u2070\u2070 m"},
       {"m", 4.9e-324, 4.9e-324, "x=(5 \u00B15)10\u207B\u00B3\u00B2\u2074 m"},
+      // without both powers of ten: six decimals, " ??" unless a fitted uncertainty is a number
       {"m", 0, 1, "x=(0.000000 ?" "?)m"},
+      {"m", 0, 1, "x=(0.000000 \u00B11.000000)m", A},
       {"m", 1.5, 0, "x=(1.500000 ?" "?)m"},
+      {"m", 1.5, 0, "x=(1.500000 \u00B10.000000)m", A},
       {"m", 1.5, -1, "x=(1.500000 ?" "?)m"},
       {"m", 1.5, NaN, "x=(1.500000 ?" "?)m"},
+      {"m", 2.5, NaN, "x=(2.500000 ?" "?)m", A},
       {"m", NaN, 1, "x=( ?" "?)m"},
       {"m", Inf, 1, "x=( ?" "?)m"},
+      // the value alone, before a fit
+      {"m", 0.012345, 0.00021, "x=(0.012345)m", V},
+      // an incorrect unit: the power and " S.I.", "·" before it when asked
       {"xyz", 1234.6, 12, "x=(1.235 \u00B10.012)10\u00B3 S.I."},
+      {"xyz", 1234.6, 12, "x=(1.235 \u00B10.012)\u00B710\u00B3 S.I.", A, true},
       {"xyz", 1.2, 0.1, "x=(1.20 \u00B10.10) S.I."},
+      {"xyz", 1.2, 0.1, "x=(1.20 \u00B10.10) S.I.", A, true},
   };
   for (const Cas& c : cas) {
     Tunite u = donnee(c.unite, "x");
-    EXPECT_EQ(u.formatNomPrecisionUnite(c.v, c.u), c.attendu) << c.v << " " << c.u;
+    EXPECT_EQ(u.formatNomPrecisionUnite(c.v, c.u, c.incertitude, c.pointAvantDix), c.attendu)
+        << c.v << " " << c.u << " " << c.incertitude;
   }
 }
 

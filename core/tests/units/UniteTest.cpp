@@ -26,7 +26,6 @@ Tunite invalide() {
 class Unite : public ::testing::Test {
 protected:
   void SetUp() override { resetReglages(); }
-  void TearDown() override { resetReglages(); }
 };
 
 }  // namespace

@@ -13,8 +13,11 @@ from astropy.io import fits
 
 folder = pathlib.Path(sys.argv[1])
 expected = np.frombuffer(bytes(range(80)), dtype='>i2').reshape((4, 10))
+files = sorted(folder.glob('*.fits'))
+if not any(p.name == 'made.fits' for p in files):
+    sys.exit('no made.fits in %s: the tests wrote nothing' % folder)
 bad = 0
-for path in sorted(folder.glob('*.fits')):
+for path in files:
     out = subprocess.run(['fitsverify', '-q', '-e', str(path)], capture_output=True, text=True)
     ok = 'OK' in out.stdout
     with fits.open(path, do_not_scale_image_data=True) as h:

@@ -1,18 +1,19 @@
 #!/bin/bash
 # Makes the WAV fixtures of the tests with sox (Debian package "sox") and, as reference, the samples that sox
 # itself decodes from each file (raw 32-bit floats): wav_ref.inc. Run from anywhere; needs /usr/bin/python3.
+# -D: no dither (sox adds random noise when it lowers the bit depth), so that each run makes the same files.
 set -euo pipefail
 ici=$(cd "$(dirname "$0")" && pwd)
 w="$ici/../wav"
 mkdir -p "$w"
 cd "$w"
-sox -r 8000 -n -c 1 -b 8 -e unsigned-integer -t wavpcm u8_mono.wav synth 100s sine 440 vol 0.9
-sox -r 44100 -n -c 2 -b 16 -e signed-integer -t wavpcm s16_stereo_1000.wav synth 1000s sine 440 sine 660 vol 0.8
-sox -r 48000 -n -c 1 -b 24 -e signed-integer -t wavpcm s24_mono.wav synth 200s sine 1000 vol 0.7
-sox -r 22050 -n -c 2 -b 32 -e floating-point -t wavpcm f32_stereo.wav synth 150s sine 300 sine 500 vol 0.6
-sox -r 16000 -n -c 1 -b 32 -e signed-integer -t wavpcm s32_mono.wav synth 120s sine 700 vol 0.5
+sox -D -r 8000 -n -c 1 -b 8 -e unsigned-integer -t wavpcm u8_mono.wav synth 100s sine 440 vol 0.9
+sox -D -r 44100 -n -c 2 -b 16 -e signed-integer -t wavpcm s16_stereo_1000.wav synth 1000s sine 440 sine 660 vol 0.8
+sox -D -r 48000 -n -c 1 -b 24 -e signed-integer -t wavpcm s24_mono.wav synth 200s sine 1000 vol 0.7
+sox -D -r 22050 -n -c 2 -b 32 -e floating-point -t wavpcm f32_stereo.wav synth 150s sine 300 sine 500 vol 0.6
+sox -D -r 16000 -n -c 1 -b 32 -e signed-integer -t wavpcm s32_mono.wav synth 120s sine 700 vol 0.5
 # sox's default header for 24 bits is WAVE_FORMAT_EXTENSIBLE (format record of 40 bytes)
-sox -r 48000 -n -c 1 -b 24 ext24.wav synth 50s sine 1000
+sox -D -r 48000 -n -c 1 -b 24 ext24.wav synth 50s sine 1000
 # a LIST/INFO chunk between "fmt " and "data", as ffmpeg writes; its text holds the word "data"
 /usr/bin/python3 - <<'PY'
 import struct

@@ -125,6 +125,15 @@ aa = np.abs(np.convolve(rng.standard_normal(300), np.ones(3) / 3, mode="same")) 
 aa[20] = 5.0
 pics, prop = signal.find_peaks(aa, height=0)
 arr("PicsA", aa)
-arr("PicsIndex", pics, "int")
+# The line made five times the others is the fundamental: no sub-harmonic sum reaches half of it.
+f, M = 20, aa[20]
+assert aa[4:76].argmax() + 4 == f
+for d in (2, 3, 4):
+    assert sum(aa[k * f // d] for k in ((1, 3, 5), (1, 2, 4), (1, 2, 3))[d - 2]) <= M / 2
+# the peaks kept: past line max(f div 8, 1), above 5 % of the fundamental, below the last line
+b = max(f // 8, 1)
+attendus = [int(i) for i in pics if b < i < len(aa) - 1 and aa[i] > 0.05 * M]
+assert 5 <= len(attendus) <= 128
+arr("PicsIndex", attendus, "int")
 
 open(__file__.replace("gen_signal.py", "signal_ref.inc"), "w").write("\n".join(out) + "\n")

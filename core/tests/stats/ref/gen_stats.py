@@ -75,4 +75,29 @@ for i in range(n):
 arr("FitResidus", e)
 arr("FitStudent", rs)
 
+# half-widths of the bands around the least-squares line, without the Student factor: s·√h (confidence) and
+# s·√(1 + h) (prediction), s the residual standard error, h = 1/n + (x - x̄)²/Sxx
+xb = np.array([1, 2, 3, 4, 5, 6], dtype=float)
+yb = np.array([2.1, 3.9, 6.2, 7.8, 10.1, 12.0])
+lb = stats.linregress(xb, yb)
+sb = np.sqrt(np.sum((yb - (lb.intercept + lb.slope * xb)) ** 2) / (len(xb) - 2))
+hb = 1 / len(xb) + (xb - xb.mean()) ** 2 / np.sum((xb - xb.mean()) ** 2)
+arr("BandeX", xb)
+arr("BandeY", yb)
+val("BandePente", lb.slope)
+val("BandeY0", lb.intercept)
+arr("BandeConfiance", sb * np.sqrt(hb))
+arr("BandePrediction", sb * np.sqrt(1 + hb))
+
+# studentized residuals of 5000 residuals sin(0.7 i) at abscissas i, p = 2: r = e/√(s²(1 - h)), s² = Σe²/(N - 2),
+# then r·√((N - p - 1)/(N - 2 - r²))
+N5 = 5000
+x5 = np.arange(N5, dtype=float)
+e5 = np.sin(x5 * 0.7)
+h5 = 1 / N5 + (x5 - x5.mean()) ** 2 / np.sum((x5 - x5.mean()) ** 2)
+r5 = e5 / np.sqrt(np.sum(e5 ** 2) / (N5 - 2) * (1 - h5))
+t5 = r5 * np.sqrt((N5 - 2 - 1) / (N5 - 2 - r5 ** 2))
+out.append("const int GrandsResidusIndex[] = {0, 2500, 4999};")
+arr("GrandsResidusStudent", [t5[0], t5[2500], t5[4999]])
+
 open(__file__.replace("gen_stats.py", "stats_ref.inc"), "w").write("\n".join(out) + "\n")
