@@ -7,6 +7,7 @@
 
 #include "FenetreGraphe.h"
 #include "documents/FichierKv3.h"
+#include "documents/qt/FichierKvx.h"
 #include "fileio/FichierTexte.h"
 #include "indicateur/Indicateur.h"
 
@@ -139,6 +140,29 @@ TEST_F(SectionFenetre, KvxLuParXmllintEtPython) {
   EXPECT_TRUE(f->ModeleCalc[1]);
   EXPECT_FALSE(f->ModeleCalc[2]);
   EXPECT_TRUE(G(2).coordonnee[1].nomY.empty());  // the kvx element holds graph 1 only
+}
+
+TEST_F(SectionFenetre, KvxEcritPuisRelu) {
+  Document();
+  Ouvre();
+  Reglages();
+  const std::string nom = Fichier("doc.kvx");
+  ASSERT_TRUE(EcritFichierKvx(nom, 46000));
+  EXPECT_EQ(Execute("xmllint", {"--noout", QString::fromStdString(nom)}).code, 0);
+  f->WMVexMaj(majRaz, 0);
+  RazDonnees();
+  ASSERT_TRUE(LitFichierKvx(nom)) << ctx().MessageLecture;
+  Courante(1);
+  f->messagesPostes.clear();
+  f->WMVexMaj(majGrandeur, 0);
+  f->WMVexMaj(majFichier, 0);
+  EXPECT_TRUE(f->configCharge);
+  EXPECT_EQ(G().coordonnee[1].nomY, "x");
+  EXPECT_EQ(G().coordonnee[1].couleur, RGB(0, 0, 255));
+  EXPECT_EQ(G().coordonnee[2].nomY, "λ");
+  EXPECT_TRUE(G().OptionGraphe.contient(OgQuadrillage));
+  // page 1 was computed: its fit is posted
+  EXPECT_EQ(f->messagesPostes, (std::vector<std::pair<int, int>>{{WM_VexCalculGraphe, 3}}));
 }
 
 TEST_F(SectionFenetre, SectionsAnciennesEtEndommageesDansLaFenetre) {
