@@ -7,8 +7,11 @@
 #include "model/Canvas.h"
 #include "model/TypesGraphe.h"
 
+#include <memory>
+
 class TgrapheVex;
 class Tgrandeur;
+struct TaffinageMemorise;
 
 enum Tidentification { identNone, identAnimation, identCoord, identDroite, identRaie };
 enum TmotifTexte { mtNone, mtCroix, mtFleche, mtVert, mtHoriz, mtLigneRappel, mtDoubleFleche };
@@ -123,6 +126,8 @@ public:
   int indexModele = 0;
   std::string commentaire;
   int index1 = 0, index2 = 0;
+  // The last refinement of an automatic equivalence with what it read, reused while none of that changes.
+  std::unique_ptr<TaffinageMemorise> affinageMemorise;
 
 private:
   // Tangent points back from their pixels, the point as their weighted middle.
