@@ -18,3 +18,12 @@ bool VersPng(TgrapheVex& g, const std::string& NomFichier);
 // By the extension: BMP, PNG, JPG; EMF and WMF (or none, which becomes .WMF) are the metafile.
 bool VersFichier(TgrapheVex& g, const std::string& NomFichier);
 bool VersPressePapier(TgrapheVex& g, TgrapheClipBoard grapheCB);
+
+// Appends the graph as a pgfplots picture to the LaTeX lines of the document (ctx().LignesLatex) and writes each
+// curve into a data file named after NomFichier (its name reduced to ASCII, its folder kept) + suffixe + the
+// curve's index + ".txt". Nothing for a graph never drawn; false (with the user told) when a file cannot be written.
+bool VersLatex(TgrapheVex& g, const std::string& NomFichier, char suffixe);
+// Writes the first curve of the current page over the page's Fourier range as a 16-bit mono WAV in the private
+// temporary folder (sonGraphe() names it and its rate) and attaches it to a page that shows no picture or video.
+// False, with a French box, when the range holds fewer than 2 rows, the data rate is too low or nothing can be written.
+bool GenereSon(TgrapheVex& g);

@@ -39,6 +39,8 @@ public:
   void SetPourCent(int i);
   // Physical values of the points from their pixels (fractions of the output for a title).
   void PointsDepuisPixels(bool point1, bool point2);
+  // Its LaTeX lines: none (annotations do not go into the LaTeX picture).
+  void DrawLatex(std::vector<std::string>& latexStr) const;
 
   TgrapheVex* Fgraphe = nullptr;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -115,6 +117,8 @@ public:
   bool Modif(int x, int y, TselectEquivalence selectEq);
   // Draws the working tangent on the graph's canvas (the overlay calls it).
   void TraceFugitif();
+  // Replaces latexStr by its LaTeX lines: recall lines with their values, parallels or tangent.
+  void DrawLatex(std::vector<std::string>& latexStr) const;
 
   double pente = 0;
   double ve = 0, phe = 0;

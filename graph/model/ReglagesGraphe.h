@@ -68,6 +68,13 @@ struct TetatDessin {
   bool logImpossible = false;
 };
 
+// The last sound made from a curve, for the Fourier window's player.
+struct TsonGraphe {
+  std::string NomFichierSon;
+  int FrequenceWav = 0;
+};
+
 TreglagesGraphe& reglagesGraphe();
+TsonGraphe& sonGraphe();
 TetatDessin& etatDessin();
 void resetReglagesGraphe();
