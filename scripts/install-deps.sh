@@ -22,6 +22,10 @@ PACKAGES=(
   poppler-utils
   # graph tests: the fixed font
   fonts-dejavu-core
+  # graph exports: the metafile's records checked by libuemf, the vector copy's SVG, sounds read back by sox, the
+  # LaTeX pictures compiled by pdflatex with pgfplots
+  libuemf-dev qt6-svg-dev sox
+  texlive-latex-base texlive-latex-recommended texlive-pictures texlive-lang-french cm-super-minimal
 )
 
 missing=()
