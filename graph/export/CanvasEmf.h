@@ -36,8 +36,7 @@ public:
   void SetClip(const Trect* r) override;
   int PixelsParPouceX() const override { return 2540; }  // 0.01 mm per unit
   int PixelsParPouceY() const override { return 2540; }
-  // A picture of w x h pixels (0x00BBGGRR, rows from the top) stretched over the rectangle.
-  void Image(const Trect& r, int w, int h, const std::vector<uint32_t>& pixels);
+  void Image(const Trect& r, int w, int h, const std::vector<uint32_t>& pixels) override;
 
   // Ends the metafile (EOF record, header completed) and gives its bytes.
   std::vector<char> Termine();

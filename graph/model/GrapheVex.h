@@ -13,6 +13,7 @@
 #include "model/ListesGraphe.h"
 #include "model/Monde.h"
 #include "model/TypesGraphe.h"
+#include "signal/Sonagramme.h"
 #include "units/Unite.h"
 
 class Tgrandeur;
@@ -141,6 +142,13 @@ public:
   // Runs what the paint queued: boxes of refused graduations.
   void ApresDessin();
 
+  // The sonagram of the first curve under time t and frequency f: its column, its bin and the frequency of the
+  // strongest bin within 3 of it; false outside the sonagram (CouleurLambda.cpp).
+  bool getIndexSonagramme(double t, double f, int& it, int& iF, double& freq) const;
+  // The sonagram the Fourier window shows (not owned) and its highest frequency.
+  const TEtatSonagramme* sonagramme = nullptr;
+  double FreqMaxSon = 0;
+
   // --- conversions (Transformations.cpp) ---
   void MondeXY(int xi, int yi, TindiceMonde m, double& xr, double& yr) const;
   void MondeRT(int xi, int yi, TindiceMonde m, double& xr, double& yr) const;
@@ -242,6 +250,19 @@ public:
   void DrawAxis(bool initialisation);
   void TraceTitreAxe(Tgrandeur* g, TindiceMonde m, int indexCourbe);
   void TraceCourbe(int index);
+  // Special traces (TracesSpeciales.cpp). Bit lanes: false when a value is not a byte (drawn as usual then).
+  bool TraceBits(const TCourbe& c);
+  void TraceIntensite(const TCourbe& c);
+  void TraceIntensiteImprimante(const TCourbe& c);
+  void TraceIndicateur(const TCourbe& c);
+  void TraceBandeSpectre();
+  void TraceSonagramme(const TCourbe& c);
+  void TraceStat(const TCourbe& c, TColor k);
+  void TraceCouples(const TCourbe& c);
+  void TraceResidus(const TCourbe& c, TColor k);
+  void TraceTextes(const TCourbe& c, TColor k);
+  // Velocity (genre 1) or acceleration (2) vectors; false when they could not be drawn.
+  bool TraceVecteurs(TCourbe& c, TColor k, int genre);
   void TraceMotif(int xi, int yi, int motif);
   void Draw();
   void TraceFilDeFer();
@@ -405,6 +426,8 @@ TColor CouleurPage(int n);
 const char* NomCouleurLatex(TColor c);
 // False-colour ramp: 0 blue, 0.25 cyan, 0.5 green, 0.75 yellow, 1 red; NaN counts as 0.
 TColor CouleurDegrade(double v);
+// The colour of a wavelength in nm (a value below 1 in micrometres); black outside 380..800 nm and for NaN.
+TColor LambdaVersCouleur(double lambda);
 // The weighted middle of two values by the stoichiometric coefficients of the titration (NaN when they add up to 0).
 double MilieuPondere(double premier, double second);
 // Where the line through (x0, y0) of slope pente cuts the data segment [k, k+1] of (X, Y): true when the cut lies
