@@ -103,7 +103,7 @@ void TgrapheVex::TraceIntensite(const TCourbe& c) {
   Voisins v(colonnes, LimiteCourbe.Width());
   for (int i = debut; i <= fin; ++i) {
     int px;
-    if (!monde[0].PixelLibre(w.Graduation == gLin ? X[i] : monde[0].VersMonde(X[i]), px)) continue;
+    if (!monde[0].PixelLibre(monde[0].VersMonde(X[i]), px)) continue;
     // columns x with px ≤ x: the first is ceil((px − x0) / s)
     const double q = static_cast<double>(px - x0) / s;
     const double premiere = std::ceil(q), derniere = std::floor(q);
