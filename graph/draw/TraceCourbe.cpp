@@ -12,10 +12,8 @@
 #include "signal/Derivees.h"
 #include "signal/Splines.h"
 
-namespace {
-
 // Vertices sent to the canvas: runs in one pixel column reduced to at most four vertices.
-void Reduit(std::vector<Tpixel>& p) {
+void ReduitColonnes(std::vector<Tpixel>& p) {
   if (p.size() < 3) return;
   std::vector<Tpixel> r;
   r.reserve(p.size());
@@ -40,6 +38,8 @@ void Reduit(std::vector<Tpixel>& p) {
   p.swap(r);
 }
 
+namespace {
+void Reduit(std::vector<Tpixel>& p) { ReduitColonnes(p); }
 }  // namespace
 
 // The walk along a curve's points with the band's clipping state machine.
@@ -265,7 +265,11 @@ void TgrapheVex::TraceCourbe(int index) {
   else k = etatDessin().enMonochrome ? couleurs::noir : c.Couleur;
   if (c.trace.contient(trCouples) || c.trace.contient(trStat)) c.trace.retire(trPoint);
   const auto& e = etatDessin();
-  if (monde[c.iMondeC].Graduation == gBits && TraceBits(c)) return;
+  if (monde[c.iMondeC].Graduation == gBits) {
+    // the lanes in the curve's own line pen
+    CreatePen(c.StyleT, c.penWidthC ? c.penWidthC : penWidth, k);
+    if (TraceBits(c)) return;
+  }
   if (c.trace.contient(trIntensite)) {
     if (e.enImpression) TraceIntensiteImprimante(c);
     else TraceIntensite(c);

@@ -2,6 +2,7 @@
 // spectrum colours, histogram bars, pair lines, residues, texts at the points, velocity and acceleration vectors.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "data/Contexte.h"
@@ -50,35 +51,44 @@ bool TgrapheVex::TraceBits(const TCourbe& c) {
   if (fin < debut) return false;
   for (int i = debut + 1; i <= fin; ++i)
     if (!(Y[i] >= 0 && Y[i] < 256)) return false;
-  auto octet = [&](int i) {
-    const double v = std::nearbyint(Y[i]);
-    return std::isfinite(v) ? static_cast<int>(std::clamp(v, 0.0, 255.0)) : 0;
-  };
+  // each row's pixel and byte once for every lane
+  const int n = fin - debut + 1;
+  std::vector<int> xs(n);
+  std::vector<uint8_t> octets(n);
+  for (int i = 0; i < n; ++i) {
+    const double v = std::nearbyint(Y[debut + i]);
+    octets[i] = std::isfinite(v) ? static_cast<uint8_t>(std::clamp(v, 0.0, 255.0)) : 0;
+    const int px = monde[0].affecteEntier(X[debut + i]);
+    xs[i] = codePixel(px) ? (px == PixelApresMaxi ? monde[0].maxiInt : monde[0].miniInt) : px;
+  }
   std::vector<Tpixel> p;
   p.reserve(2048);
   for (int j = 0; j < w.nombreBits; ++j) {
     const int bas = w.courbeBottom + w.ecartBit * j, haut = bas + w.valeurBit;
     const int masque = 1 << j;
-    auto niveau = [&](int i) { return (octet(i) & masque) ? haut : bas; };
-    auto x = [&](int i) {
-      int px = monde[0].affecteEntier(X[i]);
-      return codePixel(px) ? (px == PixelApresMaxi ? monde[0].maxiInt : monde[0].miniInt) : px;
-    };
+    auto niveau = [&](int i) { return (octets[i] & masque) ? haut : bas; };
     p.clear();
-    int precedent = niveau(debut);
-    p.push_back({x(debut), precedent});
-    for (int i = debut + 1; i <= fin; ++i) {
-      const int xi = x(i), n = niveau(i);
-      p.push_back({xi, precedent});
-      p.push_back({xi, n});
-      precedent = n;
+    int precedent = niveau(0);
+    p.push_back({xs[0], precedent});
+    // a vertex equal to the one before it adds nothing to the picture, nor do the vertices of one pixel column
+    // between its first, lowest, highest and last
+    auto ajoute = [&](int x, int y) {
+      if (p.back().x != x || p.back().y != y) p.push_back({x, y});
+    };
+    for (int i = 1; i < n; ++i) {
+      const int n2 = niveau(i);
+      ajoute(xs[i], precedent);
+      ajoute(xs[i], n2);
+      precedent = n2;
       if (p.size() >= 2047) {
         const Tpixel dernier = p.back();
+        ReduitColonnes(p);
         canvas->Polyligne(p.data(), static_cast<int>(p.size()));
         p.clear();
         p.push_back(dernier);
       }
     }
+    ReduitColonnes(p);
     if (p.size() >= 2) canvas->Polyligne(p.data(), static_cast<int>(p.size()));
   }
   return true;
@@ -252,13 +262,48 @@ void TgrapheVex::TraceSonagramme(const TCourbe& c) {
   int n = 0;
   while (n < 511 && n + 1 < static_cast<int>(F.size()) && F[n + 1] != 0) ++n;
   CreatePen(psClear, 1, couleurs::noir);
-  int x0;
-  WindowRT(X[0], df / 2, 1, x0, x0);
   int cx = monde[0].affecteEntier(X[0]);
   if (codePixel(cx)) return;
   cx += 4;
   const int colonnes = std::min(s->NbreLignesSon, TailleSonagramme - 1);
-  for (int j = 0; j < colonnes; ++j) {
+  int colonnes0 = colonnes;  // the columns still to draw as rectangles
+  auto couleurCellule = [&](int j, int k) {
+    double m = s->Sonagramme[static_cast<size_t>(j) * TailleSonagramme + k];
+    if (r.decadesSonagramme > 0) {
+      m = std::log10(m) / r.decadesSonagramme + 1;
+      if (!(m > 0)) m = 0;
+    }
+    if (!std::isfinite(m)) m = 0;
+    m = std::min(m, 1.0);
+    if (r.faussesCouleurs) return CouleurDegrade(m);
+    const int gris = 255 - Arrondi(255 * m);
+    return RGB(gris, gris, gris);
+  };
+  // Evenly spaced columns and bins on linear axes, all inside the plot: the cells are one picture stretched over
+  // their rectangle (the same cells, drawn in one go rather than as half a million rectangles).
+  const int64_t derniere = static_cast<int64_t>(colonnes) * s->PasEchantillonsSon;
+  if (colonnes > 0 && n > 0 && monde[0].Graduation == gLin && monde[1].Graduation == gLin &&
+      derniere < static_cast<int64_t>(X.size()) &&
+      static_cast<size_t>(colonnes) * TailleSonagramme <= s->Sonagramme.size()) {
+    const double pasT = X[static_cast<size_t>(derniere)] - X[0];
+    bool regulier = std::isfinite(pasT) && pasT != 0 && std::isfinite(df) && df != 0;
+    for (int j = 1; j <= colonnes && regulier; ++j) {
+      const double t = X[static_cast<size_t>(static_cast<int64_t>(j) * s->PasEchantillonsSon)] - X[0];
+      regulier = std::fabs(t - pasT * j / colonnes) <= 1e-9 * std::fabs(pasT);
+    }
+    for (int k = 1; k <= n && regulier; ++k) regulier = std::fabs(F[k] - k * df) <= 1e-9 * std::fabs(df) * k;
+    const int droite = monde[0].affecteEntier(X[static_cast<size_t>(derniere)]);
+    const int bas = monde[1].affecteEntier(df / 2), haut = monde[1].affecteEntier(df / 2 + F[n]);
+    if (regulier && !codePixel(droite) && !codePixel(bas) && !codePixel(haut)) {
+      std::vector<uint32_t> image(static_cast<size_t>(colonnes) * n);
+      for (int j = 0; j < colonnes; ++j)
+        for (int k = 1; k <= n; ++k) image[static_cast<size_t>(n - k) * colonnes + j] = couleurCellule(j, k);
+      canvas->Image({cx, std::min(haut, bas + 1), droite + 1, std::max(haut, bas + 1)}, colonnes, n, image);
+      cx = droite;
+      colonnes0 = 0;
+    }
+  }
+  for (int j = 0; j < colonnes0; ++j) {
     const int64_t entree = static_cast<int64_t>(j + 1) * s->PasEchantillonsSon;
     // a time column shorter than the sonagram: the columns it has
     if (entree >= static_cast<int64_t>(X.size())) break;
@@ -266,26 +311,11 @@ void TgrapheVex::TraceSonagramme(const TCourbe& c) {
     if (codePixel(e)) break;
     int g = monde[1].affecteEntier(df / 2);
     if (codePixel(g)) g = monde[1].courbeBottom;
-    const size_t ligne = static_cast<size_t>(j) * TailleSonagramme;
-    if (ligne + TailleSonagramme > s->Sonagramme.size()) break;
+    if (static_cast<size_t>(j + 1) * TailleSonagramme > s->Sonagramme.size()) break;
     for (int k = 1; k <= n; ++k) {
       int h = monde[1].affecteEntier(df / 2 + F[k]);
       if (codePixel(h)) h = h == PixelAvantMini ? monde[1].courbeBottom : monde[1].courbeTop;
-      double m = s->Sonagramme[ligne + k];
-      if (r.decadesSonagramme > 0) {
-        m = std::log10(m) / r.decadesSonagramme + 1;
-        if (!(m > 0)) m = 0;
-      }
-      if (!std::isfinite(m)) m = 0;
-      m = std::min(m, 1.0);
-      TColor couleur;
-      if (r.faussesCouleurs) {
-        couleur = CouleurDegrade(m);
-      } else {
-        const int gris = 255 - Arrondi(255 * m);
-        couleur = RGB(gris, gris, gris);
-      }
-      CreateSolidBrush(couleur);
+      CreateSolidBrush(couleurCellule(j, static_cast<int>(k)));
       canvas->Rectangle(cx, h, e + 1, g + 1);
       g = h;
     }

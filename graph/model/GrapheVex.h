@@ -426,6 +426,9 @@ TColor CouleurPage(int n);
 const char* NomCouleurLatex(TColor c);
 // False-colour ramp: 0 blue, 0.25 cyan, 0.5 green, 0.75 yellow, 1 red; NaN counts as 0.
 TColor CouleurDegrade(double v);
+// A polyline's runs of vertices in one pixel column reduced to their first, lowest, highest and last vertex: the
+// same picture with a pen of one pixel, in time proportional to the output's width.
+void ReduitColonnes(std::vector<Tpixel>& p);
 // The colour of a wavelength in nm (a value below 1 in micrometres); black outside 380..800 nm and for NaN.
 TColor LambdaVersCouleur(double lambda);
 // The weighted middle of two values by the stoichiometric coefficients of the titration (NaN when they add up to 0).

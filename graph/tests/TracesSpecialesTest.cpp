@@ -92,9 +92,11 @@ TEST_F(Speciales, BitsEtRetourALaCourbeOrdinaire) {
   g.monde[1].Graduation = gBits;
   Dessine("bits");
   ASSERT_GT(g.monde[1].nombreBits, 0);
-  // one stepped polyline per lane: 2 vertices per row after the first
+  // one stepped polyline per lane: a vertex per row, and one more at each change of the bit
   EXPECT_EQ(static_cast<int>(enr->polylignes.size()), g.monde[1].nombreBits);
-  EXPECT_EQ(enr->polylignes[0].size(), 1u + 2 * 63);
+  size_t changements = 0;
+  for (int i = 1; i < 64; ++i) changements += (static_cast<int>(v[i]) & 1) != (static_cast<int>(v[i - 1]) & 1);
+  EXPECT_EQ(enr->polylignes[0].size(), 64u + changements);
   // a value of 256 after the first row: the ordinary curve
   Colonne(p, codes[1])[10] = 256;
   ASSERT_FALSE(g.TraceBits(*g.courbes[0]));
@@ -183,7 +185,8 @@ TEST_F(Speciales, SonagrammeDUnChirp) {
   Dessine("sonagramme", 800, 500);
   // the sonagram stops the curve: no markers
   EXPECT_EQ(enr->ellipses, 0);
-  EXPECT_GT(enr->rectangles, s.NbreLignesSon * 100);
+  // evenly spaced cells on linear axes: one picture
+  EXPECT_EQ(enr->images, 1);
   img->Termine();
   const Tmonde& w1 = g.monde[1];
   int verifiees = 0;
@@ -214,6 +217,9 @@ TEST_F(Speciales, SonagrammeDUnChirp) {
   reglagesGraphe().decadesSonagramme = 3;
   c->valX->resize(n / 3);
   Dessine("sonagramme_fausses_couleurs", 800, 500);
+  EXPECT_EQ(enr->images, 0);  // cell by cell, the columns the times reach
+  EXPECT_GT(enr->rectangles, s.NbreLignesSon / 3 * 100);
+  EXPECT_LT(enr->rectangles, s.NbreLignesSon / 3 * 512 + 300);
 }
 
 TEST_F(Speciales, IndicateurEtSpectre) {
