@@ -16,8 +16,6 @@
 #include "text/FormatNombre.h"
 #include "text/LectureNombre.h"
 
-bool DataModif = false;
-
 namespace {
 bool Vide(const std::string& l) { return l.find_first_not_of(" \t\r") == std::string::npos; }
 

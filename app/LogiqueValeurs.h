@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/options/OptionsProgramme.h"  // DataModif
 #include "data/Codes.h"
 
 class Tpage;
 class Tgrandeur;
-
-// Data of documents acquired by an external program may be edited (option "DataModif" of the options).
-extern bool DataModif;
 
 // --- memo ---
 // Empty lines at the top go; at most one empty line stays at the end.

@@ -6,9 +6,11 @@
 #include <array>
 #include <memory>
 
+#include "app/HoteEchange.h"
 #include "app/IndicateurDlg.h"
 #include "app/InstanceUnique.h"
 #include "app/RegistreFichiers.h"
+#include "app/ReglagesPrincipal.h"
 #include "app/VexMain.h"
 #include "data/Contexte.h"
 #include "documents/FenetresDocument.h"
@@ -17,6 +19,7 @@
 #include "documents/FichiersMesures.h"
 #include "documents/qt/FichierKvx.h"
 #include "documents/qt/FichierVOTable.h"
+#include "documents/ui/FormDDE.h"
 #include "platform/Dialogues.h"
 #include "text/Dossiers.h"
 
@@ -24,6 +27,7 @@ namespace {
 std::array<TcreateurForme, static_cast<size_t>(TformeProgramme::Nombre)>& Createurs() {
   static std::array<TcreateurForme, static_cast<size_t>(TformeProgramme::Nombre)> c = [] {
     std::array<TcreateurForme, static_cast<size_t>(TformeProgramme::Nombre)> r;
+    r[static_cast<size_t>(TformeProgramme::DDE)] = CreeFormeEchange;
     r[static_cast<size_t>(TformeProgramme::Indicateurs)] = [](TFVexmetraMain&) -> QObject* {
       auto* d = new TindicateurDlg;
       d->setObjectName("indicateurDlg");
@@ -73,6 +77,12 @@ void EnregistreFormatsDocuments() {
   EnregistreEcrivain(TgenreEcrivain::Kvx, [](const std::string& nom) { return EcritFichierKvx(nom); });
   EnregistreLecteur(TgenreLecteur::Kvd, [](const std::string& nom, bool) { return LitFichierKvd(nom); });
   EnregistreLecteur(TgenreLecteur::Lab, [](const std::string& nom, bool) { return LitFichierLab(nom); });
+  // any other extension: spreadsheet text, read and written by the exchange form
+  EnregistreLecteur(TgenreLecteur::Tableur, [](const std::string& nom, bool) {
+    return FormDDE() && FormDDE()->echange.ImporteFichierTableur(nom);
+  });
+  for (TgenreEcrivain e : {TgenreEcrivain::Csv, TgenreEcrivain::TexteTab})
+    EnregistreEcrivain(e, [](const std::string& nom) { return FormDDE() && FormDDE()->echange.ExporteFichierTableur(nom); });
 }
 
 int ExecuteVexmetra(int argc, char** argv) {
@@ -89,6 +99,7 @@ int ExecuteVexmetra(int argc, char** argv) {
     TinstanceUnique instance;
     if (!instance.VerifieInstanceUnique(ligne)) return 0;
     EnregistreFormatsDocuments();
+    InstalleReglages();
     TFVexmetraMain* principal = CreeFormesProgramme(ligne);
     instance.recu = [principal](const std::string& chemin) { principal->WMVexOuvreFichier(chemin); };
     principal->show();

@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "app/MessagesApp.h"
+#include "app/MessagesPagesDlg.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "calc/Recalcul.h"
@@ -49,6 +50,13 @@ QToolButton* Bouton(QWidget* parent, std::string_view texte, const char* nom) {
   b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   b->setAutoRaise(true);
   return b;
+}
+
+// A hint "short|long": the short part in the tool tip, the long one in the status tip.
+void IndiceBouton(QToolButton* b, std::string_view hint) {
+  const size_t barre = hint.find('|');
+  b->setToolTip(qs(hint.substr(0, barre)));
+  if (barre != std::string_view::npos) b->setStatusTip(qs(hint.substr(barre + 1)));
 }
 
 QLineEdit* Champ(QWidget* parent, const char* nom, int largeur) {
@@ -237,6 +245,11 @@ QWidget* TFValeurs::ConstruitTableau() {
   auto* l = new QVBoxLayout(feuille);
   l->setContentsMargins(2, 2, 2, 2);
   auto* barre = new QHBoxLayout;
+  TriBtn = Bouton(feuille, MsgBtnTrier, "TriBtn");
+  DeleteVarBtn = Bouton(feuille, MsgBtnSupColonne, "DeleteVarBtn");
+  PhaseBtn = Bouton(feuille, MsgBtnContinuite, "PhaseBtn");
+  for (QToolButton* b : {TriBtn, DeleteVarBtn}) barre->addWidget(b);
+  IndiceBouton(TriBtn, MsgHintTrierDonnees);
   DelLinesBtn = Bouton(feuille, MsgBtnSupLigne, "DelLinesBtn");
   RazBtn = Bouton(feuille, MsgBtnRaz, "RazBtn");
   DeltaBtn = Bouton(feuille, MsgBtnIncertitudes, "DeltaBtn");
@@ -245,7 +258,8 @@ QWidget* TFValeurs::ConstruitTableau() {
   RandomBtnBis = Bouton(feuille, MsgBtnRecalculer, "RandomBtnBis");
   RandomBtnBis->setShortcut(Qt::Key_F4);
   UniteSIBtnBis = Bouton(feuille, MsgBtnPrefixe, "UniteSIBtnBis");
-  for (QToolButton* b : {DelLinesBtn, RazBtn, DeltaBtn, TrigoBtnBis, RandomBtnBis, UniteSIBtnBis}) barre->addWidget(b);
+  for (QToolButton* b : {DelLinesBtn, RazBtn, DeltaBtn, PhaseBtn, TrigoBtnBis, RandomBtnBis, UniteSIBtnBis})
+    barre->addWidget(b);
   barre->addStretch(1);
   RandomBtnBis->hide();
   l->addLayout(barre);
@@ -266,6 +280,9 @@ QWidget* TFValeurs::ConstruitTableau() {
   GridVariab->setItemDelegate(delegue);
   GridVariab->installEventFilter(this);
   l->addWidget(GridVariab, 1);
+  connect(TriBtn, &QToolButton::clicked, this, [this] { TriBtnClick(); });
+  connect(DeleteVarBtn, &QToolButton::clicked, this, [this] { DeleteVarBtnClick(false); });
+  connect(PhaseBtn, &QToolButton::clicked, this, [this] { PhaseBtnClick(); });
   connect(DelLinesBtn, &QToolButton::clicked, this, [this] { SupprimeLignes(); });
   connect(RazBtn, &QToolButton::clicked, this, [this] { RazPage(); });
   connect(DeltaBtn, &QToolButton::toggled, this, [this](bool b) { DeltaBtnClick(b); });
@@ -281,9 +298,14 @@ QWidget* TFValeurs::ConstruitParametres() {
   auto* l = new QVBoxLayout(feuille);
   l->setContentsMargins(2, 2, 2, 2);
   auto* barre = new QHBoxLayout;
+  TriPageBtn = Bouton(feuille, MsgBtnTrier, "TriPageBtn");
+  DeleteParamBtn = Bouton(feuille, MsgBtnSupprimer, "DeleteParamBtn");
   DeltaParamBtn = Bouton(feuille, MsgBtnIncertitude, "DeltaParamBtn");
   DeltaParamBtn->setCheckable(true);
-  barre->addWidget(DeltaParamBtn);
+  for (QToolButton* b : {TriPageBtn, DeleteParamBtn, DeltaParamBtn}) barre->addWidget(b);
+  IndiceBouton(TriPageBtn, MsgHintTrierPage);
+  connect(TriPageBtn, &QToolButton::clicked, this, [this] { TriPageBtnClick(); });
+  connect(DeleteParamBtn, &QToolButton::clicked, this, [this] { DeleteVarBtnClick(true); });
   barre->addStretch(1);
   l->addLayout(barre);
   GridParam = new QTableView(feuille);
@@ -1064,6 +1086,8 @@ void TFValeurs::TraceGridVariab() {
     QApplication::restoreOverrideCursor();
   }
   DelLinesBtn->setVisible(true);
+  DeleteVarBtn->setVisible(c.VariabExp.Nbre > 0);
+  TriBtn->setVisible(page && page->Experimentale);
   DeltaBtn->setVisible(page && page->Experimentale);
   RazBtn->setVisible(c.genreAcquisition == 0);
 }
@@ -1077,6 +1101,8 @@ void TFValeurs::TraceGridParam() {
                       GridParamGlb->horizontalScrollBar()->sizeHint().height() + 4;
   GridParamGlb->setFixedHeight(hauteur);
   DeltaParamBtn->setVisible(!Simulation());
+  TriPageBtn->setVisible(ctx().NbrePages > 2);
+  DeleteParamBtn->setVisible(ctx().ConstExp.Nbre > 0);
 }
 
 void TFValeurs::DeltaBtnClick(bool incertitudes) {

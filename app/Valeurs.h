@@ -92,6 +92,14 @@ public:
   void RazPage();
   void DeltaBtnClick(bool incertitudes);
 
+  // --- commands of the selection dialogs (CommandesPages.cpp) ---
+  void TriBtnClick();
+  void TriPageBtnClick();
+  void DeleteVarBtnClick(bool parametres);
+  void PhaseBtnClick();
+  // The line appended to the expressions memo, without starting a compilation.
+  void AjouteLigneMemo(const std::string& ligne);
+
   // --- document texts ---
   std::vector<std::string> MemoGrandeurs() const override;
   void SetMemoGrandeurs(std::vector<std::string> lignes) override;
@@ -133,6 +141,7 @@ public:
   // "Tableau"
   QTableView* GridVariab;
   TmodeleVariab* ModeleVariab;
+  QToolButton *TriBtn, *DeleteVarBtn, *PhaseBtn, *TriPageBtn, *DeleteParamBtn;
   QToolButton *DelLinesBtn, *RazBtn, *DeltaBtn, *TrigoBtnBis, *RandomBtnBis, *UniteSIBtnBis;
   QLabel* UniteSILabelVariab;
   // "Paramètres"

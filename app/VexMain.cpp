@@ -22,7 +22,10 @@
 #include <filesystem>
 
 #include "app/MessagesApp.h"
+#include "app/MessagesPagesDlg.h"
 #include "app/RegistreFichiers.h"
+#include "app/SelectionDlg.h"
+#include "app/options/MessagesOptions.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
@@ -117,6 +120,8 @@ TFVexmetraMain::TFVexmetraMain(const TligneCommande& ligne, QWidget* parent) : Q
     if (crochetsPrincipal().UpdateMenuItems) crochetsPrincipal().UpdateMenuItems(*this);
   };
   services().notifieur = &relais;
+  // the windows below app/ reach the page-choice dialog through this
+  DefinitChoixPages(&choixPagesDlg());
 
   // creation steps: the auto-save name, the document kind, recent files, settings, Options menu
   ctx().genreAcquisition = 0;
@@ -139,6 +144,7 @@ TFVexmetraMain::TFVexmetraMain(const TligneCommande& ligne, QWidget* parent) : Q
 
 TFVexmetraMain::~TFVexmetraMain() {
   if (services().notifieur == &relais) services().notifieur = &notifieurParDefaut();
+  DefinitChoixPages(nullptr);
 }
 
 bool TFVexmetraMain::OptionsVisibles() const { return optionsVisibles_; }
@@ -168,12 +174,35 @@ void TFVexmetraMain::ConstruitMenus() {
   ActionQuitter = fichier->addAction(MenuTexte(MsgMenuQuitter), this, [this] { close(); });
   ActionQuitter->setObjectName("FileExitItem");
 
+  MenuEdition = menuBar()->addMenu(MenuTexte(MsgMenuEdition));
+  MenuEdition->setObjectName("MenuEdition");
+  RecupItem = MenuEdition->addAction(MenuTexte(MsgMenuRecuperation), this, [this] {
+    if (crochetsPrincipal().RecupItemClick) crochetsPrincipal().RecupItemClick(*this);
+  });
+  RecupItem->setObjectName("RecupItem");
+
   QMenu* pages = menuBar()->addMenu(MenuTexte(MsgMenuPages));
   pages->setObjectName("MenuPages");
   ActionPrecedente = pages->addAction(MenuTexte(MsgMenuPrecedente), this, [this] { PagePrecClick(); });
   ActionPrecedente->setShortcut(Qt::Key_F7);
   ActionSuivante = pages->addAction(MenuTexte(MsgMenuSuivante), this, [this] { PageSuivClick(); });
   ActionSuivante->setShortcut(Qt::Key_F8);
+  pages->addSeparator();
+  auto item = [this, pages](std::string_view texte, const char* nom, void (TFVexmetraMain::*commande)()) {
+    QAction* a = pages->addAction(MenuTexte(texte), this, [this, commande] { (this->*commande)(); });
+    a->setObjectName(nom);
+    return a;
+  };
+  ActionTrier = item(MsgMenuTrier, "PageTrierItem", &TFVexmetraMain::PageTrierItemClick);
+  ActionSelectionner = item(MsgMenuSelectionner, "PageSelectItem", &TFVexmetraMain::PageSelectItemClick);
+  ActionGrouper = item(MsgMenuGrouper, "PageGrouperItem", &TFVexmetraMain::PageGrouperItemClick);
+  pages->addSeparator();
+  ActionCalculerPage = item(MsgMenuCalculerPage, "PageCalculerItem", &TFVexmetraMain::PageCalculerItemClick);
+  ActionRecopierPage = item(MsgMenuRecopierPage, "PageCopyItem", &TFVexmetraMain::PageCopyItemClick);
+  ActionDistribuer = item(MsgMenuDistribuer, "DistribuerItem", &TFVexmetraMain::DistribuerItemClick);
+  ActionEchantillonner =
+      item(MsgMenuReechantillonner, "EchantillonnerItem", &TFVexmetraMain::EchantillonnerItemClick);
+  connect(pages, &QMenu::aboutToShow, this, [this] { MenuPageClick(); });
 
   ActionOptions = menuBar()->addAction(MenuTexte(MsgMenuOptions), this, [this] {
     if (crochetsPrincipal().OptionsItemClick) crochetsPrincipal().OptionsItemClick(*this);
@@ -264,9 +293,7 @@ void TFVexmetraMain::ConstruitBarrePage() {
   connect(PagePrecBtn, &QToolButton::clicked, this, [this] { PagePrecClick(); });
   connect(PageSuivBtn, &QToolButton::clicked, this, [this] { PageSuivClick(); });
   connect(PageFinBtn, &QToolButton::clicked, this, [this] { PageFinBtnClick(); });
-  connect(PageSelectBtn, &QToolButton::clicked, this, [this] {
-    if (crochetsPrincipal().PageSelectItemClick) crochetsPrincipal().PageSelectItemClick(*this);
-  });
+  connect(PageSelectBtn, &QToolButton::clicked, this, [this] { PageSelectItemClick(); });
   connect(PageAddBtn, &QToolButton::clicked, this, [this] {
     if (crochetsPrincipal().PageAddClick) crochetsPrincipal().PageAddClick(*this);
   });
@@ -306,6 +333,10 @@ QWidget* TFVexmetraMain::Ouvre(TfenetreEnfant f) {
   const auto i = static_cast<size_t>(f);
   if (fenetres_[i]) return fenetres_[i];
   TfenetreCreee creee;
+  // the analysis windows may be heavy: the document is auto-saved before one is created
+  if (f != TfenetreEnfant::Valeurs && f != TfenetreEnfant::GrapheVariab && Createurs()[i] &&
+      crochetsPrincipal().SauveEtatCourant)
+    crochetsPrincipal().SauveEtatCourant(*this);
   if (f == TfenetreEnfant::Valeurs) {
     auto* v = new TFValeurs(*this);
     creee = {v, [v](int t, intptr_t c) { v->WMVexMaj(t, c); }};
@@ -786,7 +817,6 @@ void TFVexmetraMain::MajBarrePage() {
           .arg((couleur >> 16) & 0xFF, 2, 16, QChar('0'));
   PanelNumPage->setStyleSheet(style);
   CommentaireEdit->setStyleSheet(style);
-  PageSelectBtn->setVisible(static_cast<bool>(crochetsPrincipal().PageSelectItemClick));
   PageAddBtn->setVisible(static_cast<bool>(crochetsPrincipal().PageAddClick));
   AffValeurParametre();
 }
@@ -863,9 +893,8 @@ void TFVexmetraMain::changeEvent(QEvent* e) {
 }
 
 bool TFVexmetraMain::eventFilter(QObject* objet, QEvent* e) {
-  if (objet == ConstHeader && e->type() == QEvent::MouseButtonPress && crochetsPrincipal().ConstHeaderClick) {
-    crochetsPrincipal().ConstHeaderClick(*this);
-    AffValeurParametre();
+  if (objet == ConstHeader && e->type() == QEvent::MouseButtonPress) {
+    ConstHeaderClick();
     return true;
   }
   return QMainWindow::eventFilter(objet, e);

@@ -47,9 +47,8 @@ struct TcrochetsPrincipal {
   std::function<void(TFVexmetraMain&)> VerifSauvegarde;      // auto-save when 10 minutes have passed
   std::function<void(TFVexmetraMain&)> UpdateMenuItems;      // enabling rules of the menus
   std::function<void(TFVexmetraMain&)> OptionsItemClick;     // the options dialog
-  std::function<void(TFVexmetraMain&)> ConstHeaderClick;     // choice of the constants shown in the page bar
-  std::function<void(TFVexmetraMain&)> PageSelectItemClick;  // choice of the active pages
   std::function<void(TFVexmetraMain&)> PageAddClick;         // new page
+  std::function<void(TFVexmetraMain&)> RecupItemClick;       // recovery of the auto-save file
 };
 TcrochetsPrincipal& crochetsPrincipal();
 
@@ -106,6 +105,19 @@ public:
   void PageDebutBtnClick();
   void PageFinBtnClick();
 
+  // --- Pages menu and the page bar's choices (CommandesPages.cpp) ---
+  void MenuPageClick();
+  void PageSelectItemClick();
+  void ConstHeaderClick();
+  void PageTrierItemClick();
+  void PageGrouperItemClick();
+  void PageCalculerItemClick();
+  void PageCopyItemClick();
+  void DistribuerItemClick();
+  void EchantillonnerItemClick();
+  QAction *ActionTrier, *ActionSelectionner, *ActionGrouper, *ActionCalculerPage, *ActionRecopierPage;
+  QAction *ActionDistribuer, *ActionEchantillonner;
+
   // --- IHoteValeurs ---
   void SauvegardeGrandeurs() override;
   void SauvegardePoints(int nmes) override;
@@ -130,6 +142,8 @@ public:
   QAction *ActionOuvrir, *ActionEnregistrer, *ActionEnregistrerSous, *ActionSimulation, *ActionQuitter;
   QAction *ActionOptions, *ActionGraphe, *ActionSuivante, *ActionPrecedente;
   QAction *ActionGrandeurs, *BoutonGrandeurs, *BoutonGraphe;
+  QMenu* MenuEdition;
+  QAction* RecupItem;
   std::array<QAction*, 5> ActionsDisposition{};
   std::array<QAction*, 6> ActionsRecents{};
   QAction* SeparateurRecents;

@@ -1,10 +1,13 @@
 #include "documents/LectureCommun.h"
 
 #include <string>
+#include <vector>
 
 #include "data/Contexte.h"
 #include "data/Liaison.h"
+#include "data/TableGrandeurs.h"
 #include "formula/Compilation.h"
+#include "text/Utilitaires.h"
 
 namespace lecture {
 
@@ -53,6 +56,40 @@ bool NomLibre(const std::string& nom) {
   const bool libre = NomCorrect(nom, grandeurInconnue);
   c.MessageErreur = message;
   return libre;
+}
+
+namespace {
+std::string Tronque(const std::u32string& n, std::size_t longueur) {
+  std::string s;
+  for (std::size_t i = 0; i < n.size() && i < longueur; ++i) AjouteUtf8(s, n[i]);
+  return s;
+}
+}  // namespace
+
+std::string NomColonne(const std::string& brut, int colonne) {
+  constexpr std::size_t LongueurMax = 32;
+  std::u32string n;
+  for (char32_t c : VersUtf32(brut))
+    if (n.empty() ? isLettre(c) : isCaractereNom(c)) n += c;
+  const std::string numero = std::to_string(colonne);
+  std::vector<std::string> essais;
+  if (!n.empty()) {
+    essais.push_back(Tronque(n, LongueurMax));
+    essais.push_back(Tronque(n, LongueurMax - numero.size()) + numero);
+  }
+  essais.push_back("x" + numero);
+  for (const auto& e : essais)
+    if (NomLibre(e)) return e;
+  // a bounded search: "x4_1" may be refused as long as x4 exists
+  for (int k = 1; k <= 200; ++k)
+    for (const char* lien : {"_", "n"})
+      if (std::string e = "x" + numero + lien + std::to_string(k); NomLibre(e)) return e;
+  return {};
+}
+
+TcodeGrandeur AjouteColonne(const std::string& brut, int colonne, TgenreGrandeur genre) {
+  const std::string nom = NomColonne(brut, colonne);
+  return nom.empty() ? grandeurInconnue : AjouteGrandeurExp(nom, genre);
 }
 
 bool Echec(std::string_view message) {

@@ -35,6 +35,12 @@ void LieePage(Tpage& page);
 // A name the formula language accepts for a new quantity; the words of an earlier refusal (MessageErreur) stay.
 bool NomLibre(const std::string& nom);
 
+// The name of a column's quantity: the characters a name may hold; the column number (from 1) appended to a name
+// already in use or reserved; "x" and the column number without a usable name; empty when no name is free.
+std::string NomColonne(const std::string& brut, int colonne);
+// A new quantity of that kind named by NomColonne; 127 when no name is free or 100 quantities exist.
+TcodeGrandeur AjouteColonne(const std::string& brut, int colonne, TgenreGrandeur genre);
+
 // The failure of a read: the words for the main window; false.
 bool Echec(std::string_view message);
 

@@ -27,10 +27,6 @@ QIcon Pastille(TColor c) {
 }
 }  // namespace
 
-QColor VersQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-TColor VersTColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
-
 TBoiteCouleur::TBoiteCouleur(QWidget* parent) : QComboBox(parent) {
   addItem(Pastille(0), QString::fromUtf8(MsgCouleurPersonnalisee.data(), MsgCouleurPersonnalisee.size()),
           QVariant::fromValue<uint>(0));
@@ -48,7 +44,8 @@ void TBoiteCouleur::DefinitPersonnalisee(TColor c) {
 }
 
 void TBoiteCouleur::SelectionneCouleur(TColor c) {
-  c &= 0xFFFFFF;
+  // a system colour is kept as it is: it follows the desktop
+  if (!EstCouleurSysteme(c)) c &= 0xFFFFFF;
   int index = count() - 1;
   while (index > 0 && itemData(index).toUInt() != c) --index;
   if (index == 0) {

@@ -1,6 +1,6 @@
 #pragma once
 // A drop-down list of colours: the standard and extended named colours shown with their names, and a custom
-// colour chosen in the colour dialog.
+// colour chosen in the colour dialog (or a system colour given by the program).
 #include <QComboBox>
 #include <functional>
 

@@ -7,8 +7,8 @@ PACKAGES=(
   g++ cmake ninja-build ccache make pkg-config
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  # reference checks
-  python3 python3-numpy python3-scipy python3-sympy python3-statsmodels python3-pandas
+  # reference checks (sox makes and decodes the WAV fixtures)
+  python3 python3-numpy python3-scipy python3-sympy python3-statsmodels python3-pandas sox
   # reference data of the foreign readers: astropy's FITS and VOTable readers and its sample files; astropy and
   # fitsverify also check the FITS files the writer makes
   python3-astropy fitsverify
@@ -26,6 +26,11 @@ PACKAGES=(
   # LaTeX pictures compiled by pdflatex with pgfplots
   libuemf-dev qt6-svg-dev sox
   texlive-latex-base texlive-latex-recommended texlive-pictures texlive-lang-french cm-super-minimal
+  # exchange tests: spreadsheet text written by a spreadsheet (reference files, exports read back) and the
+  # rich-text copies read back as text
+  libreoffice-calc-nogui unrtf
+  # desktop registration: the .desktop checker, the file-type database, the desktop's own file-type tool
+  desktop-file-utils shared-mime-info xdg-utils
 )
 
 missing=()

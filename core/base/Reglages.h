@@ -25,6 +25,10 @@ struct TReglagesCalcul {
   double PasSonagramme = 0.03;
   int FacteurSonagramme = 1;
   double FreqMaxSonagramme = 11000.0;
+  // Fourier window: period set by hand, harmonics listed, option "Optimise"
+  bool ReglePeriode = false;
+  bool HarmAff = false;
+  bool Optimise = false;
   // modelling
   bool AjusteOrigine = false;
   bool GardeModele = false;
@@ -39,6 +43,7 @@ struct TReglagesCalcul {
   int TaillePoliceImprimante = 10;
   bool ImpressionGrille = false;
   bool PermuteColLig = false;
+  int NbreCopiesMax = 1;  // 1..36
 };
 
 TReglagesCalcul& reglages();

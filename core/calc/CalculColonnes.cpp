@@ -191,7 +191,7 @@ void ColPhaseContinue(Travail& t) {
   if (!t.source) return;
   const double P = reglages().AngleEnDegre ? 360.0 : 2 * std::numbers::pi;
   if (t.source != &t.col) std::copy(t.source->begin(), t.source->begin() + t.n, t.col.begin());
-  for (int r = 1; r < t.n; ++r) t.col[r] -= P * ArrondiColonne((t.col[r] - t.col[r - 1]) / P);
+  RendContinu(t.col.data(), t.n, P);
 }
 
 void IntegraleCourante(Travail& t) {
@@ -530,6 +530,16 @@ void EnveloppeSpectre(Travail& t) {
   GenereSpectreFourierP(t.page, source);
 }
 }  // namespace
+
+void RendContinu(double* v, int n, double periode) {
+  int dernier = -1;
+  for (int r = 0; r < n; ++r) {
+    if (!std::isfinite(v[r])) continue;
+    // the nearest whole number of turns, halves to even (the default rounding mode)
+    if (dernier >= 0) v[r] -= periode * std::nearbyint((v[r] - v[dernier]) / periode);
+    dernier = r;
+  }
+}
 
 int ArrondiColonne(double x) {
   int32_t n;

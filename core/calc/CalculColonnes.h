@@ -8,6 +8,9 @@ class Tpage;
 
 // Computes one quantity of such a kind into its column (smoothed column when asked); the page is bound.
 void CalculColonneSpeciale(Tpage& page, TcodeGrandeur code, bool lisse);
+// Moves each value by whole periods to lie within half a period of the last finite value before it; values that
+// are missing or infinite stay as they are and are passed over.
+void RendContinu(double* v, int n, double periode);
 // Rounded to the nearest integer, halves to even; 0 for a value that is not finite or out of range.
 int ArrondiColonne(double x);
 

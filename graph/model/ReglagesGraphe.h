@@ -70,6 +70,18 @@ struct TreglagesGraphe {
   std::array<Tmotif, 33> motifPages;
   std::array<TColor, 7> couleurCoord;  // 1..6
   std::array<Tmotif, 7> motifCoord;    // 1..6
+  // colours of the models 1..4 and of the superposed functions 1..4, at index 4 + model (4 - function)
+  std::array<TColor, 9> couleurModele{couleurs::sarcelle, couleurs::marron, couleurs::fuchsia, couleurs::marine,
+                                      couleurs::blanc,    couleurs::bleu,   couleurs::rouge,   couleurs::pourpre,
+                                      couleurs::vert};
+  TColor& CouleurModele(int i) { return couleurModele[static_cast<size_t>(i + 4)]; }
+  // velocity and acceleration vectors: their fixed colours, used when imposed
+  std::array<TColor, 2> couleurVecteur{couleurs::rouge, couleurs::bleu};
+  bool couleurVecteurImposee = true;
+  // graphs of textual variables: text height in % of the graph (1..8), most texts shown
+  int tailleTexteGraphe = 5;
+  int nbreTexteMax = 32;
+  bool Rappel3 = true;
 
   TreglagesGraphe();
 };

@@ -203,8 +203,10 @@ TEST_F(Metafile, TailleBorneeParLaDecimation) {
 // LibreOffice opens the metafile as a vector picture: its rendering has the axes and the curve where the PNG
 // export has them, in proportion.
 TEST_F(Metafile, OuvertParLibreOffice) {
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "LibreOffice absent : rendu du métafichier non vérifié";
+  // Draw, not only the spreadsheet, opens pictures
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0 ||
+      !QFile::exists("/usr/lib/libreoffice/program/libsdlo.so"))
+    GTEST_SKIP() << "LibreOffice Draw absent : rendu du métafichier non vérifié";
   const std::string dossier = DossierSorties();
   ASSERT_TRUE(VersFichier(g, dossier + "rendu.EMF"));
   ASSERT_TRUE(VersFichier(g, dossier + "rendu.png"));

@@ -19,6 +19,14 @@ struct TOptionsModele {
   // automatic fits after a predefined model is placed (linear / graphical); read here, not from the dialog's boxes
   bool AjustageAutoLin = true;
   bool AjustageAutoGr = true;
+  // predefined models: oscillations with cos (else sin), filter gains in decibels, quality factor Q (else the
+  // damping factor m); models set by hand only; confidence and prediction bands drawn
+  bool ModeleCosinus = true;
+  bool ModeleDecibel = false;
+  bool ModeleQualite = true;
+  bool ModeleManuel = true;
+  bool BandeConfiance = false;
+  bool BandePrediction = false;
 };
 
 TOptionsModele& optionsModele();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QTimer>
 
 #include "platform/BoiteCouleur.h"
@@ -13,6 +15,14 @@ TEST(BoiteCouleur, ConversionsDeCouleurs) {
   EXPECT_EQ(VersQColor(RGB(10, 20, 30)), QColor(10, 20, 30));
   EXPECT_EQ(VersTColor(QColor(10, 20, 30)), RGB(10, 20, 30));
   EXPECT_EQ(VersTColor(VersQColor(0x123456)), 0x123456u);
+  // system colours follow the application's palette, in either way the files write them
+  EXPECT_EQ(VersQColor(clSurbrillance), QGuiApplication::palette().color(QPalette::Highlight));
+  EXPECT_EQ(VersQColor(0xFF000018), QGuiApplication::palette().color(QPalette::ToolTipBase));
+  EXPECT_EQ(VersQColor(clFondInfo), QGuiApplication::palette().color(QPalette::ToolTipBase));
+  EXPECT_EQ(VersQColor(0x80000008), QGuiApplication::palette().color(QPalette::Text));
+  EXPECT_TRUE(EstCouleurSysteme(0x8000001E));
+  EXPECT_FALSE(EstCouleurSysteme(0x8000001F));
+  EXPECT_FALSE(EstCouleurSysteme(0x7F000018));
 }
 
 TEST(BoiteCouleur, SelectionEtPersonnalisee) {
@@ -27,6 +37,10 @@ TEST(BoiteCouleur, SelectionEtPersonnalisee) {
   EXPECT_EQ(b.currentIndex(), 0);
   EXPECT_EQ(b.couleur(), 0x123456u);
   EXPECT_EQ(b.currentText(), QString::fromUtf8("Personnalisée…"));
+  // a system colour is the custom entry too, kept whole
+  b.SelectionneCouleur(clFondInfo);
+  EXPECT_EQ(b.currentIndex(), 0);
+  EXPECT_EQ(b.couleur(), clFondInfo);
   EXPECT_EQ(appels, 0);  // selecting by program runs no handler
 
   TColor recue = 0;

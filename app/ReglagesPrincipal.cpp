@@ -1,0 +1,121 @@
+#include "app/ReglagesPrincipal.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "app/ConstanteUnivDlg.h"
+#include "app/InstanceUnique.h"
+#include "app/MessagesApp.h"
+#include "app/OptionsDlg.h"
+#include "app/Programme.h"
+#include "app/VexMain.h"
+#include "app/options/Acquisition.h"
+#include "app/options/AutoSauvegarde.h"
+#include "app/options/FichiersReglages.h"
+#include "app/options/MessagesOptions.h"
+#include "app/options/OptionsProgramme.h"
+#include "base/Services.h"
+#include "data/Contexte.h"
+#include "platform/Dialogues.h"
+#include "platform/EnregistrementBureau.h"
+#include "text/Dossiers.h"
+
+namespace {
+TOptionsDlg* gOptions = nullptr;
+
+// W: the window settings and the recent files; after a run that did not end normally the first instance offers
+// its auto-save file first among them; then the flag marks this run.
+void LitFenetre(TFVexmetraMain& f) {
+  autoSauvegarde().Initialise(PremiereInstance);
+  const TlectureFenetre w = LitOptionsFenetreFichier();
+  f.MruList = w.mru;
+  const std::string& nom = autoSauvegarde().NomFichierSauvegarde();
+  if (w.arecuperer && PremiereInstance && FichierSauvegardeSur(nom)) f.AjouteFichierRecent(nom);
+  if (PremiereInstance) MarqueSessionEnCours();
+}
+
+// C, then the registration with the desktop.
+void EcritFenetre(TFVexmetraMain& f) {
+  f.RetireFichierRecent(autoSauvegarde().NomFichierSauvegarde());
+  EcritOptionsFenetreFichier(f.MruList, f.FiltreOuverture, PremiereInstance);
+  autoSauvegarde().Termine();
+  EnregistreTypeFichier(EmplacementsBureau(), QCoreApplication::applicationFilePath().toStdString());
+}
+
+// A large document is written by a child process: its end is collected on the way, and a failed write told.
+void SuitEnfant(TFVexmetraMain& f) {
+  if (!autoSauvegarde().EnCours()) return;
+  auto* minuterie = f.findChild<QTimer*>("MinuterieSauvegarde");
+  if (!minuterie) {
+    minuterie = new QTimer(&f);
+    minuterie->setObjectName("MinuterieSauvegarde");
+    minuterie->setInterval(250);
+    QObject::connect(minuterie, &QTimer::timeout, minuterie, [minuterie] {
+      autoSauvegarde().Recolte(false);
+      if (autoSauvegarde().EnCours()) return;
+      minuterie->stop();
+      if (autoSauvegarde().PrendEchec())
+        AfficheErreur(std::string(MsgAutoSauvegardeEchouee) + autoSauvegarde().NomFichierSauvegarde());
+    });
+  }
+  minuterie->start();
+}
+
+void SauveEtat(TFVexmetraMain& f) {
+  if (autoSauvegarde().SauveEtatCourant()) f.NbreGrandeursSauvees = ctx().NbGrandeurs;
+  SuitEnfant(f);
+}
+
+void VerifDixMinutes(TFVexmetraMain& f) {
+  if (autoSauvegarde().VerifSauvegarde()) f.NbreGrandeursSauvees = ctx().NbGrandeurs;
+  SuitEnfant(f);
+}
+
+void Options(TFVexmetraMain& f) {
+  if (!gOptions) return;
+  optionsProgramme().Disposition = f.Disposition();
+  if (ExecuteDialogue(*gOptions) != QDialog::Accepted) return;
+  f.SetDisposition(optionsProgramme().Disposition);
+  if (gOptions->modifPreferences) f.MajMenuRecent();
+}
+}  // namespace
+
+void RecupItemClick(TFVexmetraMain& principal) {
+  if (!principal.VerifSauve()) return;
+  const std::string nom = autoSauvegarde().NomFichierSauvegarde();
+  // a file planted at the name (a link, another user's) is never read
+  if (!FichierSauvegardeSur(nom)) {
+    AfficheErreur(std::string(MsgFichierNonTrouve) + " : " + nom);
+    return;
+  }
+  if (!principal.LitFichier(nom, false, false)) return;
+  // a document without name, so that Save asks for one
+  ctx().NomFichierData.clear();
+  ctx().ModifFichier = true;
+}
+
+void InstalleReglages() {
+  auto& c = crochetsPrincipal();
+  c.LitOptionsFenetre = LitFenetre;
+  c.EcritOptionsFenetre = EcritFenetre;
+  c.ResetConfig = [] { ResetConfig(); };
+  c.SauveEtatCourant = SauveEtat;
+  c.VerifSauvegarde = VerifDixMinutes;
+  c.OptionsItemClick = Options;
+  c.RecupItemClick = RecupItemClick;
+  // the module bit of the recent files follows the options
+  c.UpdateMenuItems = [](TFVexmetraMain& f) { f.MajMenuRecent(); };
+  EnregistreCreateurForme(TformeProgramme::Options, [](TFVexmetraMain& f) -> QObject* {
+    gOptions = new TOptionsDlg(RepertoireProgrammeCourant(), &f);
+    f.SetDisposition(optionsProgramme().Disposition);
+    f.MajMenuRecent();
+    QObject::connect(gOptions, &QObject::destroyed, [] { gOptions = nullptr; });
+    return gOptions;
+  });
+  EnregistreCreateurForme(TformeProgramme::ConstantesUniv, [](TFVexmetraMain& f) -> QObject* {
+    auto* d = new TConstanteUnivDlg(RepertoireProgrammeCourant(), dossiers().RepertoireUtilisateur, &f);
+    DefinitConstanteUnivDlg(d);
+    QObject::connect(d, &QObject::destroyed, [] { DefinitConstanteUnivDlg(nullptr); });
+    return d;
+  });
+}

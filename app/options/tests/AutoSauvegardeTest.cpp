@@ -1,0 +1,219 @@
+// The auto-save: its name per instance, the ten-minute rule on an injected clock, what it leaves of the open
+// document, the file read back, and the files or links it must never follow.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "ReglagesCommun.h"
+#include "app/options/AutoSauvegarde.h"
+#include "data/TableGrandeurs.h"
+#include "documents/FichierKv3.h"
+
+namespace {
+
+class AutoSauvegarde : public Reglages {
+protected:
+  double maintenant = 1000;
+  TautoSauvegarde a;
+
+  void SetUp() override {
+    Reglages::SetUp();
+    dossiers().RepertoireTemp = temp / "tmp/";
+    ASSERT_TRUE(PrepareRepertoirePrive(dossiers().RepertoireTemp));
+    a.horloge = [this] { return maintenant; };
+  }
+  void TearDown() override {
+    a.Termine();
+    Reglages::TearDown();
+  }
+  // Two pages of three variables; values of at most 15 significant digits, as typed or read from files.
+  static void Document() {
+    for (const char* nom : {"t", "x", "y"}) AjouteGrandeurExp(nom, Variable);
+    for (int p = 1; p <= 2; ++p) {
+      ASSERT_TRUE(NouvellePage());
+      Tpage& page = ctx().page(p);
+      page.SetNmes(100);
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 100; ++i)
+          (*page.ValeurVar[j])[i] = ((i * 7919 + j * 104729 + p) % 1000003 - 500000) / std::pow(10.0, j * 3 + 1);
+      (*page.ValeurVar[2])[5] = NAN;
+    }
+    ctx().pageCourante = 1;
+  }
+  // The same bits, missing values included.
+  static void MemesValeurs(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t k = 0; k < a.size(); ++k) {
+      ASSERT_EQ(a[k].size(), b[k].size());
+      EXPECT_EQ(std::memcmp(a[k].data(), b[k].data(), a[k].size() * sizeof(double)), 0) << k;
+    }
+  }
+  std::vector<std::vector<double>> Valeurs() const {
+    std::vector<std::vector<double>> v;
+    for (int p = 1; p <= ctx().NbrePages; ++p)
+      for (int j = 0; j < 3; ++j) {
+        const double* d = ctx().page(p).ValeurVar[j]->data();
+        v.emplace_back(d, d + ctx().page(p).nmes());
+      }
+    return v;
+  }
+};
+
+TEST_F(AutoSauvegarde, NomSelonLInstance) {
+  a.Initialise(true);
+  EXPECT_EQ(a.NomFichierSauvegarde(), dossiers().RepertoireTemp + "Vexmetra.kv3");
+  TautoSauvegarde autre, encore;
+  autre.Initialise(false);
+  encore.Initialise(false);
+  // further instances: names of their own, never the first one's
+  EXPECT_NE(autre.NomFichierSauvegarde(), a.NomFichierSauvegarde());
+  EXPECT_NE(autre.NomFichierSauvegarde(), encore.NomFichierSauvegarde());
+  EXPECT_EQ(autre.NomFichierSauvegarde().rfind(dossiers().RepertoireTemp + "Vexmetra-", 0), 0u);
+  const std::string nom = autre.NomFichierSauvegarde();
+  EXPECT_TRUE(FichierSauvegardeSur(nom));
+  autre.Termine();  // a normal close takes its own file away
+  EXPECT_FALSE(std::filesystem::exists(nom));
+  encore.Termine();
+  // without a temporary folder, no auto-save
+  dossiers().RepertoireTemp.clear();
+  TautoSauvegarde sans;
+  sans.Initialise(true);
+  EXPECT_TRUE(sans.NomFichierSauvegarde().empty());
+  Document();
+  EXPECT_FALSE(sans.SauveEtatCourant());
+}
+
+TEST_F(AutoSauvegarde, RegleDesDixMinutes) {
+  a.Initialise(true);
+  Document();
+  maintenant += 600;  // exactly ten minutes: no write
+  EXPECT_FALSE(a.VerifSauvegarde());
+  EXPECT_FALSE(std::filesystem::exists(a.NomFichierSauvegarde()));
+  maintenant += 1;
+  EXPECT_TRUE(a.VerifSauvegarde());
+  EXPECT_TRUE(std::filesystem::exists(a.NomFichierSauvegarde()));
+  EXPECT_EQ(a.HeureSauvegarde(), maintenant);
+  EXPECT_EQ(ctx().page(2).NbrePointsSauves, 100);
+  maintenant += 300;
+  EXPECT_FALSE(a.VerifSauvegarde());
+}
+
+TEST_F(AutoSauvegarde, LeFichierRelu) {
+  a.Initialise(true);
+  Document();
+  for (bool modif : {true, false}) {
+    ctx().ModifFichier = modif;
+    ctx().NomFichierData = "/home/eleve/mesures.kv3";
+    ASSERT_TRUE(a.SauveEtatCourant());
+    // the auto-save never counts as saving the user's document
+    EXPECT_EQ(ctx().ModifFichier, modif);
+    EXPECT_EQ(ctx().NomFichierData, "/home/eleve/mesures.kv3");
+  }
+  const auto avant = Valeurs();
+  ResetContexte();
+  ctx().NomFichierData = a.NomFichierSauvegarde();
+  ASSERT_TRUE(LitFichierKv3());
+  MemesValeurs(Valeurs(), avant);
+}
+
+TEST_F(AutoSauvegarde, QuandRienNEstEcrit) {
+  a.Initialise(true);
+  // no page
+  EXPECT_FALSE(a.SauveEtatCourant());
+  Document();
+  // a document being read
+  ctx().LectureEnCours = true;
+  EXPECT_FALSE(a.SauveEtatCourant());
+  ctx().LectureEnCours = false;
+  // the general file forbids it
+  optionsProgramme().SauvegardeActive = false;
+  EXPECT_FALSE(a.SauveEtatCourant());
+  EXPECT_FALSE(std::filesystem::exists(a.NomFichierSauvegarde()));
+  optionsProgramme().SauvegardeActive = true;
+  // a folder where nothing can be created: no file, no message
+  TDossierTemp::Ecrit(temp / "fichier", "x");
+  dossiers().RepertoireTemp = temp / "fichier/";
+  TautoSauvegarde b;
+  b.Initialise(true);
+  EXPECT_FALSE(b.SauveEtatCourant());
+  EXPECT_TRUE(dialoguesParDefaut().erreurs.empty());
+}
+
+TEST_F(AutoSauvegarde, UnLienPlanteNEstJamaisSuivi) {
+  a.Initialise(true);
+  Document();
+  const std::string cible = temp / "cible.txt";
+  TDossierTemp::Ecrit(cible, "à garder");
+  ASSERT_EQ(symlink(cible.c_str(), a.NomFichierSauvegarde().c_str()), 0);
+  EXPECT_FALSE(FichierSauvegardeSur(a.NomFichierSauvegarde()));
+  ASSERT_TRUE(a.SauveEtatCourant());
+  // the link was replaced by the file, its target left as it was
+  EXPECT_EQ(TDossierTemp::Lit(cible), "à garder");
+  struct stat st {};
+  ASSERT_EQ(lstat(a.NomFichierSauvegarde().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_TRUE(FichierSauvegardeSur(a.NomFichierSauvegarde()));
+  // a folder at the name is not a file to read back
+  EXPECT_FALSE(FichierSauvegardeSur(temp.chemin()));
+  EXPECT_FALSE(FichierSauvegardeSur(temp / "absent.kv3"));
+}
+
+TEST_F(AutoSauvegarde, UneEcritureQuiEchoueGardeLaCopiePrecedente) {
+  a.Initialise(true);
+  Document();
+  ASSERT_TRUE(a.SauveEtatCourant());
+  const std::string avant = TDossierTemp::Lit(a.NomFichierSauvegarde());
+  // the next write cannot be made (its folder is gone): the previous copy stays whole
+  const std::string ailleurs = temp / "deplace", dossier = temp / "tmp";
+  std::filesystem::rename(dossier, ailleurs);
+  TDossierTemp::Ecrit(dossier, "x");  // the folder's place now holds a file
+  EXPECT_FALSE(a.SauveEtatCourant());
+  std::filesystem::remove(dossier);
+  std::filesystem::rename(ailleurs, dossier);
+  EXPECT_EQ(TDossierTemp::Lit(a.NomFichierSauvegarde()), avant);
+  // no temporary file left beside it
+  int fichiers = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dossiers().RepertoireTemp)) {
+    (void)e;
+    ++fichiers;
+  }
+  EXPECT_EQ(fichiers, 1);
+}
+
+// A large document is written by a child process: the user does not wait, and the file holds the document as
+// it was when the auto-save was asked for.
+TEST_F(AutoSauvegarde, GrandDocumentEcritParUnProcessusEnfant) {
+  a.Initialise(true);
+  Document();
+  a.seuilProcessus = 1;
+  ctx().ModifFichier = true;
+  const auto avant = Valeurs();
+  ASSERT_TRUE(a.SauveEtatCourant());
+  EXPECT_TRUE(a.EnCours());
+  EXPECT_TRUE(ctx().ModifFichier);
+  EXPECT_EQ(ctx().page(1).NbrePointsSauves, 100);
+  (*ctx().page(1).ValeurVar[0])[0] = 12345;  // changed while the child writes
+  a.Recolte(true);
+  EXPECT_FALSE(a.EnCours());
+  EXPECT_FALSE(a.PrendEchec());
+  ResetContexte();
+  ctx().NomFichierData = a.NomFichierSauvegarde();
+  ASSERT_TRUE(LitFichierKv3());
+  MemesValeurs(Valeurs(), avant);
+  // a folder where nothing can be created: no file, no message, no failure to tell
+  Document();
+  TDossierTemp::Ecrit(temp / "fichier", "x");
+  dossiers().RepertoireTemp = temp / "fichier/";
+  TautoSauvegarde b;
+  b.seuilProcessus = 1;
+  b.Initialise(true);
+  b.SauveEtatCourant();
+  b.Termine();
+  EXPECT_FALSE(b.EnCours());
+  EXPECT_FALSE(b.PrendEchec());
+  EXPECT_TRUE(dialoguesParDefaut().erreurs.empty());
+}
+
+}  // namespace
