@@ -415,7 +415,7 @@ void TgrapheVex::TraceTextes(const TCourbe& c, TColor k) {
   const auto& r = reglagesGraphe();
   const Tmonde& w = monde[c.iMondeC];
   const int W = LimiteFenetre.Width(), H = LimiteFenetre.Height();
-  const double hauteur = std::nearbyint(((W + H) / 2) * r.tailleTexteCourbe / 100);
+  const double hauteur = std::nearbyint(((W + H) / 2) * r.tailleTexteGraphe / 100);
   const int h = std::isfinite(hauteur) ? static_cast<int>(std::clamp(hauteur, 1.0, 10000.0)) : 1;
   canvas->SetPolice("DejaVu Sans", h, false, false);
   canvas->SetCouleurTexte(k);
@@ -423,7 +423,7 @@ void TgrapheVex::TraceTextes(const TCourbe& c, TColor k) {
   const int ancien = alignement;
   SetTextAlign(30);
   const int debut = std::max(c.DebutC, 0), fin = std::min(c.finC, c.DernierIndex());
-  const int pas = std::max((fin - debut) / std::max(r.nbreTextesMax, 1) + 1, std::max(PasPoint, 1));
+  const int pas = std::max((fin - debut) / std::max(r.nbreTexteMax, 1) + 1, std::max(PasPoint, 1));
   const int haut = std::min(w.courbeTop, w.courbeBottom), bas = std::max(w.courbeTop, w.courbeBottom);
   const Tpage* page = c.Pag >= 0 && c.Pag <= MaxPages ? ctx().pages[c.Pag].get() : nullptr;
   for (int i = debut; i <= fin; ++i) {
@@ -450,7 +450,7 @@ bool TgrapheVex::TraceVecteurs(TCourbe& c, TColor k, int genre) {
   TmondeVecteur& mv = mondeVecteur[genre];
   TColor couleur;
   if (r.couleurVecteurImposee) {
-    couleur = r.couleurVecteur[genre];
+    couleur = r.couleurVecteur[genre - 1];
     if (couleur == hote().CouleurFenetre() || couleur == couleurs::blanc)
       couleur = genre == 1 ? couleurs::bleu : couleurs::rouge;
   } else {

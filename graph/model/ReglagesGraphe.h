@@ -50,18 +50,13 @@ struct TreglagesGraphe {
   bool cadreIdent = false, opaqueIdent = false;
   TColor couleurFondIdent = couleurs::blanc;
   TColor couleurLigne = couleurs::bleu;  // new line annotations
-  // special traces: indicator decorations (bit 0 colour-change zone, 1 colour scale, 2 name), sonagram in false
-  // colours and its decades of grey (0 linear), exponent of the intensity profile, point texts (how many at most,
-  // height in % of the graph), vectors (how many along a curve, own colours for velocity 1 and acceleration 2,
-  // acceleration prolonged, velocity projected, only the points chosen)
+  // special traces: sonagram in false colours and its decades of grey (0 linear), exponent of the intensity
+  // profile, vectors (how many along a curve, acceleration prolonged, velocity projected, only the points chosen);
+  // their colours and the point texts' settings are below
   bool faussesCouleurs = false;
   double decadesSonagramme = 0;
   double gammaIntensite = 1;
-  int nbreTextesMax = 16;
-  double tailleTexteCourbe = 3;
   int nbreVecteurs = 64;
-  bool couleurVecteurImposee = false;
-  std::array<TColor, 3> couleurVecteur{couleurs::noir, couleurs::bleu, couleurs::rouge};
   bool prolongeAcceleration = false, projetteVitesse = false, selectionVecteurs = false;
   bool modeleNumerique = false;          // models shown with their parameters' values
 

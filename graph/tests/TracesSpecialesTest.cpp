@@ -285,7 +285,7 @@ TEST_F(Speciales, BarresCouplesResidusTextes) {
   const int u = Page({x, y}, {"x", "y"});
   TCourbe* tc = Courbe(u, 0, 1, {trTexte, trPoint});
   for (int i = 0; i < 12; ++i) tc->texteC.push_back("p" + std::to_string(i));
-  reglagesGraphe().nbreTextesMax = 4;
+  reglagesGraphe().nbreTexteMax = 4;
   Dessine("textes");
   int textes = 0;
   for (const auto& t : enr->textes) textes += t.s.rfind("p", 0) == 0;
@@ -312,7 +312,7 @@ TEST_F(Speciales, VecteursContreNumpyArctan2) {
   TCourbe* c = Courbe(p, 0, 1, {trVitesse});
   constexpr TColor Vecteur = RGB(0, 150, 80);
   reglagesGraphe().couleurVecteurImposee = true;
-  reglagesGraphe().couleurVecteur[1] = Vecteur;
+  reglagesGraphe().couleurVecteur[0] = Vecteur;  // velocity
   reglagesGraphe().nbreVecteurs = 32;
   g.OptionGraphe.ajoute(OgOrthonorme);
   Dessine("vecteurs", 600, 600);
