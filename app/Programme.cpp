@@ -16,9 +16,11 @@
 #include "documents/FenetresDocument.h"
 #include "documents/FichierKv3.h"
 #include "documents/FichiersAnciens.h"
+#include "documents/FichiersInstruments.h"
 #include "documents/FichiersMesures.h"
 #include "documents/qt/FichierKvx.h"
 #include "documents/qt/FichierVOTable.h"
+#include "documents/qt/FichierVernier.h"
 #include "documents/ui/FormDDE.h"
 #include "platform/Dialogues.h"
 #include "text/Dossiers.h"
@@ -77,6 +79,9 @@ void EnregistreFormatsDocuments() {
   EnregistreEcrivain(TgenreEcrivain::Kvx, [](const std::string& nom) { return EcritFichierKvx(nom); });
   EnregistreLecteur(TgenreLecteur::Kvd, [](const std::string& nom, bool) { return LitFichierKvd(nom); });
   EnregistreLecteur(TgenreLecteur::Lab, [](const std::string& nom, bool) { return LitFichierLab(nom); });
+  EnregistreLecteur(TgenreLecteur::Csv, [](const std::string& nom, bool isPasco) { return LitFichierCsv(nom, true, isPasco); });
+  EnregistreLecteur(TgenreLecteur::Vernier, [](const std::string& nom, bool) { return LitFichierVernier(nom); });
+  EnregistreLecteur(TgenreLecteur::Hdf5, [](const std::string& nom, bool) { return LitFichierHdf5(nom); });
   // any other extension: spreadsheet text, read and written by the exchange form
   EnregistreLecteur(TgenreLecteur::Tableur, [](const std::string& nom, bool) {
     return FormDDE() && FormDDE()->echange.ImporteFichierTableur(nom);

@@ -28,13 +28,17 @@ void AjouteMemo(const std::string& ligne) {
   textesDocument().SetMemoGrandeurs(std::move(memo));
 }
 
-void Decoupe(std::string_view ligne, char sep, bool guillemets, std::vector<std::string>& champs, bool finaleVide) {
+void Decoupe(std::string_view ligne, char sep, bool guillemets, std::vector<std::string>& champs, bool finaleVide,
+             std::vector<bool>* entre) {
   champs.clear();
+  if (entre) entre->clear();
   size_t i = 0;
   const size_t n = ligne.size();
   while (i < n) {
     std::string champ;
-    if (guillemets && ligne[i] == '"') {
+    const bool cite = guillemets && ligne[i] == '"';
+    if (entre) entre->push_back(cite);
+    if (cite) {
       ++i;
       while (i < n) {
         if (ligne[i] == '"') {
@@ -59,7 +63,10 @@ void Decoupe(std::string_view ligne, char sep, bool guillemets, std::vector<std:
     champs.push_back(std::move(champ));
     if (i < n) {
       ++i;  // the separator
-      if (i == n && finaleVide) champs.emplace_back();
+      if (i == n && finaleVide) {
+        champs.emplace_back();
+        if (entre) entre->push_back(false);
+      }
     }
   }
 }

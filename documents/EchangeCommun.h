@@ -15,8 +15,9 @@ std::string_view SansBlancsAutour(std::string_view texte);
 // Adds "'" + texte to the expressions memo of the quantities window.
 void AjouteMemo(const std::string& ligne);
 // The fields of a line split at sep; a final separator adds no field. With guillemets (CSV), a field that begins
-// with a double quote runs to its closing quote, a doubled quote standing for one, and loses its quotes.
+// with a double quote runs to its closing quote, a doubled quote standing for one, and loses its quotes; entre
+// (when given) tells for each field whether it was so quoted.
 void Decoupe(std::string_view ligne, char sep, bool guillemets, std::vector<std::string>& champs,
-             bool finaleVide = false);
+             bool finaleVide = false, std::vector<bool>* entre = nullptr);
 
 }  // namespace echange

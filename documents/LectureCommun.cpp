@@ -1,5 +1,6 @@
 #include "documents/LectureCommun.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Compilation.h"
+#include "numeric/Calendrier.h"
 #include "text/Utilitaires.h"
 
 namespace lecture {
@@ -41,6 +43,42 @@ void TpageLue::Retire() {
   } else if (c.pageCourante > 0) {
     c.pages[c.pageCourante]->SetNmes(0);
   }
+  c.pageCourante = courantAvant_ <= c.NbrePages ? courantAvant_ : c.NbrePages;
+  if (c.pageCourante > 0) LieePage(*c.pages[c.pageCourante]);
+}
+
+TajoutLecture::TajoutLecture() {
+  auto& c = ctx();
+  pagesAvant_ = c.NbrePages;
+  grandeursAvant_ = c.NbGrandeurs;
+  courantAvant_ = c.pageCourante;
+  if (c.NbrePages > 0) {
+    derniereVide_ = c.pages[c.NbrePages]->nmes() == 0;
+    commentaireDerniere_ = c.pages[c.NbrePages]->CommentaireP;
+  }
+}
+
+void TajoutLecture::Annule() {
+  auto& c = ctx();
+  while (c.NbrePages > pagesAvant_) {
+    c.pages[c.NbrePages].reset();
+    c.NbrePages--;
+  }
+  if (pagesAvant_ > 0 && c.NbrePages == pagesAvant_ && derniereVide_) {
+    c.pages[pagesAvant_]->SetNmes(0);
+    c.pages[pagesAvant_]->CommentaireP = commentaireDerniere_;
+  }
+  // the newest quantity first: no code below moves
+  while (c.NbGrandeurs > grandeursAvant_) {
+    const TcodeGrandeur code = c.NbGrandeurs - 1;
+    for (int p = 1; p <= c.NbrePages; ++p) {
+      c.pages[p]->LibereGrandeurP(code);
+      c.pages[p]->ValeurConst[code] = NaN;
+    }
+    c.grandeurs.Retire(code);
+    c.NbGrandeurs--;
+  }
+  MajListesGrandeurs();
   c.pageCourante = courantAvant_ <= c.NbrePages ? courantAvant_ : c.NbrePages;
   if (c.pageCourante > 0) LieePage(*c.pages[c.pageCourante]);
 }
@@ -90,6 +128,24 @@ std::string NomColonne(const std::string& brut, int colonne) {
 TcodeGrandeur AjouteColonne(const std::string& brut, int colonne, TgenreGrandeur genre) {
   const std::string nom = NomColonne(brut, colonne);
   return nom.empty() ? grandeurInconnue : AjouteGrandeurExp(nom, genre);
+}
+
+std::string TexteDate(double jours) {
+  if (!(jours > -693594 && jours < 2958466)) return {};
+  static const char* const mois[] = {"janv.", "févr.", "mars", "avr.", "mai", "juin",
+                                     "juil.", "août", "sept.", "oct.", "nov.", "déc."};
+  long long a;
+  unsigned m, j;
+  CivilDepuisJours(static_cast<long long>(std::trunc(jours)), a, m, j);
+  if (a < 1 || a > 9999) return {};
+  std::string t;
+  t += static_cast<char>('0' + j / 10);
+  t += static_cast<char>('0' + j % 10);
+  t += ' ';
+  t += mois[m - 1];
+  t += ' ';
+  t += std::to_string(a);
+  return t;
 }
 
 bool Echec(std::string_view message) {

@@ -29,6 +29,9 @@ PACKAGES=(
   # exchange tests: spreadsheet text written by a spreadsheet (reference files, exports read back) and the
   # rich-text copies read back as text
   libreoffice-calc-nogui unrtf
+  # oscilloscope waveforms: the HDF5 C library the reader links, h5dump to look at files, h5py for the reference
+  # files and values
+  libhdf5-dev hdf5-tools python3-h5py
   # desktop registration: the .desktop checker, the file-type database, the desktop's own file-type tool
   desktop-file-utils shared-mime-info xdg-utils
 )

@@ -82,7 +82,7 @@ TEST_F(Registre, TheProgramFillsTheRowsWhoseReadersExist) {
   EnregistreFormatsDocuments();
   for (TgenreLecteur g : {TgenreLecteur::Kv3, TgenreLecteur::Fits, TgenreLecteur::Cpt, TgenreLecteur::Eps,
                           TgenreLecteur::VOTable, TgenreLecteur::Kvx, TgenreLecteur::Kvd, TgenreLecteur::Lab,
-                          TgenreLecteur::Tableur})
+                          TgenreLecteur::Csv, TgenreLecteur::Vernier, TgenreLecteur::Hdf5, TgenreLecteur::Tableur})
     EXPECT_TRUE(LecteurPresent(g)) << static_cast<int>(g);
   EXPECT_TRUE(EcrivainPresent(TgenreEcrivain::Kv3));
   EXPECT_TRUE(EcrivainPresent(TgenreEcrivain::Kvx));

@@ -16,7 +16,6 @@
 #include "documents/MessagesDocuments.h"
 #include "documents/qt/FichierVOTable.h"
 #include "fileio/MessagesFichier.h"
-#include "numeric/Calendrier.h"
 #include "text/DateHeure.h"
 #include "text/LectureNombre.h"
 #include "text/MessagesTexte.h"
@@ -98,25 +97,6 @@ double LitHeureMinSec(std::string texte) {
   }
   if (remplaces < 2) texte = "0:" + texte;
   return TexteVersDateHeure(texte, fTime) * 360;
-}
-
-// "dd mmm yyyy" with the French month abbreviations.
-std::string TexteDate(double jours) {
-  if (!(jours > -693594 && jours < 2958466)) return {};
-  static const char* const mois[] = {"janv.", "févr.", "mars", "avr.", "mai", "juin",
-                                     "juil.", "août", "sept.", "oct.", "nov.", "déc."};
-  long long a;
-  unsigned m, j;
-  CivilDepuisJours(static_cast<long long>(std::trunc(jours)), a, m, j);
-  if (a < 1 || a > 9999) return {};
-  std::string t;
-  t += static_cast<char>('0' + j / 10);
-  t += static_cast<char>('0' + j % 10);
-  t += ' ';
-  t += mois[m - 1];
-  t += ' ';
-  t += std::to_string(a);
-  return t;
 }
 
 // ---------------------------------------------------------------- the walk
@@ -358,7 +338,7 @@ void TlecteurVOTable::ConvertitDates() {
     Tpage& page = *c.pages[p];
     TVecteur& v = *page.ValeurVar[0];
     for (int i = 0; i < page.nmes(); ++i) {
-      page.setTexteVar(date, i, TexteDate(v[i]));
+      page.setTexteVar(date, i, lecture::TexteDate(v[i]));
       v[i] -= t0;
     }
   }

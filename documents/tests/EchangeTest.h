@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "documents/Echange.h"
 #include "documents/FenetresDocument.h"
 #include "text/Dossiers.h"
+#include "text/LectureNombre.h"
 
 class Echange : public ::testing::Test {
 protected:
@@ -48,4 +51,16 @@ inline std::vector<std::string> Noms() {
   std::vector<std::string> n;
   for (int k = 0; k < ctx().NbGrandeurs; ++k) n.push_back(ctx().grandeurs[k]->nom);
   return n;
+}
+
+// The values a reference script wrote beside a file: one row per line, "nan" for a missing value.
+inline std::vector<std::vector<double>> ValeursAttendues(const std::string& fichier) {
+  std::ifstream f(fichier);
+  std::vector<std::vector<double>> r;
+  for (std::string ligne; std::getline(f, ligne);) {
+    std::istringstream l(ligne);
+    r.emplace_back();
+    for (std::string t; l >> t;) r.back().push_back(t == "nan" ? NaN : StrToFloatPoint(t));
+  }
+  return r;
 }

@@ -1,25 +1,10 @@
 // Spreadsheet texts written by LibreOffice Calc (data/tableur/gen_tableur.py): each opens into the numbers Python's
 // csv module reads from it, with the names and units the header rules give.
-#include <fstream>
-#include <sstream>
-
 #include "EchangeTest.h"
-#include "text/LectureNombre.h"
 
 namespace {
 
 const std::string Dossier = std::string(VEX_SOURCE_DIR) + "/documents/tests/data/tableur/";
-
-std::vector<std::vector<double>> Attendu(const std::string& fichier) {
-  std::ifstream f(fichier);
-  std::vector<std::vector<double>> r;
-  for (std::string ligne; std::getline(f, ligne);) {
-    std::istringstream l(ligne);
-    r.emplace_back();
-    for (std::string t; l >> t;) r.back().push_back(t == "nan" ? NaN : StrToFloatPoint(t));
-  }
-  return r;
-}
 
 TEST_F(Echange, FeuillesDeCalculDeReference) {
   for (const char* nom : {"fr_pv_utf8.csv", "fr_pv_cp1252.csv", "en_v_utf8.csv", "en_v_cp1252.csv",
@@ -31,7 +16,7 @@ TEST_F(Echange, FeuillesDeCalculDeReference) {
     EXPECT_EQ(Gr("Temprature").nomUnite(), "°C");
     EXPECT_EQ(Gr("U").nomUnite(), "V");
     EXPECT_EQ(Gr("jour").FormatU, fDate);
-    const auto attendu = Attendu(Dossier + nom + ".attendu");
+    const auto attendu = ValeursAttendues(Dossier + nom + ".attendu");
     ASSERT_EQ(ctx().page(1).nmes(), static_cast<int>(attendu.size()));
     for (size_t r = 0; r < attendu.size(); ++r)
       for (size_t k = 0; k < attendu[r].size(); ++k) {

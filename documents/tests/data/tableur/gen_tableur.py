@@ -63,17 +63,18 @@ def attendu(chemin, sep, encodage):
         f.write('\n'.join(sortie) + '\n')
 
 
-ici = os.path.dirname(os.path.abspath(__file__))
-temp = tempfile.mkdtemp()
-for francais, sep, ext, nom in ((True, ';', 'csv', 'fr_pv'), (False, ',', 'csv', 'en_v'), (True, '\t', 'txt', 'fr_tab')):
-    source = os.path.join(temp, nom + '.fods')
-    with open(source, 'w', encoding='utf-8') as f:
-        f.write(feuille(francais))
-    for code, encodage, suffixe in ((76, 'utf-8', 'utf8'), (1, 'cp1252', 'cp1252')):
-        filtre = f'{ext}:Text - txt - csv (StarCalc):{ord(sep)},34,{code},1,,1036,true,true'
-        subprocess.run(['soffice', '--headless', '--convert-to', filtre, '--outdir', temp, source], check=True,
-                       env=dict(os.environ, HOME=temp), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        cible = os.path.join(ici, f'{nom}_{suffixe}.{ext}')
-        shutil.move(os.path.join(temp, f'{nom}.{ext}'), cible)
-        attendu(cible, sep, encodage)
-shutil.rmtree(temp)
+if __name__ == '__main__':
+    ici = os.path.dirname(os.path.abspath(__file__))
+    temp = tempfile.mkdtemp()
+    for francais, sep, ext, nom in ((True, ';', 'csv', 'fr_pv'), (False, ',', 'csv', 'en_v'), (True, '\t', 'txt', 'fr_tab')):
+        source = os.path.join(temp, nom + '.fods')
+        with open(source, 'w', encoding='utf-8') as f:
+            f.write(feuille(francais))
+        for code, encodage, suffixe in ((76, 'utf-8', 'utf8'), (1, 'cp1252', 'cp1252')):
+            filtre = f'{ext}:Text - txt - csv (StarCalc):{ord(sep)},34,{code},1,,1036,true,true'
+            subprocess.run(['soffice', '--headless', '--convert-to', filtre, '--outdir', temp, source], check=True,
+                           env=dict(os.environ, HOME=temp), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            cible = os.path.join(ici, f'{nom}_{suffixe}.{ext}')
+            shutil.move(os.path.join(temp, f'{nom}.{ext}'), cible)
+            attendu(cible, sep, encodage)
+    shutil.rmtree(temp)
