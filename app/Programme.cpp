@@ -24,6 +24,7 @@
 #include "documents/ui/FormDDE.h"
 #include "platform/Dialogues.h"
 #include "text/Dossiers.h"
+#include "ui/GrapheVariab.h"
 
 namespace {
 std::array<TcreateurForme, static_cast<size_t>(TformeProgramme::Nombre)>& Createurs() {
@@ -43,7 +44,40 @@ std::array<TcreateurForme, static_cast<size_t>(TformeProgramme::Nombre)>& Create
 }
 
 std::vector<QObject*> gFormes;
+
+// The variables graph reaches the quantities window and the main window through here.
+class THoteGrapheVariabApp : public IHoteGrapheVariab {
+public:
+  explicit THoteGrapheVariabApp(TFVexmetraMain& principal) : p_(principal) {}
+  void ChangeAngle(bool degres) override {
+    if (p_.FValeurs) p_.FValeurs->ChangeAngle(degres);
+  }
+  void PassageEnRadian() override {
+    if (p_.FValeurs) p_.FValeurs->PassageEnRadian(false);
+  }
+  void AjouteLigneMemo(const std::string& ligne) override {
+    if (!p_.FValeurs) return;
+    std::vector<std::string> lignes = p_.FValeurs->MemoGrandeurs();
+    lignes.push_back(ligne);
+    p_.FValeurs->SetMemoGrandeurs(std::move(lignes));
+  }
+  void Tirage() override {
+    if (p_.FValeurs) p_.FValeurs->RandomBtnClick();
+  }
+  int Disposition() override { return p_.Disposition(); }
+  void SetDisposition(int d) override { p_.SetDisposition(d); }
+
+private:
+  TFVexmetraMain& p_;
+};
 }  // namespace
+
+void EnregistreFenetresProgramme() {
+  EnregistreCreateurFenetre(TfenetreEnfant::GrapheVariab, [](TFVexmetraMain& principal) {
+    auto* g = new TFgrapheVariab(std::make_unique<THoteGrapheVariabApp>(principal));
+    return TfenetreCreee{g, [g](int t, intptr_t c) { g->WMVexMaj(t, c); }};
+  });
+}
 
 void EnregistreCreateurForme(TformeProgramme forme, TcreateurForme createur) {
   Createurs()[static_cast<size_t>(forme)] = std::move(createur);
@@ -105,6 +139,7 @@ int ExecuteVexmetra(int argc, char** argv) {
     if (!instance.VerifieInstanceUnique(ligne)) return 0;
     EnregistreFormatsDocuments();
     InstalleReglages();
+    EnregistreFenetresProgramme();
     TFVexmetraMain* principal = CreeFormesProgramme(ligne);
     instance.recu = [principal](const std::string& chemin) { principal->WMVexOuvreFichier(chemin); };
     principal->show();

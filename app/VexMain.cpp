@@ -575,9 +575,11 @@ void TFVexmetraMain::FinOuvertureFichier(bool LectureOK) {
   NbreGrandeursSauvees = c.NbGrandeurs;
   if (crochetsPrincipal().UpdateMenuItems) crochetsPrincipal().UpdateMenuItems(*this);
   if (LectureOK) {
+    // arranged first, so that the window chosen stays in front (maximizing the quantities window in layout 0
+    // would bring it forward)
+    WindowClick();
     if (c.AlerteCalcul || c.Variab.Nbre < 2 || !Ouvre(TfenetreEnfant::GrapheVariab)) GrandeursBtnClick();
     else GrapheBtnClick(true);
-    WindowClick();
   }
 }
 

@@ -17,11 +17,15 @@ PACKAGES=(
   # benchmark references
   libmuparser-dev libfftw3-dev libgsl-dev
   # Qt libraries (platform/ and the windows); tests: user folders, pseudo-terminal pairs as serial ports
-  qt6-base-dev qt6-serialport-dev xdg-user-dirs socat
-  # printing tests: PDF pages read back as text
-  poppler-utils
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev xdg-user-dirs socat
+  # printing tests: PDF pages read back as text; graph pictures checked by programs we did not write
+  poppler-utils python3-pil libxml2-utils librsvg2-bin
   # graph tests: the fixed font
   fonts-dejavu-core
+  # graph exports: the metafile's records checked by libuemf, the vector copy's SVG, sounds read back by sox, the
+  # LaTeX pictures compiled by pdflatex with pgfplots
+  libuemf-dev qt6-svg-dev sox
+  texlive-latex-base texlive-latex-recommended texlive-pictures texlive-lang-french cm-super-minimal
   # exchange tests: spreadsheet text written by a spreadsheet (reference files, exports read back) and the
   # rich-text copies read back as text
   libreoffice-calc-nogui unrtf

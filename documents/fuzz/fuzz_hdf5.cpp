@@ -63,7 +63,8 @@ void Attribut(hid_t objet, Octets& o) {
   const hid_t a = H5Acreate2(objet, nom, type, espace, H5P_DEFAULT, H5P_DEFAULT);
   if (a >= 0) {
     if (genre == 5) {
-      const char* chaines[6] = {"un", "deux", "", "trois", "q", "c"};
+      // one string per element of the space: up to 4 x 3
+      const char* chaines[12] = {"un", "deux", "", "trois", "q", "c", "un", "deux", "", "trois", "q", "c"};
       H5Awrite(a, type, chaines);
     } else {
       std::vector<uint8_t> tampon(6 * 8 * 4, 0);
