@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/GrillesValeurs.h"
@@ -99,6 +100,15 @@ public:
   void PhaseBtnClick();
   // The line appended to the expressions memo, without starting a compilation.
   void AjouteLigneMemo(const std::string& ligne);
+
+  // --- the main window's edit commands on the variables table (CommandesEdition.cpp) ---
+  // A text into a cell of the table (model coordinates) when that cell may be edited: a number read with the
+  // quantity's format (an empty text: missing), a text variable's text. False when nothing was written.
+  bool SetValeurVariab(int colonne, int ligne, std::string_view texte);
+  // The clipboard's comma text as a block from the current cell, clipped to the table.
+  void CollerGrille();
+  // After cells were written: the page computed again, one refresh of the table, one notice.
+  void ApresCollage();
 
   // --- document texts ---
   std::vector<std::string> MemoGrandeurs() const override;
