@@ -92,6 +92,8 @@ void TFVexmetraMain::NewClavierItemClick() {
   GrandeursBtnClick();
   WindowClick();
   UpdateMenuItems();
+  // the new document is unsaved (the notices above treat it as just read)
+  c.ModifFichier = true;
 }
 
 void TFVexmetraMain::FileNewClipItemClick() {
