@@ -180,6 +180,8 @@ void TFVexmetraMain::ImageItemClick(int mesure) {
 // external acquisition programs
 
 void TFVexmetraMain::MajMenuAcquisition() {
+  // the video command is there when the program has its video window
+  ActionVideo->setVisible(FormeMesurePresente(TformeMesure::Video));
   const auto& liste = dossiers().ListeProgAcquisition;
   SeparateurAcquisition->setVisible(!liste.empty());
   std::vector<QString> noms;

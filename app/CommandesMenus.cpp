@@ -156,12 +156,12 @@ void TFVexmetraMain::ConstruitCommandes() {
     a->setObjectName(nom);
     return a;
   };
-  BoutonFourier = bouton(QStyle::SP_MediaVolume, MsgBtnFourier, "FourierBtn", [this] { FourierBtnClick(); });
+  BoutonFourier = bouton(QStyle::SP_MediaSeekForward, MsgBtnFourier, "FourierBtn", [this] { FourierBtnClick(); });
   BoutonStatistique =
       bouton(QStyle::SP_FileDialogInfoView, MsgBtnStatistique, "StatistiqueBtn", [this] { StatistiqueBtnClick(); });
   BoutonGrapheParam =
       bouton(QStyle::SP_FileDialogListView, MsgBtnGrapheParam, "GrapheConstBtn", [this] { GrapheConstBtnClick(); });
-  BoutonAcquisition = bouton(QStyle::SP_DriveNetIcon, MsgBtnAcquisition, "AcquisitionBtn", [this] { PageAddClick(); });
+  BoutonAcquisition = bouton(QStyle::SP_MediaPlay, MsgBtnAcquisition, "AcquisitionBtn", [this] { PageAddClick(); });
   auto* menuAcquisition = new QMenu(this);
   menuAcquisition->setObjectName("MenuBoutonAcquisition");
   for (int i = 0; i < 6; ++i) {
@@ -173,8 +173,8 @@ void TFVexmetraMain::ConstruitCommandes() {
     b->setPopupMode(QToolButton::MenuButtonPopup);
   }
   BoutonGrapheEuler =
-      bouton(QStyle::SP_FileDialogStart, MsgBtnGrapheEuler, "GrapheEulerBtn", [this] { GrapheEulerBtnClick(); });
-  BoutonGraphe3D = bouton(QStyle::SP_DesktopIcon, MsgBtnGraphe3D, "Graphe3DBtn", [this] { graphe3DBtnClick(); });
+      bouton(QStyle::SP_BrowserReload, MsgBtnGrapheEuler, "GrapheEulerBtn", [this] { GrapheEulerBtnClick(); });
+  BoutonGraphe3D = bouton(QStyle::SP_DriveDVDIcon, MsgBtnGraphe3D, "Graphe3DBtn", [this] { graphe3DBtnClick(); });
 
   // Aide
   QMenu* a = MenuAide = menuBar()->addMenu(qs(MsgMenuAide));

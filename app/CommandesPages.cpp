@@ -198,7 +198,7 @@ void TFVexmetraMain::PageVierge() {
   }
   CopieConstantesExp();
   const bool constantes = c.ConstExp.Nbre > 0;
-  if (constantes && FValeurs) FValeurs->Feuillets->setCurrentWidget(FValeurs->ParamSheet);
+  if (constantes) GrandeursOpen()->Feuillets->setCurrentWidget(FValeurs->ParamSheet);
   DiffuseMaj(majPages);
   if (constantes) GrandeursBtnClick();
 }
@@ -223,7 +223,7 @@ void TFVexmetraMain::PageNewSimulItemClick() {
   nouvelle.Numero = static_cast<TCodePage>(c.NbrePages);
   RecalculP(nouvelle);
   const bool constantes = c.ConstExp.Nbre > 0;
-  if (constantes && FValeurs) FValeurs->Feuillets->setCurrentWidget(FValeurs->ParamSheet);
+  if (constantes) GrandeursOpen()->Feuillets->setCurrentWidget(FValeurs->ParamSheet);
   DiffuseMaj(majPages);
   if (constantes) GrandeursBtnClick();
   c.ModifFichier = true;
