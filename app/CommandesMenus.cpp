@@ -111,6 +111,10 @@ void TFVexmetraMain::ConstruitCommandes() {
   addAction(f4);
   Separateur(e, avant);
   connect(e, &QMenu::aboutToShow, this, [this] { MenuEditionClick(); });
+  // the menu closed, the shortcuts act again on whatever has the focus then (each command checks its target)
+  connect(e, &QMenu::aboutToHide, this, [this] {
+    for (QAction* a : {ActionCouper, ActionCopier, ActionColler, ActionEffacer}) a->setEnabled(true);
+  });
 
   // Pages
   QMenu* p = MenuPages;
