@@ -20,6 +20,7 @@
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Compilation.h"
+#include "formula/MessagesFormule.h"
 #include "model/GrapheVex.h"
 #include "text/Dossiers.h"
 #include "text/LectureNombre.h"
@@ -195,7 +196,11 @@ bool TNewClavierDlg::PrendLigne(bool variable, int ligne) {
   QTableWidget* grille = variable ? GridVariab : GridConst;
   const std::string nom = SansBlancs(Cellule(grille, ligne, 0));
   if (nom.empty()) return true;
-  if (!NomCorrect(nom, IndexNom(nom))) {
+  // a quantity of the document is found again; a name of the program's own (the row index "i") is refused
+  TcodeGrandeur code = IndexNomGrandeur(nom);
+  const bool reserve = code != grandeurInconnue && code >= c.NbGrandeurs;
+  if (reserve) c.MessageErreur = MsgNomExistant;
+  if (reserve || !NomCorrect(nom, code)) {
     // what the earlier rows made goes with the refusal: OK can be pressed again
     RazDonnees();
     AfficheErreur(c.MessageErreur);
@@ -212,7 +217,6 @@ bool TNewClavierDlg::PrendLigne(bool variable, int ligne) {
     RazDonnees();
     return false;
   }
-  TcodeGrandeur code = IndexNomGrandeur(nom);
   if (code == grandeurInconnue) code = AjouteGrandeurExp(nom, variable ? Variable : Constante);
   if (code == grandeurInconnue) {
     RazDonnees();

@@ -140,6 +140,7 @@ TEST_F(NewClavier, SymbolesUnitesEtEchelles) {
 }
 
 TEST_F(NewClavier, RefusGardeLeDialogue) {
+  const std::string indice = grandeur(cIndice)->fonct->expression;
   TNewClavierDlg d;
   EXPECT_FALSE(Valide(d, {{"t", "s"}, {"1x", "m"}}));
   ASSERT_EQ(Dialogues().erreurs.size(), 1u);
@@ -148,6 +149,15 @@ TEST_F(NewClavier, RefusGardeLeDialogue) {
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(d.GridVariab->currentRow(), 1);
   EXPECT_EQ(d.GridVariab->currentColumn(), 0);
+  // the row index's name belongs to the program
+  d.GridVariab->item(1, 0)->setText("i");
+  d.OKBtn->click();
+  EXPECT_TRUE(d.isVisible());
+  ASSERT_EQ(Dialogues().erreurs.size(), 2u);
+  EXPECT_EQ(Dialogues().erreurs[1], MsgNomExistant);
+  EXPECT_EQ(grandeur(cIndice)->nom, "i");
+  EXPECT_EQ(grandeur(cIndice)->fonct->expression, indice);
+  EXPECT_EQ(grandeur(cIndice)->nomUnite(), "");
   // a unit not recognised, not confirmed: the unit cell
   Dialogues().reponses = {false};
   d.GridVariab->item(1, 0)->setText("x");
