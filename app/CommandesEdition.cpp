@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <cmath>
 #include <filesystem>
 
 #include "app/InstantaneGroupement.h"
@@ -86,11 +87,17 @@ bool TFValeurs::SetValeurVariab(int colonne, int ligne, std::string_view texte) 
   double v = NaN;
   // an empty text is a missing value, as when a cell is emptied by hand; a text that does not read is passed over
   if (texte.find_first_not_of(" \t") != std::string_view::npos) {
+    const bool format = !col->incertitude && ctx().genreAcquisition != 5;
+    const bool date = format && (g.FormatU == fLongueDuree || g.FormatU == fDateTime || g.FormatU == fDate ||
+                                 g.FormatU == fTime);
+    // a plain number (most of a pasted block) reads as the typed-number reader would read it, without its parser
+    v = date ? NaN : StrToFloatPoint(texte);
     try {
-      v = (col->incertitude || ctx().genreAcquisition == 5 ? GetFloat(texte) : GetFloatFormat(texte, g.FormatU)) / g.CoeffAff;
+      if (std::isnan(v)) v = format ? GetFloatFormat(texte, g.FormatU) : GetFloat(texte);
     } catch (const EGetFloatError&) {
       return false;
     }
+    v /= g.CoeffAff;
   }
   (*valeurs)[ligne] = v;
   return true;

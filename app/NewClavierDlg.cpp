@@ -281,6 +281,10 @@ void TNewClavierDlg::OKBtnClick() {
     if (!PrendLigne(false, r)) return;
   if (AjouteLigneMemo)
     for (const QString& ligne : MemoClavier->toPlainText().split('\n'))
-      if (!ligne.trimmed().isEmpty()) AjouteLigneMemo("'" + ligne.toStdString());
+      if (!ligne.trimmed().isEmpty()) {
+        std::string commentaire = ligne.toStdString();
+        commentaire.insert(commentaire.begin(), '\'');
+        AjouteLigneMemo(commentaire);
+      }
   accept();
 }
