@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "app/HoteEchange.h"
 #include "app/IndicateurDlg.h"
 #include "app/InstanceUnique.h"
 #include "app/RegistreFichiers.h"
@@ -15,16 +16,21 @@
 #include "documents/FenetresDocument.h"
 #include "documents/FichierKv3.h"
 #include "documents/FichiersAnciens.h"
+#include "documents/FichiersInstruments.h"
 #include "documents/FichiersMesures.h"
 #include "documents/qt/FichierKvx.h"
 #include "documents/qt/FichierVOTable.h"
+#include "documents/qt/FichierVernier.h"
+#include "documents/ui/FormDDE.h"
 #include "platform/Dialogues.h"
 #include "text/Dossiers.h"
+#include "ui/GrapheVariab.h"
 
 namespace {
 std::array<TcreateurForme, static_cast<size_t>(TformeProgramme::Nombre)>& Createurs() {
   static std::array<TcreateurForme, static_cast<size_t>(TformeProgramme::Nombre)> c = [] {
     std::array<TcreateurForme, static_cast<size_t>(TformeProgramme::Nombre)> r;
+    r[static_cast<size_t>(TformeProgramme::DDE)] = CreeFormeEchange;
     r[static_cast<size_t>(TformeProgramme::Indicateurs)] = [](TFVexmetraMain&) -> QObject* {
       auto* d = new TindicateurDlg;
       d->setObjectName("indicateurDlg");
@@ -38,7 +44,40 @@ std::array<TcreateurForme, static_cast<size_t>(TformeProgramme::Nombre)>& Create
 }
 
 std::vector<QObject*> gFormes;
+
+// The variables graph reaches the quantities window and the main window through here.
+class THoteGrapheVariabApp : public IHoteGrapheVariab {
+public:
+  explicit THoteGrapheVariabApp(TFVexmetraMain& principal) : p_(principal) {}
+  void ChangeAngle(bool degres) override {
+    if (p_.FValeurs) p_.FValeurs->ChangeAngle(degres);
+  }
+  void PassageEnRadian() override {
+    if (p_.FValeurs) p_.FValeurs->PassageEnRadian(false);
+  }
+  void AjouteLigneMemo(const std::string& ligne) override {
+    if (!p_.FValeurs) return;
+    std::vector<std::string> lignes = p_.FValeurs->MemoGrandeurs();
+    lignes.push_back(ligne);
+    p_.FValeurs->SetMemoGrandeurs(std::move(lignes));
+  }
+  void Tirage() override {
+    if (p_.FValeurs) p_.FValeurs->RandomBtnClick();
+  }
+  int Disposition() override { return p_.Disposition(); }
+  void SetDisposition(int d) override { p_.SetDisposition(d); }
+
+private:
+  TFVexmetraMain& p_;
+};
 }  // namespace
+
+void EnregistreFenetresProgramme() {
+  EnregistreCreateurFenetre(TfenetreEnfant::GrapheVariab, [](TFVexmetraMain& principal) {
+    auto* g = new TFgrapheVariab(std::make_unique<THoteGrapheVariabApp>(principal));
+    return TfenetreCreee{g, [g](int t, intptr_t c) { g->WMVexMaj(t, c); }};
+  });
+}
 
 void EnregistreCreateurForme(TformeProgramme forme, TcreateurForme createur) {
   Createurs()[static_cast<size_t>(forme)] = std::move(createur);
@@ -74,6 +113,15 @@ void EnregistreFormatsDocuments() {
   EnregistreEcrivain(TgenreEcrivain::Kvx, [](const std::string& nom) { return EcritFichierKvx(nom); });
   EnregistreLecteur(TgenreLecteur::Kvd, [](const std::string& nom, bool) { return LitFichierKvd(nom); });
   EnregistreLecteur(TgenreLecteur::Lab, [](const std::string& nom, bool) { return LitFichierLab(nom); });
+  EnregistreLecteur(TgenreLecteur::Csv, [](const std::string& nom, bool isPasco) { return LitFichierCsv(nom, true, isPasco); });
+  EnregistreLecteur(TgenreLecteur::Vernier, [](const std::string& nom, bool) { return LitFichierVernier(nom); });
+  EnregistreLecteur(TgenreLecteur::Hdf5, [](const std::string& nom, bool) { return LitFichierHdf5(nom); });
+  // any other extension: spreadsheet text, read and written by the exchange form
+  EnregistreLecteur(TgenreLecteur::Tableur, [](const std::string& nom, bool) {
+    return FormDDE() && FormDDE()->echange.ImporteFichierTableur(nom);
+  });
+  for (TgenreEcrivain e : {TgenreEcrivain::Csv, TgenreEcrivain::TexteTab})
+    EnregistreEcrivain(e, [](const std::string& nom) { return FormDDE() && FormDDE()->echange.ExporteFichierTableur(nom); });
 }
 
 int ExecuteVexmetra(int argc, char** argv) {
@@ -91,6 +139,7 @@ int ExecuteVexmetra(int argc, char** argv) {
     if (!instance.VerifieInstanceUnique(ligne)) return 0;
     EnregistreFormatsDocuments();
     InstalleReglages();
+    EnregistreFenetresProgramme();
     TFVexmetraMain* principal = CreeFormesProgramme(ligne);
     instance.recu = [principal](const std::string& chemin) { principal->WMVexOuvreFichier(chemin); };
     principal->show();

@@ -23,6 +23,8 @@ void DetruitFormesProgramme();
 
 // The readers and writers of the document formats, registered with the main window's dispatch.
 void EnregistreFormatsDocuments();
+// The child windows of the folders below app/ in their slots of the main window (before it is created).
+void EnregistreFenetresProgramme();
 
 // The whole program; the value main() returns.
 int ExecuteVexmetra(int argc, char** argv);

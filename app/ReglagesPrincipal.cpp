@@ -1,7 +1,6 @@
 #include "app/ReglagesPrincipal.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include "app/ConstanteUnivDlg.h"
 #include "app/InstanceUnique.h"
@@ -12,7 +11,6 @@
 #include "app/options/Acquisition.h"
 #include "app/options/AutoSauvegarde.h"
 #include "app/options/FichiersReglages.h"
-#include "app/options/MessagesOptions.h"
 #include "app/options/OptionsProgramme.h"
 #include "base/Services.h"
 #include "data/Contexte.h"
@@ -42,33 +40,12 @@ void EcritFenetre(TFVexmetraMain& f) {
   EnregistreTypeFichier(EmplacementsBureau(), QCoreApplication::applicationFilePath().toStdString());
 }
 
-// A large document is written by a child process: its end is collected on the way, and a failed write told.
-void SuitEnfant(TFVexmetraMain& f) {
-  if (!autoSauvegarde().EnCours()) return;
-  auto* minuterie = f.findChild<QTimer*>("MinuterieSauvegarde");
-  if (!minuterie) {
-    minuterie = new QTimer(&f);
-    minuterie->setObjectName("MinuterieSauvegarde");
-    minuterie->setInterval(250);
-    QObject::connect(minuterie, &QTimer::timeout, minuterie, [minuterie] {
-      autoSauvegarde().Recolte(false);
-      if (autoSauvegarde().EnCours()) return;
-      minuterie->stop();
-      if (autoSauvegarde().PrendEchec())
-        AfficheErreur(std::string(MsgAutoSauvegardeEchouee) + autoSauvegarde().NomFichierSauvegarde());
-    });
-  }
-  minuterie->start();
-}
-
 void SauveEtat(TFVexmetraMain& f) {
   if (autoSauvegarde().SauveEtatCourant()) f.NbreGrandeursSauvees = ctx().NbGrandeurs;
-  SuitEnfant(f);
 }
 
 void VerifDixMinutes(TFVexmetraMain& f) {
   if (autoSauvegarde().VerifSauvegarde()) f.NbreGrandeursSauvees = ctx().NbGrandeurs;
-  SuitEnfant(f);
 }
 
 void Options(TFVexmetraMain& f) {

@@ -580,9 +580,11 @@ void TFVexmetraMain::FinOuvertureFichier(bool LectureOK) {
   NbreGrandeursSauvees = c.NbGrandeurs;
   UpdateMenuItems();
   if (LectureOK) {
+    // arranged first, so that the window chosen stays in front (maximizing the quantities window in layout 0
+    // would bring it forward)
+    WindowClick();
     if (c.AlerteCalcul || c.Variab.Nbre < 2 || !Ouvre(TfenetreEnfant::GrapheVariab)) GrandeursBtnClick();
     else GrapheBtnClick(true);
-    WindowClick();
   }
 }
 

@@ -1,6 +1,7 @@
 // The formula evaluator over a full page (1,048,576 rows), row by row as the page recalculation runs it, against
 // muparser's Eval() per row ("ref"), muparser's bulk mode ("Bulk" groups) and the same formula as a plain C++
-// loop ("Boucle" groups, the floor).
+// loop ("Boucle" groups, the floor). A recurrence runs as the recalculation runs a recurrence system: one program
+// reading the columns, row by row.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -76,16 +77,12 @@ Page& Prepare() {
 void ParLigne(benchmark::State& state, Tfonction Page::*formule, int debut) {
   Page& p = Prepare();
   Pelement arbre = (p.*formule).calcul;
-  const bool recurrence = formule == &Page::recurrence;
   for (auto _ : state) {
     for (int i = debut; i < N; ++i) {
       AffecteValeurLigne(i);
-      const double v = CalculExpression(arbre);
-      if (recurrence) (*p.u)[i] = v;
-      else p.sortie[i] = v;
+      p.sortie[i] = CalculExpression(arbre);
     }
     benchmark::DoNotOptimize(p.sortie.data());
-    benchmark::DoNotOptimize(p.u->data());
   }
   state.SetItemsProcessed(state.iterations() * (N - debut));
 }
@@ -107,11 +104,30 @@ void ParBlocs(benchmark::State& state, Tfonction Page::*formule) {
   }
 }
 
+// u[i-1]*k+1 from row 1, each row reading the row written before it; a missing row counts as 0 as in a system.
+void Recurrence_vex(benchmark::State& state) {
+  Page& p = Prepare();
+  TProgramme prog;
+  prog.LignesIndicees();
+  prog.Colonne(grandeur(0), p.t, nullptr, 1);
+  prog.Colonne(grandeur(1), p.u, nullptr, 1);
+  prog.IndiceLigne(grandeur(cIndice));
+  prog.Ajoute(p.recurrence.calcul);
+  if (!prog.ParLignes()) std::abort();
+  prog.PrepareUneAUne();
+  const std::vector<TVecteur*> colonnes = {p.u};
+  const std::vector<int> premieres = {1};
+  for (auto _ : state) {
+    prog.ExecuteLignesUneAUne(1, N - 1, colonnes, premieres, true);
+    benchmark::DoNotOptimize(p.u->data());
+  }
+  state.SetItemsProcessed(state.iterations() * (N - 1));
+}
+
 void SinusBlocs_vex(benchmark::State& s) { ParBlocs(s, &Page::sinus); }
 void RacineBlocs_vex(benchmark::State& s) { ParBlocs(s, &Page::racine); }
 void Sinus_vex(benchmark::State& s) { ParLigne(s, &Page::sinus, 0); }
 void Racine_vex(benchmark::State& s) { ParLigne(s, &Page::racine, 0); }
-void Recurrence_vex(benchmark::State& s) { ParLigne(s, &Page::recurrence, 1); }
 
 void SinusBoucle_ref(benchmark::State& state) {
   Page& p = Prepare();

@@ -1,6 +1,7 @@
-// kv3 documents: saving and opening a page of 1,048,576 rows × 10 variables and 32 pages of 32,768 rows, against
-// plain C++ loops writing and reading the same bytes (snprintf("%.14E") re-padded, strtod) and against numpy and
-// pandas on the same array; merging against opening; the peak memory of a save and an open at the limits.
+// kv3 documents: saving and opening a page of 1,048,576 rows × 10 variables and 32 pages of 32,768 rows (the save
+// also with its rows formatted on one thread), against plain C++ loops writing and reading the same bytes
+// (snprintf("%.14E") re-padded, strtod) and against numpy and pandas on the same array; merging against opening;
+// the peak memory of a save and an open at the limits.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include "data/TableGrandeurs.h"
 #include "base/Services.h"
+#include "documents/EcritureKv3.h"
 #include "documents/FenetresDocument.h"
 #include "documents/FichierKv3.h"
 
@@ -168,6 +170,13 @@ void Ecriture_vex(benchmark::State& state) {
     if (relues[k] != std::strtod(t, nullptr)) state.SkipWithError("values differ from the reference");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * std::filesystem::file_size(nom));
+}
+
+// The same on the calling thread alone: what formatting a row costs, against the plain loop.
+void EcritureUnFil_vex(benchmark::State& state) {
+  kv3::reglageRangees().taches = 1;
+  Ecriture_vex(state);
+  kv3::reglageRangees() = {};
 }
 
 void Ecriture_ref(benchmark::State& state) {
@@ -336,6 +345,8 @@ void MemoireLimites(benchmark::State& state) {
 
 BENCHMARK(Ecriture_vex)->Name("Kv3Ecriture/vex")->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Ecriture_ref)->Name("Kv3Ecriture/ref")->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(EcritureUnFil_vex)->Name("Kv3EcritureUnFil/vex")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Ecriture_ref)->Name("Kv3EcritureUnFil/ref")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Ecriture_vex)->Name("Kv3EcritureNumpy/vex")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(EcritureNumpy_ref)->Name("Kv3EcritureNumpy/ref")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(Ecriture_vex)->Name("Kv3EcriturePandas/vex")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,13 +1,21 @@
 // The kv3 writer: the document sections, the window sections, then each page.
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
+#include "documents/EcritureKv3.h"
 #include "documents/FenetresDocument.h"
 #include "documents/FichierKv3.h"
 #include "documents/Kv3Commun.h"
@@ -18,6 +26,13 @@
 #include "indicateur/Indicateur.h"
 #include "text/TypesVex.h"
 
+namespace kv3 {
+TreglageRangees& reglageRangees() {
+  static TreglageRangees r;
+  return r;
+}
+}  // namespace kv3
+
 namespace {
 
 constexpr std::string_view EnteteKv3 = "MORVAINE VEXMETRA WINDOWS 1.0";
@@ -26,6 +41,170 @@ constexpr std::string_view MotsSectionFenetre[] = {"FOURIER", "FenetreTxt", "GRA
 
 std::vector<TcodeGrandeur> Codes(const TlisteIndex& l) {
   return std::vector<TcodeGrandeur>(l.index.begin(), l.index.begin() + l.Nbre);
+}
+
+// Value rows: a real of 23 characters and a blank per column ("0 " for a variable without an uncertainty
+// column, a missing value past a column's end), then CR LF; every row has the same length.
+class TformeRangees {
+public:
+  explicit TformeRangees(std::vector<const TVecteur*> colonnes) : colonnes_(std::move(colonnes)) {
+    for (const TVecteur* v : colonnes_) longueur_ += v ? TailleReelFichier + 1 : 2;
+  }
+  std::size_t Longueur() const { return longueur_; }
+  // Rows [debut, fin) into p, which holds (fin - debut) * Longueur() bytes. Only reads the columns.
+  void Forme(int debut, int fin, char* p) const {
+    for (int i = debut; i < fin; ++i) {
+      for (const TVecteur* v : colonnes_) {
+        if (!v) {
+          *p++ = '0';
+        } else {
+          EcritReelFichier(p, static_cast<std::size_t>(i) < v->size() ? (*v)[i] : NAN);
+          p += TailleReelFichier;
+        }
+        *p++ = ' ';
+      }
+      *p++ = '\r';
+      *p++ = '\n';
+    }
+  }
+
+private:
+  std::vector<const TVecteur*> colonnes_;
+  std::size_t longueur_ = 2;
+};
+
+// Blocks of rows formatted by worker threads and written in order by the calling thread. The document does not
+// change meanwhile: the calling thread is inside the writer, and the workers only read the columns. Blocks go
+// round a ring of two slots per worker; a worker takes the next block and fills its slot once the block that
+// used the slot before is written, so text in memory stays a few megabytes whatever the page's size.
+class TatelierRangees {
+public:
+  TatelierRangees(const TformeRangees& forme, int r, int parBloc, int taches)
+      : forme_(forme), r_(r), parBloc_(parBloc), blocs_((r + parBloc - 1) / parBloc), cases_(2 * taches) {
+    for (std::size_t s = 0; s < cases_.size(); ++s) cases_[s].attendu = static_cast<int>(s);
+    try {
+      for (int t = 0; t < taches; ++t) ouvriers_.emplace_back([this] { Travaille(); });
+    } catch (const std::system_error&) {
+      // fewer threads than asked: those started do the work
+    }
+  }
+  ~TatelierRangees() {
+    {
+      std::lock_guard verrou(m_);
+      arret_ = true;
+    }
+    cv_.notify_all();
+    for (auto& t : ouvriers_) t.join();
+  }
+  TatelierRangees(const TatelierRangees&) = delete;
+  TatelierRangees& operator=(const TatelierRangees&) = delete;
+
+  bool Demarre() const { return !ouvriers_.empty(); }
+
+  // The blocks in order into f; false when f could not take one. A worker's failure is thrown here.
+  bool Ecrit(TFichierTexte& f) {
+    for (int b = 0; b < blocs_; ++b) {
+      Case& c = cases_[static_cast<std::size_t>(b) % cases_.size()];
+      {
+        std::unique_lock verrou(m_);
+        cv_.wait(verrou, [&] { return arret_ || c.pret == b; });
+        if (erreur_) std::rethrow_exception(erreur_);
+        if (c.pret != b) return false;
+      }
+      const bool ok = f.EcritLignes(c.texte);
+      {
+        std::lock_guard verrou(m_);
+        c.attendu = b + static_cast<int>(cases_.size());
+        if (!ok) arret_ = true;
+      }
+      cv_.notify_all();
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+private:
+  struct Case {
+    std::string texte;
+    int attendu = 0;  // the block the slot may receive
+    int pret = -1;    // the block it holds, formatted
+  };
+
+  void Travaille() {
+    try {
+      for (;;) {
+        int b = 0;
+        Case* c = nullptr;
+        {
+          std::unique_lock verrou(m_);
+          if (arret_ || prochain_ >= blocs_) return;
+          b = prochain_++;
+          c = &cases_[static_cast<std::size_t>(b) % cases_.size()];
+          cv_.wait(verrou, [&] { return arret_ || c->attendu == b; });
+          if (arret_) return;
+        }
+        // the slot is this worker's until it says the block is ready
+        const int debut = b * parBloc_, fin = std::min(r_, debut + parBloc_);
+        c->texte.resize(static_cast<std::size_t>(fin - debut) * forme_.Longueur());
+        forme_.Forme(debut, fin, c->texte.data());
+        {
+          std::lock_guard verrou(m_);
+          c->pret = b;
+        }
+        cv_.notify_all();
+      }
+    } catch (...) {
+      {
+        std::lock_guard verrou(m_);
+        if (!erreur_) erreur_ = std::current_exception();
+        arret_ = true;
+      }
+      cv_.notify_all();
+    }
+  }
+
+  const TformeRangees& forme_;
+  const int r_, parBloc_, blocs_;
+  std::vector<Case> cases_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  int prochain_ = 0;
+  bool arret_ = false;
+  std::exception_ptr erreur_;
+  std::vector<std::thread> ouvriers_;
+};
+
+// The processors this process may run on (a container or taskset gives fewer than the machine has), at most 8.
+int ProcesseursDisponibles() {
+  cpu_set_t ensemble;
+  CPU_ZERO(&ensemble);
+  const int n = sched_getaffinity(0, sizeof ensemble, &ensemble) == 0 ? CPU_COUNT(&ensemble)
+                                                                     : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(n, 1, 8);
+}
+
+// The r rows of the columns into f, by blocks (on worker threads when there are several blocks); false when f
+// could not take them.
+bool EcritRangees(TFichierTexte& f, const TformeRangees& forme, int r) {
+  if (r <= 0) return true;
+  const auto& reglage = kv3::reglageRangees();
+  const int parBloc = reglage.lignesParBloc > 0
+                          ? std::min(reglage.lignesParBloc, r)
+                          : static_cast<int>(std::clamp<std::size_t>((std::size_t{1} << 20) / forme.Longueur(), 1, r));
+  const int blocs = (r - 1) / parBloc + 1;
+  const int taches = std::min(blocs, reglage.taches > 0 ? reglage.taches : ProcesseursDisponibles());
+  if (taches > 1) {
+    TatelierRangees atelier(forme, r, parBloc, taches);
+    if (atelier.Demarre()) return atelier.Ecrit(f);
+  }
+  std::string texte;
+  for (int debut = 0; debut < r; debut += parBloc) {
+    const int fin = std::min(r, debut + parBloc);
+    texte.resize(static_cast<std::size_t>(fin - debut) * forme.Longueur());
+    forme.Forme(debut, fin, texte.data());
+    if (!f.EcritLignes(texte)) return false;
+  }
+  return true;
 }
 
 class TecrivainKv3 {
@@ -48,8 +227,13 @@ private:
   std::string nom_;
   int p_ = 0;  // model parameters written with every page
 
-  void Section(int n, std::string_view mot) { f_.EcritLigne(std::string(kv3::Livre) + std::to_string(n) + " " + std::string(mot)); }
-  void SousSection(int n, std::string_view mot) { f_.EcritLigne("&" + std::to_string(n) + " " + std::string(mot)); }
+  void Section(int n, std::string_view mot) { LigneSection(kv3::Livre, n, mot); }
+  void SousSection(int n, std::string_view mot) { LigneSection("&", n, mot); }
+  void LigneSection(std::string_view marque, int n, std::string_view mot) {
+    std::string ligne(marque);
+    ligne.append(std::to_string(n)).append(" ").append(mot);
+    f_.EcritLigne(ligne);
+  }
   // A line in the 8-bit text code; what it loses is told with its label.
   void Texte(std::string_view texte, std::string_view etiquette) {
     const std::size_t avant = f_.CaracteresPerdus;
@@ -242,17 +426,7 @@ void TecrivainKv3::EcritFenetres() {
 void TecrivainKv3::Rangees(const Tpage& page, int r, const std::vector<TcodeGrandeur>& codes, bool incertitudes) {
   std::vector<const TVecteur*> colonnes;
   for (TcodeGrandeur code : codes) colonnes.push_back(incertitudes ? page.IncertVar[code].get() : page.ValeurVar[code].get());
-  std::string ligne;
-  ligne.reserve(24 * codes.size() + 2);
-  for (int i = 0; i < r; ++i) {
-    ligne.clear();
-    for (const TVecteur* v : colonnes) {
-      if (!v) ligne += "0";  // a variable without an uncertainty column
-      else AjouteReelFichier(ligne, static_cast<std::size_t>(i) < v->size() ? (*v)[i] : NAN);
-      ligne.push_back(' ');
-    }
-    f_.EcritOctets(ligne);
-  }
+  EcritRangees(f_, TformeRangees(std::move(colonnes)), r);
 }
 
 void TecrivainKv3::EcritPage(Tpage& page) {

@@ -140,6 +140,7 @@ std::string TavertissementsLecture::Texte() const {
   if (maxLignes) lignes.emplace_back(MsgMaxLignes);
   if (maxPages) lignes.emplace_back(MsgMaxPages);
   if (maxGrandeurs) lignes.emplace_back(MsgMaxGrandeurs);
+  if (tropDeColonnes) lignes.emplace_back(MsgTropDeColonnes);
   std::string t;
   for (const auto& l : lignes) t += (t.empty() ? "" : "\n") + l;
   return t;

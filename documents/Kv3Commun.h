@@ -43,6 +43,8 @@ std::string TexteFormule(std::string_view ligne);
 struct TavertissementsLecture {
   std::set<int> pagesIncompletes, pagesSansMemoire;
   bool debutIncomplet = false, maxLignes = false, maxPages = false, maxGrandeurs = false;
+  // fields or elements beyond the tables of columns were ignored
+  bool tropDeColonnes = false;
   std::string Texte() const;
   // Shown as one information box when there is something to say.
   void Affiche() const;

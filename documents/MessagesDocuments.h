@@ -56,3 +56,32 @@ inline constexpr std::string_view XmlModele = "MODELE";
 inline constexpr std::string_view XmlGraphe = "Graphe";
 // Calculation lines of a LAB file that draw tangents are not shown.
 inline constexpr std::string_view MotTangente = "Tangente";
+
+// The exchange of tables with other programs.
+inline constexpr std::string_view MsgPressePapierNonReconnu = "Le presse-papiers ne contient pas de tableau reconnu";
+inline constexpr std::string_view MsgFonctionInconnue = "Fonction inconnue : ";
+inline constexpr std::string_view MsgMacroIgnoree = "Macro de plusieurs lignes ignorée";
+inline constexpr std::string_view MsgProgAcquisitionInconnu = "Programme d'acquisition inconnu";
+inline constexpr std::string_view MsgDialogueImpossible = "Impossible de dialoguer (DDE) avec ";
+inline constexpr std::string_view MsgLancerProgramme = "Lancer le programme d'acquisition « %1 » ?";
+inline constexpr std::string_view MsgLancementImpossible = "Impossible de lancer ";
+inline constexpr std::string_view MsgMacroFichierNonTrouve = "Fichier non trouvé : ";
+// The names dialog, the column choice of an export and the add-page dialog.
+inline constexpr std::string_view MsgDefinitionNoms = "Définition des noms";
+inline constexpr std::string_view MsgSignification = "Signification";
+inline constexpr std::string_view MsgNom = "Nom";
+inline constexpr std::string_view MsgUnite = "Unité";
+inline constexpr std::string_view MsgOK = "&OK";
+inline constexpr std::string_view MsgAbandon = "&Abandon";
+inline constexpr std::string_view MsgAide = "&Aide";
+inline constexpr std::string_view MsgDonneesTriees = "Les données sont déjà triées dans le fichier";
+inline constexpr std::string_view MsgNomIncorrect = "Nom incorrect : ";
+inline constexpr std::string_view MsgChoixExport = "Choix des grandeurs exportées";
+inline constexpr std::string_view MsgVraiCsv = "\"Vrai\" CSV";
+inline constexpr std::string_view MsgValeursSeules = "Valeurs seules ";
+inline constexpr std::string_view MsgHintValeursSeules = "Pas d'en tête (pour Maple, Mathematica ...)";
+inline constexpr std::string_view MsgAjoutPageExp = "Ajout d'une page expérimentale";
+inline constexpr std::string_view MsgVariablesActuelles = "Variables expérimentales actuelles";
+inline constexpr std::string_view MsgVariablesAjouter = "Variables expérimentales à ajouter comme nouvelle page";
+inline constexpr std::string_view MsgAjouterPage = "&OK : ajouter comme nouvelle page";
+inline constexpr std::string_view MsgAjouterFichier = "Ajouter comme nouveau &fichier";

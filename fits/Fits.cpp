@@ -150,9 +150,20 @@ void TFits::ReadHeader(int64_t& pos) {
 
   long double minWave = 0, maxWave = 0;
   bool taken[15] = {};
+  bool blankVu = false;
   for (int64_t i = 0; i < cards; ++i) {
     int cls = KeywordClass(FHduKeywords[i]);
     if (cls == 1) break;
+    if (cls == 0 && !blankVu && FHduKeywords[i] == "BLANK") {
+      blankVu = true;
+      // a BLANK that is not an integer marks no pixel
+      try {
+        FHduCore.Blank = StrToInteger(card(i).Value.Str);
+        FHduCore.HasBlank = true;
+      } catch (const EFitsException&) {
+      }
+      continue;
+    }
     if (cls == 0 || cls == 5 || taken[cls]) continue;
     taken[cls] = true;
     std::string v = UnquoteText(card(i).Value.Str);

@@ -40,6 +40,17 @@ int BitPixSize(TBitPix b) {
 
 void DefaultHduCore(THduCore& core) { core = THduCore{}; }
 
+bool BlankValide(const THduCore& core) {
+  if (!core.HasBlank) return false;
+  switch (core.BitPix) {
+    case bi08u: return core.Blank >= 0 && core.Blank <= UINT8_MAX;
+    case bi16c: return core.Blank >= INT16_MIN && core.Blank <= INT16_MAX;
+    case bi32c: return core.Blank >= INT32_MIN && core.Blank <= INT32_MAX;
+    case bi64c: return true;
+    default: return false;
+  }
+}
+
 THduCore NewHduCore(TBitPix bitPix, std::vector<int64_t> axes, double bscale, double bzero) {
   THduCore c;
   c.Simple = true;

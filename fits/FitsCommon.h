@@ -34,6 +34,9 @@ struct THduCore {
   std::vector<int64_t> NAxisn;
   double BScale = 1;
   double BZero = 0;
+  // BLANK: the raw value of a null pixel in integer data; such pixels read as NaN.
+  bool HasBlank = false;
+  int64_t Blank = 0;
   double Lambda0 = 0;
   double DeltaLambda = 1;
   std::string uniteX;
@@ -41,6 +44,8 @@ struct THduCore {
 };
 
 void DefaultHduCore(THduCore& core);
+// True when the core has a BLANK that its integer data type can hold.
+bool BlankValide(const THduCore& core);
 // A core record for a new header: SIMPLE true and the given type, axes and scaling.
 THduCore NewHduCore(TBitPix bitPix, std::vector<int64_t> axes, double bscale = 1, double bzero = 0);
 

@@ -31,6 +31,10 @@ struct TDataHandle {
   int64_t NAxis2 = 0;
   double BScale = 1;
   double BZero = 0;
+  // Null pixels of integer data (the raw value BLANK, within the raw type): NaN in a real representation, and
+  // NaN written as BLANK.
+  bool HasBlank = false;
+  int64_t Blank = 0;
 };
 
 // Data points at the caller's two-level array of the converter's representation.

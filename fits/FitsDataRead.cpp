@@ -1,6 +1,8 @@
 // The read converters: raw big-endian pixels of a region into a user array. One routine per combination of
 // source type, variant, byte order and representation, chosen once by SelectProcRead.
 #include <array>
+#include <limits>
+#include <type_traits>
 
 #include "FitsConvert.h"
 
@@ -20,6 +22,9 @@ void ReadConv(void* data, const TDataHandle& h) {
   std::vector<T*> col(static_cast<size_t>(cols));
   for (int64_t i = 0; i < cols; ++i) col[i] = arr[i].data();
   const long double scale = h.BScale, zero = h.BZero;
+  // null pixels of integer data become NaN only where the representation has it
+  constexpr bool nuls = std::is_integral_v<S> && std::is_floating_point_v<T>;
+  const bool blank = nuls && h.HasBlank;
   // Rows are read one by one into a band of rows, then each column takes its run of the band: the user array
   // is column-major, and a row at a time would touch one page per column per row.
   for (int64_t j0 = 0; j0 < rows; j0 += band) {
@@ -33,6 +38,12 @@ void ReadConv(void* data, const TDataHandle& h) {
       const uint8_t* in = buf + i * size;
       for (int64_t b = 0; b < nb; ++b) {
         S r = Load<B, Swap>(in + b * stride);
+        if constexpr (nuls) {
+          if (blank && static_cast<int64_t>(r) == h.Blank) {
+            out[b] = std::numeric_limits<T>::quiet_NaN();
+            continue;
+          }
+        }
         if constexpr (V == TFitsVariant::Scaled) {
           out[b] = FromReal<T>(static_cast<long double>(r) * scale + zero);
         } else if constexpr (V == TFitsVariant::Offset) {

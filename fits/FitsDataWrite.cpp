@@ -1,6 +1,8 @@
 // The write converters: a user array into the raw big-endian pixels of a region. One routine per combination of
 // source type, variant, byte order and representation, chosen once by SelectProcWrite.
 #include <array>
+#include <cmath>
+#include <type_traits>
 
 #include "FitsConvert.h"
 
@@ -20,6 +22,8 @@ void WriteConv(void* data, const TDataHandle& h) {
   std::vector<const T*> col(static_cast<size_t>(cols));
   for (int64_t i = 0; i < cols; ++i) col[i] = arr[i].data();
   const long double scale = h.BScale, zero = h.BZero;
+  constexpr bool nuls = std::is_integral_v<S> && std::is_floating_point_v<T>;
+  const bool blank = nuls && h.HasBlank;
   // A band of rows is filled column by column (the user array is column-major), then written row by row.
   for (int64_t j0 = 0; j0 < rows; j0 += band) {
     const int64_t nb = rows - j0 < band ? rows - j0 : band;
@@ -29,6 +33,12 @@ void WriteConv(void* data, const TDataHandle& h) {
       for (int64_t b = 0; b < nb; ++b) {
         T v = in[b];
         S s;
+        if constexpr (nuls) {
+          if (blank && std::isnan(v)) {
+            Store<B, Swap>(out + b * stride, static_cast<S>(h.Blank));
+            continue;
+          }
+        }
         if constexpr (V == TFitsVariant::Scaled) {
           s = FromReal<S>((static_cast<long double>(v) - zero) / scale);
         } else if constexpr (V == TFitsVariant::Offset) {

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 #include "FitsConvert.h"
 
@@ -81,6 +83,17 @@ void TFitsFrame::DefaultDataRep() {
   const bool integral = std::isfinite(s) && std::isfinite(z) && s == std::trunc(s) && z == std::trunc(z);
   const bool plain = s == 1 && z == 0;
   TRep r = repUnknown;
+  // Null pixels need a real representation to be NaN in: one that holds the other values exactly when it can.
+  if (BlankValide(FHduCore)) {
+    const bool decale = s == 1 && (FHduCore.BitPix == bi08u ? z == -128 : FHduCore.BitPix == bi16c && z == 32768);
+    switch (FHduCore.BitPix) {
+      case bi08u: case bi16c: r = plain || decale || !integral ? rep32f : rep64f; break;
+      case bi32c: r = rep64f; break;
+      default: r = integral ? rep80f : rep64f; break;
+    }
+    SetDataRep(r);
+    return;
+  }
   switch (FHduCore.BitPix) {
     case bi08u: r = plain ? rep08u : (s == 1 && z == -128) ? rep08c : integral ? rep64c : rep32f; break;
     case bi16c: r = plain ? rep16c : (s == 1 && z == 32768) ? rep16u : integral ? rep64c : rep32f; break;
@@ -168,6 +181,8 @@ TDataHandle MakeHandle(const TRgn& rgn, TFitsStream* stream, int64_t offset, con
   h.NAxis2 = n2;
   h.BScale = c.BScale;
   h.BZero = c.BZero;
+  h.HasBlank = BlankValide(c);
+  h.Blank = c.Blank;
   return h;
 }
 }  // namespace
@@ -194,7 +209,13 @@ long double TFitsFrame::GetDataPixels(int64_t x, int64_t y) {
   uint8_t raw[8] = {};
   StreamRead(raw, BitPixSize(FHduCore.BitPix), offset);
   long double v = 0;
-  WithLoader(FHduCore.BitPix, [&](auto load) { v = static_cast<long double>(load(raw)); });
+  bool nul = false;
+  WithLoader(FHduCore.BitPix, [&](auto load) {
+    const auto r = load(raw);
+    if constexpr (std::is_integral_v<decltype(r)>) nul = BlankValide(FHduCore) && r == FHduCore.Blank;
+    v = static_cast<long double>(r);
+  });
+  if (nul) return std::numeric_limits<long double>::quiet_NaN();
   return v * static_cast<long double>(FHduCore.BScale) + FHduCore.BZero;
 }
 
@@ -211,6 +232,8 @@ void TFitsFrame::SetDataPixels(int64_t x, int64_t y, long double value) {
     uint32_t w;
     std::memcpy(&w, &f, 4);
     u = w;
+  } else if (std::isnan(raw) && BlankValide(FHduCore)) {
+    u = static_cast<uint64_t>(FHduCore.Blank);
   } else {
     u = static_cast<uint64_t>(NarrowToInt64(raw));  // low bits, no clamping
   }
@@ -236,8 +259,18 @@ void TFitsGraphic::DataRead(TSpectre& intensite) {
   intensite.resize(static_cast<size_t>(n));
   double* out = intensite.data();
   const long double s = FHduCore.BScale, z = FHduCore.BZero;
+  const bool blank = BlankValide(FHduCore);
   WithLoader(FHduCore.BitPix, [&](auto load) {
-    for (int64_t i = 0; i < n; ++i) out[i] = static_cast<double>(static_cast<long double>(load(buf + i * size)) * s + z);
+    for (int64_t i = 0; i < n; ++i) {
+      const auto r = load(buf + i * size);
+      if constexpr (std::is_integral_v<decltype(r)>) {
+        if (blank && r == FHduCore.Blank) {
+          out[i] = std::numeric_limits<double>::quiet_NaN();
+          continue;
+        }
+      }
+      out[i] = static_cast<double>(static_cast<long double>(r) * s + z);
+    }
   });
   BufferRelease();
 }

@@ -23,10 +23,10 @@ QString RepertoireCanaux() {
   return PrepareRepertoirePrive(d) ? QString::fromStdString(d) : QString();
 }
 
-TcanalUtilisateur::TcanalUtilisateur(const QString& nom, const QString& repertoire) {
+TcanalUtilisateur::TcanalUtilisateur(const QString& nom, const QString& repertoire, const QString& suffixe) {
   if (repertoire.isEmpty()) return;
   const QString base = QDir(repertoire).filePath(nom);
-  socket_ = base + ".socket";
+  socket_ = base + suffixe;
   verrou_ = std::make_unique<QLockFile>(base + ".lock");
   // the lock lives as long as the program: only a dead holder makes it stale, never its age
   verrou_->setStaleLockTime(0);

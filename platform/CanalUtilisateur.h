@@ -16,8 +16,10 @@ QString RepertoireCanaux();
 
 class TcanalUtilisateur {
 public:
-  // nom: the channel's name, a plain file name ("instance", "macros").
-  explicit TcanalUtilisateur(const QString& nom, const QString& repertoire = RepertoireCanaux());
+  // nom: the channel's name, a plain file name ("instance", "macros"); the socket is nom + suffixe, the lock
+  // nom + ".lock".
+  explicit TcanalUtilisateur(const QString& nom, const QString& repertoire = RepertoireCanaux(),
+                             const QString& suffixe = QStringLiteral(".socket"));
   ~TcanalUtilisateur();
 
   QString CheminSocket() const { return socket_; }

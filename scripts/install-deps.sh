@@ -7,8 +7,8 @@ PACKAGES=(
   g++ cmake ninja-build ccache make pkg-config
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  # reference checks
-  python3 python3-numpy python3-scipy python3-sympy python3-statsmodels python3-pandas
+  # reference checks (sox makes and decodes the WAV fixtures)
+  python3 python3-numpy python3-scipy python3-sympy python3-statsmodels python3-pandas sox
   # reference data of the foreign readers: astropy's FITS and VOTable readers and its sample files; astropy and
   # fitsverify also check the FITS files the writer makes
   python3-astropy fitsverify
@@ -17,11 +17,17 @@ PACKAGES=(
   # benchmark references
   libmuparser-dev libfftw3-dev libgsl-dev
   # Qt libraries (platform/ and the windows); tests: user folders, pseudo-terminal pairs as serial ports
-  qt6-base-dev qt6-serialport-dev xdg-user-dirs socat
-  # printing tests: PDF pages read back as text
-  poppler-utils
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev xdg-user-dirs socat
+  # printing tests: PDF pages read back as text; graph pictures checked by programs we did not write
+  poppler-utils python3-pil libxml2-utils librsvg2-bin
   # graph tests: the fixed font
   fonts-dejavu-core
+  # exchange tests: spreadsheet text written by a spreadsheet (reference files, exports read back) and the
+  # rich-text copies read back as text
+  libreoffice-calc-nogui unrtf
+  # oscilloscope waveforms: the HDF5 C library the reader links, h5dump to look at files, h5py for the reference
+  # files and values
+  libhdf5-dev hdf5-tools python3-h5py
   # desktop registration: the .desktop checker, the file-type database, the desktop's own file-type tool
   desktop-file-utils shared-mime-info xdg-utils
 )

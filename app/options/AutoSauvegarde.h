@@ -3,9 +3,8 @@
 // a run that ends badly can be recovered. The first instance keeps "Vexmetra.kv3" (offered after a crash); a
 // further instance writes a file of its own. The file is written beside itself and renamed over the old one, so
 // that a crash during the write keeps the previous copy, and a link found at its name is replaced, never followed.
-// A large document is written by a child process from the copy of the program's memory that fork() gives at
-// once: the user does not wait for the text of millions of values, and what is written is the document as it
-// was when the auto-save was asked for, before any window heard of the change.
+// It is written at once on the calling thread, before any window hears of the change that asked for it (the kv3
+// writer formats the rows of a large page on worker threads: a page of a million rows takes about a second).
 #include <functional>
 #include <string>
 
@@ -13,8 +12,6 @@ class TautoSauvegarde {
 public:
   // Seconds of a clock that only goes forward; tests set their own.
   std::function<double()> horloge;
-  // Documents of at least this many values (rows × quantities over the pages) are written by a child process.
-  long long seuilProcessus = 2'000'000;
 
   TautoSauvegarde();
   // Names the file in the temporary folder in force (RepertoireTemp): "Vexmetra.kv3" for the first instance, a
@@ -31,14 +28,7 @@ public:
   bool SauveEtatCourant();
   // Writes when the last auto-save is more than 10 minutes old.
   bool VerifSauvegarde();
-  // A child process is writing.
-  bool EnCours() const { return enfant_ > 0; }
-  // Collects the child when it has ended (waits for it when attendre).
-  void Recolte(bool attendre);
-  // A child's write failed since the last call: the caller tells the user (the child could not).
-  bool PrendEchec();
-  // At a normal close: the child's write is waited for; the file of a further instance is removed (no later run
-  // offers it).
+  // At a normal close: the file of a further instance is removed (no later run offers it).
   void Termine();
 
 private:
@@ -46,8 +36,6 @@ private:
   bool premiere_ = true;
   bool propre_ = false;  // the file has a name of its own, made by this run
   double heure_ = 0;
-  int enfant_ = 0;  // the child process writing, 0 when none
-  bool echec_ = false;
 };
 
 TautoSauvegarde& autoSauvegarde();

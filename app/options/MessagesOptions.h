@@ -19,7 +19,6 @@ inline constexpr std::string_view MsgConstantesCasse =
 // auto-save recovery
 inline constexpr std::string_view MsgMenuEdition = "&Edition";
 inline constexpr std::string_view MsgMenuRecuperation = "Récupération sauvegarde auto.";
-inline constexpr std::string_view MsgAutoSauvegardeEchouee = "Erreur d'écriture de la sauvegarde automatique ";
 
 // common buttons
 inline constexpr std::string_view MsgBoutonOK = "&OK";

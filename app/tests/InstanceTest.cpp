@@ -184,7 +184,7 @@ TEST_F(Instance, FormsCreatedInTheirOrder) {
   TFVexmetraMain* principal = CreeFormesProgramme({});
   std::vector<QString> noms;
   for (QObject* o : FormesProgramme()) noms.push_back(o->objectName());
-  EXPECT_EQ(noms, (std::vector<QString>{"FVexmetraMain", "indicateurDlg", "ConstanteUnivDlg"}));
+  EXPECT_EQ(noms, (std::vector<QString>{"FVexmetraMain", "FormDDE", "indicateurDlg", "ConstanteUnivDlg"}));
   EXPECT_EQ(FormesProgramme().front(), principal);
   DetruitFormesProgramme();
   EnregistreCreateurForme(TformeProgramme::ConstantesUniv, nullptr);

@@ -81,12 +81,13 @@ TEST_F(Registre, RowsRunTheirFunctionOrSayTheyCannot) {
 TEST_F(Registre, TheProgramFillsTheRowsWhoseReadersExist) {
   EnregistreFormatsDocuments();
   for (TgenreLecteur g : {TgenreLecteur::Kv3, TgenreLecteur::Fits, TgenreLecteur::Cpt, TgenreLecteur::Eps,
-                          TgenreLecteur::VOTable, TgenreLecteur::Kvx, TgenreLecteur::Kvd, TgenreLecteur::Lab})
+                          TgenreLecteur::VOTable, TgenreLecteur::Kvx, TgenreLecteur::Kvd, TgenreLecteur::Lab,
+                          TgenreLecteur::Csv, TgenreLecteur::Vernier, TgenreLecteur::Hdf5, TgenreLecteur::Tableur})
     EXPECT_TRUE(LecteurPresent(g)) << static_cast<int>(g);
   EXPECT_TRUE(EcrivainPresent(TgenreEcrivain::Kv3));
   EXPECT_TRUE(EcrivainPresent(TgenreEcrivain::Kvx));
-  // the rows of the readers still to come answer with their message
-  EXPECT_FALSE(LecteurPresent(TgenreLecteur::Tableur));
+  EXPECT_TRUE(EcrivainPresent(TgenreEcrivain::Csv));
+  EXPECT_TRUE(EcrivainPresent(TgenreEcrivain::TexteTab));
 }
 
 }  // namespace

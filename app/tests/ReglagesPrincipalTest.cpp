@@ -112,23 +112,6 @@ TEST_F(ReglagesPrincipal, PageSupprimeeSauveeAvantQueLesFenetresLApprennent) {
   autoSauvegarde() = TautoSauvegarde();
 }
 
-TEST_F(ReglagesPrincipal, GrandDocumentSauveParUnProcessusEnfant) {
-  TFVexmetraMain& f = Principal();
-  f.GrandeursOpen();
-  Document(0);
-  autoSauvegarde().seuilProcessus = 1;
-  f.relais.VexMaj(majPages, 0);
-  EXPECT_EQ(f.NbreGrandeursSauvees, ctx().NbGrandeurs);
-  // the window collects the child without waiting for it
-  QElapsedTimer t;
-  t.start();
-  while (autoSauvegarde().EnCours() && t.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-  EXPECT_FALSE(autoSauvegarde().EnCours());
-  EXPECT_TRUE(FichierSauvegardeSur(NomSauvegarde()));
-  EXPECT_TRUE(Dialogues().erreurs.empty());
-  autoSauvegarde() = TautoSauvegarde();
-}
-
 TEST_F(ReglagesPrincipal, SauvegardeInterditeParLeFichierGeneral) {
   EcritGeneral("[Sauvegarde]\nActive=0\n");
   LitConfigDemarrage(Programme());

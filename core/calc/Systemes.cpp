@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/Reglages.h"
 #include "base/Services.h"
@@ -14,6 +15,7 @@
 #include "formula/AnalyseExpression.h"
 #include "formula/Boucles.h"
 #include "formula/Evaluation.h"
+#include "formula/Programme.h"
 
 namespace recalcul {
 namespace {
@@ -241,6 +243,37 @@ void SystemeDifferentiel(Tpage& page, int& b) {
   abscisse->valeurCourante = x(n - 1);
 }
 
+// The rows premiere..derniere of a recurrence system by one program, a stage per member, each row reading every
+// variable's rows as AffecteValeurLigne loads them and the rows written before it; false, with nothing computed,
+// when a member does not flatten whole.
+bool RecurrenceParProgramme(const Systeme& s, int premiere, int derniere) {
+  auto& c = ctx();
+  const bool si = reglages().UniteSI;
+  TProgramme p;
+  std::vector<TVecteur*> colonnes;
+  std::vector<int> premieres;
+  p.LignesIndicees();
+  for (int n = 0; n < c.Variab.Nbre; ++n)
+    if (const Tgrandeur* g = c.grandeurs[c.Variab.index[n]])
+      p.Colonne(g, g->valeur, g->ValIncert, si && g->fonct->genreC == g_experimentale ? g->coeffSI : 1);
+  if (const Tgrandeur* i = c.grandeurs[cIndice]) p.IndiceLigne(i);
+  for (int k = 0; k < s.n; ++k) {
+    // the others read a member's rows from the column it writes
+    if (s.e[k].g->genreG != Variable || s.e[k].g->valeur != s.e[k].col) return false;
+    if (k > 0) p.NouvelleEtape();
+    p.Ajoute(s.e[k].arbre);
+    colonnes.push_back(s.e[k].col);
+    premieres.push_back(s.e[k].debut);
+  }
+  if (!p.ParLignes()) return false;
+  p.PrepareUneAUne();
+  // a missing value counts as 0
+  p.ExecuteLignesUneAUne(premiere, derniere, colonnes, premieres, true);
+  // the current values as the row loop leaves them
+  if (premiere <= derniere) AffecteValeurLigne(derniere);
+  return true;
+}
+
 void SystemeRecurrence(Tpage& page, int& b) {
   auto& c = ctx();
   Systeme s;
@@ -279,6 +312,7 @@ void SystemeRecurrence(Tpage& page, int& b) {
     derniere = std::min(n - 1, LigneArrondie(CalculExpression(bloc->Iend)));
     break;
   }
+  if (RecurrenceParProgramme(s, premiere, derniere)) return;
   for (int r = premiere; r <= derniere; ++r) {
     AffecteValeurLigne(r);
     for (int k = 0; k < s.n; ++k) {

@@ -264,12 +264,23 @@ void TFichierTexte::EcritOctets(std::string_view octets) {
   std::size_t debut = sortie_.size();
   sortie_.append(octets);
   // a line break inside a text would shift every following line of its section
-  for (std::size_t i = sortie_.find_first_of("\r\n", debut); i != std::string::npos;
-       i = sortie_.find_first_of("\r\n", i + 1)) {
-    sortie_[i] = ' ';
-    ++CaracteresPerdus;
-  }
+  for (std::size_t i = debut; i < sortie_.size(); ++i)
+    if (sortie_[i] == '\r' || sortie_[i] == '\n') {
+      sortie_[i] = ' ';
+      ++CaracteresPerdus;
+    }
   sortie_.append("\r\n");
+}
+
+bool TFichierTexte::EcritLignes(std::string_view lignes) {
+  if (!ecriture_) return false;
+  if (sortie_.size() + lignes.size() > TailleBlocEcriture) {
+    Vide();
+    // a large block goes to the file without a copy
+    if (lignes.size() >= TailleBlocEcriture) return cible_.Ecrit(lignes);
+  }
+  sortie_.append(lignes);
+  return !cible_.EnErreur();
 }
 
 void TFichierTexte::EcritLigne(std::string_view texte) { EcritOctets(EncodeCp1252(texte, &CaracteresPerdus)); }
@@ -278,7 +289,11 @@ void TFichierTexte::EcritLigneAnsi(std::string_view texte) { EcritOctets(EncodeA
 
 void TFichierTexte::EcritEntier(long long n) { EcritOctets(std::to_string(n)); }
 
-void TFichierTexte::EcritReel(double x) { EcritOctets(FormatReelFichier(x)); }
+void TFichierTexte::EcritReel(double x) {
+  char t[TailleReelFichier];
+  EcritReelFichier(t, x);
+  EcritOctets(std::string_view(t, sizeof t));
+}
 
 int NbreItemSection(std::string_view ligne) {
   if (ligne.empty()) return 0;

@@ -82,6 +82,9 @@ public:
   void EcritReel(double x);
   // Bytes already encoded, followed by CR LF. Every writer turns a CR or LF inside the text into a blank.
   void EcritOctets(std::string_view octets);
+  // Whole lines already encoded, each with its CR LF, written as they are (the value rows of a document, made in
+  // blocks). False once the file cannot be written: what follows would be lost too.
+  bool EcritLignes(std::string_view lignes);
 
 private:
   void Vide();

@@ -2,33 +2,38 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "text/LectureNombre.h"
 
-void AjouteReelFichier(std::string& ligne, double x) {
+void EcritReelFichier(char* p, double x) {
   if (std::isnan(x)) {
-    ligne.append(20, ' ').append("Nan");
+    std::memset(p, ' ', 20);
+    std::memcpy(p + 20, "Nan", 3);
     return;
   }
   if (std::isinf(x)) {
-    ligne.append(19, ' ').append(x > 0 ? "+Inf" : "-Inf");
+    std::memset(p, ' ', 19);
+    std::memcpy(p + 19, x > 0 ? "+Inf" : "-Inf", 4);
     return;
   }
-  char tampon[40];
-  tampon[0] = std::signbit(x) && x != 0 ? '-' : ' ';
-  auto r = std::to_chars(tampon + 1, tampon + sizeof tampon, std::fabs(x), std::chars_format::scientific, 14);
-  // to_chars gives d.dddddddddddddde+XX: rewrite the exponent on 4 digits
-  std::string_view s(tampon + 1, static_cast<std::size_t>(r.ptr - tampon - 1));
-  auto e = s.find('e');
-  std::string_view ex = s.substr(e + 1);
-  bool negatif = ex.front() == '-';
+  p[0] = std::signbit(x) && x != 0 ? '-' : ' ';
+  // d.dddddddddddddde+XX (or e+XXX) straight into place: 20 or 21 characters of the 22 that follow the sign
+  const char* fin = std::to_chars(p + 1, p + TailleReelFichier, std::fabs(x), std::chars_format::scientific, 14).ptr;
+  // then the exponent rewritten on 4 digits after its sign
   int a = 0;
-  std::from_chars(ex.data() + 1, ex.data() + ex.size(), a);
-  ligne.append(tampon, 1).append(s.substr(0, e)).push_back('E');
-  ligne.push_back(negatif ? '-' : '+');
-  char ch[4] = {static_cast<char>('0' + a / 1000), static_cast<char>('0' + a / 100 % 10),
-                static_cast<char>('0' + a / 10 % 10), static_cast<char>('0' + a % 10)};
-  ligne.append(ch, 4);
+  for (const char* c = p + 19; c < fin; ++c) a = a * 10 + (*c - '0');
+  p[17] = 'E';
+  p[19] = static_cast<char>('0' + a / 1000);
+  p[20] = static_cast<char>('0' + a / 100 % 10);
+  p[21] = static_cast<char>('0' + a / 10 % 10);
+  p[22] = static_cast<char>('0' + a % 10);
+}
+
+void AjouteReelFichier(std::string& ligne, double x) {
+  const std::size_t n = ligne.size();
+  ligne.resize(n + TailleReelFichier);
+  EcritReelFichier(ligne.data() + n, x);
 }
 
 std::string FormatReelFichier(double x) {

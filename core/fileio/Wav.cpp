@@ -96,14 +96,33 @@ void Convertit(const unsigned char* p, std::size_t n, bool stereo, float* g, flo
   }
 }
 
+// The extensible format record (tag 0xFFFE, 40 bytes) names the real format in the first two bytes of its
+// sub-format identifier; the other fourteen are the same for every plain format.
+constexpr uint16_t TagExtensible = 0xFFFE;
+constexpr unsigned char FinSousFormat[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                             0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// The plain tag of an extensible record (bytes 20.. of the file), 0 when it has none.
+uint16_t TagSousFormat(TSource& src, uint32_t tailleFormat) {
+  unsigned char x[24];
+  if (tailleFormat < 40 || src.Lit(36, x, 24) != 24 || Mot(x) < 22) return 0;
+  if (std::memcmp(x + 10, FinSousFormat, sizeof FinSousFormat) != 0) return 0;
+  return Mot(x + 8);
+}
+
 void LitSource(TSource& src, TvecteurSon& son) {
   unsigned char e[38];
   if (src.Lit(0, e, 36) != 36) Erreur(MsgWavLecture);
   const uint32_t tailleFormat = Long(e + 16);
-  const uint16_t tag = Mot(e + 20);
+  uint16_t tag = Mot(e + 20);
   // 18 bytes with no extension is the same format record (float files are written so)
   bool format18 = tailleFormat == 18 && src.Lit(36, e + 36, 2) == 2 && Mot(e + 36) == 0;
-  if ((tailleFormat != 16 && !format18) || (tag != 1 && tag != 3)) Erreur(MsgWavFormat);
+  if (tag == TagExtensible) {
+    tag = TagSousFormat(src, tailleFormat);
+  } else if (tailleFormat != 16 && !format18) {
+    Erreur(MsgWavFormat);
+  }
+  if (tag != 1 && tag != 3) Erreur(MsgWavFormat);
   const uint16_t canaux = Mot(e + 22);
   const uint32_t frequence = Long(e + 24);
   const uint16_t bits = Mot(e + 34);

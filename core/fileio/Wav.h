@@ -1,6 +1,7 @@
 #pragma once
 // A sampled sound read from and written to RIFF WAVE files: 8-bit unsigned, 16- and 24-bit signed, 32-bit
-// integer or float, mono or stereo when read; 16-bit mono PCM when written.
+// integer or float, mono or stereo, in the plain or the extensible format record when read; 16-bit mono PCM when
+// written.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>

@@ -230,7 +230,7 @@ void integre(const TsensibilitesModeles* sens, int m1, int m2, int ordre) {
 
 // Grid simulation shared by both orders; Yp is null for the first order.
 bool simule(Tpage& page, int debut, TVecteur& X, int m2, int m1, std::array<TVecteur, 5>* Yp,
-            std::array<TVecteur, 5>& Y, double xmax, double xmin) {
+            std::array<TVecteur, 5>& Y, double xmax, double xmin, int nbrePas) {
   const int ordre = Yp ? 2 : 1;
   X.clear();
   for (int m = 1; m <= 4; ++m) {
@@ -239,7 +239,10 @@ bool simule(Tpage& page, int debut, TVecteur& X, int m2, int m1, std::array<TVec
   }
   if (!modelesValides(m1, m2)) return false;
   const TVecteur* colX = page.ValeurVar[0].get();
-  const int N = page.NmesMax;
+  const int N = nbrePas > 0 ? std::min(nbrePas, page.NmesMax) : page.NmesMax;
+  // fewer samples than the page's capacity: each step made of a few smaller ones, so that the curve keeps the
+  // precision of a full-length integration
+  const int sous = std::clamp(page.NmesMax / std::max(N, 1), 1, 8);
   if (!colX || debut < 0 || debut >= page.nmes() || static_cast<size_t>(debut) >= colX->size() || N < 2)
     return false;
   ListeVariablesModele(m1, m2);
@@ -271,7 +274,7 @@ bool simule(Tpage& page, int debut, TVecteur& X, int m2, int m1, std::array<TVec
   Z = Y0;
   try {
     for (int j = h0; j <= N - 2; ++j) {
-      sys.pas(X[j], dx, Z.data(), Z.data());
+      for (int k = 0; k < sous; ++k) sys.pas(X[j] + k * dx / sous, dx / sous, Z.data(), Z.data());
       range(j + 1, Z.data());
     }
   } catch (const std::exception& e) {
@@ -281,7 +284,7 @@ bool simule(Tpage& page, int debut, TVecteur& X, int m2, int m1, std::array<TVec
     Z = Y0;
     try {
       for (int j = h0; j >= 1; --j) {
-        sys.pas(X[j], -dx, Z.data(), Z.data());
+        for (int k = 0; k < sous; ++k) sys.pas(X[j] - k * dx / sous, -dx / sous, Z.data(), Z.data());
         range(j - 1, Z.data());
       }
     } catch (const std::exception& e) {
@@ -355,13 +358,13 @@ void IntegreEquaDiff2(int m1, int m2) { integre(nullptr, m1, m2, 2); }
 void IntegreEquaDiff2Sens(const TsensibilitesModeles& sens, int m1, int m2) { integre(&sens, m1, m2, 2); }
 
 bool SimuleEquaDiff1(Tpage& page, int debut, TVecteur& X, int m2, int m1, std::array<TVecteur, 5>& Y, double xmax,
-                     double xmin) {
-  return simule(page, debut, X, m2, m1, nullptr, Y, xmax, xmin);
+                     double xmin, int nbrePas) {
+  return simule(page, debut, X, m2, m1, nullptr, Y, xmax, xmin, nbrePas);
 }
 
 bool SimuleEquaDiff2(Tpage& page, int debut, TVecteur& X, int m2, int m1, std::array<TVecteur, 5>& Yp,
-                     std::array<TVecteur, 5>& Y, double xmax, double xmin) {
-  return simule(page, debut, X, m2, m1, &Yp, Y, xmax, xmin);
+                     std::array<TVecteur, 5>& Y, double xmax, double xmin, int nbrePas) {
+  return simule(page, debut, X, m2, m1, &Yp, Y, xmax, xmin, nbrePas);
 }
 
 void CalculModeleEuler(int n) {

@@ -31,12 +31,13 @@ void IntegreEquaDiff1Sens(const TsensibilitesModeles& sens, int m1, int m2);
 void IntegreEquaDiff2(int m1, int m2);
 void IntegreEquaDiff2Sens(const TsensibilitesModeles& sens, int m1, int m2);
 
-// The models over [xmin, xmax] on NmesMax steps from the start row's abscissa; X and Y (Yp) get NmesMax + 1
-// values. False, with the arrays emptied, when the range is empty or does not contain the start abscissa.
+// The models over [xmin, xmax] on N steps from the start row's abscissa, N = nbrePas when given (at most NmesMax),
+// else NmesMax; X and Y (Yp) get N + 1 values. False, with the arrays emptied, when the range is empty or does not
+// contain the start abscissa.
 bool SimuleEquaDiff1(Tpage& page, int debut, TVecteur& X, int m2, int m1, std::array<TVecteur, 5>& Y, double xmax,
-                     double xmin);
+                     double xmin, int nbrePas = 0);
 bool SimuleEquaDiff2(Tpage& page, int debut, TVecteur& X, int m2, int m1, std::array<TVecteur, 5>& Yp,
-                     std::array<TVecteur, 5>& Y, double xmax, double xmin);
+                     std::array<TVecteur, 5>& Y, double xmax, double xmin, int nbrePas = 0);
 
 // Recurrence models over n steps, then their values at the sample abscissae into ValeurTheorique.
 void CalculModeleEuler(int n);

@@ -71,20 +71,29 @@ private:
 // ---- aggregates over rows, pages, spectrum bins ----
 
 struct Cumul {
-  double mini = Infini, maxi = -Infini, somme = 0, somme2 = 0;
+  double mini = Infini, maxi = -Infini, somme = 0;
+  // Spread by Welford's running mean and centred sum of squares, over the values less the first one: the sums of
+  // squares of values with a large offset cancel to nothing.
+  double decalage = 0, moyenne = 0, m2 = 0;
+  int n = 0;
   void Ajoute(double v) {
     if (v < mini || std::isnan(v)) mini = v;
     if (v > maxi || std::isnan(v)) maxi = v;
     somme += v;
-    somme2 += v * v;
+    if (n == 0) decalage = v;
+    ++n;
+    const double y = v - decalage, d = y - moyenne;
+    moyenne += d / n;
+    m2 += d * (y - moyenne);
   }
-  double Resultat(TCodeFonctionGlb code, int N) const {
+  // Mean and spread over the n values added.
+  double Resultat(TCodeFonctionGlb code) const {
     switch (code) {
       case Minimum: return mini;
       case Maximum: return maxi;
       case Somme: case SommeFFT: return somme;
-      case MoyenneAll: case MoyenneFFT: return somme / N;
-      case EcartType: return N > 1 ? std::sqrt((somme2 - somme * somme / N) / (N - 1)) : nan_;
+      case MoyenneAll: case MoyenneFFT: return somme / n;
+      case EcartType: return n > 1 ? std::sqrt(m2 / (n - 1)) : nan_;
       default: return nan_;
     }
   }
@@ -115,7 +124,9 @@ void StatLignes(Pelement e) {
     AffecteValeurLigne(r);
     s.Ajoute(ValeurElement(e->OperandGlb));
   }
-  e->valeurGlb = s.Resultat(e->CodeFglb, N);
+  // the mean of a single row between bounds is missing, as on a page of one row
+  if (s.n < 2 && (e->CodeFglb == MoyenneAll || e->CodeFglb == EcartType)) return;
+  e->valeurGlb = s.Resultat(e->CodeFglb);
 }
 
 void StatPages(Pelement e) {
@@ -130,7 +141,7 @@ void StatPages(Pelement e) {
     s.Ajoute(ValeurElement(e->OperandGlb));
   }
   if (enCours) AffecteConstParam(*enCours);
-  if (e->CodeFglb != MoyenneFFT && e->CodeFglb != SommeFFT) e->valeurGlb = s.Resultat(e->CodeFglb, c.NbrePages);
+  if (e->CodeFglb != MoyenneFFT && e->CodeFglb != SommeFFT) e->valeurGlb = s.Resultat(e->CodeFglb);
 }
 
 void StatFFT(Pelement e) {

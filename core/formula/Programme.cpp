@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Reglages.h"
+#include "data/Contexte.h"
 #include "data/Grandeur.h"
 #include "formula/Evaluation.h"
 #include "formula/MessagesFormule.h"
@@ -35,13 +37,16 @@ bool tireAuHasard(Pelement f) {
 }
 
 // Only arithmetic on current values is flattened: these nodes read nothing else and change nothing, so computing
-// them once, or when the recursive evaluation would have stopped early, gives the same result.
-bool pur(Pelement e) {
+// them once, or when the recursive evaluation would have stopped early, gives the same result. An indexed read
+// is flattened when the program reads it (indice true).
+template <class Indice>
+bool pur(Pelement e, Indice indice) {
   while (e) {
     switch (e->TypeElement) {
       case Nombre: case RacineMoinsUn: case Grandeur: case Incert: return true;
+      case GrandeurIndicee: case IncertIndicee: return indice(e);
       case Operateur:
-        if (!pur(e->OperG)) return false;
+        if (!pur(e->OperG, indice)) return false;
         e = e->OperD;
         break;
       case Fonction:
@@ -49,11 +54,11 @@ bool pur(Pelement e) {
         e = e->Operand;
         break;
       case IfThenElse:
-        if (!pur(e->test) || !pur(e->positif)) return false;
+        if (!pur(e->test, indice) || !pur(e->positif, indice)) return false;
         e = e->negatif;
         break;
       case PieceWise:
-        if (!pur(e->PWtest) || !pur(e->PWthen)) return false;
+        if (!pur(e->PWtest, indice) || !pur(e->PWthen, indice)) return false;
         e = e->PWtestElse;
         break;
       default: return false;
@@ -64,46 +69,140 @@ bool pur(Pelement e) {
 
 // No fault can arise in e (an integer remainder, a missing operand or function). A conditional made only of such
 // nodes may compute both branches and then select: the evaluator stops on a fault, where a test that became NaN
-// would select the "then" branch.
-bool sansFaute(Pelement e) {
+// would select the "then" branch. An indexed read faults only through its row (indice: the program reads it).
+template <class Indice>
+bool sansFaute(Pelement e, Indice indice) {
   if (!e) return false;
   switch (e->TypeElement) {
     case Nombre: case RacineMoinsUn: return true;
     case Grandeur: case Incert: return e->Pvar != nullptr;
-    case Operateur: return e->CodeOp != u'M' && sansFaute(e->OperG) && sansFaute(e->OperD);
+    case GrandeurIndicee: case IncertIndicee:
+      return indice(e) && (!e->IndexLigne || sansFaute(e->IndexLigne, indice));
+    case Operateur: return e->CodeOp != u'M' && sansFaute(e->OperG, indice) && sansFaute(e->OperD, indice);
     case Fonction:
-      return e->AdresseF && !tireAuHasard(e) && sansFaute(e->Operand);
-    case IfThenElse: return sansFaute(e->test) && sansFaute(e->positif) && sansFaute(e->negatif);
+      return e->AdresseF && !tireAuHasard(e) && sansFaute(e->Operand, indice);
+    case IfThenElse:
+      return sansFaute(e->test, indice) && sansFaute(e->positif, indice) && sansFaute(e->negatif, indice);
     case PieceWise:
-      return (!e->PWtest || (sansFaute(e->PWtest) && sansFaute(e->PWthen))) && sansFaute(e->PWtestElse);
+      return (!e->PWtest || (sansFaute(e->PWtest, indice) && sansFaute(e->PWthen, indice))) &&
+             sansFaute(e->PWtestElse, indice);
     default: return false;
   }
 }
 
-enum Tcles { cConstante, cLit, cLitIncert, cOperateur, cPuissance, cFonction, cChoix };
+enum Tcles { cConstante, cLit, cLitIncert, cOperateur, cPuissance, cFonction, cChoix, cLitIndice };
 }  // namespace
 
-[[gnu::always_inline]] inline double TProgramme::calcule(const Tinstruction& x, const double* r) {
+// An indexed read of the current page's variable, which the evaluator would make missing or 0 outside the rows.
+bool TProgramme::indiceLisible(Pelement e) const {
+  if (!lignesIndicees_ || e->indexPage || !e->Pvariab || e->Pvariab->genreG != Variable) return false;
+  if (!e->IndexLigne) return true;
+  auto lisible = [this](Pelement f) { return indiceLisible(f); };
+  // A fault in the row makes the evaluator's whole result missing; a row that is only NaN reads as the value
+  // outside, which must then be NaN too.
+  return pur(e->IndexLigne, lisible) && (!reglages().NonDefNulle || sansFaute(e->IndexLigne, lisible));
+}
+
+inline double TProgramme::lit(const Tinstruction& x, int ligne) const {
+  const bool incert = x.code == Tcode::LitIncert;
+  if (ligne >= 0 && x.b >= 0) {
+    const Tsource& s = sources_[x.b];
+    if (s.indice) return incert ? 0 : ligne;
+    const TVecteur* col = incert ? s.incertitudes : s.valeurs;
+    if (!col || static_cast<size_t>(ligne) >= col->size()) return nan_;
+    const double v = (*col)[ligne];
+    return s.coeff == 1 ? v : v * s.coeff;
+  }
+  return incert ? x.g->IncertCourante : x.g->valeurCourante;
+}
+
+namespace {
+// The registers read from memory.
+struct Registres {
+  explicit Registres(const double* r) : r_(r) {}
+  double operator()(int32_t k) const { return r_[k]; }
+  const double* r_;
+};
+
+// nearbyint in the default rounding, without the library call: below 2^52 adding and taking away 2^52 rounds to
+// an integer, ties to even; beyond, every double is one.
+inline double Arrondi(double x) {
+  constexpr double m = 4503599627370496.0;
+  const double a = std::fabs(x);
+  if (!(a < m)) return x;
+  return std::copysign((a + m) - m, x);
+}
+}  // namespace
+
+inline double TProgramme::litIndice(const Tindice& c, double ligne) const {
+  // the row stays a double until it is known to lie within the column
+  const double r = Arrondi(ligne);
+  if (!c.colonne || !(r >= 0 && r < c.lignes && r < static_cast<double>(c.colonne->size()))) return c.dehors;
+  const double v = (*c.colonne)[static_cast<size_t>(r)];
+  return c.coeff == 1 ? v : v * c.coeff;
+}
+
+// An operation with a finite operand k that stays over the rows, on a value v.
+inline double TProgramme::operationK(Tcode code, double v, double k) {
+  if (!valide(v)) return nan_;
+  switch (code) {
+    case Tcode::SommeK: return v + k;
+    case Tcode::DifferenceK: return v - k;
+    case Tcode::KDifference: return k - v;
+    case Tcode::ProduitK: return v * k;
+    case Tcode::QuotientK: return v / k;
+    default: return k / v;
+  }
+}
+
+// r(k): the value of register k.
+template <class Registres>
+[[gnu::always_inline]] inline double TProgramme::calcule(const Tinstruction& x, Registres r, int ligne) const {
   switch (x.code) {
-    case Tcode::Lit: return x.g->valeurCourante;
-    case Tcode::LitIncert: return x.g->IncertCourante;
-    case Tcode::Somme: return valides(r[x.a], r[x.b]) ? r[x.a] + r[x.b] : nan_;
-    case Tcode::Difference: return valides(r[x.a], r[x.b]) ? r[x.a] - r[x.b] : nan_;
-    case Tcode::Produit: return valides(r[x.a], r[x.b]) ? r[x.a] * r[x.b] : nan_;
-    case Tcode::Quotient: return valides(r[x.a], r[x.b]) ? r[x.a] / r[x.b] : nan_;
+    case Tcode::Lit:
+    case Tcode::LitIncert: return lit(x, ligne);
+    case Tcode::LitIndice: return litIndice(indices_[x.c], r(x.a));
+    case Tcode::LitDecale: {
+      const Tindice& c = indices_[x.c];
+      const double L = lit(x, ligne);
+      if (x.op == 0) return litIndice(c, L);
+      return litIndice(c, !valides(L, c.decalage) ? nan_ : x.op == u'+' ? L + c.decalage : L - c.decalage);
+    }
+    case Tcode::LitDecaleLigne: {
+      // the same as LitDecale for a whole row and a whole shift, in integers
+      const Tindice& c = *x.indice;
+      const int64_t k = static_cast<int64_t>(ligne) + x.a;
+      if (!c.colonne || k < 0 || k >= c.lignesEntier || static_cast<size_t>(k) >= c.colonne->size()) return c.dehors;
+      const double v = (*c.colonne)[static_cast<size_t>(k)];
+      return c.coeff == 1 ? v : v * c.coeff;
+    }
+    case Tcode::LitLigne: {
+      const Tsource& s = sources_[x.b];
+      const TVecteur* col = s.valeurs;
+      if (!col || static_cast<size_t>(ligne) >= col->size()) return nan_;
+      const double v = (*col)[static_cast<size_t>(ligne)];
+      return s.coeff == 1 ? v : v * s.coeff;
+    }
+    case Tcode::SommeK: case Tcode::DifferenceK: case Tcode::KDifference: case Tcode::ProduitK:
+    case Tcode::QuotientK: case Tcode::KQuotient:
+      return operationK(x.code, r(x.a), x.k);
+    case Tcode::Somme: return valides(r(x.a), r(x.b)) ? r(x.a) + r(x.b) : nan_;
+    case Tcode::Difference: return valides(r(x.a), r(x.b)) ? r(x.a) - r(x.b) : nan_;
+    case Tcode::Produit: return valides(r(x.a), r(x.b)) ? r(x.a) * r(x.b) : nan_;
+    case Tcode::Quotient: return valides(r(x.a), r(x.b)) ? r(x.a) / r(x.b) : nan_;
     case Tcode::PuissanceEntiere: {
       // x^1 and x^2 are exactly what the repeated multiplication gives
-      const double L = r[x.a];
+      const double L = r(x.a);
       return !valide(L) ? nan_ : x.b == 1 ? L : x.b == 2 ? L * L : PuissanceEntiereReel(L, x.b);
     }
-    case Tcode::Binaire: return valides(r[x.a], r[x.b]) ? OperationBinaire(x.op, r[x.a], r[x.b]) : nan_;
+    case Tcode::Binaire: return valides(r(x.a), r(x.b)) ? OperationBinaire(x.op, r(x.a), r(x.b)) : nan_;
     // the kernels of these four, without the call
-    case Tcode::Oppose: return valide(r[x.a]) ? -r[x.a] : nan_;
-    case Tcode::Inverse: return valide(r[x.a]) ? 1.0 / r[x.a] : nan_;
-    case Tcode::Carre: return valide(r[x.a]) ? r[x.a] * r[x.a] : nan_;
-    case Tcode::Racine: return valide(r[x.a]) ? std::sqrt(r[x.a]) : nan_;
-    case Tcode::Choix: return r[x.a] <= 0 ? r[x.c] : r[x.b];  // a NaN test takes "then", as the evaluator does
-    case Tcode::Fonction: return valide(r[x.a]) ? x.f(r[x.a]) : nan_;
+    case Tcode::Oppose: return valide(r(x.a)) ? -r(x.a) : nan_;
+    case Tcode::Inverse: return valide(r(x.a)) ? 1.0 / r(x.a) : nan_;
+    case Tcode::Carre: return valide(r(x.a)) ? r(x.a) * r(x.a) : nan_;
+    case Tcode::Racine: return valide(r(x.a)) ? std::sqrt(r(x.a)) : nan_;
+    case Tcode::Choix: return r(x.a) <= 0 ? r(x.c) : r(x.b);  // a NaN test takes "then", as the evaluator does
+    case Tcode::Fonction: return valide(r(x.a)) ? x.f(r(x.a)) : nan_;
     case Tcode::Arbre: return ValeurElement(x.e);
     case Tcode::Nul: throw EMathError(MsgFonctionNonInitialisee);
   }
@@ -111,7 +210,7 @@ enum Tcles { cConstante, cLit, cLitIncert, cOperateur, cPuissance, cFonction, cC
 }
 
 double TProgramme::plie(const Tinstruction& i) {
-  return NanSiFaute([&] { return calcule(i, reg_.data()); });
+  return NanSiFaute([&] { return calcule(i, Registres(reg_.data()), -1); });
 }
 
 void TProgramme::Volatile(const Tgrandeur* g) { volatiles_.push_back(g); }
@@ -121,6 +220,8 @@ void TProgramme::Colonne(const Tgrandeur* g, const TVecteur* valeurs, const TVec
 }
 
 void TProgramme::IndiceLigne(const Tgrandeur* g) { sources_.push_back({g, nullptr, nullptr, 1, true}); }
+
+void TProgramme::LignesIndicees() { lignesIndicees_ = true; }
 
 const TProgramme::Tsource* TProgramme::source(const Tgrandeur* g) const {
   for (const Tsource& s : sources_)
@@ -175,6 +276,7 @@ int TProgramme::nouveau(Tinstruction i) {
 int TProgramme::compile(Pelement e) {
   if (!e) return constante(nan_);  // a missing operand makes the whole result NaN, as a fault does
   const int etape = NbreEtapes() - 1;
+  auto lisible = [this](Pelement f) { return indiceLisible(f); };
   switch (e->TypeElement) {
     case Nombre: return constante(e->Valeur);
     case RacineMoinsUn: return constante(0);
@@ -184,9 +286,15 @@ int TProgramme::compile(Pelement e) {
       const bool incert = e->TypeElement == Incert;
       const Tsource* s = source(e->Pvar);
       const int b = s ? static_cast<int>(s - sources_.data()) : -1;
-      return emet({incert ? cLitIncert : cLit, estVolatile(e->Pvar) ? etape : -1, 0, e->Pvar, 0},
+      // row by row, a stage may read a row that the stage before wrote
+      const bool relu = estVolatile(e->Pvar) || (lignesIndicees_ && s);
+      return emet({incert ? cLitIncert : cLit, relu ? etape : -1, 0, e->Pvar, 0},
                   {.code = incert ? Tcode::LitIncert : Tcode::Lit, .b = b, .g = e->Pvar});
     }
+    case GrandeurIndicee:
+    case IncertIndicee:
+      if (indiceLisible(e)) return compileIndice(e);
+      break;
     case Operateur: {
       const int a = compile(e->OperG), b = compile(e->OperD);
       if (e->CodeOp == u'^' && constante_[b]) {
@@ -223,11 +331,12 @@ int TProgramme::compile(Pelement e) {
                   {.code = code, .a = a, .f = e->AdresseF});
     }
     case IfThenElse:
-      if (sansFaute(e)) return compileChoix(e->test, e->positif, e->negatif);
+      if (sansFaute(e, lisible)) return compileChoix(e->test, e->positif, e->negatif);
       break;
     case PieceWise:
       // a chain of (test, value) links ending with a link without test
-      if (sansFaute(e)) return e->PWtest ? compileChoix(e->PWtest, e->PWthen, e->PWtestElse) : compile(e->PWtestElse);
+      if (sansFaute(e, lisible))
+        return e->PWtest ? compileChoix(e->PWtest, e->PWthen, e->PWtestElse) : compile(e->PWtestElse);
       break;
     default: break;
   }
@@ -241,15 +350,58 @@ int TProgramme::compileChoix(Pelement test, Pelement alors, Pelement sinon) {
   return emet({cChoix, a, b, nullptr, static_cast<uint64_t>(c)}, {.code = Tcode::Choix, .a = a, .b = b, .c = c});
 }
 
+// What ValeurIndicee reads for the current page, fixed now: the column, its rows, the scale of an experimental
+// quantity in SI units and the value outside the rows.
+int TProgramme::compileIndice(Pelement e) {
+  auto& c = ctx();
+  const Tgrandeur* g = e->Pvariab;
+  const bool incert = e->TypeElement == IncertIndicee;
+  const int p = c.pageCourante;
+  const bool pageValide = p >= 1 && p <= c.NbrePages && c.pages[p];
+  Tindice ind{};
+  ind.colonne = pageValide ? (incert ? g->ValIncert : g->valeur) : nullptr;
+  ind.lignes = pageValide ? c.pages[p]->nmes() : 0;
+  ind.lignesEntier = pageValide ? c.pages[p]->nmes() : 0;
+  ind.coeff = reglages().UniteSI && g->fonct && g->fonct->genreC == g_experimentale ? g->coeffSI : 1;
+  ind.dehors = reglages().NonDefNulle ? 0 : nan_;
+  const int etape = NbreEtapes() - 1;
+  // columns change from row to row: an indexed read is shared within its stage only
+  const Tcle cle{cLitIndice, etape, 0, e, 0};
+  if (auto it = vus_.find(cle); it != vus_.end()) return it->second;
+  Pelement i = e->IndexLigne;
+  Tinstruction x{.code = Tcode::LitIndice};
+  auto quantite = [](Pelement f) { return f && f->TypeElement == Grandeur && f->Pvar; };
+  if (quantite(i) || (i && i->TypeElement == Operateur && (i->CodeOp == u'+' || i->CodeOp == u'-') &&
+                      quantite(i->OperG) && i->OperD && i->OperD->TypeElement == Nombre)) {
+    // u[i], u[i-1]: the row from the index quantity in the same instruction
+    Pelement base = quantite(i) ? i : i->OperG;
+    const Tsource* s = source(base->Pvar);
+    x.code = Tcode::LitDecale;
+    x.op = base == i ? 0 : i->CodeOp;
+    x.b = s ? static_cast<int>(s - sources_.data()) : -1;
+    x.g = base->Pvar;
+    ind.decalage = base == i ? 0 : i->OperD->Valeur;
+  } else {
+    x.a = i ? compile(i) : constante(e->Numero);  // a row read in another column is added first
+  }
+  x.c = static_cast<int32_t>(indices_.size());
+  indices_.push_back(ind);
+  const int r = nouveau(x);
+  vus_.emplace(cle, r);
+  return r;
+}
+
 int TProgramme::Ajoute(Pelement arbre) {
   int r;
-  if (!arbre || !pur(arbre)) {
+  if (!arbre || !pur(arbre, [this](Pelement e) { return indiceLisible(e); })) {
     parLignes_ = false;
     r = arbre ? nouveau({.code = Tcode::Arbre, .e = arbre}) : nouveau({.code = Tcode::Nul});
   } else {
     r = compile(arbre);
   }
   sortie_.push_back(r);
+  sortieEtape_.resize(static_cast<size_t>(NbreEtapes()), -1);
+  sortieEtape_.back() = r;
   return static_cast<int>(sortie_.size()) - 1;
 }
 
@@ -266,7 +418,7 @@ void TProgramme::Execute(int etape) {
     try {
       for (; i < fin; ++i) {
         const Tinstruction& x = code[i];
-        const double v = calcule(x, r);
+        const double v = calcule(x, Registres(r), -1);
         r[x.dest] = v;
       }
       return;
@@ -344,6 +496,12 @@ void TProgramme::calculeLignes(size_t i, int debut, int n) {
       Lignes(o, incert ? s.incertitudes : s.valeurs, s.coeff, debut, n);
       return;
     }
+    case Tcode::LitIndice:
+      for (int l = 0; l < n; ++l) o[l] = litIndice(indices_[x.c], a[l]);
+      return;
+    case Tcode::LitDecale:
+      for (int l = 0; l < n; ++l) o[l] = calcule(x, Registres(nullptr), debut + l);
+      return;
     case Tcode::Somme: Binaire(o, a, R(x.b), n, [](double u, double v) { return u + v; }); return;
     case Tcode::Difference: Binaire(o, a, R(x.b), n, [](double u, double v) { return u - v; }); return;
     case Tcode::Produit: Binaire(o, a, R(x.b), n, [](double u, double v) { return u * v; }); return;
@@ -384,6 +542,148 @@ void TProgramme::calculeLignes(size_t i, int debut, int n) {
       return;
     default: return;  // readings of whole trees never run by rows
   }
+}
+
+void TProgramme::PrepareUneAUne() {
+  // the readers of each register, results included
+  std::vector<int> lecteurs(reg_.size(), 0);
+  for (const Tinstruction& x : code_) {
+    switch (x.code) {
+      case Tcode::Somme: case Tcode::Difference: case Tcode::Produit: case Tcode::Quotient: case Tcode::Binaire:
+        ++lecteurs[x.a];
+        ++lecteurs[x.b];
+        break;
+      case Tcode::Choix:
+        ++lecteurs[x.a];
+        ++lecteurs[x.b];
+        ++lecteurs[x.c];
+        break;
+      case Tcode::PuissanceEntiere: case Tcode::Oppose: case Tcode::Inverse: case Tcode::Carre: case Tcode::Racine:
+      case Tcode::Fonction: case Tcode::LitIndice:
+        ++lecteurs[x.a];
+        break;
+      default: break;
+    }
+  }
+  for (int s : sortie_) ++lecteurs[s];
+  // an instruction varies from row to row when it reads a declared column or uses what does
+  std::vector<char> varie(reg_.size(), false);
+  varie_.assign(static_cast<size_t>(NbreEtapes()), {});
+  sortieEtape_.resize(static_cast<size_t>(NbreEtapes()), -1);
+  for (int etape = 0; etape < NbreEtapes(); ++etape)
+    for (size_t i = static_cast<size_t>(debut_[etape]); i < finEtape(etape); ++i) {
+      const Tinstruction& x = code_[i];
+      bool v = false;
+      switch (x.code) {
+        case Tcode::Lit: case Tcode::LitIncert: v = x.b >= 0; break;
+        case Tcode::LitIndice: case Tcode::LitDecale: v = true; break;
+        case Tcode::Somme: case Tcode::Difference: case Tcode::Produit: case Tcode::Quotient: case Tcode::Binaire:
+          v = varie[x.a] || varie[x.b];
+          break;
+        case Tcode::Choix: v = varie[x.a] || varie[x.b] || varie[x.c]; break;
+        case Tcode::Arbre: case Tcode::Nul: break;
+        default: v = varie[x.a]; break;
+      }
+      varie[x.dest] = v;
+      if (v) {
+        Tinstruction y = x;
+        // the row's own forms of the column readings, and of the operations with an operand that stays
+        if (x.code == Tcode::LitDecale && x.b >= 0 && sources_[x.b].indice) {
+          const double d = x.op == u'-' ? -indices_[x.c].decalage : x.op == u'+' ? indices_[x.c].decalage : 0;
+          if (d == std::trunc(d) && std::fabs(d) <= 1e9) {
+            y.code = Tcode::LitDecaleLigne;
+            y.a = static_cast<int32_t>(d);
+            y.indice = &indices_[x.c];
+          }
+        } else if (x.code == Tcode::Lit && !sources_[x.b].indice) {
+          y.code = Tcode::LitLigne;
+        } else if (x.code == Tcode::Somme || x.code == Tcode::Difference || x.code == Tcode::Produit ||
+                   x.code == Tcode::Quotient) {
+          const bool gauche = !varie[x.a];  // the operand that stays, on the left
+          if (gauche || !varie[x.b]) {
+            y.k = reg_[gauche ? x.a : x.b];
+            y.a = gauche ? x.b : x.a;
+            switch (x.code) {
+              case Tcode::Somme: y.code = Tcode::SommeK; break;
+              case Tcode::Produit: y.code = Tcode::ProduitK; break;
+              case Tcode::Difference: y.code = gauche ? Tcode::KDifference : Tcode::DifferenceK; break;
+              default: y.code = gauche ? Tcode::KQuotient : Tcode::QuotientK; break;
+            }
+            // with that operand missing or infinite, the result is missing on every row
+            if (!valide(y.k)) {
+              varie[x.dest] = false;
+              reg_[x.dest] = nan_;
+              continue;
+            }
+            // applied to the instruction before, when this one alone reads its result
+            std::vector<Tinstruction>& v = varie_[etape];
+            if (!v.empty() && v.back().dest == y.a && lecteurs[y.a] == 1 && v.back().nSuite < 2 &&
+                y.code != Tcode::QuotientK && y.code != Tcode::KQuotient) {
+              Tinstruction& p = v.back();
+              const int s = p.nSuite++;
+              switch (y.code) {
+                case Tcode::SommeK: p.plus[s] = y.k; break;
+                case Tcode::DifferenceK: p.plus[s] = -y.k; break;
+                case Tcode::KDifference: p.fois[s] = -1; p.plus[s] = y.k; break;
+                default: p.fois[s] = y.k; break;
+              }
+              p.dest = y.dest;
+              continue;
+            }
+          }
+        }
+        varie_[etape].push_back(y);
+      } else {
+        reg_[x.dest] = NanSiFaute([&] { return calcule(x, Registres(reg_.data()), -1); });
+      }
+    }
+}
+
+[[gnu::always_inline]] inline double TProgramme::ligne(int etape, int r) {
+  const Tinstruction* code = varie_[etape].data();
+  const size_t n = varie_[etape].size();
+  double* reg = reg_.data();
+  const int sortie = sortieEtape_[etape];
+  size_t k = 0;
+  for (;;) {
+    try {
+      // the value just computed is passed on in a register, not through memory
+      double dernier = 0;
+      int32_t destDernier = -1;
+      auto registre = [&](int32_t j) { return j == destDernier ? dernier : reg[j]; };
+      for (; k < n; ++k) {
+        const Tinstruction& x = code[k];
+        double v = calcule(x, registre, r);
+        for (int s = 0; s < x.nSuite; ++s) v = valide(v) ? v * x.fois[s] + x.plus[s] : nan_;
+        dernier = v;
+        destDernier = x.dest;
+        reg[x.dest] = v;
+      }
+      return sortie < 0 ? nan_ : registre(sortie);
+    } catch (...) {
+      // a fault makes this subexpression NaN, and so every result that uses it
+      reg[code[k].dest] = nan_;
+      ++k;
+    }
+  }
+}
+
+double TProgramme::ExecuteLigne(int etape, int r) {
+  if (etape < 0 || static_cast<size_t>(etape) >= varie_.size()) return nan_;  // PrepareUneAUne not run
+  return ligne(etape, r);
+}
+
+void TProgramme::ExecuteLignesUneAUne(int debut, int fin, const std::vector<TVecteur*>& colonnes,
+                                      const std::vector<int>& premieres, bool nanEnZero) {
+  const int etapes = std::min({static_cast<int>(varie_.size()), static_cast<int>(colonnes.size()),
+                               static_cast<int>(premieres.size())});
+  for (int r = debut; r <= fin; ++r)
+    for (int k = 0; k < etapes; ++k) {
+      if (premieres[k] > r) continue;
+      const double v = ligne(k, r);
+      TVecteur* col = colonnes[k];
+      if (col && static_cast<size_t>(r) < col->size()) (*col)[r] = nanEnZero && std::isnan(v) ? 0 : v;
+    }
 }
 
 void TProgramme::prepareLignes() {

@@ -7,7 +7,8 @@
 // A program is built for one loop: where it folds numbers it keeps the settings (angle unit) of the moment it is
 // built. The result of each tree is exactly what CalculExpression gives: a node that is not plain arithmetic (a
 // column function, an indexed quantity, a random function) sends its whole tree to the recursive evaluator, and a
-// conditional in which a fault may arise is left to it whole.
+// conditional in which a fault may arise is left to it whole. A program built for a recurrence also reads the
+// indexed rows of the current page (u[i-1]) itself, and runs row by row, each row seeing the rows written before.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -27,6 +28,10 @@ public:
   void Colonne(const Tgrandeur* g, const TVecteur* valeurs, const TVecteur* incertitudes, double coeff);
   // For ExecuteLignes: g is the row index (its uncertainty 0).
   void IndiceLigne(const Tgrandeur* g);
+  // The indexed rows of the current page's variables (u[i-1], u[3]) are read by the program, from the columns,
+  // the row count and the settings of the moment; for a loop that runs row by row (ExecuteLigne). To be called
+  // before the trees are added.
+  void LignesIndicees();
   // Starts a new stage: the trees added next belong to it (the first stage needs no call).
   void NouvelleEtape();
   // Adds a tree to the current stage; returns the index of its result. A nil tree makes its stage throw
@@ -47,14 +52,29 @@ public:
   void ExecuteLignes(int etape, int debut, int n);
   const double* ResultatLignes(int k) const { return &bloc_[static_cast<size_t>(sortie_[k]) * TailleBloc]; }
 
+  // Row by row, when a row reads what the rows before it wrote: PrepareUneAUne computes, at the current values,
+  // what reads no declared column; then ExecuteLigne runs one stage at row r as ExecuteLignes would, the results
+  // in Resultat, and returns the result of the stage's last tree. Both only when ParLignes.
+  void PrepareUneAUne();
+  double ExecuteLigne(int etape, int r);
+  // The same over the rows debut..fin: at each row every stage k from row premieres[k] on, the result of its last
+  // tree written to that row of colonnes[k] (a NaN as 0 when nanEnZero, as a recurrence counts it), where the
+  // column has the row.
+  void ExecuteLignesUneAUne(int debut, int fin, const std::vector<TVecteur*>& colonnes,
+                            const std::vector<int>& premieres, bool nanEnZero);
+
   int NbreEtapes() const { return static_cast<int>(debut_.size()); }
   int NbreInstructions() const { return static_cast<int>(code_.size()); }
 
 private:
   enum class Tcode : uint8_t {
     Lit, LitIncert, Somme, Difference, Produit, Quotient, PuissanceEntiere, Binaire, Oppose, Inverse, Carre, Racine,
-    Choix, Fonction, Arbre, Nul
+    Choix, Fonction, Arbre, Nul, LitIndice, LitDecale,
+    // row by row only: u[i+a] (a = the whole shift), the row of a declared column (source b), and the four
+    // operations with a finite operand that stays the same over the rows (k; "K" on its side)
+    LitDecaleLigne, LitLigne, SommeK, DifferenceK, KDifference, ProduitK, QuotientK, KQuotient
   };
+  struct Tindice;
   struct Tinstruction {
     Tcode code;
     char16_t op = 0;
@@ -62,12 +82,27 @@ private:
     const Tgrandeur* g = nullptr;
     TFonctionMath f = nullptr;
     Pelement e = nullptr;
+    const Tindice* indice = nullptr;  // LitDecaleLigne
+    double k = 0;
+    // row by row: up to two sums, differences or products with an operand that stays, applied to the result in
+    // turn when nothing else reads what they take, each as v·fois + plus (exactly the operation: fois = ±1 for a
+    // sum or a difference, plus = -0 for a product)
+    uint8_t nSuite = 0;
+    double fois[2] = {1, 1}, plus[2] = {-0.0, -0.0};
   };
   struct Tcle {
     int type, a, b;
     const void* p;
     uint64_t bits;
     auto operator<=>(const Tcle&) const = default;
+  };
+  // An indexed read: the column, the rows it may be read at, the scale of its values and the value outside.
+  // LitIndice takes the row from register a; LitDecale from the index quantity g (source b, Lit's way), plus or
+  // minus decalage as op says (0: the index alone).
+  struct Tindice {
+    const TVecteur* colonne;
+    double lignes, coeff, dehors, decalage;
+    int64_t lignesEntier;
   };
   // Where ExecuteLignes finds the rows of a quantity.
   struct Tsource {
@@ -78,7 +113,15 @@ private:
     bool indice;
   };
 
-  static double calcule(const Tinstruction& x, const double* r);
+  // ligne < 0: at the current values; else at that row of the declared columns.
+  template <class Registres>
+  double calcule(const Tinstruction& x, Registres r, int ligne) const;
+  double lit(const Tinstruction& x, int ligne) const;
+  double litIndice(const Tindice& c, double ligne) const;
+  static double operationK(Tcode code, double v, double k);
+  double ligne(int etape, int r);
+  bool indiceLisible(Pelement e) const;
+  int compileIndice(Pelement e);
   void calculeLignes(size_t i, int debut, int n);
   void prepareLignes();
   size_t finEtape(int etape) const;  // the instruction after the stage's last
@@ -100,6 +143,11 @@ private:
   std::vector<int> debut_{0};  // first instruction of each stage
   std::vector<const Tgrandeur*> volatiles_;
   std::vector<Tsource> sources_;
+  std::vector<Tindice> indices_;
+  bool lignesIndicees_ = false;
+  // Per stage, the instructions that read a declared column or use what does, as ExecuteLigne runs them.
+  std::vector<std::vector<Tinstruction>> varie_;
+  std::vector<int> sortieEtape_;  // per stage, the result register of its last tree (-1: none)
   std::map<Tcle, int> vus_;  // subexpression -> its register
   // ExecuteLignes: the sine and cosine of one register in one stage are computed together by the first of the two
   // instructions (jumeau_ its twin's index), the other skipped (-2); -1 for every other instruction.

@@ -6,16 +6,55 @@
 
 namespace {
 using enum TCodeFonction;
-Arbre op(char16_t code, Arbre g, Arbre d) { return Arbre(OperateurSimplifie(code, g.release(), d.release())); }
-Arbre fn(TCodeFonction code, Arbre u) { return Arbre(FonctionSimplifiee(code, u.release())); }
-Arbre nb(double x) { return Arbre(NouveauNombre(x)); }
-Arbre copie(Pelement e) { return Arbre(CopieArbre(e)); }
+
+// Re(a·b) = Re a·Re b − Im a·Im b takes each part of each factor twice: the parts of a product of n factors with
+// j have some 2^n nodes. Past this many nodes built, the formula is refused rather than left to fill the memory.
+constexpr long NoeudsMax = 20000;
+long gNoeuds = 0;  // nodes built by the reduction under way
+
+void Compte(long n) {
+  gNoeuds += n;
+  if (gNoeuds > NoeudsMax) Echec(MsgTropComplique);
+}
+
+// Nodes of a tree, as CopieArbre would copy them.
+long Taille(Pelement e) {
+  if (!e) return 0;
+  long n = 1;
+  for (Pelement f : {e->OperG, e->OperD, e->Operand, e->test, e->positif, e->negatif, e->PWtest, e->PWthen,
+                     e->PWtestElse, e->OperandGlb, e->OperandDebut, e->OperandFin, e->IndexLigne, e->indexPage,
+                     e->IndexLigneE, e->Istart, e->Iend})
+    n += Taille(f);
+  return n;
+}
+
+Arbre op(char16_t code, Arbre g, Arbre d) {
+  Compte(1);
+  return Arbre(OperateurSimplifie(code, g.release(), d.release()));
+}
+Arbre fn(TCodeFonction code, Arbre u) {
+  Compte(1);
+  return Arbre(FonctionSimplifiee(code, u.release()));
+}
+Arbre nb(double x) {
+  Compte(1);
+  return Arbre(NouveauNombre(x));
+}
+Arbre copie(Pelement e) {
+  Compte(Taille(e));
+  return Arbre(CopieArbre(e));
+}
+// An operator kept as it stands, without simplification.
+Arbre brut(char16_t code, Arbre g, Arbre d) {
+  Compte(1);
+  return Arbre(NouvelOperateur(code, g.release(), d.release()));
+}
 bool estZero(const Arbre& a) { return a.get() == elementZero; }
 // exp(i·y): the imaginary part is in radians, the trigonometric kernels take the user's angle unit.
 Arbre enAngle(Arbre radians) { return fn(angle, std::move(radians)); }
 
 // An angle brought back into the principal range (the "#" operator reduces L - R).
-Arbre Principal(Arbre a) { return Arbre(NouvelOperateur(u'#', a.release(), elementZero)); }
+Arbre Principal(Arbre a) { return brut(u'#', std::move(a), Arbre(elementZero)); }
 
 // Other kinds (a conditional, an indexed value, an uncertainty, a column function) are real values; with j inside
 // they cannot be split into parts.
@@ -49,11 +88,11 @@ void VerifieFonction(Pelement z) {
 
 Arbre Puissance(Pelement z) {
   Pelement n = Exposant(z);
-  return Arbre(NouvelOperateur(u'^', Module(z->OperG).release(), CopieArbre(n)));
+  return brut(u'^', Module(z->OperG), copie(n));
 }
 Arbre AngleFois(Pelement z) {
   Pelement n = Exposant(z);
-  return Principal(Arbre(NouvelOperateur(u'*', Argument(z->OperG).release(), CopieArbre(n))));
+  return Principal(brut(u'*', Argument(z->OperG), copie(n)));
 }
 
 Arbre Re(Pelement z) {
@@ -214,7 +253,7 @@ Arbre Reduit(Pelement e) {
     case Operateur: {
       Arbre g = Reduit(e->OperG);
       Arbre d = Reduit(e->OperD);
-      return Arbre(NouvelOperateur(e->CodeOp, g.release(), d.release()));
+      return brut(e->CodeOp, std::move(g), std::move(d));
     }
     case Fonction:
       switch (e->CodeF) {
@@ -222,7 +261,11 @@ Arbre Reduit(Pelement e) {
         case reelle: return Re(e->Operand);
         case imaginaire: return Im(e->Operand);
         case argument: return Argument(e->Operand);
-        default: return Arbre(NouvelleFonction(e->CodeF, Reduit(e->Operand).release()));
+        default: {
+          Arbre u = Reduit(e->Operand);
+          Compte(1);
+          return Arbre(NouvelleFonction(e->CodeF, u.release()));
+        }
       }
     case Nombre:
     case Grandeur:
@@ -260,6 +303,7 @@ bool ContientComplexe(Pelement e) {
 }
 
 Pelement ReductionComplexe(Pelement e) {
+  gNoeuds = 0;
   Arbre r = Reduit(e);
   if (ContientJ(r.get())) Echec(MsgResultatReel);
   return r.release();

@@ -10,6 +10,7 @@
 
 #include "base/Reglages.h"
 #include "data/Liaison.h"
+#include "data/Page.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Compilation.h"
 #include "formula/Evaluation.h"
@@ -24,8 +25,12 @@ void Document() {
     g->init(nom, "", nom[0] == 'k' ? Constante : Variable, "");
     AjouteGrandeur(g);
   }
-  ctx().page(1).SetNmes(4);
-  AffecteVariableP(ctx().page(1), false);
+  Tpage& page = ctx().page(1);
+  page.SetNmes(4);
+  const double valeurs[3][4] = {{0.5, -2, 0, 3}, {1e308, -0.0, 7, 2}, {-1, 4, 0.25, -3}};
+  for (int k = 0; k < 3; ++k)
+    for (int r = 0; r < 4; ++r) (*page.ValeurVar[k])[r] = valeurs[k][r];
+  AffecteVariableP(page, false);
 }
 }  // namespace
 
@@ -71,6 +76,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       p.ExecuteLignes(0, 0, 3);
       for (int l = 0; l < 3; ++l)
         if (!pareil(p.ResultatLignes(0)[l])) abort();
+    }
+    // built for a recurrence, reading the indexed rows itself: row by row, the evaluator's bits at each row
+    TProgramme q;
+    q.LignesIndicees();
+    for (int k = 0; k < 3; ++k) q.Colonne(grandeur(k), grandeur(k)->valeur, grandeur(k)->ValIncert, 1);
+    q.IndiceLigne(grandeur(cIndice));
+    q.Ajoute(f.calcul);
+    if (q.ParLignes()) {
+      q.PrepareUneAUne();
+      for (int r = 0; r < 4; ++r) {
+        AffecteValeurLigne(r);
+        const double attendu = CalculExpression(f.calcul);
+        const double w = q.ExecuteLigne(0, r);
+        if (!((std::isnan(attendu) && std::isnan(w)) || std::bit_cast<uint64_t>(attendu) == std::bit_cast<uint64_t>(w)))
+          abort();
+      }
     }
   }
   // derivatives and initial values created by differential lines are removed again

@@ -17,8 +17,8 @@ constexpr double UnSurRacine2 = 0.7071067811865475;
 constexpr double UnSurMaxNum = 5.56268464626801e-309;
 constexpr double PiSurMaxNum = 1.7475689218952307e-308;
 constexpr double Pi = 3.14159265358979323846;
-// The series and fraction of the incomplete Gamma stop at this relative step.
-constexpr double ToleranceGammaInc = 1e-5;
+// The series and fraction of the incomplete Gamma stop at this relative step: double precision.
+constexpr double ToleranceGammaInc = 1e-15;
 // Both converge long before; the caps only bound the time taken by absurd arguments.
 constexpr int MaxIterationsGammaInc = 1000000;
 constexpr int MaxIterationsBetaFraction = 401;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -41,24 +42,65 @@ double demiHautDecimales(double x, int decimales) {
              : x;
 }
 
+// The exponent that to_chars wrote after e (e±dd), up to f.
+int ExposantEcrit(const char* e, const char* f) {
+  int n = 0;
+  for (const char* p = e + 2; p < f; ++p) n = n * 10 + (*p - '0');
+  return e[1] == '-' ? -n : n;
+}
+
+// The power of ten of the first digit of x (not 0): with 17 digits the rounding never reaches the next power.
+int exposantDecimal(double x) {
+  char b[40];
+  const char* f = std::to_chars(b, b + sizeof b, x, std::chars_format::scientific, 16).ptr;
+  return ExposantEcrit(std::find(static_cast<const char*>(b), f, 'e'), f);
+}
+
+// x (finite, not 0) lies exactly halfway between two n-digit decimals.
+bool auMilieu(double x, int n) {
+  const int q = exposantDecimal(x) - n;  // power of ten of the first dropped digit
+  if (q < 0) return entierImpair(std::ldexp(x, -q));
+  if (q >= 22) return false;  // 5^(q+1) divides no odd double
+  const double w = std::ldexp(x, -q);
+  return entierImpair(w) && std::fmod(w, std::pow(5.0, q + 1)) == 0;
+}
+
 double demiHautChiffres(double x, int n) {
   if (x == 0 || !std::isfinite(x)) return x;
-  // the decimal exponent from log10 may be one off near powers of ten: try its neighbours too (moving a
-  // value that is no tie at the right place changes nothing)
-  int x0 = static_cast<int>(std::floor(std::log10(std::fabs(x))));
-  for (int e = x0 - 1; e <= x0 + 1; ++e) {
-    int q = e - n;  // power of ten of the first dropped digit
-    if (q < 0) {
-      double y = demiHautDecimales(x, -q - 1);
-      if (y != x) return y;
-    } else if (q < 22) {
-      double w = std::ldexp(x, -q);
-      if (entierImpair(w) && std::fmod(w, std::pow(5.0, q + 1)) == 0)
-        return std::nextafter(x, std::copysign(std::numeric_limits<double>::infinity(), x));
-    }
-  }
-  return x;
+  // only at the exponent of x itself: a tie looked for one decade away would move values that are none
+  return auMilieu(x, n) ? std::nextafter(x, std::copysign(std::numeric_limits<double>::infinity(), x)) : x;
 }
+
+// n bytes copied one by one: they were just written by narrower stores, for which a wider load (that of memcpy)
+// would wait until they reach the cache.
+inline char* CopieOctets(char* c, const char* s, int n) {
+  const volatile char* v = s;
+  for (int i = 0; i < n; ++i) c[i] = v[i];
+  return c + n;
+}
+
+// The shortest digits that read back x, as to_chars writes them in b: [-]d[.ddd]e±dd.
+struct Scientifique {
+  char b[64];
+  bool negatif;
+  const char* premier;  // the first digit
+  const char* suite;    // the digits after the point, up to e
+  const char* e;
+  int n;  // digits
+  int exposant;
+
+  explicit Scientifique(double x) {
+    const char* f = std::to_chars(b, b + sizeof b, x, std::chars_format::scientific).ptr;
+    e = f - 4;
+    while (*e != 'e') --e;
+    exposant = ExposantEcrit(e, f);
+    negatif = b[0] == '-';
+    premier = b + (negatif ? 1 : 0);
+    suite = premier + 1 < e && premier[1] == '.' ? premier + 2 : premier + 1;
+    n = 1 + static_cast<int>(e - suite);
+  }
+  Scientifique(const Scientifique&) = delete;
+};
 
 // A to_chars text split at its exponent: mantissa, and exponent (0 when there is none).
 struct TexteReel {
@@ -89,6 +131,68 @@ struct TexteReel {
   }
   bool negatif() const { return !mantisse.empty() && mantisse.front() == '-'; }
 };
+
+// One unit more on the last of the n digits d, whose first is at the power of ten e.
+void UnDePlus(char* d, int n, int& e) {
+  int i = n - 1;
+  while (i >= 0 && d[i] == '9') d[i--] = '0';
+  if (i >= 0) {
+    ++d[i];
+  } else {
+    d[0] = '1';
+    ++e;
+  }
+}
+
+// The n significant digits of x rounded half away from zero (zeros after the last one), and the power of ten
+// of the first. From the shortest digits that read back x when they tell the rounding. More of them than n:
+// rounded to n they give it, unless they end exactly on a tie (n + 1 digits, the last a 5), which an exact tie of
+// x always shows, and no other value rounds differently from them. Fewer: up to 15 digits, the nearest n-digit
+// value is them, as half an ulp of a normal double is less than half a unit of the 15th digit.
+struct Arrondi {
+  bool negatif = false;
+  char d[24];
+  int e = 0;
+};
+Arrondi ChiffresArrondis(double x, int n) {
+  Arrondi a;
+  std::fill_n(a.d, sizeof a.d, '0');
+  if (x == 0) return a;
+  const Scientifique s(x);
+  a.negatif = s.negatif;
+  a.e = s.exposant;
+  const bool normal = std::fabs(x) >= std::numeric_limits<double>::min();
+  if (s.n > n ? !(s.n == n + 1 && s.suite[n - 1] == '5') : n <= 15 && normal) {
+    const int m = std::min(s.n, n);
+    a.d[0] = *s.premier;
+    CopieOctets(a.d + 1, s.suite, m - 1);
+    if (s.n > n && s.suite[n - 1] >= '5') UnDePlus(a.d, n, a.e);
+    return a;
+  }
+  // the others by the conversion with n digits: an exact tie's n + 1 digits are exact, and its last, a 5, goes
+  // away from zero (moving x by an ulp may go too far); any other value is rounded as it should
+  const bool milieu = auMilieu(x, n);
+  char b[64];
+  const char* f = std::to_chars(b, b + sizeof b, x, std::chars_format::scientific, milieu ? n : n - 1).ptr;
+  const char* p = b + (b[0] == '-' ? 1 : 0);
+  int m = 0;
+  for (; p < f && *p != 'e'; ++p)
+    if (*p != '.' && m < n) a.d[m++] = *p;
+  a.e = ExposantEcrit(p, f);
+  if (milieu) UnDePlus(a.d, n, a.e);
+  return a;
+}
+
+// The UTF-8 bytes of n in superscripts at c; returns the end.
+char* exposantEnClair(char* c, int n) {
+  char b[16];
+  const char* f = std::to_chars(b, b + sizeof b, n).ptr;
+  for (const char* p = b; p != f; ++p) {
+    const std::string_view s = *p == '-' ? ExposantMoins : *p == '+' ? ExposantPlus : ChiffresExposant[*p - '0'];
+    for (char o : s) *c++ = o;
+  }
+  return c;
+}
 
 void ajoutePuissance(std::string& t, int exposant) {
   t += PuissanceDix;
@@ -230,46 +334,67 @@ int ValeurChiffre(char32_t c) {
 
 std::string IntToStrExposant(int n) {
   if (n == 0) return {};
-  char b[16];
-  char* f = std::to_chars(b, b + sizeof b, n).ptr;
-  std::string r;
-  for (const char* c = b; c != f; ++c) {
-    if (*c == '-') r += ExposantMoins;
-    else if (*c == '+') r += ExposantPlus;
-    else r += ChiffresExposant[*c - '0'];
+  char b[48];
+  return std::string(b, exposantEnClair(b, n));
+}
+
+namespace {
+// The text of formatChiffres, n in 1..17, x finite: the n digits with the separator, fixed from 10^-4 up to 10^n,
+// else d,ddd·10ⁿ. Written straight into the text: nothing is read back from a buffer just written.
+std::string texteChiffres(int n, double x) {
+  const Arrondi a = ChiffresArrondis(x + 0.0, n);
+  const char* d = a.d;
+  const int e = a.e;
+  const char sep = separateur();
+  char puissance[40];  // ·10 and the superscript exponent
+  int lonPuissance = 0;
+  if (e < -4 || e >= n) {
+    static constexpr char dix[] = "\u00B710";
+    std::memcpy(puissance, dix, sizeof dix - 1);
+    lonPuissance = static_cast<int>(exposantEnClair(puissance + sizeof dix - 1, e) - puissance);
   }
+  // the digits shown: n, or after 0, those from the first that is not 0 to the last that is not 0 when more
+  int shown = n;
+  if (e >= -4 && e < 0) {
+    int dernier = n;
+    while (dernier > 1 && d[dernier - 1] == '0') --dernier;
+    shown = std::max(dernier, n + e + 1);
+  }
+  const int entiers = e >= 0 && e < n ? e + 1 : 1;  // digits before the separator
+  const int lon = (a.negatif ? 1 : 0) + (e >= 0 || e < -4 ? entiers + (n > entiers ? 1 + n - entiers : 0)
+                                                          : 2 - e - 1 + shown) +
+                  lonPuissance;
+  std::string r(static_cast<size_t>(lon), '0');
+  char* c = r.data();
+  if (a.negatif) *c++ = '-';
+  if (e >= 0 || e < -4) {
+    c = CopieOctets(c, d, entiers);
+    if (n > entiers) {
+      *c++ = sep;
+      c = CopieOctets(c, d + entiers, n - entiers);
+    }
+  } else {
+    c[1] = sep;  // 0,00ddd
+    c = CopieOctets(c + 1 - e, d, shown);
+  }
+  CopieOctets(c, puissance, lonPuissance);
   return r;
 }
+}  // namespace
 
 std::string formatChiffres(int n, double x) {
   if (!std::isfinite(x)) return {};
-  n = std::clamp(n, 1, 17);
-  TexteReel t(demiHautChiffres(x + 0.0, n), std::chars_format::general, n);
-  std::string r(t.mantisse);
-  size_t point = r.find('.');
-  if (point != r.npos) {
-    // leading sign and zeros are not significant digits
-    size_t cible = static_cast<size_t>(n) + 1;
-    if (r.front() == '-') cible += r.size() > 1 && r[1] == '0' ? 2 : 1;
-    else if (r.front() == '0') ++cible;
-    if (r.size() < cible) r.append(cible - r.size(), '0');
-    r[point] = separateur();
-  } else {
-    int chiffres = static_cast<int>(r.size()) - (r.front() == '-' ? 1 : 0);
-    if (n > chiffres) {
-      r += separateur();
-      r.append(static_cast<size_t>(n - chiffres), '0');
-    }
-  }
-  if (t.avecExposant) ajoutePuissance(r, t.exposant);
-  return r;
+  return texteChiffres(std::clamp(n, 1, 17), x);
 }
 
 std::string formatChiffresComplet(int n, double x) {
   std::string r = formatChiffres(n, x);
-  size_t longueur = nbreCaracteres(r);
-  if (n > 0 && longueur <= static_cast<size_t>(n) && r.find(separateur()) != r.npos && r.find('E') == r.npos)
-    r.append(static_cast<size_t>(n) - longueur + 1, '0');
+  // up to 17 digits the text has more characters than digits; beyond, it is completed with zeros
+  if (n > 17) {
+    const size_t longueur = nbreCaracteres(r);
+    if (longueur <= static_cast<size_t>(n) && r.find(separateur()) != r.npos && r.find('E') == r.npos)
+      r.append(static_cast<size_t>(n) - longueur + 1, '0');
+  }
   return r;
 }
 
@@ -367,11 +492,23 @@ std::string formatLongueDuree(double x) {
 std::string FloatToStrPoint(double x) {
   if (std::isnan(x)) return "NAN";
   if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
-  TexteReel t(x + 0.0, std::chars_format::scientific);  // shortest digits that read back the same
-  if (t.exposant >= -4 && t.exposant < 15) return fixeDepuisChiffres(t.negatif(), t.chiffres(), t.exposant);
-  std::string r(t.mantisse);
-  r += 'E';
-  ajouteEntier(r, t.exposant);
+  if (x == 0) return "0";
+  // The shortest digits that read back the same, written by to_chars straight into the text: fixed from 10^-4
+  // to 10^14 (no double below 1e-4 shows an exponent above -5, none below 1e15 one above 14), else
+  // d.dddE±n, to_chars's exponent rewritten in place.
+  std::string r(40, '\0');
+  char* b = r.data();
+  const double a = std::fabs(x);
+  if (a >= 1e-4 && a < 1e15) {
+    r.resize(static_cast<size_t>(std::to_chars(b, b + 40, x, std::chars_format::fixed).ptr - b));
+    return r;
+  }
+  const char* f = std::to_chars(b, b + 40, x, std::chars_format::scientific).ptr;
+  char* e = b + (f - b) - 4;
+  while (*e != 'e') --e;
+  const int exposant = ExposantEcrit(e, f);
+  *e = 'E';
+  r.resize(static_cast<size_t>(std::to_chars(e + 1, b + 40, exposant).ptr - b));
   return r;
 }
 

@@ -16,7 +16,6 @@
 #include "documents/MessagesDocuments.h"
 #include "documents/qt/FichierVOTable.h"
 #include "fileio/MessagesFichier.h"
-#include "numeric/Calendrier.h"
 #include "text/DateHeure.h"
 #include "text/LectureNombre.h"
 #include "text/MessagesTexte.h"
@@ -98,53 +97,6 @@ double LitHeureMinSec(std::string texte) {
   }
   if (remplaces < 2) texte = "0:" + texte;
   return TexteVersDateHeure(texte, fTime) * 360;
-}
-
-// "dd mmm yyyy" with the French month abbreviations.
-std::string TexteDate(double jours) {
-  if (!(jours > -693594 && jours < 2958466)) return {};
-  static const char* const mois[] = {"janv.", "févr.", "mars", "avr.", "mai", "juin",
-                                     "juil.", "août", "sept.", "oct.", "nov.", "déc."};
-  long long a;
-  unsigned m, j;
-  CivilDepuisJours(static_cast<long long>(std::trunc(jours)), a, m, j);
-  if (a < 1 || a > 9999) return {};
-  std::string t;
-  t += static_cast<char>('0' + j / 10);
-  t += static_cast<char>('0' + j % 10);
-  t += ' ';
-  t += mois[m - 1];
-  t += ' ';
-  t += std::to_string(a);
-  return t;
-}
-
-// ---------------------------------------------------------------- names
-
-std::string Tronque(const std::u32string& n, std::size_t longueur) {
-  std::string s;
-  for (std::size_t i = 0; i < n.size() && i < longueur; ++i) AjouteUtf8(s, n[i]);
-  return s;
-}
-
-// The name of a column's quantity: the characters a name may hold; the column number appended to a name already
-// in use or reserved; "x" and the column number without a usable name.
-std::string NomColonne(const std::string& brut, int colonne) {
-  constexpr std::size_t LongueurMax = 32;
-  std::u32string n;
-  for (char32_t c : VersUtf32(brut))
-    if (n.empty() ? isLettre(c) : isCaractereNom(c)) n += c;
-  const std::string numero = std::to_string(colonne);
-  std::vector<std::string> essais;
-  if (!n.empty()) {
-    essais.push_back(Tronque(n, LongueurMax));
-    essais.push_back(Tronque(n, LongueurMax - numero.size()) + numero);
-  }
-  essais.push_back("x" + numero);
-  for (const auto& e : essais)
-    if (lecture::NomLibre(e)) return e;
-  for (int k = 1;; ++k)
-    if (std::string e = "x" + numero + "_" + std::to_string(k); lecture::NomLibre(e)) return e;
 }
 
 // ---------------------------------------------------------------- the walk
@@ -266,7 +218,7 @@ void TlecteurVOTable::Champ() {
       else if (Egal(v, "boolean")) type = Tcolonne::Booleen;
     }
   }
-  const TcodeGrandeur code = AjouteGrandeurExp(NomColonne(nom, k + 1), Variable);
+  const TcodeGrandeur code = lecture::AjouteColonne(nom, k + 1, Variable);
   if (code == grandeurInconnue) {
     avert_.maxGrandeurs = true;
     return;
@@ -371,7 +323,7 @@ void TlecteurVOTable::ConvertitDates() {
     return;
   Tgrandeur& t = *c.grandeurs[0];
   t.nom.clear();
-  t.nom = NomColonne("t", 1);
+  t.nom = lecture::NomColonne("t", 1);
   t.SetNomUnite("jour");
   t.FormatU = fDefaut;
   const TcodeGrandeur date = AjouteGrandeurExp("Date", Variable);
@@ -386,7 +338,7 @@ void TlecteurVOTable::ConvertitDates() {
     Tpage& page = *c.pages[p];
     TVecteur& v = *page.ValeurVar[0];
     for (int i = 0; i < page.nmes(); ++i) {
-      page.setTexteVar(date, i, TexteDate(v[i]));
+      page.setTexteVar(date, i, lecture::TexteDate(v[i]));
       v[i] -= t0;
     }
   }

@@ -1,6 +1,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -210,4 +211,40 @@ TEST_F(Ecriture, ParametresParPageEtLignesVides) {
   ASSERT_TRUE(EcritFichierKv3(dossier / "f.kv3"));
   EXPECT_EQ(P(1).nmes(), 2);
   EXPECT_NE(TDossierTemp::Lit(dossier / "f.kv3").find("&2 VALEUR VAR\r\n\r\n\r\n&2 VALEUR PYTHON\r\n"), std::string::npos);
+}
+
+// The value rows of a large page are formatted by worker threads in blocks and written in order: the same bytes
+// as one thread writes, whatever the blocks and the threads, on every page and in every value block.
+TEST_F(Ecriture, RangeesEnParalleleCommeEnSerie) {
+  for (const char* nom : {"x", "y", "z", "w"}) Ajoute(nom, Variable, g_experimentale, "");
+  Ajoute("py", Variable, g_PythonVar, "");
+  const double speciaux[] = {NAN, INFINITY, -INFINITY, -0.0, 4.9e-324, -1.7976931348623157e308, 1e-300, 0.1, 5e-5};
+  for (int p = 1; p <= 2; ++p) {
+    AjoutePage();
+    const int n = p == 1 ? 1003 : 64;
+    P(p).SetNmes(n);
+    for (int r = 0; r < n; ++r) {
+      int k = 0;
+      for (const char* nom : {"x", "y", "z", "w", "py"})
+        V(p, nom, r) = r % 37 == k ? speciaux[(r + k) % std::size(speciaux)] : (r * 7919 + ++k * 104729) / 997.0 - 500;
+    }
+    // typed uncertainties on x make the uncertainty block; z has no uncertainty column, w a short one
+    for (int r = 0; r < n; r += 3) (*P(p).IncertVar[IndexNom("x")])[r] = 0.01 * r;
+    P(p).IncertVar[IndexNom("z")].reset();
+    P(p).ValeurVar[IndexNom("w")]->resize(n / 2);
+  }
+  kv3::reglageRangees() = {1, 0};
+  ASSERT_TRUE(EcritFichierKv3(dossier / "serie.kv3", TsauvegardeKv3::Copie));
+  const std::string serie = TDossierTemp::Lit(dossier / "serie.kv3");
+  for (const char* bloc : {"&1003 VALEUR VAR\r\n", "&1003 VALEUR PYTHON\r\n", "&1003 INCERT VAR\r\n", "&64 INCERT VAR\r\n"})
+    EXPECT_NE(serie.find(bloc), std::string::npos) << bloc;
+  EXPECT_NE(serie.find("Nan 0 "), std::string::npos);
+  struct Cas {
+    int taches, lignesParBloc;
+  };
+  for (const Cas c : {Cas{3, 7}, Cas{8, 1}, Cas{2, 1000}, Cas{1, 5}, Cas{4, std::numeric_limits<int>::max()}}) {
+    kv3::reglageRangees() = {c.taches, c.lignesParBloc};
+    ASSERT_TRUE(EcritFichierKv3(dossier / "parallele.kv3", TsauvegardeKv3::Copie));
+    EXPECT_TRUE(TDossierTemp::Lit(dossier / "parallele.kv3") == serie) << c.taches << " " << c.lignesParBloc;
+  }
 }

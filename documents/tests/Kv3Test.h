@@ -10,6 +10,7 @@
 #include "../../core/tests/fileio/DossierTemp.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
+#include "documents/EcritureKv3.h"
 #include "documents/FenetresDocument.h"
 #include "documents/FichierKv3.h"
 #include "fileio/FichierTexte.h"
@@ -26,6 +27,7 @@ protected:
     SetListeIndicateursDocument(nullptr);
     SetDialogueFusion({});
     for (int s = 0; s < 6; ++s) EnregistreSectionFenetre(static_cast<TsectionFenetre>(s), nullptr);
+    kv3::reglageRangees() = {};
   }
   void TearDown() override { SetUp(); }
   TDialoguesMemoire& dialogues() { return dialoguesParDefaut(); }

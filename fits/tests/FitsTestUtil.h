@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,11 @@ template <class F> int CodeOf(F&& f) {
 }
 
 inline std::string FixturePath(const std::string& name) { return std::string(VEX_SOURCE_DIR) + "/fits/tests/data/" + name; }
+
+inline std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
 
 // One card from a keyword and the text after "= " (or a commentary card when value starts with no "=").
 inline std::string Card(const std::string& key, const std::string& value, bool equals = true) {

@@ -20,11 +20,6 @@ int OpenCode(std::vector<uint8_t> bytes) {
 }
 
 std::unique_ptr<TFitsFrame> Open(TFitsMemoryStream& s) { return TFitsFrame::CreateJoin(&s); }
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
 }  // namespace
 
 TEST(FitsTables, BitPixTablesRoundTrip) {

@@ -9,6 +9,7 @@
 #include "ReglagesCommun.h"
 #include "app/options/AutoSauvegarde.h"
 #include "data/TableGrandeurs.h"
+#include "documents/EcritureKv3.h"
 #include "documents/FichierKv3.h"
 
 namespace {
@@ -25,6 +26,7 @@ protected:
     a.horloge = [this] { return maintenant; };
   }
   void TearDown() override {
+    kv3::reglageRangees() = {};
     a.Termine();
     Reglages::TearDown();
   }
@@ -182,38 +184,23 @@ TEST_F(AutoSauvegarde, UneEcritureQuiEchoueGardeLaCopiePrecedente) {
   EXPECT_EQ(fichiers, 1);
 }
 
-// A large document is written by a child process: the user does not wait, and the file holds the document as
-// it was when the auto-save was asked for.
-TEST_F(AutoSauvegarde, GrandDocumentEcritParUnProcessusEnfant) {
+// A large document: its value rows formatted on worker threads, the file complete when the call returns and
+// equal to the document as it was then.
+TEST_F(AutoSauvegarde, GrandDocumentEcritAvantLeRetour) {
   a.Initialise(true);
   Document();
-  a.seuilProcessus = 1;
+  kv3::reglageRangees() = {3, 7};
   ctx().ModifFichier = true;
   const auto avant = Valeurs();
   ASSERT_TRUE(a.SauveEtatCourant());
-  EXPECT_TRUE(a.EnCours());
+  kv3::reglageRangees() = {};
   EXPECT_TRUE(ctx().ModifFichier);
   EXPECT_EQ(ctx().page(1).NbrePointsSauves, 100);
-  (*ctx().page(1).ValeurVar[0])[0] = 12345;  // changed while the child writes
-  a.Recolte(true);
-  EXPECT_FALSE(a.EnCours());
-  EXPECT_FALSE(a.PrendEchec());
+  (*ctx().page(1).ValeurVar[0])[0] = 12345;  // changed after the auto-save
   ResetContexte();
   ctx().NomFichierData = a.NomFichierSauvegarde();
   ASSERT_TRUE(LitFichierKv3());
   MemesValeurs(Valeurs(), avant);
-  // a folder where nothing can be created: no file, no message, no failure to tell
-  Document();
-  TDossierTemp::Ecrit(temp / "fichier", "x");
-  dossiers().RepertoireTemp = temp / "fichier/";
-  TautoSauvegarde b;
-  b.seuilProcessus = 1;
-  b.Initialise(true);
-  b.SauveEtatCourant();
-  b.Termine();
-  EXPECT_FALSE(b.EnCours());
-  EXPECT_FALSE(b.PrendEchec());
-  EXPECT_TRUE(dialoguesParDefaut().erreurs.empty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 namespace {
 #include "ref/fonctionsglb.inc"
+#include "ref/ecarts.inc"
 
 constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -125,6 +126,10 @@ TEST_F(FonctionsGlb, AggregateOverPagesOfAConstant) {
                                  (9 - 14 / 3.0) * (9 - 14 / 3.0)) / 2),
               1e-12);
   EXPECT_DOUBLE_EQ(V("m"), 9);
+  // with a large offset the spread stays that of the differences
+  for (int p = 1; p <= 3; ++p) ctx().page(p).ValeurConst[k] = 1e8 + 0.25 * p;
+  ASSERT_TRUE(Compile({"e=STDEV(k)"}));
+  EXPECT_NEAR(V("e"), 0.25, 1e-8);
 }
 
 TEST_F(FonctionsGlb, SpectrumMeanOverHalfTheBins) {
@@ -337,3 +342,42 @@ TEST_F(FonctionsGlb, EditedRowIntegralIsNotStale) {
   EXPECT_DOUBLE_EQ(V("k", 3), 5 * 3);
 }
 }  // namespace
+
+// Values far from zero: the spread comes from the differences, not from sums of squares that cancel.
+TEST_F(FonctionsGlb, SpreadOfValuesWithAnOffsetAgainstNumpy) {
+  for (const RefEcart& c : refEcarts) {
+    std::vector<double> x(refEcartLignes), y(refEcartLignes);
+    for (int r = 0; r < refEcartLignes; ++r) {
+      x[r] = r;
+      y[r] = r % 2 == 0 ? c.b + c.d : c.b - c.d;
+    }
+    Donnees(x, y);
+    ASSERT_TRUE(Compile({"e=STDEV(y)"}));
+    EXPECT_NEAR(V("e"), c.stdev, c.tol * c.stdev) << c.b << " " << c.d;
+  }
+}
+
+// Between two abscissas (bounds on the first quantity) the mean and the spread are those of the rows inside;
+// fewer than two rows give none.
+TEST_F(FonctionsGlb, MeanAndSpreadBetweenBoundsAgainstNumpy) {
+  Tgrandeur* y = grandeur(IndexNomGrandeur("y"));
+  auto borne = [&](TCodeFonctionGlb code, double a, double b) {
+    Pelement e = NouvelleFonctionGlb(code, NouvelleGrandeur(y), NouveauNombre(a), NouveauNombre(b), nullptr, nullptr);
+    AffecteVariableP(ctx().page(1), false);
+    AffecteValeurLigne(0);
+    const double v = CalculExpression(e);
+    LibereElement(e);
+    return v;
+  };
+  Donnees(Tableau(refTrancheX, std::size(refTrancheX)), Tableau(refTrancheY, std::size(refTrancheY)));
+  for (const RefTranche& c : refTranches) {
+    EXPECT_NEAR(borne(MoyenneAll, c.a, c.b), c.moy, 1e-15 * c.moy) << c.a << " " << c.b;
+    EXPECT_NEAR(borne(EcartType, c.a, c.b), c.stdev, 1e-12 * c.stdev) << c.a << " " << c.b;
+  }
+  Donnees({0, 1, 2, 3, 4, 5, 6, 7}, {9, 9, 1, 1, 1, 1, 9, 9});
+  EXPECT_EQ(borne(MoyenneAll, 2, 5), 1);
+  EXPECT_EQ(borne(EcartType, 2, 5), 0);
+  EXPECT_TRUE(std::isnan(borne(MoyenneAll, 3, 3)));
+  EXPECT_TRUE(std::isnan(borne(EcartType, 3, 3)));
+  EXPECT_EQ(borne(Somme, 3, 3), 1);
+}

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "DossierTemp.h"
 #include "fileio/Wav.h"
@@ -22,6 +24,17 @@ const TReference References[] = {
 #include "ref/wav_ref.inc"
 };
 
+// Files in the extensible format record and every sample of them as scipy reads them.
+struct TReferenceExtensible {
+  const char* nom;
+  uint32_t frequence;
+  int canaux, bits, trames;
+  std::vector<std::array<double, 2>> echantillons;
+};
+const TReferenceExtensible ReferencesExtensibles[] = {
+#include "ref/wav_extensible.inc"
+};
+
 std::string Fixture(const std::string& nom) { return std::string(VEX_SOURCE_DIR) + "/core/tests/fileio/wav/" + nom; }
 
 void Ajoute16(std::string& s, uint16_t v) { s.append({static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}); }
@@ -36,6 +49,7 @@ struct TEntete {
   uint16_t tag = 1, canaux = 1;
   uint32_t frequence = 8000;
   uint16_t bits = 16;
+  std::string extension;     // the format record after its first 16 bytes (zeros when empty)
   std::string avantDonnees;  // chunks between the format record and "data"
   bool donnees = true;
   std::optional<uint32_t> tailleDeclaree;
@@ -51,7 +65,7 @@ std::string Wav(const TEntete& e, const std::string& echantillons) {
   Ajoute32(s, e.frequence * e.canaux * e.bits / 8);
   Ajoute16(s, static_cast<uint16_t>(e.canaux * e.bits / 8));
   Ajoute16(s, e.bits);
-  if (e.tailleFormat > 16) s.append(e.tailleFormat - 16, '\0');
+  if (e.tailleFormat > 16) s += (e.extension + std::string(e.tailleFormat - 16, '\0')).substr(0, e.tailleFormat - 16);
   s += e.avantDonnees;
   if (e.donnees) {
     s += "data";
@@ -71,20 +85,27 @@ std::string Message(TvecteurSon& son, const std::string& octets) {
   }
   return "";
 }
+
+// Reads fixture r and checks its rate, channels, width and length.
+template <class R>
+void LitFixture(TvecteurSon& son, const R& r) {
+  ASSERT_NO_THROW(son.lit(Fixture(r.nom)));
+  EXPECT_EQ(son.freqAudio, r.frequence);
+  EXPECT_EQ(son.stereo, r.canaux == 2);
+  EXPECT_EQ(son.formatWave, static_cast<TformatWave>(r.bits / 8 - 1));
+  EXPECT_EQ(son.NbrePoints(), r.trames);
+  EXPECT_FALSE(son.fichierTronque);
+  ASSERT_EQ(son.valeur.size(), static_cast<size_t>(r.trames));
+  ASSERT_EQ(son.valeurBis.size(), r.canaux == 2 ? static_cast<size_t>(r.trames) : 0u);
+}
 }  // namespace
 
 TEST(Wav, FixturesDeSoxLuesCommeSoxLesLit) {
   for (const auto& r : References) {
     SCOPED_TRACE(r.nom);
     TvecteurSon son;
-    ASSERT_NO_THROW(son.lit(Fixture(r.nom)));
-    EXPECT_EQ(son.freqAudio, r.frequence);
-    EXPECT_EQ(son.stereo, r.canaux == 2);
-    EXPECT_EQ(son.formatWave, static_cast<TformatWave>(r.bits / 8 - 1));
-    EXPECT_EQ(son.NbrePoints(), r.trames);
-    EXPECT_FALSE(son.fichierTronque);
-    ASSERT_EQ(son.valeur.size(), static_cast<size_t>(r.trames));
-    ASSERT_EQ(son.valeurBis.size(), r.canaux == 2 ? static_cast<size_t>(r.trames) : 0u);
+    LitFixture(son, r);
+    if (::testing::Test::HasFatalFailure()) return;
     for (int k = 0; k < 9; ++k) {
       size_t i = k < 8 ? k : r.trames - 1;
       EXPECT_NEAR(son.valeur[i], r.echantillons[k][0], 1e-7) << i;
@@ -123,11 +144,55 @@ TEST(Wav, EntetesRefuses) {
   TvecteurSon son;
   EXPECT_EQ(Message(son, "RIFF"), "Problème de lecture du fichier .wav");
   EXPECT_EQ(Message(son, ""), "Problème de lecture du fichier .wav");
-  try {
-    son.lit(Fixture("ext24.wav"));
-    ADD_FAILURE();
-  } catch (const EWavError& e) {
-    EXPECT_STREQ(e.what(), "Format de fichier attendu : PCM");
+}
+
+TEST(Wav, FormatExtensibleLuCommeScipy) {
+  for (const auto& r : ReferencesExtensibles) {
+    SCOPED_TRACE(r.nom);
+    TvecteurSon son;
+    LitFixture(son, r);
+    if (::testing::Test::HasFatalFailure()) return;
+    for (int i = 0; i < r.trames; ++i) {
+      EXPECT_EQ(son.valeur[i], static_cast<float>(r.echantillons[i][0])) << i;
+      if (r.canaux == 2) {
+        EXPECT_EQ(son.valeurBis[i], static_cast<float>(r.echantillons[i][1])) << i;
+      }
+    }
+  }
+  // the sub-format's tag decides, with the rules of the plain tags
+  const std::string suite("\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71", 14);
+  auto extension = [&](uint16_t bitsUtiles, uint16_t tag) {
+    std::string x;
+    Ajoute16(x, 22);
+    Ajoute16(x, bitsUtiles);
+    Ajoute32(x, 3);
+    Ajoute16(x, tag);
+    return x + suite;
+  };
+  const std::string pcm = "Format de fichier attendu : PCM";
+  struct Cas {
+    const char* quoi;
+    TEntete e;
+    std::string message;
+  };
+  const Cas cas[] = {
+      {"PCM 16 bits", {.tailleFormat = 40, .tag = 0xFFFE, .extension = extension(16, 1)}, ""},
+      {"PCM 20 bits utiles sur 24", {.tailleFormat = 40, .tag = 0xFFFE, .bits = 24, .extension = extension(20, 1)},
+       ""},
+      {"sous-format ADPCM", {.tailleFormat = 40, .tag = 0xFFFE, .extension = extension(16, 2)}, pcm},
+      {"identifiant étranger", {.tailleFormat = 40, .tag = 0xFFFE, .extension = extension(16, 1).substr(0, 20)},
+       pcm},
+      {"extension trop courte", {.tailleFormat = 40, .tag = 0xFFFE, .extension = "\x10\0" + extension(16, 1).substr(2)},
+       pcm},
+      {"format de 18 octets", {.tailleFormat = 18, .tag = 0xFFFE, .extension = extension(16, 1)}, pcm},
+      {"flottant 24 bits", {.tailleFormat = 40, .tag = 0xFFFE, .bits = 24, .extension = extension(24, 3)},
+       pcm + " 8/16/24/32 bits"},
+      {"4 canaux", {.tailleFormat = 40, .tag = 0xFFFE, .canaux = 4, .extension = extension(16, 1)},
+       pcm + " mono ou stéréo"},
+  };
+  for (const auto& c : cas) {
+    TvecteurSon son;
+    EXPECT_EQ(Message(son, Wav(c.e, std::string(12, '\x10'))), c.message) << c.quoi;
   }
 }
 

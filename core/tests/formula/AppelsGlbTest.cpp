@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 #include "OutilsFormule.h"
@@ -148,6 +149,32 @@ TEST_F(AppelsGlb, ComplexFormulasReduceToRealTrees) {
     EXPECT_EQ(Message(), c.attendu) << c.texte;
     EXPECT_EQ(f.calcul, nullptr);
   }
+}
+
+// Under RE and IM each product takes its factors' parts twice: long products are refused before they fill the
+// memory, while ABS and ARG of the same products stay small.
+TEST_F(AppelsGlb, LongComplexProductsAreRefusedNotExpanded) {
+  auto produit = [](int n) {
+    std::string t;
+    for (int k = 1; k <= n; ++k) t += (k > 1 ? "*(x+" : "(x+") + std::to_string(k) + "*j)";
+    return t;
+  };
+  auto valeur = [](int n, double x) {
+    std::complex<double> z = 1;
+    for (int k = 1; k <= n; ++k) z *= std::complex<double>(x, k);
+    return z;
+  };
+  grandeur(0)->valeurCourante = 0.3;
+  for (const char* f : {"RE(", "IM(", "ABS(1+"}) {
+    EXPECT_FALSE(Compile(f + produit(40) + ")")) << f;
+    EXPECT_EQ(Message(), MsgTropComplique) << f;
+  }
+  ASSERT_TRUE(Compile("ABS(" + produit(40) + ")")) << Message();
+  EXPECT_NEAR(CalculExpression(f.calcul), std::abs(valeur(40, 0.3)), 1e-12 * std::abs(valeur(40, 0.3)));
+  ASSERT_TRUE(Compile("ARG(" + produit(40) + ")")) << Message();
+  EXPECT_NEAR(CalculExpression(f.calcul), std::arg(valeur(40, 0.3)), 1e-12);
+  ASSERT_TRUE(Compile("RE(" + produit(8) + ")")) << Message();
+  EXPECT_NEAR(CalculExpression(f.calcul), valeur(8, 0.3).real(), 1e-12 * std::abs(valeur(8, 0.3)));
 }
 
 TEST_F(AppelsGlb, ComplexReductionMatchesNumpy) {

@@ -262,6 +262,35 @@ TEST_F(EquaDiff, DrawingRangeBelowTheStartIntegratesBackwards) {
   }
 }
 
+TEST_F(EquaDiff, DrawingOnFewerStepsKeepsThePrecision) {
+  // a page of capacity 8192 drawn on 64 steps: each made of 8 smaller ones
+  Tpage& p = Page(20, 1);
+  p.Debut[1] = 0;
+  p.NmesMax = 8192;
+  y0->valeurCourante = 1;
+  w->valeurCourante = 0.5;
+  Modele(1, Op(u'*', FonctionSimplifiee(TCodeFonction::oppose, G(w)), G(y)), 1);
+  AffecteValeurLigne(0);
+  TVecteur X, Xp;
+  std::array<TVecteur, 5> Y, Yp;
+  ASSERT_TRUE(SimuleEquaDiff1(p, 0, X, 1, 1, Y, 16, 0, 64));
+  ASSERT_EQ(X.size(), 65u);
+  p.NmesMax = 64;
+  ASSERT_TRUE(SimuleEquaDiff1(p, 0, Xp, 1, 1, Yp, 16, 0));
+  double erreur = 0, erreurSimple = 0;
+  for (int j = 0; j < 64; ++j) {
+    EXPECT_DOUBLE_EQ(X[j], 0.25 * j);
+    const double exact = std::exp(-0.5 * X[j]);
+    erreur = std::max(erreur, std::fabs(Y[1][j] - exact));
+    erreurSimple = std::max(erreurSimple, std::fabs(Yp[1][j] - exact));
+  }
+  EXPECT_LT(erreur, 1e-9);
+  EXPECT_LT(erreur, erreurSimple / 1000);  // 8^4 times smaller, within rounding
+  // more steps than the capacity: the capacity
+  ASSERT_TRUE(SimuleEquaDiff1(p, 0, X, 1, 1, Y, 16, 0, 100000));
+  EXPECT_EQ(X.size(), 65u);
+}
+
 TEST_F(EquaDiff, RecurrencesInterpolatedAtTheSamples) {
   Tpage& p = Page(6, 0.25);  // samples 0, 0.25, ... 1.25
   (*p.ValeurVar[1])[0] = 1;  // y starts at 1

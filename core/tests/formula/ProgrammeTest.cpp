@@ -145,6 +145,105 @@ TEST_F(Programme, StagesRereadVolatileQuantities) {
   EXPECT_FALSE(p.ParLignes());
 }
 
+// Built for a recurrence, a program reads the page's indexed rows itself: at the current values, by blocks and
+// row by row it gives the evaluator's bits, rows outside the page missing or zero, SI scaling included.
+TEST_F(Programme, IndexedRowsReadAsTheEvaluatorReadsThem) {
+  Tpage& page = ctx().page(1);
+  ASSERT_TRUE(page.SetNmes(static_cast<int>(X.size()) - 2));
+  *page.ValeurVar[0] = X;  // the columns go two rows beyond the page's rows
+  *page.ValeurVar[1] = Y;
+  page.IncertVar[0] = std::make_unique<TVecteur>(ux);
+  page.IncertVar[1] = std::make_unique<TVecteur>(uy);
+  AffecteVariableP(page, false);
+  Tgrandeur* i = grandeur(cIndice);
+  x->coeffSI = 1e-3;
+  const char* textes[] = {"x[i-1]+y", "x[i+1]*2-x[i]", "x[3]*k", "x[y]", "x[2*i-3]/x[i-1]", "IF(x[i-1]>0,x[i-1],y)",
+                          "x[i-1]+x[i-1]", "x[i-0.5]", "y[i-1e400]", "PIECEWISE(x[i mod 3]<1,y,2)", "x[i mod 0]+1",
+                          "y[x[y]]", "y[0+x[i]]*x[i-1]",  // a row read in another column
+                          // operations with operands that stay over the rows, chained on one value
+                          "x[i-1]*k+1", "2-x[i-1]*k", "(x[i-1]-k)/3*k", "k/x[i]-1", "x[i]*1e308*10-g", "-x[i-1]*0"};
+  const int n = static_cast<int>(X.size());
+  for (bool zero : {false, true})
+    for (bool si : {false, true}) {
+      reglages().NonDefNulle = zero;
+      reglages().UniteSI = si;
+      for (const char* texte : textes) {
+        ASSERT_TRUE(Compile(texte)) << texte << ": " << Message();
+        Pelement u = nullptr;
+        FormuleIncert(f.calcul, u);
+        for (Pelement arbre : {f.calcul, u}) {
+          const std::string cas = std::string(arbre == u ? "u of " : "") + texte;
+          TProgramme p, q;
+          for (TProgramme* r : {&p, &q}) {
+            r->LignesIndicees();
+            // the rows AffecteValeurLigne loads
+            r->Colonne(x, x->valeur, x->ValIncert, si ? x->coeffSI : 1);
+            r->Colonne(y, y->valeur, y->ValIncert, 1);
+            r->IndiceLigne(i);
+            r->Ajoute(arbre);
+          }
+          if (!p.ParLignes()) {
+            // only a remainder, which may fault, keeps a tree whole: in a conditional, or in a row that would
+            // read as zero when missing
+            EXPECT_NE(std::string(texte).find("mod"), std::string::npos) << cas;
+            continue;
+          }
+          q.ExecuteLignes(0, 0, n);
+          p.PrepareUneAUne();
+          for (int r = 0; r < n; ++r) {
+            AffecteValeurLigne(r);
+            const double attendu = CalculExpression(arbre);
+            p.ExecuteLigne(0, r);
+            EXPECT_TRUE(Identique(attendu, p.Resultat(0))) << cas << " row " << r << ": " << attendu << " vs "
+                                                          << p.Resultat(0);
+            EXPECT_TRUE(Identique(attendu, q.ResultatLignes(0)[r])) << cas << " by rows, row " << r;
+            q.Execute();
+            EXPECT_TRUE(Identique(attendu, q.Resultat(0))) << cas << " at the current values, row " << r;
+          }
+        }
+        LibereElement(u);
+      }
+    }
+  // without the call, indexed rows are left to the evaluator
+  TProgramme p;
+  ASSERT_TRUE(Compile("x[i-1]+y"));
+  p.Ajoute(f.calcul);
+  EXPECT_FALSE(p.ParLignes());
+}
+
+// A stage reads again the rows the stages before it wrote, and only what varies runs at each row.
+TEST_F(Programme, RecurrenceRowByRow) {
+  ctx().page(1).SetNmes(6);
+  AffecteVariableP(ctx().page(1), false);
+  TVecteur u(6, 0.0), v(6, 0.0);
+  u[0] = 1;
+  x->valeur = &u;
+  y->valeur = &v;
+  k->valeurCourante = 0.5;
+  TProgramme p;
+  p.LignesIndicees();
+  p.Colonne(x, &u, nullptr, 1);
+  p.Colonne(y, &v, nullptr, 1);
+  p.IndiceLigne(grandeur(cIndice));
+  ASSERT_TRUE(Compile("x[i-1]*k+1"));
+  p.Ajoute(f.calcul);
+  p.NouvelleEtape();
+  ASSERT_TRUE(Compile("x*sin(k)+x[i-1]"));
+  p.Ajoute(f.calcul);
+  ASSERT_TRUE(p.ParLignes());
+  p.PrepareUneAUne();
+  for (int r = 1; r < 6; ++r) {
+    p.ExecuteLigne(0, r);
+    u[r] = p.Resultat(0);
+    p.ExecuteLigne(1, r);
+    v[r] = p.Resultat(1);
+  }
+  for (int r = 1; r < 6; ++r) {
+    EXPECT_EQ(u[r], u[r - 1] * 0.5 + 1) << r;
+    EXPECT_EQ(v[r], u[r] * std::sin(0.5) + u[r - 1]) << r;
+  }
+}
+
 TEST_F(Programme, RowsBeyondTheColumnsAreMissingAndScaled) {
   ASSERT_TRUE(Compile("x+i"));
   const TVecteur court = {1, 2, 3};

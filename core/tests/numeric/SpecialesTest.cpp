@@ -26,17 +26,17 @@ struct Famille {
 };
 
 TEST(Speciales, ContreScipy) {
-  // The incomplete Gamma stops its series and fraction at a relative step of 1e-5: near x = a, and for Q = 1 - P
-  // when P is close to 1, the error reaches a few 1e-5.
+  // The incomplete Gamma and what is built on it run to double precision; near x = a for large a the prefactor
+  // exp(a·ln x - x - lnΓ(a)) keeps a few 1e-14.
   const std::map<std::string, Famille> familles = {
       {"gamma", {[](double a, double, double) { return Gamma(a); }, 1e-12}},
       {"gammaln", {[](double a, double, double) { return LnGamma(a); }, 1e-12}},
-      {"gammainc", {[](double a, double b, double) { return GammaIncomplete(a, b); }, 5e-5}},
-      {"gammaincc", {[](double a, double b, double) { return GammaIncompleteComp(a, b); }, 5e-5}},
+      {"gammainc", {[](double a, double b, double) { return GammaIncomplete(a, b); }, 1e-13}},
+      {"gammaincc", {[](double a, double b, double) { return GammaIncompleteComp(a, b); }, 1e-13}},
       {"betainc", {[](double a, double b, double c) { return BetaIncomplete(a, b, c); }, 1e-12}},
-      {"erf", {[](double a, double, double) { return Erf(a); }, 1e-5}},
-      {"erfc", {[](double a, double, double) { return Erfc(a); }, 1e-5}},
-      {"probanormale", {[](double a, double, double) { return ProbaNormale(a); }, 1e-5}},
+      {"erf", {[](double a, double, double) { return Erf(a); }, 1e-13}},
+      {"erfc", {[](double a, double, double) { return Erfc(a); }, 1e-13}},
+      {"probanormale", {[](double a, double, double) { return ProbaNormale(a); }, 1e-13}},
       {"probastudent", {[](double a, double b, double) { return ProbaStudent(static_cast<int>(a), b); }, 1e-12}},
   };
   for (const auto& r : references) {

@@ -31,9 +31,7 @@ const RefSequences refs[] = {
 
 TEST(TablesStat, SequencesContreEnumerationEtLoiNormale) {
   for (const auto& c : refs) {
-    const bool normale = (c.n1 > 10 && c.n2 > 10) || c.n1 + c.n2 > 20;
-    const double tol = normale ? 1e-5 : 1e-12;
-    EXPECT_NEAR(ProbaSequences(c.r, c.n1, c.n2), c.p, tol * c.p + 1e-300) << c.r << " " << c.n1 << " " << c.n2;
+    EXPECT_NEAR(ProbaSequences(c.r, c.n1, c.n2), c.p, 1e-12 * c.p + 1e-300) << c.r << " " << c.n1 << " " << c.n2;
   }
 }
 

@@ -126,14 +126,11 @@ TEST_F(Reference, ModelDerivativesAsSympy) {
     lignes.back().points.push_back(pt);
   }
   ASSERT_EQ(lignes.size(), 9u);
-  double absolu = 0;
-  auto proche = [&absolu](double x, double ref, double tol) {
-    return std::fabs(x - ref) <= tol * std::max(1.0, std::fabs(ref)) + absolu;
+  auto proche = [](double x, double ref, double tol) {
+    return std::fabs(x - ref) <= tol * std::max(1.0, std::fabs(ref));
   };
   for (const Ligne& m : lignes) {
     SCOPED_TRACE(m.ligne);
-    // the core's erf (an incomplete gamma summed to 3e-7 of itself) is good to 2e-6 only
-    absolu = m.ligne.find("erf") != std::string::npos ? 3e-6 : 0;
     modelisation.Vide();
     ResetContexte();
     resetOptionsModele();

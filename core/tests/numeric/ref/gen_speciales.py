@@ -25,7 +25,7 @@ for x in gamma_x + [-34.01, -35.5, -1000.7, -1e5 - 0.5, 200, 1e3, 1e5, 1e10, 2e1
     add("gammaln", special.gammaln(x), x)
 
 for a in [0.1, 0.5, 1, 2.5, 7, 30, 100]:
-    for x in [1e-3, 0.1, 0.5, 0.99, 1, 1.01, 2, 5, 10, 29, 31, 60, 99, 101, 150]:
+    for x in [1e-3, 0.1, 0.5, 0.99, 1, 1.01, 2, 2.5, 5, 7, 10, 29, 30, 31, 60, 99, 100, 101, 150]:
         p, q = special.gammainc(a, x), special.gammaincc(a, x)
         if p > 1e-200:
             add("gammainc", p, a, x)
@@ -40,7 +40,7 @@ beta = [(2, 3, 0.2), (2, 3, 0.5), (2, 3, 0.9), (0.5, 0.5, 0.3), (0.5, 0.5, 0.7),
 for a, b, x in beta:
     add("betainc", special.betainc(a, b, x), a, b, x)
 
-for x in [-5, -3, -1.5, -1, -0.5, -0.1, -1e-4, 1e-4, 0.1, 0.5, 0.7, 1, 1.5, 2, 3, 4, 5]:
+for x in [-5, -3, -1.7, -1.5, -1, -0.5, -0.1, -1e-4, 1e-4, 0.1, 0.5, 0.7, 1, 1.5, 1.7, 2, 3, 4, 5]:
     add("erf", special.erf(x), x)
     add("erfc", special.erfc(x), x)
 

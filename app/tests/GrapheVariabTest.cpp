@@ -1,0 +1,62 @@
+// The variables graph in the program: created from its slot, shown at the end of a load of a document with two
+// variables, F5 toggling with the quantities window, its notices relayed.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include "FenetresApp.h"
+#include "app/Programme.h"
+#include "ui/GrapheVariab.h"
+#include "ui/PaintBoxGraphe.h"
+
+namespace {
+
+class GrapheDuProgramme : public FenetresApp {
+protected:
+  void TearDown() override {
+    EnregistreCreateurFenetre(TfenetreEnfant::GrapheVariab, nullptr);
+    FenetresApp::TearDown();
+  }
+};
+
+TEST_F(GrapheDuProgramme, LExempleSOuvreSurLeGraphe) {
+  EnregistreFormatsDocuments();
+  EnregistreFenetresProgramme();
+  Principal();
+  const std::string exemple = VEX_SOURCE_DIR "/examples/condensateur.kv3";
+  f->WMVexOuvreFichier(exemple);
+  QApplication::processEvents();
+  ASSERT_TRUE(Dialogues().erreurs.empty()) << Dialogues().erreurs[0];
+  auto* graphe = dynamic_cast<TFgrapheVariab*>(f->Fenetre(TfenetreEnfant::GrapheVariab));
+  ASSERT_NE(graphe, nullptr);
+  EXPECT_EQ(FgrapheVariab(), graphe);
+  EXPECT_EQ(f->ZoneClient()->activeSubWindow()->widget(), graphe);
+  EXPECT_FALSE(graphe->majFichierEnCours);
+  // the end of the window's resizing, without its 200 ms
+  auto finRedimensionnement = [graphe] {
+    if (graphe->Sizing) graphe->TimerSizing->start(0);
+    while (graphe->Sizing) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  };
+  finRedimensionnement();
+  graphe->PaintBox[1]->repaint();
+  EXPECT_TRUE(graphe->Graphes[1]->grapheOK);
+  EXPECT_GE(graphe->Graphes[1]->courbes.Count(), 1);
+  EXPECT_GE(graphe->NombreTraces(1), 1);
+  Rendu(*f, "programme-graphe");
+  // F5: the quantities window, and back
+  f->ActionGraphe->trigger();
+  EXPECT_EQ(f->ZoneClient()->activeSubWindow()->widget(), f->FValeurs);
+  f->ActionGraphe->trigger();
+  EXPECT_EQ(f->ZoneClient()->activeSubWindow()->widget(), graphe);
+  // a change of values reaches it through the relay: its curves are built again
+  const int traces = graphe->NombreTraces(1);
+  f->DiffuseMaj(majValeur);
+  EXPECT_TRUE(graphe->Graphes[1]->modif.contient(gmValeurs));
+  finRedimensionnement();
+  graphe->PaintBox[1]->repaint();
+  EXPECT_GT(graphe->NombreTraces(1), traces);
+}
+
+}  // namespace

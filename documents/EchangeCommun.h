@@ -1,0 +1,23 @@
+#pragma once
+// Small text routines the parts of the exchange share.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace echange {
+
+inline bool Contient(std::string_view texte, std::string_view partie) { return texte.find(partie) != texte.npos; }
+std::string MajusculesAscii(std::string_view texte);
+// The last four characters in upper case, for a line of at least five characters; empty otherwise.
+std::string Terminaison(std::string_view ligne);
+// The line without the bytes at or below the blank at both ends.
+std::string_view SansBlancsAutour(std::string_view texte);
+// Adds "'" + texte to the expressions memo of the quantities window.
+void AjouteMemo(const std::string& ligne);
+// The fields of a line split at sep; a final separator adds no field. With guillemets (CSV), a field that begins
+// with a double quote runs to its closing quote, a doubled quote standing for one, and loses its quotes; entre
+// (when given) tells for each field whether it was so quoted.
+void Decoupe(std::string_view ligne, char sep, bool guillemets, std::vector<std::string>& champs,
+             bool finaleVide = false, std::vector<bool>* entre = nullptr);
+
+}  // namespace echange

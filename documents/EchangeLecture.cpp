@@ -1,0 +1,1163 @@
+// The exchange layout read as a new document: the five forms of a table, the line splitters and the option
+// sections.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "base/Reglages.h"
+#include "base/Services.h"
+#include "calc/Definitions.h"
+#include "data/Contexte.h"
+#include "data/Liaison.h"
+#include "data/TableGrandeurs.h"
+#include "documents/Echange.h"
+#include "documents/EchangeCommun.h"
+#include "documents/LectureCommun.h"
+#include "documents/MessagesDocuments.h"
+#include "fileio/FichierTexte.h"
+#include "text/DateHeure.h"
+#include "text/Dossiers.h"
+#include "text/LectureNombre.h"
+#include "text/Utilitaires.h"
+
+using namespace echange;
+
+ThoteEchange& hoteEchange() {
+  static ThoteEchange h;
+  return h;
+}
+
+bool TgrapheEchange::Vide() const {
+  auto rien = [](const auto& tableau) {
+    return std::all_of(tableau.begin(), tableau.end(), [](const auto& o) { return !o.has_value(); });
+  };
+  return nomX.empty() && nomY.empty() && !horizontalLineaire && rien(logMonde) && !analyseurLogique && !grille &&
+         !orthonorme && !polaire && !logX && !zeroX && !taillePoint && rien(couleur) && rien(motif) && rien(ligne) &&
+         rien(decibel) && rien(zeroY) && !ordonneesMemeMonde && !configCharge;
+}
+
+// ---------------------------------------------------------------- acquisition programs named by others
+
+namespace {
+std::set<std::string, TMoinsCasse>& NonChoisis() {
+  static std::set<std::string, TMoinsCasse> s;
+  return s;
+}
+}  // namespace
+
+bool ProgAcquisitionChoisi(const std::string& chemin) {
+  return dossiers().ListeProgAcquisition.count(chemin) > 0 && NonChoisis().count(chemin) == 0;
+}
+
+void InscritProgAcquisition(const std::string& chemin) {
+  ctx().NomProgAcquisition = chemin;
+  auto& liste = dossiers().ListeProgAcquisition;
+  if (liste.count(chemin)) return;
+  // a name that a table or a peer sent stays marked, so that starting it always asks first
+  const auto& ajoute = hoteEchange().AjouteProgAcquisition;
+  if (ajoute && ajoute(chemin)) NonChoisis().insert(chemin);
+}
+
+void OublieProgAcquisitionNonChoisis() { NonChoisis().clear(); }
+
+bool EstSection(std::string_view ligne) { return ligne.size() > 1 && ligne.front() == '&'; }
+
+// ---------------------------------------------------------------- the text
+
+TechangeTableau::TechangeTableau() { RazDecodage(true); }
+
+void TechangeTableau::DefinitTexte(std::string texte) {
+  texte_ = std::move(texte);
+  donnees.clear();
+  const char* d = texte_.data();
+  const size_t n = texte_.size();
+  donnees.reserve(n / 16);
+  size_t debut = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const char c = d[i];
+    if (c != '\n' && c != '\r') continue;
+    donnees.emplace_back(d + debut, i - debut);
+    if (c == '\r' && i + 1 < n && d[i + 1] == '\n') ++i;
+    debut = i + 1;
+  }
+  if (debut < n) donnees.emplace_back(d + debut, n - debut);
+}
+
+void TechangeTableau::Vide() {
+  donnees.clear();
+  texte_.clear();
+  texte_.shrink_to_fit();
+}
+
+void TechangeTableau::RazDecodage(bool document) {
+  auto& c = ctx();
+  for (int i = 0; i < NbreSlots; ++i) {
+    DecodeVariab[i] = i > 100 ? grandeurInconnue : document ? i : i < c.VariabExp.Nbre ? c.VariabExp.index[i] : grandeurInconnue;
+    DecodeConst[i] = i < c.ConstExp.Nbre && i <= 100 ? c.ConstExp.index[i] : grandeurInconnue;
+  }
+  isPrecVariab.fill(false);
+  isPrecConst.fill(false);
+  NbrePrecVariab = NbrePrecConst = 0;
+}
+
+// In CSV mode a quoted field may hold a line end: such lines are joined again.
+void TechangeTableau::JointGuillemets() {
+  if (avecTab != sCSV || texte_.find('"') == std::string::npos) return;
+  std::string* rejointes = nullptr;
+  static thread_local std::vector<std::string> stock;
+  stock.clear();
+  stock.reserve(donnees.size());
+  bool ouvert = false;
+  for (std::string_view l : donnees) {
+    const bool continuation = ouvert;
+    // quote state at the end of the line, fields opened by a quote only
+    bool debutChamp = !continuation;
+    for (char ch : l) {
+      if (ouvert) {
+        if (ch == '"') ouvert = false;  // a doubled quote closes and opens again
+      } else if (ch == '"' && debutChamp) {
+        ouvert = true;
+      } else {
+        debutChamp = ch == separateurCSV;
+        continue;
+      }
+      debutChamp = false;
+    }
+    if (continuation && rejointes) {
+      *rejointes += '\n';
+      *rejointes += l;
+    } else {
+      stock.emplace_back(l);
+      rejointes = &stock.back();
+    }
+    if (!ouvert) rejointes = nullptr;
+  }
+  if (stock.size() == donnees.size()) return;
+  std::string texte;
+  for (const auto& s : stock) {
+    texte += s;
+    texte += '\r';
+  }
+  // the joined fields keep their line end inside the quotes; lines are split again at CR only
+  texte_ = std::move(texte);
+  donnees.clear();
+  size_t debut = 0;
+  for (size_t k = 0; k < texte_.size(); ++k)
+    if (texte_[k] == '\r') {
+      donnees.emplace_back(texte_.data() + debut, k - debut);
+      debut = k + 1;
+    }
+}
+
+// ---------------------------------------------------------------- line splitting
+
+namespace {
+bool Chiffre(char c) { return c >= '0' && c <= '9'; }
+bool DansNombreSexa(char c) { return Chiffre(c) || std::strchr("+,-./:Ee", c) != nullptr; }
+bool DansNombreVirgule(char c) { return Chiffre(c) || std::strchr("+,-.Ee", c) != nullptr; }
+bool DansSeparateurs(char c) { return c == '\t' || c == ' ' || c == ',' || c == ';'; }
+
+// Only characters of CarNombreSexa and CarSeparateurs, at least one of CarNombreSexa.
+// A field in double quotes (a spreadsheet's text cell) counts as a separator.
+bool LigneDeNombres(std::string_view l) {
+  bool nombre = false;
+  for (size_t i = 0; i < l.size(); ++i) {
+    const char c = l[i];
+    if (c == '"' && (i == 0 || DansSeparateurs(l[i - 1]))) {
+      size_t f = i + 1;
+      while ((f = l.find('"', f)) != std::string_view::npos && f + 1 < l.size() && l[f + 1] == '"') f += 2;
+      if (f == std::string_view::npos) return false;
+      i = f;
+    } else if (DansNombreSexa(c)) {
+      // a line of signs and commas alone ("a","b" once its quoted fields are left out) holds no number
+      nombre = nombre || Chiffre(c);
+    } else if (!DansSeparateurs(c)) {
+      return false;
+    }
+  }
+  return nombre;
+}
+
+// A header field: brackets made parentheses, name and unit apart.
+void NomEtUnite(std::string champ, std::string& nom, std::string& unite) {
+  if (const size_t p = champ.find('['); p != std::string::npos) champ[p] = '(';
+  if (const size_t p = champ.find(']'); p != std::string::npos) champ[p] = ')';
+  const size_t o = champ.find('(');
+  const size_t f = o == std::string::npos ? std::string::npos : champ.find(')', o + 1);
+  if (o != std::string::npos && o > 0 && f != std::string::npos && f > o + 1) {
+    unite = champ.substr(o + 1, f - o - 1);
+    nom = champ.substr(0, o);
+  } else {
+    nom = std::move(champ);
+    unite.clear();
+  }
+}
+}  // namespace
+
+bool TechangeTableau::EstNumerique(std::string_view ligne) const {
+  // spreadsheets quote their text cells: such a line of a CSV or TAB text is still a row
+  return isLigneNumerique(ligne) || (avecTab != sBlanc && Contient(ligne, "\"") && LigneDeNombres(ligne));
+}
+
+void TechangeTableau::ChoixSeparateur() {
+  avecTab = sBlanc;
+  if (donnees.size() >= 3)
+    for (size_t i = 0; i < 5 && i < donnees.size(); ++i)
+      if (Contient(donnees[i], "\t")) avecTab = sTab;
+  if (avecTab == sBlanc)
+    for (size_t i = 1; i <= 3 && i < donnees.size(); ++i) {
+      const std::string_view l = donnees[i];
+      if (!LigneDeNombres(l)) continue;
+      if (Contient(l, ";")) {
+        separateurCSV = ';';
+        if (Contient(l, ",")) avecTab = sCSV;
+      }
+      if (Contient(l, ".")) {
+        separateurCSV = ',';
+        if (Contient(l, ",")) avecTab = sCSV;
+      }
+      break;
+    }
+  JointGuillemets();
+}
+
+void TechangeTableau::DecodeEntete(std::string_view ligne, std::vector<std::string>& noms,
+                                   std::vector<std::string>& unites, bool genere) const {
+  noms.clear();
+  unites.clear();
+  if (avecTab == sBlanc) {
+    const std::u32string t = VersUtf32(ligne);
+    size_t i = 0;
+    while (i < t.size() && noms.size() < MaxNomsEntete) {
+      while (i < t.size() && !isLettre(t[i])) ++i;
+      if (i >= t.size()) break;
+      std::string nom;
+      size_t longueur = 0;
+      while (i < t.size() && (longueur == 0 ? isLettre(t[i]) : isCaractereNom(t[i]))) {
+        if (longueur++ < 32) AjouteUtf8(nom, t[i]);
+        ++i;
+      }
+      // a unit only right after the name: "/s" up to a blank, or "(s)", "[s]"
+      size_t j = i;
+      while (j < t.size() && t[j] == U' ') ++j;
+      std::string unite;
+      if (j < t.size() && t[j] == U'/') {
+        ++j;
+        while (j < t.size() && t[j] != U' ' && t[j] != U'\t') AjouteUtf8(unite, t[j++]);
+        i = j;
+      } else if (j < t.size() && (t[j] == U'(' || t[j] == U'[')) {
+        size_t f = j + 1;
+        while (f < t.size() && t[f] != U')' && t[f] != U']') ++f;
+        if (f < t.size()) {
+          for (size_t k = j + 1; k < f; ++k) AjouteUtf8(unite, t[k]);
+          i = f + 1;
+        }
+      }
+      noms.push_back(std::move(nom));
+      unites.push_back(std::move(unite));
+    }
+    return;
+  }
+  std::vector<std::string> champs;
+  Decoupe(ligne, avecTab == sTab ? '\t' : separateurCSV, avecTab == sCSV, champs);
+  for (std::string& champ : champs) {
+    if (noms.size() >= MaxNomsEntete) break;
+    // a spreadsheet's text cell in quotes: the quotes are not part of the name
+    if (avecTab == sTab && champ.size() >= 2 && champ.front() == '"' && champ.back() == '"')
+      champ = champ.substr(1, champ.size() - 2);
+    if (avecTab == sTab) {
+      if (const size_t p = champ.find(" in "); p != std::string::npos) {
+        champ.replace(p, 4, "(");
+        champ += ')';
+      }
+    }
+    SupprimeBlancs(champ);
+    if (avecTab == sTab && champ == "Varevo") champ = "x";
+    std::string nom, unite;
+    NomEtUnite(std::move(champ), nom, unite);
+    if (genere && nom.empty()) nom = "x" + std::to_string(noms.size());
+    noms.push_back(std::move(nom));
+    unites.push_back(std::move(unite));
+  }
+  if (!noms.empty() && noms.back().empty()) {
+    noms.emplace_back(genere ? "Z" : "");
+    unites.emplace_back();
+  }
+}
+
+double TechangeTableau::ConvertitChamp(std::string_view champ, TcodeGrandeur code, bool& echecDate) {
+  const bool barre = champ.find('/') != std::string_view::npos;
+  const bool deuxPoints = champ.find(':') != std::string_view::npos;
+  if (!barre && !deuxPoints) return StrToFloatPoint(champ);
+  const TnombreFormat format = barre && deuxPoints ? fDateTime : barre ? fDate : fTime;
+  auto& c = ctx();
+  if (code >= 0 && code < c.NbGrandeurs && c.grandeurs[code]) {
+    Tgrandeur& g = *c.grandeurs[code];
+    if (g.FormatU != format) g.FormatU = format;
+    if (format == fDate) codeDate = code;
+    else if (format == fTime) codeTemps = code;
+    else codeDateHeure = code;
+  }
+  try {
+    return TexteVersDateHeure(champ, format);
+  } catch (const EGetFloatError&) {
+    echecDate = true;
+    if (hoteEchange().TracePoints) hoteEchange().TracePoints();
+    return NaN;
+  }
+}
+
+bool TechangeTableau::LitLigneDonnees(bool constantes, std::string_view ligne, int nbre) {
+  if (ligne.empty() || (avecTab != sCSV && ligne.front() == '&')) return false;
+  nbre = std::clamp(nbre, 0, MaxChampsDecodes);
+  double valeurs[MaxChampsDecodes + 1];
+  int lus = 0;
+  bool echecDate = false, decale = false;
+  const auto& decode = constantes ? DecodeConst : DecodeVariab;
+  const size_t n = ligne.size();
+  size_t i = 0;
+  // the fields one after the other: [debut, fin) of the raw field, i moved past its separator
+  auto suivant = [&](std::string_view& champ) -> bool {
+    if (avecTab == sBlanc) {
+      while (i < n && !DansNombreVirgule(ligne[i])) ++i;
+      if (i >= n) return false;
+      const size_t d = i;
+      while (i < n && DansNombreSexa(ligne[i])) ++i;
+      champ = ligne.substr(d, i - d);
+      return true;
+    }
+    if (i >= n) return false;
+    const char sep = avecTab == sTab ? '\t' : separateurCSV;
+    if (avecTab == sCSV && ligne[i] == '"') {
+      // a quoted field: up to its closing quote (text cells read as missing values)
+      size_t j = i + 1;
+      while (j < n) {
+        if (ligne[j] == '"') {
+          if (j + 1 < n && ligne[j + 1] == '"') {
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        ++j;
+      }
+      const size_t fin = ligne.find(sep, std::min(j, n));
+      champ = ligne.substr(i + 1, (j < n ? j : n) - i - 1);
+      i = fin == std::string_view::npos ? n : fin + 1;
+      return true;
+    }
+    const size_t fin = ligne.find(sep, i);
+    champ = ligne.substr(i, (fin == std::string_view::npos ? n : fin) - i);
+    i = fin == std::string_view::npos ? n : fin + 1;
+    return true;
+  };
+  std::string_view brut;
+  while (lus < nbre && suivant(brut)) {
+    const TcodeGrandeur code = lus < NbreSlots ? decode[lus] : grandeurInconnue;
+    std::string_view champ = brut;
+    if (avecTab != sBlanc) {
+      // keep only what a number, a date or a time is made of; a final SI prefix is read first in TAB mode
+      tampon_.clear();
+      std::string_view t = SansBlancsAutour(brut);
+      std::string prefixe;
+      if (avecTab == sTab && !t.empty() && !DansNombreVirgule(t.back()) && t.back() != '/' && t.back() != ':') {
+        prefixe.assign(t);
+        PrefixeSIVersExposantNombre(prefixe);
+        t = prefixe;
+      }
+      const bool dateHeure = t.find('/') != std::string_view::npos && t.find(':') != std::string_view::npos;
+      for (char ch : t)
+        if (DansNombreVirgule(ch) || ch == '/' || ch == ':' || (dateHeure && ch == ' ')) tampon_ += ch;
+      champ = tampon_;
+    }
+    bool echec = false;
+    const double v = ConvertitChamp(champ, code, echec);
+    if (echec) {
+      if (avecTab == sBlanc) return false;
+      echecDate = true;
+    }
+    valeurs[lus++] = v;
+    if (lus == nbre && echecDate && !decale && avecTab != sBlanc && i < n) {
+      // a column that does not convert is skipped when the line has one field too many
+      for (int k = 0; k < lus; ++k)
+        if (std::isnan(valeurs[k])) {
+          std::copy(valeurs + k + 1, valeurs + lus, valeurs + k);
+          --lus;
+          break;
+        }
+      decale = true;
+    }
+  }
+  if (lus == 0) return false;
+  if (avecTab == sTab && std::isnan(valeurs[0])) return false;
+  if (avecTab == sCSV && std::all_of(valeurs, valeurs + lus, [](double v) { return std::isnan(v); })) return false;
+  auto& c = ctx();
+  Tpage* page = c.pageCouranteP();
+  if (!page) return false;
+  if (constantes) {
+    for (int k = 0; k < lus; ++k) {
+      const TcodeGrandeur code = decode[k];
+      // fields beyond the tables are not stored
+      if (code < 0 || code >= c.NbGrandeurs) continue;
+      (isPrecConst[k] ? page->IncertConst : page->ValeurConst)[code] = valeurs[k];
+    }
+    return true;
+  }
+  const int r = page->nmes();
+  if (r >= MaxLignes) {
+    avert.maxLignes = true;
+    return false;
+  }
+  if (!page->SetNmes(r + 1)) {
+    avert.pagesSansMemoire.insert(page->Numero);
+    return false;
+  }
+  for (int k = 0; k < c.VariabExp.Nbre; ++k) {
+    const TcodeGrandeur code = c.VariabExp.index[k];
+    if (page->ValeurVar[code]) (*page->ValeurVar[code])[r] = NaN;
+    if (page->IncertVar[code]) (*page->IncertVar[code])[r] = NaN;
+  }
+  for (int k = 0; k < lus; ++k) {
+    const TcodeGrandeur code = decode[k];
+    if (code < 0 || code >= c.NbGrandeurs) continue;
+    auto& colonne = isPrecVariab[k] ? page->IncertVar[code] : page->ValeurVar[code];
+    if (colonne) (*colonne)[r] = valeurs[k];
+  }
+  return true;
+}
+
+size_t TechangeTableau::LitLignes(size_t i, int nbre) {
+  while (i < donnees.size() && LitLigneDonnees(false, donnees[i], nbre)) ++i;
+  // the rows of a full page: the rest of the rows are not read
+  if (avert.maxLignes)
+    while (i < donnees.size() && EstNumerique(donnees[i])) ++i;
+  return i;
+}
+
+std::vector<std::string> TechangeTableau::ChampsLigne(std::string_view ligne) const {
+  std::vector<std::string> champs;
+  Decoupe(ligne, avecTab == sCSV ? separateurCSV : '\t', avecTab == sCSV, champs);
+  return champs;
+}
+
+void TechangeTableau::Avertit() {
+  std::string t = avert.Texte();
+  if (tropDeColonnes) t += (t.empty() ? "" : "\n") + std::string(MsgTropDeColonnes);
+  if (!t.empty()) services().dialogues->Information(t);
+}
+
+// ---------------------------------------------------------------- quantities of the header
+
+// Creates a quantity for each name (kind Variable, or Constante); the codes go to the decoding tables. The number
+// of quantities created.
+int TechangeTableau::CreeVariables(const std::vector<std::string>& noms, const std::vector<std::string>& unites,
+                                   bool constantes) {
+  auto& c = ctx();
+  auto& decode = constantes ? DecodeConst : DecodeVariab;
+  auto& prec = constantes ? isPrecConst : isPrecVariab;
+  int& nbrePrec = constantes ? NbrePrecConst : NbrePrecVariab;
+  const TgenreGrandeur genre = constantes ? Constante : Variable;
+  int crees = 0;
+  for (size_t k = 0; k < noms.size(); ++k) {
+    if (k >= MaxChampsDecodes) {
+      tropDeColonnes = true;
+      break;
+    }
+    const std::string& nom = noms[k];
+    TcodeGrandeur code = grandeurInconnue;
+    if (nom.rfind("sigma_", 0) == 0) {
+      const TcodeGrandeur x = IndexNom(nom.substr(6));
+      if (x != grandeurInconnue && x < c.NbGrandeurs && c.grandeurs[x]->genreG == genre) {
+        decode[k] = x;
+        prec[k] = true;
+        ++nbrePrec;
+        if (!unites[k].empty()) c.grandeurs[x]->SetNomUnite(unites[k]);
+        continue;
+      }
+    }
+    code = lecture::AjouteColonne(nom, static_cast<int>(k) + 1, genre);
+    if (code == grandeurInconnue) {
+      // 100 quantities: the field is not stored
+      decode[k] = grandeurInconnue;
+      tropDeColonnes = true;
+      continue;
+    }
+    decode[k] = code;
+    ++crees;
+    if (!unites[k].empty()) c.grandeurs[code]->SetNomUnite(unites[k]);
+  }
+  return crees;
+}
+
+void TechangeTableau::LitLigneUnites(std::string_view ligne, TcodeGrandeur premier, TcodeGrandeur dernier) {
+  if (ligne.rfind("dt=0", 0) == 0) return;
+  auto& c = ctx();
+  const auto champs = ChampsLigne(ligne);
+  TcodeGrandeur code = premier;
+  for (const std::string& brut : champs) {
+    if (code > dernier || code >= c.NbGrandeurs) break;
+    const std::string u(SansBlancsAutour(brut));
+    if (!u.empty()) {
+      c.grandeurs[code]->SetNomUnite(u);
+      if (u == "\u00B0") reglages().AngleEnDegre = true;
+      else if (u == "rad") reglages().AngleEnDegre = false;
+    }
+    ++code;
+  }
+}
+
+void TechangeTableau::LitLigneSignif(std::string_view ligne, TcodeGrandeur premier, TcodeGrandeur dernier) {
+  auto& c = ctx();
+  const auto champs = ChampsLigne(ligne);
+  TcodeGrandeur code = premier;
+  for (const std::string& brut : champs) {
+    if (code > dernier || code >= c.NbGrandeurs) break;
+    const std::string s(SansBlancsAutour(brut));
+    if (!s.empty()) {
+      Tgrandeur& g = *c.grandeurs[code];
+      g.fonct->expression = s;
+      AjouteMemo("'" + g.nom + "=" + s);
+    }
+    ++code;
+  }
+}
+
+namespace {
+// A word of a two-line header made short: name characters only, then the weather words abbreviated.
+std::string MotCourt(const std::string& mot) {
+  std::string r;
+  bool premier = true;
+  for (char32_t ch : VersUtf32(mot))
+    if (premier ? isLettre(ch) : isCaractereNom(ch)) {
+      AjouteUtf8(r, ch);
+      premier = false;
+    }
+  static const std::pair<const char*, const char*> abreges[] = {
+      {"TEMPERATURE", "T"}, {"HAUT", "max"},  {"BAS", "min"},   {"VITESSE", "V"},       {"BAROMETRE", "P"},
+      {"HUMIDITE", "Hum"},  {"EXTERIEURE", "ext"}, {"INTERIEURE", "int"}, {"REFROIDISSEMENT", "Refr"}};
+  for (const auto& [long_, court] : abreges)
+    if (MajusculesAscii(r) == long_) return court;
+  return r;
+}
+
+std::string Premiers(const std::string& s, size_t n) {
+  const std::u32string t = VersUtf32(s);
+  std::string r;
+  for (size_t i = 0; i < t.size() && i < n; ++i) AjouteUtf8(r, t[i]);
+  return r;
+}
+}  // namespace
+
+// The second line of a two-line header: each variable named from its two words, with units guessed from them.
+void TechangeTableau::LitSecondeLigneNoms(std::string_view ligne) {
+  auto& c = ctx();
+  std::vector<std::string> mots2, unites2;
+  DecodeEntete(ligne, mots2, unites2, false);
+  for (int i = 0; i < c.Variab.Nbre; ++i) {
+    Tgrandeur& g = *c.grandeurs[c.Variab.index[i]];
+    const std::string w1 = g.fonct->expression;
+    const std::string w2 = static_cast<size_t>(i) < mots2.size() ? mots2[static_cast<size_t>(i)] : std::string();
+    g.fonct->expression = w1 + " " + w2;
+    const std::string m1 = MotCourt(w1), m2 = MotCourt(w2);
+    if (g.nomUnite().empty()) {
+      for (const std::string& m : {m1, m2}) {
+        if (m == "V") g.SetNomUnite("m/s");
+        else if (m == "T") g.SetNomUnite("\u00B0C");
+        else if (m == "P") g.SetNomUnite("hPa");
+        else if (m == "Hum") g.SetNomUnite("%");
+        if (!g.nomUnite().empty()) break;
+      }
+    }
+    std::string nom = VersUtf32(m1).size() + VersUtf32(m2).size() > 32 ? Premiers(m1, 16) + Premiers(m2, 16) : m1 + m2;
+    if (!nom.empty() && nom != g.nom) {
+      const std::string ancien = g.nom;
+      g.nom.clear();
+      if (lecture::NomLibre(nom)) g.nom = nom;
+      else g.nom = ancien;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the forms of a new document
+
+bool TechangeTableau::LitDonnees() {
+  auto& c = ctx();
+  auto& h = hoteEchange();
+  c.DonneesDejaTriees = h.DataTrie ? h.DataTrie() : false;
+  if (h.ResetConfig) h.ResetConfig();
+  RazDecodage(true);
+  ChoixSeparateur();
+  codeTemps = codeDate = codeDateHeure = grandeurInconnue;
+  avert = {};
+  tropDeColonnes = false;
+  graphe_ = {};
+  orphy_ = !donnees.empty() && donnees[0] == "Données acquises par ORPHY GTS";
+  bool ok = false;
+  size_t debut = 0;
+  if (LitEnteteVellman(debut)) {
+    if (AjoutePage()) {
+      for (const char* nom : {"t", "V1", "V2"}) {
+        const TcodeGrandeur code = AjouteGrandeurExp(nom, Variable);
+        if (code != grandeurInconnue) c.grandeurs[code]->SetNomUnite(nom[0] == 't' ? "s" : "V");
+      }
+      ok = LitDonneesVellman(debut, 0);
+    }
+  } else if (donnees.size() >= 2 && Contient(donnees[0], "MIN=") && Contient(donnees[1], "MAX=") &&
+             Contient(donnees[1], "SCALE=")) {
+    ok = AjoutePage() && LitFormatDef();
+  } else if (!donnees.empty() && Contient(donnees[0], "Vernier Format 2")) {
+    ok = AjoutePage() && LitFormatVernier();
+  } else {
+    size_t premiere = 0;
+    while (premiere < donnees.size() && SansBlancsAutour(donnees[premiere]).empty()) ++premiere;
+    size_t numerique = 0;
+    while (numerique < donnees.size() && !EstNumerique(donnees[numerique])) ++numerique;
+    if (numerique < donnees.size() && AjoutePage())
+      ok = numerique == premiere ? LitTableauSimple() : LitFormatEchange(numerique);
+  }
+  MajListesGrandeurs();
+  if (c.pageCourante > 0) {
+    Tpage& p = *c.pages[c.pageCourante];
+    ok = ok && c.Variab.Nbre > 0 && p.nmes() > 0;
+    lecture::LieePage(p);
+  } else {
+    ok = false;
+  }
+  if (!graphe_.Vide() && h.OptionsGraphe) h.OptionsGraphe(graphe_);
+  Avertit();
+  return ok;
+}
+
+bool TechangeTableau::LitEnteteVellman(size_t& ligneDonnees) {
+  ZeroVellman = 0;
+  CoeffTempsVellman = CoeffCH1Vellman = CoeffCH2Vellman = 1;
+  size_t temps = donnees.size(), tension = donnees.size();
+  for (size_t i = 0; i < 8 && i < donnees.size(); ++i) {
+    if (Contient(donnees[i], "TIME STEP:") && temps == donnees.size()) temps = i;
+    if (Contient(donnees[i], "VOLTAGE STEP:") && tension == donnees.size()) tension = i;
+  }
+  if (temps == donnees.size() || tension == donnees.size()) return false;
+  // "CH1: 32 = 1V": d = 32 raw steps for 1 V
+  auto facteur = [this](size_t i, int* zero) {
+    if (i >= donnees.size()) return 1.0;
+    std::string l(donnees[i]);
+    SupprimeBlancs(l);
+    if (const size_t p = l.find(':'); p != std::string::npos) l.erase(0, p + 1);
+    const size_t egal = l.find('=');
+    if (egal == std::string::npos || egal + 1 >= l.size()) return 1.0;
+    long long d = 0;
+    for (size_t k = 0; k < egal && k < 9; ++k) {
+      if (!Chiffre(l[k])) {
+        d = 0;
+        break;
+      }
+      d = d * 10 + (l[k] - '0');
+    }
+    if (zero) *zero = d > 0 && d < 100000000 ? static_cast<int>(4 * d) : 0;
+    // no step count (or zero) would give an infinite factor
+    if (d <= 0) return 1.0;
+    size_t f = egal + 1;
+    while (f < l.size() && std::strchr("+-.0123456789Ee", l[f])) ++f;
+    double nombre = StrToFloatPoint(std::string_view(l).substr(egal + 1, f - egal - 1));
+    if (std::isnan(nombre)) return 1.0;
+    const std::string_view reste = std::string_view(l).substr(f);
+    if (reste.rfind("m", 0) == 0) nombre /= 1000;
+    else if (reste.rfind("k", 0) == 0) nombre *= 1000;
+    else if (reste.rfind("\u00B5", 0) == 0 || reste.rfind("\u03BC", 0) == 0 || reste.rfind("u", 0) == 0)
+      nombre /= 1e6;
+    return nombre / static_cast<double>(d);
+  };
+  CoeffTempsVellman = facteur(temps + 1, nullptr);
+  CoeffCH1Vellman = facteur(tension + 1, &ZeroVellman);
+  CoeffCH2Vellman = facteur(tension + 2, nullptr);
+  ligneDonnees = 1;
+  while (ligneDonnees < donnees.size() && !EstNumerique(donnees[ligneDonnees])) ++ligneDonnees;
+  return true;
+}
+
+// The rows of the oscilloscope form into three columns from premiereVariable, converted with the factors.
+bool TechangeTableau::LitDonneesVellman(size_t debut, int premiereVariable) {
+  auto& c = ctx();
+  if (c.VariabExp.Nbre < premiereVariable + 3) return false;
+  for (int k = 0; k < 3; ++k) DecodeVariab[k] = c.VariabExp.index[premiereVariable + k];
+  isPrecVariab.fill(false);
+  Tpage& page = *c.pages[c.pageCourante];
+  page.CommentaireP = donnees.empty() ? std::string() : std::string(donnees[0]);
+  const int avant = page.nmes();
+  LitLignes(debut, 3);
+  TVecteur& t = *page.ValeurVar[DecodeVariab[0]];
+  TVecteur& v1 = *page.ValeurVar[DecodeVariab[1]];
+  TVecteur& v2 = *page.ValeurVar[DecodeVariab[2]];
+  for (int i = avant; i < page.nmes(); ++i) {
+    t[i] *= CoeffTempsVellman;
+    v1[i] = (v1[i] - ZeroVellman) * CoeffCH1Vellman;
+    v2[i] = (v2[i] - ZeroVellman) * CoeffCH2Vellman;
+  }
+  return page.nmes() > avant;
+}
+
+bool TechangeTableau::LitFormatDef() {
+  auto& c = ctx();
+  size_t i = 1;
+  while (i < donnees.size() && !Contient(donnees[i], "DEF=")) ++i;
+  if (i >= donnees.size()) return false;
+  const std::string_view l = donnees[i];
+  size_t p = std::min<size_t>(2, l.size());
+  int colonne = 0;
+  // the whole line is scanned: a unit at the very end keeps its last letter
+  while (true) {
+    const size_t q1 = l.find('"', p);
+    if (q1 == std::string_view::npos) break;
+    const size_t q2 = l.find('"', q1 + 1);
+    if (q2 == std::string_view::npos) break;
+    const std::string signif(l.substr(q1 + 1, q2 - q1 - 1));
+    p = q2 + 1;
+    while (p < l.size() && l[p] == ' ') ++p;
+    std::string nom, unite;
+    while (p < l.size() && l[p] != ' ' && l[p] != '/' && l[p] != '"') nom += l[p++];
+    while (p < l.size() && l[p] == ' ') ++p;
+    if (p < l.size() && l[p] == '/') {
+      ++p;
+      while (p < l.size() && l[p] == ' ') ++p;
+      while (p < l.size() && l[p] != ' ' && l[p] != '"') unite += l[p++];
+    }
+    ++colonne;
+    const TcodeGrandeur code = lecture::AjouteColonne(nom, colonne, Variable);
+    if (code == grandeurInconnue) {
+      tropDeColonnes = true;
+      continue;
+    }
+    if (!unite.empty()) c.grandeurs[code]->SetNomUnite(unite);
+    c.grandeurs[code]->fonct->expression = signif;
+  }
+  c.pageCourante = c.NbrePages;
+  RazDecodage(false);
+  LitLignes(i + 1, c.VariabExp.Nbre);
+  c.ModifFichier = true;
+  return true;
+}
+
+bool TechangeTableau::LitFormatVernier() {
+  auto& c = ctx();
+  for (size_t i = 1; i <= 2 && i < donnees.size(); ++i) AjouteMemo("'" + std::string(donnees[i]));
+  if (donnees.size() < 4) return false;
+  std::vector<std::string> noms, unites;
+  DecodeEntete(donnees[3], noms, unites, true);
+  CreeVariables(noms, unites, false);
+  const TcodeGrandeur dernier = static_cast<TcodeGrandeur>(c.NbGrandeurs) - 1;
+  if (donnees.size() > 5) LitLigneUnites(donnees[5], 0, dernier);
+  if (donnees.size() > 4) LitLigneSignif(donnees[4], 0, dernier);
+  c.pageCourante = c.NbrePages;
+  MajListesGrandeurs();
+  LitLignes(7, c.Variab.Nbre);
+  return true;
+}
+
+bool TechangeTableau::LitTableauSimple() {
+  auto& c = ctx();
+  size_t i = 0;
+  while (i < donnees.size() && SansBlancsAutour(donnees[i]).empty()) ++i;
+  if (i >= donnees.size()) return false;
+  const std::string_view l = donnees[i];
+  if (avecTab != sCSV) avecTab = Contient(l, "\t") ? sTab : sBlanc;
+  if (!EstNumerique(l)) return false;
+  int colonnes = 0;
+  if (avecTab == sCSV) {
+    std::vector<std::string> champs;
+    Decoupe(l, separateurCSV, true, champs);
+    colonnes = static_cast<int>(champs.size());
+  } else {
+    bool dans = false;
+    char precedent = 0;
+    for (char ch : l) {
+      const bool prefixe = std::strchr("EGMPTYZafkmnpyz", ch) != nullptr && ch != 0 && Chiffre(precedent);
+      if (DansNombreSexa(ch) || prefixe) {
+        if (!dans) ++colonnes;
+        dans = true;
+      } else if (DansSeparateurs(ch) || static_cast<unsigned char>(ch) >= 0x80) {
+        dans = false;
+      } else {
+        return false;
+      }
+      precedent = ch;
+    }
+  }
+  if (colonnes > MaxChampsDecodes) {
+    colonnes = MaxChampsDecodes;
+    tropDeColonnes = true;
+  }
+  for (int k = 1; k <= colonnes; ++k) {
+    const TcodeGrandeur code = AjouteGrandeurExp("var" + std::to_string(k), Variable);
+    if (code == grandeurInconnue) {
+      tropDeColonnes = true;
+      break;
+    }
+  }
+  MajListesGrandeurs();
+  NomsDialogue();
+  c.pageCourante = c.NbrePages;
+  RazDecodage(false);
+  LitLignes(i, c.VariabExp.Nbre);
+  return true;
+}
+
+bool TechangeTableau::LitFormatEchange(size_t premiereNumerique) {
+  auto& c = ctx();
+  std::string commentaire;
+  int etape = 0;  // 0 names, 1 units, 2 meanings
+  bool secondeNoms = false;
+  for (size_t i = 0; i < premiereNumerique; ++i) {
+    const std::string_view l = donnees[i];
+    if (Terminaison(l) == ".EXE") {
+      if (!Contient(l, "ORPHY GTS")) InscritProgAcquisition(std::string(SansBlancsAutour(l)));
+      continue;
+    }
+    if (avecTab == sTab && !Contient(l, "\t")) {
+      if (!l.empty()) AjouteMemo("'" + std::string(l));
+      commentaire = l;
+      continue;
+    }
+    if (SansBlancsAutour(l).empty()) continue;
+    if (secondeNoms) {
+      LitSecondeLigneNoms(l);
+      secondeNoms = false;
+      NomsDialogue();
+      continue;
+    }
+    if (etape == 0) {
+      std::vector<std::string> noms, unites;
+      DecodeEntete(l, noms, unites, true);
+      if (orphy_ && !noms.empty() && noms[0].empty()) {
+        noms.erase(noms.begin());
+        noms.emplace_back("numero");
+      }
+      // a field without a usable name character waits for a second names line
+      std::vector<std::string> bruts = noms;
+      CreeVariables(noms, unites, false);
+      for (size_t k = 0; k < bruts.size() && k < static_cast<size_t>(c.NbGrandeurs); ++k) {
+        std::string utile;
+        for (char32_t ch : VersUtf32(bruts[k]))
+          if (utile.empty() ? isLettre(ch) : isCaractereNom(ch)) AjouteUtf8(utile, ch);
+        if (utile.empty()) secondeNoms = true;
+      }
+      if (secondeNoms)
+        for (size_t k = 0; k < bruts.size() && k < static_cast<size_t>(c.NbGrandeurs); ++k)
+          c.grandeurs[k]->fonct->expression = bruts[k];
+    } else if (etape == 1) {
+      LitLigneUnites(l, 0, c.NbGrandeurs - 1);
+      if (orphy_ && c.Variab.Nbre > 0 && c.grandeurs[c.NbGrandeurs - 1]->nom == "numero") {
+        for (int k = 0; k + 1 < c.NbGrandeurs; ++k) c.grandeurs[k]->SetNomUnite(c.grandeurs[k + 1]->nomUnite());
+        c.grandeurs[c.NbGrandeurs - 1]->SetNomUnite("");
+      }
+    } else if (etape == 2) {
+      LitLigneSignif(l, 0, c.NbGrandeurs - 1);
+    }
+    ++etape;
+  }
+  MajListesGrandeurs();
+  if (c.Variab.Nbre == 0) {
+    // a header of comments only: the columns are those of a plain table
+    const size_t garde = premiereNumerique;
+    std::vector<std::string_view> reste(donnees.begin() + static_cast<std::ptrdiff_t>(garde), donnees.end());
+    donnees.swap(reste);
+    const bool ok = LitTableauSimple();
+    donnees.swap(reste);
+    c.pages[c.pageCourante]->CommentaireP = commentaire;
+    if (!ok) return false;
+    size_t i = garde;
+    while (i < donnees.size() && EstNumerique(donnees[i])) ++i;
+    LitSections(LitBlocConstantes(i, false), false);
+    DateEtHeure();
+    return true;
+  }
+  c.pageCourante = c.NbrePages;
+  Tpage& page = *c.pages[c.pageCourante];
+  page.CommentaireP = commentaire;
+  const size_t fin = LitLignes(premiereNumerique, c.Variab.Nbre + NbrePrecVariab);
+  LitSections(LitBlocConstantes(fin, false), false);
+  DateEtHeure();
+  return true;
+}
+
+// The names dialog over the variables, with the names stored by earlier imports.
+void TechangeTableau::NomsDialogue() {
+  MajListesGrandeurs();
+  TnomsMemorises noms;
+  noms.Charge();
+  noms.Active();
+  auto& h = hoteEchange();
+  if (h.AffecteNoms ? h.AffecteNoms(noms) : true) noms.Valide();
+}
+
+void TechangeTableau::DateEtHeure() {
+  auto& c = ctx();
+  if (codeDate == grandeurInconnue || codeTemps == grandeurInconnue || codeDateHeure != grandeurInconnue) return;
+  AjouteMemo("t=" + c.grandeurs[codeDate]->nom + "+" + c.grandeurs[codeTemps]->nom);
+  AjouteMemo("'t=date et heure");
+  graphe_.nomX.assign(1, "t");
+  graphe_.nomY.clear();
+  for (int k = 0; k < c.NbGrandeurs && graphe_.nomY.size() < 6; ++k)
+    if (k != codeDate && k != codeTemps && c.grandeurs[k]->genreG == Variable) graphe_.nomY.push_back(c.grandeurs[k]->nom);
+  graphe_.mondeY.assign(graphe_.nomY.size(), 1);
+  graphe_.horizontalLineaire = true;
+  graphe_.zeroX = false;
+  graphe_.configCharge = true;
+}
+
+// ---------------------------------------------------------------- constants block and sections
+
+size_t TechangeTableau::LitBlocConstantes(size_t i, bool ajout) {
+  auto& c = ctx();
+  const size_t n = donnees.size();
+  if (n < i + 3 && !ajout) return i;
+  while (i < n && SansBlancsAutour(donnees[i]).empty()) ++i;
+  if (i >= n || EstSection(donnees[i])) return i;
+  const int avant = c.NbGrandeurs;
+  const TcodeGrandeur premier = static_cast<TcodeGrandeur>(c.NbGrandeurs);
+  std::vector<std::string> noms, unites;
+  DecodeEntete(donnees[i], noms, unites, true);
+  if (ajout) {
+    // the document's constants by name, further fields new constants
+    for (size_t k = 0; k < noms.size() && k < MaxChampsDecodes; ++k) {
+      if (static_cast<int>(k) < c.ConstExp.Nbre && c.grandeurs[c.ConstExp.index[k]]->nom == noms[k]) {
+        DecodeConst[k] = c.ConstExp.index[k];
+        continue;
+      }
+      const TcodeGrandeur existant = IndexNom(noms[k]);
+      if (existant != grandeurInconnue && existant < c.NbGrandeurs && c.grandeurs[existant]->genreG == Constante) {
+        DecodeConst[k] = existant;
+        continue;
+      }
+      const TcodeGrandeur code = lecture::AjouteColonne(noms[k], static_cast<int>(k) + 1, Constante);
+      DecodeConst[k] = code;
+      if (code == grandeurInconnue) tropDeColonnes = true;
+      else if (!unites[k].empty()) c.grandeurs[code]->SetNomUnite(unites[k]);
+    }
+  } else if (CreeVariables(noms, unites, true) == 0) {
+    return i;
+  }
+  MajListesGrandeurs();
+  ++i;
+  const TcodeGrandeur dernier = static_cast<TcodeGrandeur>(c.NbGrandeurs) - 1;
+  if (i < n && !EstSection(donnees[i]) && !EstNumerique(donnees[i])) {
+    if (ajout) {
+      const auto champs = ChampsLigne(donnees[i]);
+      for (size_t k = 0; k < champs.size() && k < MaxChampsDecodes; ++k) {
+        const TcodeGrandeur code = DecodeConst[k];
+        if (code < 0 || code >= c.NbGrandeurs) continue;
+        const std::string u(SansBlancsAutour(champs[k]));
+        if (u.empty()) continue;
+        c.grandeurs[code]->SetNomUnite(u);
+        if (Contient(u, "\u00B0")) reglages().AngleEnDegre = true;
+        else if (Contient(u, "rad")) reglages().AngleEnDegre = false;
+      }
+    } else {
+      LitLigneUnites(donnees[i], premier, dernier);
+    }
+    ++i;
+  }
+  if (i < n && !EstSection(donnees[i]) && !EstNumerique(donnees[i])) {
+    if (ajout) {
+      const auto champs = ChampsLigne(donnees[i]);
+      for (size_t k = 0; k < champs.size() && k < MaxChampsDecodes; ++k) {
+        const TcodeGrandeur code = DecodeConst[k];
+        const std::string s(SansBlancsAutour(champs[k]));
+        if (code < 0 || code >= c.NbGrandeurs || s.empty()) continue;
+        c.grandeurs[code]->fonct->expression = s;
+        AjouteMemo("'" + c.grandeurs[code]->nom + "=" + s);
+      }
+    } else {
+      LitLigneSignif(donnees[i], premier, dernier);
+    }
+    ++i;
+  }
+  (void)avant;
+  if (i < n && EstNumerique(donnees[i])) {
+    LitLigneDonnees(true, donnees[i], (ajout ? c.ConstExp.Nbre : c.Const.Nbre) + NbrePrecConst);
+    ++i;
+  }
+  return i;
+}
+
+void TechangeTableau::LitSections(size_t i, bool ajout) {
+  while (i < donnees.size()) {
+    if (ajout && !EstSection(donnees[i])) {
+      ++i;
+      continue;
+    }
+    if (LitIncertitudes(i) || LitVariabTexte(i)) continue;
+    if (ajout) {
+      if (LitReperes(i) || LitOrigineTemps(i) || LitFichierPage(i) || LitOptionsGraphe(i)) continue;
+    } else if (LitFichierPage(i) || LitOrigineTemps(i) || LitReperes(i) || LitOptionsGraphe(i)) {
+      continue;
+    }
+    ++i;
+  }
+}
+
+namespace {
+// The n lines after the section line at i, bounded by the text.
+size_t Compte(std::string_view ligne) { return static_cast<size_t>(std::max(0, NbreItemSection(ligne))); }
+}  // namespace
+
+bool TechangeTableau::LitIncertitudes(size_t& i) {
+  const std::string_view l = donnees[i];
+  if (!EstSection(l) || !Contient(l, "INCERT")) return false;
+  auto& c = ctx();
+  const size_t n = Compte(l);
+  ++i;
+  if (Contient(l, "FONCT")) {
+    for (size_t k = 0; k < n && i < donnees.size(); ++k, ++i) {
+      if (static_cast<int>(k) >= c.NbGrandeurs) continue;
+      Tgrandeur& g = *c.grandeurs[static_cast<TcodeGrandeur>(k)];
+      g.IncertCalcA->expression = std::string(SansBlancsAutour(donnees[i]));
+      CompileIncertitude(g);
+    }
+    return true;
+  }
+  Tpage* page = c.pageCouranteP();
+  bool fin = false;
+  for (size_t k = 0; k < n && i < donnees.size(); ++k, ++i) {
+    if (fin || !page || static_cast<int>(k) >= page->nmes()) continue;
+    const std::string_view ligne = donnees[i];
+    size_t p = 0;
+    for (int champ = 0; champ < c.Variab.Nbre && champ < MaxChampsDecodes; ++champ) {
+      while (p < ligne.size() && !DansNombreVirgule(ligne[p])) ++p;
+      if (p >= ligne.size()) break;
+      const size_t d = p;
+      while (p < ligne.size() && DansNombreVirgule(ligne[p])) ++p;
+      const double v = StrToFloatPoint(ligne.substr(d, p - d));
+      if (std::isnan(v)) {
+        fin = true;
+        break;
+      }
+      const TcodeGrandeur code = DecodeVariab[champ];
+      if (code >= 0 && code < c.NbGrandeurs && page->IncertVar[code]) (*page->IncertVar[code])[k] = v;
+    }
+  }
+  return true;
+}
+
+bool TechangeTableau::LitVariabTexte(size_t& i) {
+  const std::string_view l = donnees[i];
+  if (!EstSection(l) || !Contient(l, "VARIAB_TEXTE")) return false;
+  auto& c = ctx();
+  const size_t n = Compte(l);
+  Tpage* page = c.pageCouranteP();
+  const size_t debut = i + 1;
+  i = std::min(donnees.size(), debut + n);
+  if (!page || n != static_cast<size_t>(page->nmes()) + 1 || debut >= donnees.size()) return true;
+  const TcodeGrandeur code = IndexNom(std::string(SansBlancsAutour(donnees[debut])));
+  if (code == grandeurInconnue || code <= 0 || code >= c.NbGrandeurs || c.grandeurs[code]->genreG != Variable)
+    return true;
+  c.grandeurs[code]->fonct->genreC = g_texte;
+  for (size_t k = 1; k < n && debut + k < donnees.size(); ++k)
+    page->setTexteVar(code, static_cast<int>(k - 1), std::string(donnees[debut + k]));
+  MajListesGrandeurs();
+  return true;
+}
+
+bool TechangeTableau::LitFichierPage(size_t& i) {
+  const std::string_view l = donnees[i];
+  if (!EstSection(l) || !Contient(l, "1 FICHIER")) return false;
+  ++i;
+  if (i < donnees.size()) {
+    // the file name alone: attached files are looked for in the document's folder
+    if (Tpage* page = ctx().pageCouranteP()) page->SetNomFichierBitMapDocument(std::string(SansBlancsAutour(donnees[i])));
+    ++i;
+  }
+  graphe_.ordonneesMemeMonde = true;
+  return true;
+}
+
+bool TechangeTableau::LitOrigineTemps(size_t& i) {
+  const std::string_view l = donnees[i];
+  if (!EstSection(l) || !Contient(l, "1 ORIGINE TEMPS")) return false;
+  i = std::min(donnees.size(), i + 2);
+  return true;
+}
+
+bool TechangeTableau::LitReperes(size_t& i) {
+  const std::string_view l = donnees[i];
+  if (!EstSection(l) || !Contient(l, "REPERE")) return false;
+  const size_t n = Compte(l);
+  ++i;
+  Tpage* page = ctx().pageCouranteP();
+  for (size_t k = 0; k < n && i < donnees.size(); ++k, ++i) {
+    const std::string_view r = donnees[i];
+    const size_t tab = r.find('\t');
+    if (tab == std::string_view::npos || tab < 2 || !page) continue;
+    page->AjouteRepere(std::string(r.substr(tab + 1)), StrToFloatPoint(r.substr(0, tab)));
+  }
+  return true;
+}
+
+bool TechangeTableau::LitOptionsGraphe(size_t& i) {
+  const std::string_view l = donnees[i];
+  if (!EstSection(l)) return false;
+  auto& c = ctx();
+  const size_t n = Compte(l);
+  const size_t debut = i + 1;
+  i = std::min(donnees.size(), debut + n);
+  // the graph sections belong to the first page only
+  if (c.pageCourante != 1) return true;
+  std::vector<std::string> v;
+  for (size_t k = debut; k < i; ++k) v.emplace_back(SansBlancsAutour(donnees[k]));
+  auto entier = [](const std::string& t) {
+    const double x = StrToFloatPoint(t);
+    return std::isfinite(x) && std::fabs(x) < 1e9 ? static_cast<int>(x) : 0;
+  };
+  auto on = [](const std::string& t) { return t != "0"; };
+  auto& g = graphe_;
+  if (Contient(l, "NOMX")) {
+    g.nomX.assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(v.size(), 6)));
+    g.horizontalLineaire = true;
+    g.configCharge = true;
+  } else if (Contient(l, "NOMY")) {
+    g.nomY.assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(v.size(), 6)));
+    g.mondeY.clear();
+    int monde = 0;
+    const Tgrandeur* precedent = nullptr;
+    for (const std::string& nom : g.nomY) {
+      const TcodeGrandeur code = IndexNom(nom);
+      const Tgrandeur* q = code >= 0 && code < c.NbGrandeurs ? c.grandeurs[code] : nullptr;
+      if (monde == 0 || (q && precedent && q->nomUnite() != precedent->nomUnite() && monde < 10)) ++monde;
+      if (q) precedent = q;
+      g.mondeY.push_back(monde);
+    }
+    g.configCharge = true;
+  } else if (Contient(l, "LOGY")) {
+    for (size_t j = 0; j < v.size() && j + 1 < g.logMonde.size(); ++j) g.logMonde[j + 1] = on(v[j]);
+  } else if (Contient(l, "AnalLogique")) {
+    if (std::any_of(v.begin(), v.end(), on)) g.analyseurLogique = true;
+  } else if (Contient(l, "DIMPOINT")) {
+    if (!v.empty()) g.taillePoint = entier(v[0]);
+  } else if (Contient(l, "DIMLIGNE")) {
+  } else if (Contient(l, "Grille")) {
+    if (!v.empty()) g.grille = on(v[0]);
+  } else if (Contient(l, "ORTHO")) {
+    if (!v.empty()) g.orthonorme = on(v[0]);
+  } else if (Contient(l, "POLAIRE")) {
+    if (!v.empty()) g.polaire = on(v[0]);
+  } else if (Contient(l, "Couleur")) {
+    for (size_t j = 0; j < v.size() && j < 6; ++j) g.couleur[j + 1] = entier(v[j]);
+  } else if (Contient(l, "MOTIF")) {
+    for (size_t j = 0; j < v.size() && j < 6; ++j) g.motif[j + 1] = entier(v[j]);
+  } else if (Contient(l, "LIGNE")) {
+    for (size_t j = 0; j < v.size() && j < 6; ++j)
+      if (const int t = entier(v[j]); t >= 1 && t <= 4) g.ligne[j + 1] = t;
+  } else if (Contient(l, "LOGX")) {
+    if (!v.empty()) g.logX = on(v[0]);
+  } else if (Contient(l, "Decibel")) {
+    for (size_t j = 0; j < v.size() && j < 6; ++j) g.decibel[j + 1] = on(v[j]);
+  } else if (Contient(l, "ANALOG")) {
+    if (!v.empty()) g.analyseurLogique = on(v[0]);
+  } else if (Contient(l, "ZEROX")) {
+    if (!v.empty()) g.zeroX = on(v[0]);
+  } else if (Contient(l, "ZEROY")) {
+    for (size_t j = 0; j < v.size(); ++j) g.zeroY[std::min<size_t>(j + 1, 7)] = on(v[j]);
+  }
+  return true;
+}

@@ -1,0 +1,29 @@
+// The variables graph's section of a kv3 document is outside input: any lines must read into the record, with
+// every index kept within its table, and leave the reader on a line that does not begin with "&".
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "fileio/FichierTexte.h"
+#include "section/SectionGrapheVar.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 1 << 16) return 0;
+  TFichierTexte f;
+  f.OuvreTexte(std::string(reinterpret_cast<const char*>(data), size));
+  std::string l;
+  f.LitLigneAnsi(l);
+  sectiongv::TsectionGrapheVar s;
+  sectiongv::LitSection(f, s);
+  if (!f.LigneLue.empty() && f.LigneLue.front() == '&') std::abort();
+  for (int g = 1; g <= sectiongv::NbreGraphes; ++g)
+    for (int i = 1; i <= sectiongv::NbreOrdonnees; ++i) {
+      const auto& o = s.graphe[g].ordonnee[i];
+      if (o.iMonde < 1 || o.iMonde >= sectiongv::NbreMondes || o.Motif < 0 || o.Motif >= sectiongv::NbreMotifs ||
+          o.Ligne < 0 || o.Ligne >= sectiongv::NbreLignes)
+        std::abort();
+    }
+  if (s.nbreGraphe < 0 || s.nbreGraphe > 2 || s.animation.size() > 4) std::abort();
+  return 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What the variables graph window asks of the rest of the program, reached without linking upwards: app/ fills it
+// at start-up with the quantities window and the main window; the tests give the recording fake below.
+#include <string>
+#include <vector>
+
+class IHoteGrapheVariab {
+public:
+  virtual ~IHoteGrapheVariab() = default;
+  // The quantities window switches angles to radians (false) or degrees (true), recomputes and announces it.
+  virtual void ChangeAngle(bool degres) = 0;
+  // A model uses "π" or "ω": the quantities window asks, once, whether to work in radians.
+  virtual void PassageEnRadian() = 0;
+  // Appends a definition line, already compiled by the caller, at the end of the quantities window's expressions.
+  virtual void AjouteLigneMemo(const std::string& ligne) = 0;
+  // "Tirage": a new draw of the random quantities.
+  virtual void Tirage() = 0;
+  // The main window's layout of the windows (0 maximized ... 4 manual).
+  virtual int Disposition() = 0;
+  virtual void SetDisposition(int disposition) = 0;
+};
+
+class THoteGrapheVariabMemoire : public IHoteGrapheVariab {
+public:
+  std::vector<bool> angles;
+  int radians = 0, tirages = 0;
+  int disposition = 0;
+  std::vector<std::string> lignes;
+  void ChangeAngle(bool degres) override { angles.push_back(degres); }
+  void PassageEnRadian() override { ++radians; }
+  void AjouteLigneMemo(const std::string& l) override { lignes.push_back(l); }
+  void Tirage() override { ++tirages; }
+  int Disposition() override { return disposition; }
+  void SetDisposition(int d) override { disposition = d; }
+};
