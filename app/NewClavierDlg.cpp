@@ -88,7 +88,7 @@ TNewClavierDlg::TNewClavierDlg(QWidget* parent) : QDialog(parent) {
 
   auto* variables = new QGroupBox(qs(MsgVariablesExperimentales), this);
   auto* lv = new QVBoxLayout(variables);
-  GridVariab = Grille(variables, "GridVariab", 4, {MsgSymbole, MsgUniteColonne, MsgSignification, MsgMinimum, MsgMaximum},
+  GridVariab = Grille(variables, "GridVariab", 4, {MsgSymbole, MsgUniteColonne, MsgColonneSignification, MsgMinimum, MsgMaximum},
                       {60, 60, 150, 100, 100});
   for (int r = 0; r < 4; ++r) GridVariab->item(r, 3)->setText("0");
   lv->addWidget(GridVariab);
@@ -98,7 +98,7 @@ TNewClavierDlg::TNewClavierDlg(QWidget* parent) : QDialog(parent) {
   auto* milieu = new QHBoxLayout;
   auto* parametres = new QGroupBox(qs(MsgParametresExperimentaux), this);
   auto* lp = new QVBoxLayout(parametres);
-  GridConst = Grille(parametres, "GridConst", 2, {MsgSymbole, MsgUniteColonne, MsgSignification}, {60, 60, 150});
+  GridConst = Grille(parametres, "GridConst", 2, {MsgSymbole, MsgUniteColonne, MsgColonneSignification}, {60, 60, 150});
   lp->addWidget(GridConst);
   lp->addStretch(1);
   milieu->addWidget(parametres);
