@@ -24,7 +24,9 @@
 #include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
 #include "documents/FichierKv3.h"
+#include "documents/FichiersInstruments.h"
 #include "documents/FichiersMesures.h"
+#include "documents/qt/FichierVernier.h"
 #include "model/GrapheVex.h"
 #include "platform/Dialogues.h"
 #include "text/Dossiers.h"
@@ -69,7 +71,8 @@ void TFVexmetraMain::NewClavierItemClick() {
   if (c.NbrePages > 0) c.page(1).CommentaireP = commentaire;
   c.ModifFichier = true;
   if (crochetsPrincipal().ResetConfig) crochetsPrincipal().ResetConfig();
-  EnvoieA(TfenetreEnfant::GrapheVariab, majRaz);
+  // the graph heard majRaz when the dialog closed the open document, before it wrote graph 1's worlds: a second
+  // one here would wipe them
   grapheVariabPrincipal().SetConfigCharge(true);
   grapheVariabPrincipal().Graphe1().useDefault = d.grapheMinMax;
   EnvoieA(TfenetreEnfant::GrapheVariab, majFichier);
@@ -278,12 +281,12 @@ void TFVexmetraMain::AjouteFichier(const std::string& nomDonne) {
   auto& pieces = piecesPrincipal();
   static const std::vector<std::string> videos = {".AVI", ".MP4", ".MPG", ".ASF", ".WMV", ".MOV", ".M4V", ".MPEG"};
   if (ext == ".KV3") AjouteFichierKv3(nom);
-  else if (ext == ".CSV") lecteur(pieces.AjouteFichierCsv, static_cast<bool>(pieces.AjouteFichierCsv), ext);
+  else if (ext == ".CSV") lecteur(AjouteFichierCsv, true, ext);
   else if (ext == ".CPT") lecteur(AjouteFichierCpt, true, ext);
   else if (ext == ".EPS") lecteur(AjouteFichierEps, true, ext);
   else if (ext == ".LAB") AfficheErreur(std::string(MsgFusionLab));
   else if (ext == ".XMBL" || ext == ".CMBL" || ext == ".QMBL")
-    lecteur(pieces.AjouteFichierVernier, static_cast<bool>(pieces.AjouteFichierVernier), ext);
+    lecteur(AjouteFichierVernier, true, ext);
   else if (std::find(videos.begin(), videos.end(), ext) != videos.end()) formeFichier(TformeMesure::Video, MsgMenuVideo);
   else if (ext == ".WAV" || ext == ".MP3") formeFichier(TformeMesure::Son, MsgMenuSon);
   else if (ext == ".FIT" || ext == ".FITS") lecteur(AjouteFichierFits, true, ext);

@@ -1,7 +1,6 @@
 #pragma once
 // What the main window's commands open of the other parts of the program: the acquisition and measuring forms,
-// the exchange form's clipboard and spreadsheet pieces, the merge readers of other formats, the print and LaTeX
-// dialogs, and the variables graph as the keyboard entry and "Réinitialisation" reach it. Each part fills its
+// the exchange form's clipboard and spreadsheet pieces, the print and LaTeX dialogs, and the variables graph as the keyboard entry and "Réinitialisation" reach it. Each part fills its
 // slot at start-up; an empty slot answers with a French message naming what this version lacks, so the commands,
 // their captions and their enabling rules stand before the parts do.
 #include <functional>
@@ -37,16 +36,13 @@ QWidget* OuvreFormeMesure(TformeMesure forme, TFVexmetraMain& principal, std::st
 // Every form forgotten (tests): their widgets are deleted.
 void OublieFormesMesure();
 
-// --- pieces of the exchange form, of the reports and of the other merge readers ---
+// --- pieces of the exchange form and of the reports ---
 struct TpiecesPrincipal {
   // The clipboard read as a new document (it asks to save the open one first), or as pages added.
   std::function<void(TFVexmetraMain&)> ImportePressePapier;
   std::function<void(TFVexmetraMain&)> AjoutePressePapier;
-  // A spreadsheet text, an instrument table and a logger file merged into the open document; false with
-  // ctx().MessageLecture set when nothing was added.
+  // A spreadsheet text merged into the open document; false with ctx().MessageLecture set when nothing was added.
   std::function<bool(const std::string& nom)> AjouteFichierTableur;
-  std::function<bool(const std::string& nom)> AjouteFichierCsv;
-  std::function<bool(const std::string& nom)> AjouteFichierVernier;
   // The external acquisition program (full name) brought forward, started when it does not run.
   std::function<void(const std::string& programme)> FocusAcquisition;
   // The print dialog, its printer set-up and the LaTeX export dialog.

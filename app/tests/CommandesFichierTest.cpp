@@ -3,6 +3,7 @@
 // the shared-folder exchange and the reports' stand-ins.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QTextEdit>
@@ -181,7 +182,7 @@ TEST_F(CommandesFichier, FusionParExtension) {
   std::ofstream(Chemin("tableau.dat")) << "1\t2\n";
   std::ofstream(Chemin("film.MP4")) << "x";
   std::ofstream(Chemin("spectre.fits")) << "pas un FITS";
-  std::ofstream(Chemin("releve.csv")) << "a;b\n";
+  std::ofstream(Chemin("releve.csv")) << "t;y\n5;500\n6;600\n";
   std::vector<std::string> tableurs;
   piecesPrincipal().AjouteFichierTableur = [&tableurs](const std::string& nom) {
     tableurs.push_back(nom);
@@ -190,16 +191,16 @@ TEST_F(CommandesFichier, FusionParExtension) {
   ctx().ModifFichier = false;
   m.Fusionne({Chemin("mesures.lab"), autre, Chemin("absent.kv3"), Chemin("tableau.dat"), Chemin("film.MP4"),
               Chemin("spectre.fits"), Chemin("releve.csv")});
-  EXPECT_EQ(ctx().NbrePages, 3);
+  ASSERT_EQ(ctx().NbrePages, 4);
   // the pages added are computed
   EXPECT_EQ((*ctx().page(3).ValeurVar[IndexNomGrandeur("z")])[1], 11);
+  EXPECT_EQ((*ctx().page(4).ValeurVar[IndexNomGrandeur("z")])[1], 7);
   EXPECT_EQ(tableurs, std::vector<std::string>{Chemin("tableau.dat")});
   EXPECT_EQ(fichiersFormes, std::vector<std::string>{Chemin("film.MP4")});
-  ASSERT_EQ(Dialogues().erreurs.size(), 4u);
+  ASSERT_EQ(Dialogues().erreurs.size(), 3u);
   EXPECT_EQ(Dialogues().erreurs[0], "Impossible de fusionner des fichiers LAB");
   EXPECT_EQ(Dialogues().erreurs[1], "Fichier non trouvé : " + Chemin("absent.kv3"));
   EXPECT_FALSE(Dialogues().erreurs[2].empty());  // the FITS reader's own words
-  EXPECT_EQ(Dialogues().erreurs[3], "Cette version ne lit pas encore les fichiers .CSV");
   EXPECT_TRUE(ctx().ModifFichier);
   // a name without extension is a kv3 document
   Dialogues().erreurs.clear();
@@ -306,4 +307,25 @@ TEST_F(CommandesFichier, ImpressionEtLatex) {
   EXPECT_EQ(appels, (std::vector<std::string>{"imprimer", "imprimante", "latex"}));
 }
 
+}  // namespace
+
+namespace {
+// The program's exchange form answers the clipboard commands: one item each, the table read as a document.
+TEST_F(CommandesFichier, PressePapiersDuProgramme) {
+  EnregistreFormatsDocuments();
+  TFVexmetraMain* m = CreeFormesProgramme({});
+  m->show();
+  ASSERT_TRUE(piecesPrincipal().ImportePressePapier);
+  EXPECT_EQ(m->findChildren<QAction*>("FileNewClipItem").size(), 1);
+  EXPECT_EQ(m->findChildren<QAction*>("CollerPageItem").size(), 1);
+  QApplication::clipboard()->setText("t\ty\n1\t2\n3\t4\n5\t6\n");
+  m->ActionPressePapiers->trigger();
+  EXPECT_EQ(ctx().NbrePages, 1);
+  EXPECT_EQ(ctx().page(1).nmes(), 3);
+  EXPECT_EQ(ctx().genreAcquisition, 3);
+  EXPECT_TRUE(Dialogues().erreurs.empty()) << Dialogues().erreurs[0];
+  ctx().ModifFichier = false;
+  DetruitFormesProgramme();
+  EXPECT_FALSE(piecesPrincipal().ImportePressePapier);
+}
 }  // namespace

@@ -15,9 +15,11 @@
 #include "FenetresApp.h"
 #include "app/NewClavierDlg.h"
 #include "app/PiecesPrincipal.h"
+#include "app/Programme.h"
 #include "app/options/OptionsProgramme.h"
 #include "formula/MessagesFormule.h"
 #include "model/GrapheVex.h"
+#include "ui/GrapheVariab.h"
 
 namespace {
 
@@ -238,6 +240,37 @@ TEST_F(NewClavier, CommandeDuMenu) {
     EXPECT_TRUE(Dialogues().erreurs.empty());
     TearDown();
   }
+}
+
+// With the program's variables graph: graph 1 keeps the dialog's worlds through the end of the new document.
+TEST_F(NewClavier, AvecLeGrapheDuProgramme) {
+  DefinitGrapheVariabPrincipal(nullptr);
+  EnregistreFenetresProgramme();
+  optionsProgramme().ClavierAvecGraphe = true;
+  TFVexmetraMain& m = Principal();
+  DefinitPuitsDialogues([](QDialog& dlg) {
+    auto* d = dynamic_cast<TNewClavierDlg*>(&dlg);
+    if (!d) return;
+    QTimer::singleShot(0, d, [d] {
+      Remplit(d->GridVariab, {{"t", "s", "", "0", "20"}, {"x", "cm", "", "-5", "50"}, {"v", "cm/s", "", "0", "9"}});
+      Remplit(d->GridConst, {});
+      d->OKBtn->click();
+    });
+  });
+  m.NewClavierItemClick();
+  auto* g = dynamic_cast<TFgrapheVariab*>(m.Fenetre(TfenetreEnfant::GrapheVariab));
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(&grapheVariabPrincipal().Graphe1(), g->Graphes[1].get());
+  const TgrapheVex& g1 = *g->Graphes[1];
+  EXPECT_EQ(g1.coordonnee[1].nomX, "t");
+  EXPECT_EQ(g1.coordonnee[1].nomY, "x");
+  EXPECT_EQ(g1.coordonnee[2].nomY, "v");
+  EXPECT_EQ(g1.coordonnee[2].iMondeC, 2);
+  EXPECT_DOUBLE_EQ(g1.monde[1].minDefaut, -5);
+  EXPECT_DOUBLE_EQ(g1.monde[1].maxDefaut, 50);
+  EXPECT_TRUE(g1.useDefault);
+  EXPECT_TRUE(Dialogues().erreurs.empty());
+  for (TfenetreEnfant w : {TfenetreEnfant::GrapheVariab}) EnregistreCreateurFenetre(w, nullptr);
 }
 
 TEST_F(NewClavier, Image) {
