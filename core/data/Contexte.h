@@ -11,6 +11,7 @@
 #include "data/Grandeur.h"
 #include "data/Page.h"
 #include "data/Sauvegarde.h"
+#include "text/ParamAnimation.h"
 
 // Slots 0..127 of the quantity table. Slots 0..99 and the special ones own their quantity; the parameter slots
 // 101..120 refer to objects of `parametres`.
@@ -143,6 +144,11 @@ struct TContexte {
   bool calculEnCours = false;
   // within a page's recalculation the uncertainties wait for its final pass
   bool IncertitudeDifferee = false;
+
+  // the experimental constants the variables graph animates by sliders (the first NbreParamAnim of them); they keep
+  // their settings from one document to the next while the constant at a slot keeps its name
+  std::array<TparamAnimation, 13> ParamAnim;
+  int NbreParamAnim = 0;
 
   // columns of the special quantities "f" (frequencies of the spectra) and "iPage"
   TVecteur ColonneFrequence, ColonneIndicePage;

@@ -2,6 +2,7 @@
 // One plotted curve: the values it shows (normally a page's own columns, shared) and how it is drawn.
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ struct TcourbeAnim {
   std::array<TVecteur, 11> valeurX, valeurY;
   std::vector<double> valeurConstA;
   std::array<int, 13> finC{};
+  int pageA = 0;       // the page the frame belongs to
+  uint64_t usage = 0;  // last use, for the eviction of the least recently used frame
 };
 
 using TlisteCourbe = TlisteProprietaire<TCourbe>;

@@ -33,6 +33,7 @@
 #include "ui/Hints.h"
 #include "ui/MessagesGrapheVariab.h"
 #include "ui/PaintBoxGraphe.h"
+#include "ui/PanneauAnimation.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ TFgrapheVariab::TFgrapheVariab(std::unique_ptr<IHoteGrapheVariab> hote, QWidget*
   majFichierEnCours = true;
   for (int i = 1; i <= 3; ++i) Graphes[i] = std::make_unique<TgrapheVex>();
   ConstruitFenetre();
+  PanelAnimation = new TPanneauAnimation(*this);
   InitiationAfaire = reglages().modulesPermis & (1u << 15);
   SetGrapheCourant(1);
   SetCurseur(curSelect);
@@ -262,8 +264,8 @@ void TFgrapheVariab::ConstruitBarreGraphe() {
   CopierBtn = bouton("CopierBtn", TxtCopierGr);
   CornishBtn = bouton("CornishBtn", TxtCB);
   RandomBtn = bouton("RandomBtn", TxtTirage);
-  // the animation and the Cornish-Bowden plot come with their own windows
-  VisibleBarre(AnimBtn, false);
+  // the Cornish-Bowden plot comes with its own window
+  VisibleBarre(AnimBtn, reglages().modulesPermis & (1u << 6));
   VisibleBarre(CornishBtn, false);
   VisibleBarre(VecteursBtn, false);
   VisibleBarre(RandomBtn, ctx().ContientAleatoire);
@@ -360,7 +362,9 @@ void TFgrapheVariab::ConstruitBarreGraphe() {
   connect(ZoomManuelBtn, &QToolButton::clicked, this, [this] { ZoomManuelItemClick(); });
   connect(ZoomArBtn, &QToolButton::clicked, this, [this] { ZoomArriereItemClick(); });
   connect(ZoomAvBtn, &QToolButton::clicked, this, [this] { ZoomAvantItemClick(); });
-  connect(RandomBtn, &QToolButton::clicked, this, [this] { hote_->Tirage(); });
+  connect(RandomBtn, &QToolButton::clicked, this, [this] {
+    if (!PanelAnimation->RandomBtnAnimClick()) hote_->Tirage();
+  });
 }
 
 void TFgrapheVariab::ConstruitBarreGrandeurs() {
@@ -416,7 +420,7 @@ void TFgrapheVariab::showEvent(QShowEvent* e) {
   const uint32_t menus = reglages().modulesPermis;
   InitiationAfaire = InitiationAfaire && (menus & (1u << 15));
   VisibleBarre(CornishBtn, false);  // the Cornish-Bowden plot comes with its own window
-  VisibleBarre(AnimBtn, false);     // and so does the animation
+  VisibleBarre(AnimBtn, menus & (1u << 6));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -435,13 +439,14 @@ bool TFgrapheVariab::event(QEvent* e) {
       case WM_VexOrigine: WMVexOrigine(); break;
       case WM_VexIteration: WMVexIteration(); break;
       case WM_VexModeleGr: break;   // graphical models come with their own tools
-      case WM_VexAnimation: break;  // and the animation with its panel
+      case WM_VexAnimation: PanelAnimation->WMVexAnimation(m->wParam); break;
       default: break;
     }
     return true;
   }
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
+    if (PanelAnimation->ToucheAnimation(k->key(), k->modifiers() & Qt::ShiftModifier)) return true;
     if (k->key() == Qt::Key_F2 && MajBtn->isEnabled() && PanneauModeleOuvert()) {
       MajBtnClick();
       return true;
@@ -678,9 +683,11 @@ void TFgrapheVariab::FinLecture() {
   if (calcule) PosteMessage(WM_VexCalculGraphe, 3);
   for (int i = 1; i <= 3; ++i) Graphes[i]->modif.ajoute(gmXY);
   RedessineGraphes();
+  PanelAnimation->ApresLecture();
 }
 
 void TFgrapheVariab::Raz() {
+  PanelAnimation->Raz();
   for (int p = 1; p <= 10; ++p) CacheParametre(p);
   majFichierEnCours = true;
   configCharge = false;
@@ -987,5 +994,6 @@ void TFgrapheVariab::AjouteEquivalence(TCodePage p, const TequivalenceDocument& 
 }
 
 void TFgrapheVariab::AvantLecture() {
-  // the animated constants come with the animation panel; nothing else waits for a document
+  // a running animation stops; the animated constants keep their settings for the constants of the same names
+  PanelAnimation->Raz();
 }

@@ -47,6 +47,7 @@ class QToolBar;
 class QToolButton;
 class THotePaintBox;
 class TpaintBoxGraphe;
+class TPanneauAnimation;
 
 enum TnbreGraphe { UnGr, DeuxGrVert, DeuxGrHoriz };
 
@@ -148,6 +149,10 @@ public:
   void PoliceMemos();
   void SetMinuterie(std::unique_ptr<IMinuterie> m);
   TchoixOrigine choixOrigine;
+
+  // --- animation (PanneauAnimation.cpp, AnimationParam.cpp) ---
+  TPanneauAnimation* PanelAnimation = nullptr;
+  IHoteGrapheVariab& Hote() { return *hote_; }
 
   // --- pictures, printing (Exports.cpp) ---
   // Saves the graphs under nom (the companions "R", "2", "3" before the file name's extension); false with the

@@ -18,6 +18,12 @@ public:
   // The main window's layout of the windows (0 maximized ... 4 manual).
   virtual int Disposition() = 0;
   virtual void SetDisposition(int disposition) = 0;
+  // The help topic of a context number.
+  virtual void Aide(int /*contexte*/) {}
+  // The main window's page bar shows the values of the experimental constants again (a slider moved them).
+  virtual void AffValeurParametre() {}
+  // The Fourier window follows the values of the current page (change code 4, sent to it alone).
+  virtual void MajFourier() {}
 };
 
 class THoteGrapheVariabMemoire : public IHoteGrapheVariab {
@@ -32,4 +38,9 @@ public:
   void Tirage() override { ++tirages; }
   int Disposition() override { return disposition; }
   void SetDisposition(int d) override { disposition = d; }
+  std::vector<int> aides;
+  int valeursParametre = 0, fourier = 0;
+  void Aide(int contexte) override { aides.push_back(contexte); }
+  void AffValeurParametre() override { ++valeursParametre; }
+  void MajFourier() override { ++fourier; }
 };

@@ -41,6 +41,7 @@
 #include "ui/GrapheVariab.h"
 #include "ui/Hints.h"
 #include "ui/MessagesGrapheVariab.h"
+#include "ui/PanneauAnimation.h"
 
 namespace {
 
@@ -195,6 +196,7 @@ bool TFgrapheVariab::PanneauModeleOuvert() { return PanelModele->isVisibleTo(thi
 
 void TFgrapheVariab::AfficheModelisation(bool visible) {
   if (visible && !Graphes[1]->grapheOK && ctx().NbrePages == 0) visible = false;
+  if (visible && !SplitterModele->isEnabled()) visible = false;  // locked during an animation
   if (visible == PanneauModeleOuvert()) {
     MajPanneauModele();
     return;
@@ -210,6 +212,7 @@ void TFgrapheVariab::AfficheModelisation(bool visible) {
 
 void TFgrapheVariab::MajPanneauModele() {
   const bool ouvert = PanneauModeleOuvert();
+  if (PanelAnimation) PanelAnimation->AutoriseAnimation(true);
   ModelisationItem->setChecked(ouvert);
   ModeleBtn->setChecked(ouvert);
   if (!ouvert) {

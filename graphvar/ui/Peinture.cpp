@@ -18,13 +18,15 @@
 #include "ui/Hints.h"
 #include "ui/MessagesGrapheVariab.h"
 #include "ui/PaintBoxGraphe.h"
+#include "ui/PanneauAnimation.h"
 
 void TFgrapheVariab::RedessineGraphe(int g) {
   if (g < 1 || g > 3) return;
   auto& c = ctx();
   if (c.LectureEnCours || c.ImportEnCours || majFichierEnCours) return;
   if (!PaintBox[g]->isVisibleTo(this) || Sizing) return;
-  // the animation comes with its own panel: here the box is only invalidated
+  // during an animation the frame is computed again after a change
+  PanelAnimation->Redessine(g);
   PaintBox[g]->Invalide();
 }
 
@@ -78,6 +80,7 @@ void TFgrapheVariab::PaintBoxPaint(int n, TgrapheVex& g) {
   auto& c = ctx();
   Tpage* page = c.pageCouranteP();
   if (!page || majFichierEnCours || c.ImportEnCours || c.LectureEnCours || Sizing) return;
+  if (PanelAnimation->Peint(n, g)) return;
   ++traces_[n];
   g.grapheOK = c.Variab.Nbre >= 2 && c.NbrePages >= 1;
   const bool residus = (n == 2 || n == 3) && ResidusItem->isChecked() && PanneauModeleOuvert();

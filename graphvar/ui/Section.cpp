@@ -13,6 +13,7 @@
 #include "sectionxml/SectionXml.h"
 #include "ui/GrapheVariab.h"
 #include "ui/PaintBoxGraphe.h"
+#include "ui/PanneauAnimation.h"
 
 using namespace sectiongv;
 
@@ -73,6 +74,7 @@ sectiongv::TsectionGrapheVar TFgrapheVariab::Section() const {
   s.ecritModeleCalc = etatModele.contient(ModeleDefini) && const_cast<TFgrapheVariab*>(this)->PanneauModeleOuvert();
   s.nbrePages = std::clamp(c.NbrePages, 0, NbrePages);
   for (int p = 1; p <= NbrePages; ++p) s.ModeleCalc[p] = p <= c.NbrePages && c.pages[p]->ModeleCalcule;
+  PanelAnimation->EcritSection(s);
   s.fenetre.present = false;
   if (hote_->Disposition() == 4)
     if (const QWidget* cadre = parentWidget()) {
@@ -173,6 +175,7 @@ void TFgrapheVariab::AppliqueSection(const TsectionGrapheVar& s) {
       else if (s.fenetre.etat == 1) cadre->showMinimized();
     }
   }
+  PanelAnimation->LitSection(s);
   // what the window does not read yet is kept for the next save
   sectionLue = s;
   sectionLue.configCharge = false;
