@@ -150,8 +150,11 @@ void TPanneauAnimation::InitAnimationParam() {
   }
   InitManuelleAfaire = false;
   GroupBoxAnimClick(ParamAnimCourant);
+  const int avant = frames;
   if (dialogue) GroupBoxAnimDblClick(ParamAnimCourant);
   else AnimSliderChange(ParamAnimCourant);
+  // a slider already at the constant's value, or the dialog cancelled: the first frame all the same
+  if (frames == avant) CalculAnimationParam();
 }
 
 // Caption, height and slider of slot i's box.
@@ -161,7 +164,8 @@ void TPanneauAnimation::MajBoite(int i) {
   const TcodeGrandeur code = p.codeA;
   if (code >= 0 && code < c.NbGrandeurs) {
     Tgrandeur* g = grandeur(code);
-    groupBoxA[i]->setTitle(QString::fromStdString(g->formatNomEtUnite(p.ValeurA) + " [" + formatReel(p.DebutA) + "," +
+    // ";" between the ends: the decimal separator may be a comma
+    groupBoxA[i]->setTitle(QString::fromStdString(g->formatNomEtUnite(p.ValeurA) + " [" + formatReel(p.DebutA) + ";" +
                                                   formatReel(p.FinA) + "]"));
   }
   sliderA[i]->setVisible(p.Active);
@@ -314,6 +318,7 @@ void TPanneauAnimation::CalculAnimationParam() {
   if (!page || !isVisibleTo(&f_)) return;
   TgrapheVex& g = G1();
   if (!g.grapheOK) InitGrapheAnimation();
+  if (c.Variab.Nbre >= 2) ReconstruitCourbes();
   for (int i = 0; i < c.NbreParamAnim; ++i) {
     TparamAnimation& p = c.ParamAnim[i];
     if (!p.Active) continue;
@@ -323,10 +328,13 @@ void TPanneauAnimation::CalculAnimationParam() {
     grandeur(p.codeA)->valeurCourante = p.ValeurA;
   }
   const TcleAnimation cle = Positions();
+  if (pageDepuisCache_ != 0 && pageDepuisCache_ != c.pageCourante) CompletePage();
   if (const TcourbeAnim* frame = Cache().Cherche(c.pageCourante, cle, c.NbreParamAnim)) {
     AppliqueFrame(*frame, *page);
     ++framesCache;
+    pageDepuisCache_ = c.pageCourante;
   } else {
+    pageDepuisCache_ = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     page->changeAdresse = false;
     recalcul(*page);
@@ -361,24 +369,42 @@ void TPanneauAnimation::CalculAnimationParam() {
   TraceAnimationParam();
 }
 
+void TPanneauAnimation::ReconstruitCourbes() {
+  TgrapheVex& g = G1();
+  TsetModifGraphe& m = g.modif;
+  if (!(m.contient(gmXY) || m.contient(gmValeurs) || m.contient(gmModele) || m.contient(gmPage) ||
+        g.courbes.Count() == 0))
+    return;
+  // the frames of the old curves go with them
+  if (m == TsetModifGraphe{gmValeurs}) g.courbes.Clear();
+  else g.raz();
+  g.courbesAnim.Clear();
+  f_.SetCoordonnee(1);
+  f_.AffecteCourbesModele(1);
+  Echelle();
+  f_.GenereCourbesModele(1);
+  f_.GenereCourbesSimulation(1);
+  for (TmodifGraphe k : {gmXY, gmValeurs, gmModele, gmPage}) m.retire(k);
+}
+
+void TPanneauAnimation::CompletePage() {
+  // a frame from the cache gave back the curves' arrays only: the page's other columns follow its constants again
+  auto& c = ctx();
+  const int p = pageDepuisCache_;
+  pageDepuisCache_ = 0;
+  if (p >= 1 && p <= c.NbrePages) recalcul(c.page(p));
+  if (Tpage* courante = c.pageCouranteP()) {
+    AffecteConstParam(*courante);
+    AffecteVariableP(*courante, false);
+  }
+}
+
 void TPanneauAnimation::TraceAnimationParam() {
   auto& c = ctx();
   Tpage* page = c.pageCouranteP();
   if (InitManuelleAfaire || f_.majFichierEnCours || c.LectureEnCours || c.Variab.Nbre < 2 || !page) return;
   TgrapheVex& g = G1();
-  const TsetModifGraphe& m = g.modif;
-  if (m.contient(gmXY) || m.contient(gmValeurs) || m.contient(gmModele) || m.contient(gmPage) ||
-      g.courbes.Count() == 0) {
-    // the frames of the old curves go with them
-    if (m == TsetModifGraphe{gmValeurs}) g.courbes.Clear();
-    else g.raz();
-    g.courbesAnim.Clear();
-    f_.SetCoordonnee(1);
-    f_.AffecteCourbesModele(1);
-    Echelle();
-    f_.GenereCourbesModele(1);
-    f_.GenereCourbesSimulation(1);
-  }
+  ReconstruitCourbes();
   if (g.grapheOK && f_.PaintBox[1]->isVisible()) DessineBitmap();
   MajCaptions(true);
   ClearGrapheAnim = false;

@@ -175,7 +175,7 @@ TPanneauAnimation::TPanneauAnimation(TFgrapheVariab& fenetre) : QWidget(&fenetre
     l->addWidget(b);
   }
   l->addStretch(1);
-  setFixedWidth(std::max(200, 16 * fontInfo().pixelSize()));
+  setFixedWidth(std::max(minimumSizeHint().width(), 16 * fontInfo().pixelSize()));
   hide();
   static_cast<QBoxLayout*>(f_.layout())->addWidget(this);
 
@@ -319,6 +319,7 @@ void TPanneauAnimation::RetablitMenu() {
 }
 
 void TPanneauAnimation::FinAnimation() {
+  if (pageDepuisCache_ != 0) CompletePage();
   mode_ = 0;
   hide();
   minuterie_->Arrete();
@@ -408,6 +409,14 @@ namespace {
 // end.
 bool FinAtteinte(double courant, double fin, double pas) { return !(courant < fin - 1e-6 * std::fabs(pas)); }
 bool DebutAtteint(double courant, double debut, double pas) { return !(courant > debut + 1e-6 * std::fabs(pas)); }
+// The next time on the grid of the steps from the start (sens 1 forward, -1 back): times reached by steps do not
+// drift, and a time chosen between two steps goes on to the next one.
+double PasSuivant(double courant, double debut, double pas, int sens) {
+  const double k = (courant - debut) / pas;
+  if (!std::isfinite(k)) return courant + sens * pas;
+  const double i = sens > 0 ? std::floor(k + 1e-6) + 1 : std::ceil(k - 1e-6) - 1;
+  return debut + i * pas;
+}
 }  // namespace
 
 void TPanneauAnimation::AvanceAnimation() {
@@ -434,7 +443,7 @@ void TPanneauAnimation::AvanceAnimation() {
     tempsCourant = debutTemps;
     ClearGrapheAnim = true;
   } else {
-    tempsCourant += pasTemps;
+    tempsCourant = PasSuivant(tempsCourant, debutTemps, pasTemps, 1);
   }
   AffecteTempsAnimation();
 }
@@ -462,7 +471,7 @@ void TPanneauAnimation::RetourAnimation() {
     tempsCourant = finTemps;
     ClearGrapheAnim = true;
   } else {
-    tempsCourant -= pasTemps;
+    tempsCourant = PasSuivant(tempsCourant, debutTemps, pasTemps, -1);
   }
   AffecteTempsAnimation();
 }

@@ -155,6 +155,11 @@ private:
   // Draws graph 1 into the picture (cleared first when asked or without "Trace").
   void DessineBitmap();
   void MajCaptions(bool reel3);
+  // The page whose last frame came from the cache (0: none), and its columns brought back in step.
+  int pageDepuisCache_ = 0;
+  void CompletePage();
+  // Graph 1's curves built again after a change of its settings, values, models or page.
+  void ReconstruitCourbes();
   void MajBoite(int slot);
   void AppliqueFrame(const TcourbeAnim& frame, Tpage& page);
   void RangeFrame(Tpage& page, const TcleAnimation& cle);
