@@ -419,15 +419,19 @@ double PasSuivant(double courant, double debut, double pas, int sens) {
 }
 }  // namespace
 
-void TPanneauAnimation::AvanceAnimation() {
+void TPanneauAnimation::AvanceAnimation() { Pas(1); }
+void TPanneauAnimation::RetourAnimation() { Pas(-1); }
+
+void TPanneauAnimation::Pas(int sens) {
+  const bool boucle = BoucleCB->isChecked();
   if (ModeParam()) {
-    const int c = std::clamp(ParamAnimCourant, 0, 12);
-    QSlider& s = *sliderA[c];
-    if (s.value() < s.maximum()) {
-      s.setValue(s.value() + 1);
-    } else if (BoucleCB->isChecked()) {
+    // the current slider one position on; at its end, the other end with "Bouclage"
+    QSlider& s = *sliderA[std::clamp(ParamAnimCourant, 0, 12)];
+    if (s.value() != (sens > 0 ? s.maximum() : 0)) {
+      s.setValue(s.value() + sens);
+    } else if (boucle) {
       ClearGrapheAnim = true;
-      s.setValue(0);
+      s.setValue(sens > 0 ? 0 : s.maximum());
     } else {
       ActiverTimerAnim = false;
     }
@@ -435,43 +439,15 @@ void TPanneauAnimation::AvanceAnimation() {
   }
   if (!ModeTemps()) return;
   // one step per tick; a time that is not a number ends the range
-  if (FinAtteinte(tempsCourant, finTemps, pasTemps)) {
-    if (!BoucleCB->isChecked()) {
+  if (sens > 0 ? FinAtteinte(tempsCourant, finTemps, pasTemps) : DebutAtteint(tempsCourant, debutTemps, pasTemps)) {
+    if (!boucle) {
       ActiverTimerAnim = false;
       return;
     }
-    tempsCourant = debutTemps;
+    tempsCourant = sens > 0 ? debutTemps : finTemps;
     ClearGrapheAnim = true;
   } else {
-    tempsCourant = PasSuivant(tempsCourant, debutTemps, pasTemps, 1);
-  }
-  AffecteTempsAnimation();
-}
-
-void TPanneauAnimation::RetourAnimation() {
-  if (ModeParam()) {
-    const int c = std::clamp(ParamAnimCourant, 0, 12);
-    QSlider& s = *sliderA[c];
-    if (s.value() > 0) {
-      s.setValue(s.value() - 1);
-    } else if (BoucleCB->isChecked()) {
-      ClearGrapheAnim = true;
-      s.setValue(s.maximum());
-    } else {
-      ActiverTimerAnim = false;
-    }
-    return;
-  }
-  if (!ModeTemps()) return;
-  if (DebutAtteint(tempsCourant, debutTemps, pasTemps)) {
-    if (!BoucleCB->isChecked()) {
-      ActiverTimerAnim = false;
-      return;
-    }
-    tempsCourant = finTemps;
-    ClearGrapheAnim = true;
-  } else {
-    tempsCourant = PasSuivant(tempsCourant, debutTemps, pasTemps, -1);
+    tempsCourant = PasSuivant(tempsCourant, debutTemps, pasTemps, sens);
   }
   AffecteTempsAnimation();
 }

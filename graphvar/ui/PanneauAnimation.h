@@ -67,6 +67,8 @@ public:
   void WMVexAnimation(int wParam);
   void AvanceAnimation();
   void RetourAnimation();
+  // One step forward (sens 1) or back (-1), in either mode.
+  void Pas(int sens);
   // "Tirage" during an animation: the frame computed again; false when no animation runs.
   bool RandomBtnAnimClick();
   void VideoTrackBarChange(int position);
