@@ -634,6 +634,7 @@ void TPanneauAnimation::DessineBitmap() {
   if (ModifMonde || ClearGrapheAnim || !TraceCB->isChecked())
     p.fillRect(bitmapVex.rect(), VersQColor(g.hote().CouleurFenetre()));
   g.ChercheMonde();
+  g.avecBorne = false;  // the modelling panel, and its fit bounds, are closed meanwhile
   g.setEchelle(canvas);
   g.resetEchelle();
   g.Draw();

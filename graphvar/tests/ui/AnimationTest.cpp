@@ -533,6 +533,43 @@ TEST_F(AnimationParametre, LeBandeauDeValeurs) {
   EXPECT_TRUE(bandeaux().empty());
 }
 
+TEST_F(AnimationParametre, LaCourbeDuModeleSuitLaConstante) {
+  x = Ajoute("x", "m");
+  const TcodeGrandeur w = Ajoute("w", "m");
+  a = Ajoute("k", "", Constante);
+  for (double v : {2.0, 5.0}) {
+    Page(30, [&](TcodeGrandeur c, int r) { return c == x ? 0.5 * r : c == w ? 1.5 * r + 1 : 0.0; });
+    ctx().pageCouranteP()->ValeurConst[a] = v;
+  }
+  Prepare();
+  Courante(1);
+  f->AfficheModelisation(true);
+  f->RemplaceLignesModele({"w(x)=k*x+b"});
+  f->ValideModele();
+  ASSERT_TRUE(f->etatModele.contient(ModeleDefini)) << ctx().MessageErreur;
+  f->LanceAjustement(true);
+  const double b = ctx().page(1).ValeurParam[0][1];
+  EXPECT_NEAR(b, 1 + 0.5 * 14.5, 1e-6);  // least squares of w - 2x = x + 1 against a constant: 1 + mean x
+  f->AfficheModelisation(false);
+  A().AnimationParam->trigger();
+  A().sliderA[0]->setValue(10);
+  A().sliderA[0]->setValue(4);
+  // the model curve drawn with the slider's value, against the model evaluated directly
+  const TCourbe* m = nullptr;
+  for (int k = 0; k < G().courbes.Count(); ++k)
+    if (G().courbes[k]->IndexModele == 1 && !G().courbes[k]->CourbeExp) m = G().courbes[k];
+  ASSERT_NE(m, nullptr);
+  ASSERT_GT(m->finC, 10);
+  for (int i = 0; i <= m->finC; ++i) ASSERT_NEAR((*m->valY)[i], 3.2 * (*m->valX)[i] + b, 1e-9) << i;
+  // and again from the cache
+  A().sliderA[0]->setValue(6);
+  const int n = recalculs;
+  A().sliderA[0]->setValue(4);
+  EXPECT_EQ(recalculs, n);
+  for (int i = 0; i <= m->finC; ++i) ASSERT_NEAR((*m->valY)[i], 3.2 * (*m->valX)[i] + b, 1e-9) << i;
+  Image(1, "animation-modele");
+}
+
 TEST_F(AnimationParametre, LesBlocsDuDocument) {
   Document();
   A().sliderA[0]->setValue(5);
