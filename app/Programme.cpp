@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "app/CommandesRapport.h"
 #include "app/HoteEchange.h"
 #include "app/IndicateurDlg.h"
 #include "app/InstanceUnique.h"
@@ -75,6 +76,7 @@ private:
 void EnregistreFenetresProgramme() {
   EnregistreCreateurFenetre(TfenetreEnfant::GrapheVariab, [](TFVexmetraMain& principal) {
     auto* g = new TFgrapheVariab(std::make_unique<THoteGrapheVariabApp>(principal));
+    EnregistreRapportsGrapheVariab(*g);
     return TfenetreCreee{g, [g](int t, intptr_t c) { g->WMVexMaj(t, c); }};
   });
 }

@@ -166,6 +166,7 @@ void TFVexmetraMain::ConstruitMenus() {
       fichier->addAction(MenuTexte(MsgMenuEnregistrerSous), this, [this] { FileSaveAsItemClick(); });
   ActionEnregistrerSous->setObjectName("FileSaveAsItem");
   SeparateurRecents = fichier->addSeparator();
+  ConstruitMenusRapport(fichier, SeparateurRecents);
   for (int i = 0; i < 6; ++i) {
     ActionsRecents[i] = fichier->addAction(QString(), this, [this, i] { MruItemClick(i); });
     ActionsRecents[i]->setObjectName(QString("MruItem%1").arg(i + 1));

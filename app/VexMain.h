@@ -141,6 +141,13 @@ public:
   QWidget* ConstHeader;
   QToolButton *PageDebutBtn, *PagePrecBtn, *PageSuivBtn, *PageFinBtn, *PageSelectBtn, *PageAddBtn;
   QAction *ActionOuvrir, *ActionEnregistrer, *ActionEnregistrerSous, *ActionSimulation, *ActionQuitter;
+  // --- printing and LaTeX export (CommandesRapport.cpp) ---
+  QAction *ActionImprimer, *ActionParamImprimante, *ActionExporterLatex;
+  void FilePrintItemClick();
+  void PrinterSetUpItemClick();
+  void ExporterLatexItemClick();
+  // Enabled with a page; the printer set-up with module bit 9.
+  void MajMenuRapport();
   QAction *ActionOptions, *ActionGraphe, *ActionSuivante, *ActionPrecedente;
   QAction *ActionGrandeurs, *BoutonGrandeurs, *BoutonGraphe;
   QMenu* MenuEdition;
@@ -165,6 +172,7 @@ private:
   void Legende(const QString& texte);
 
   void ConstruitMenus();
+  void ConstruitMenusRapport(QMenu* fichier, QAction* avant);
   void ConstruitBarrePage();
   void Mosaique(bool cote);
   void MinimiseFenetres();

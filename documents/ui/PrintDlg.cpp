@@ -162,6 +162,12 @@ void TPrintDlg::changeEvent(QEvent* e) {
   TdialogueRapport::changeEvent(e);
 }
 
+void TPrintDlg::hideEvent(QHideEvent* e) {
+  // closing loses the focus as well, whether or not the window system says so
+  FormDeactivate();
+  TdialogueRapport::hideEvent(e);
+}
+
 void TPrintDlg::showEvent(QShowEvent* e) {
   FormActivate();
   TdialogueRapport::showEvent(e);

@@ -43,6 +43,7 @@ public:
 protected:
   void showEvent(QShowEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
 private:
   void TableauPage(int& y);
