@@ -62,13 +62,14 @@ TLatexDlg::TLatexDlg(QWidget* parent) : TdialogueRapport(parent, TxtChoixPagesSa
   parties->addWidget(FourierGB, 2, 1);
   parties->addWidget(StatistiqueGB, 3, 1);
   parties->addWidget(OptionsGB, 3, 0);
-  parties->setRowStretch(4, 1);
   auto* boutons = new QHBoxLayout;
   boutons->addStretch(1);
   boutons->addWidget(SaveBtn);
   boutons->addWidget(CancelBtn);
   boutons->addWidget(HelpBtn);
   auto* l = new QVBoxLayout(this);
+  // the dialog takes the size of the groups shown
+  l->setSizeConstraint(QLayout::SetFixedSize);
   l->addLayout(parties);
   l->addWidget(TitreGB);
   l->addWidget(PanelPages);

@@ -28,6 +28,7 @@
 #include "platform/Dialogues.h"
 #include "platform/Impression.h"
 #include "text/Dossiers.h"
+#include "text/TypesVex.h"
 
 namespace {
 QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
@@ -123,13 +124,14 @@ TPrintDlg::TPrintDlg(QWidget* parent) : TdialogueRapport(parent, TxtChoixPagesIm
   parties->addWidget(FourierGB, 2, 1);
   parties->addWidget(StatistiqueGB, 3, 1);
   parties->addWidget(PrintGB, 3, 0);
-  parties->setRowStretch(4, 1);
   auto* boutons = new QHBoxLayout;
   boutons->addStretch(1);
   boutons->addWidget(PrintBtn);
   boutons->addWidget(CancelBtn);
   boutons->addWidget(HelpBtn);
   auto* l = new QVBoxLayout(this);
+  // the dialog takes the size of the groups shown
+  l->setSizeConstraint(QLayout::SetFixedSize);
   l->addLayout(parties);
   l->addLayout(copies);
   l->addWidget(EnteteGB);
@@ -192,6 +194,9 @@ void TPrintDlg::FormActivate() {
   CopiesSE->setVisible(maxi > 1);
   CopiesLabel->setVisible(maxi > 1);
   ActiveCommun();
+  // here the guide-line kind alone names the tangents table
+  const auto methode = static_cast<size_t>(dossiers().MethodeTangente);
+  TangenteCB->setText(methode < NomsLigneRappel.size() ? qs(NomsLigneRappel[methode]) : QString());
   ParamGB->setVisible(TableauParamCB->isVisibleTo(ParamGB));
   IGrapheVariabRapport* variab = GrapheVariabRapport();
   const bool modele = variab && variab->ModeleDefini();
