@@ -24,13 +24,19 @@ std::string Minuscules(const char* nom) {
   return s;
 }
 
-std::string NomDe(const Tgrandeur* g) { return g ? NomMathLatex(g->nom) : std::string(); }
-
 bool EstOperateur(Pelement e) { return e && e->TypeElement == Operateur; }
 bool EstAdditif(Pelement e) { return EstOperateur(e) && (e->CodeOp == u'+' || e->CodeOp == u'-'); }
 bool EstOppose(Pelement e) { return e && e->TypeElement == Fonction && e->CodeF == TCodeFonction::oppose; }
-// The base of a power, a square or a factorial needs brackets when it is any operation.
-bool BaseComposee(Pelement e) { return EstOperateur(e) || EstOppose(e); }
+std::string NomDe(const Tgrandeur* g) { return g ? NomMathLatex(g->nom) : std::string(); }
+// The base of a power, a square or a factorial needs brackets when it is any operation, a square (a second
+// exponent on x^{2} does not compile), a name that already carries an exponent, or a negative number.
+bool BaseComposee(Pelement e) {
+  if (EstOperateur(e) || EstOppose(e)) return true;
+  if (!e) return false;
+  if (e->TypeElement == Fonction) return e->CodeF == TCodeFonction::Carre;
+  if (e->TypeElement == Grandeur) return NomDe(e->Pvar).find('^') != std::string::npos;
+  return e->TypeElement == Nombre && e->Valeur < 0;
+}
 
 // Writes the tree at the end of s: one pass, each part appended once.
 class Ecrivain {

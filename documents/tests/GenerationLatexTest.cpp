@@ -72,6 +72,9 @@ TEST_F(GenerationLatex, Formules) {
       {"SQR(a)", "a^{2}"},
       {"FACT(a*b)", "(a\\cdot b)!"},
       {"FACT(a)", "a!"},
+      // a second exponent on a square: x^{2}^{2} would not compile
+      {"SQR(a)^3", "(a^{2})^{3}"},
+      {"SQR(SQR(a))", "(a^{2})^{2}"},
       {"a^(b+c)", "a^{b+c}"},
       // names, numbers, functions
       {"Δt*2.5", "\\Delta t\\cdot 2.5"},

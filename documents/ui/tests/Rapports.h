@@ -4,6 +4,8 @@
 // as a PDF file, and PDFs read back through poppler's pdftotext.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDate>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
