@@ -117,6 +117,7 @@ TFVexmetraMain::TFVexmetraMain(const TligneCommande& ligne, QWidget* parent) : Q
     if (crochetsPrincipal().SauveEtatCourant) crochetsPrincipal().SauveEtatCourant(*this);
   };
   relais.UpdateMenuItems = [this] {
+    MajMenuRapport();
     if (crochetsPrincipal().UpdateMenuItems) crochetsPrincipal().UpdateMenuItems(*this);
   };
   services().notifieur = &relais;
@@ -138,6 +139,7 @@ TFVexmetraMain::TFVexmetraMain(const TligneCommande& ligne, QWidget* parent) : Q
   ctx().ModifFichier = false;
   ctx().NomFichierData.clear();
   ModifConfigAcq = false;
+  MajMenuRapport();
   if (crochetsPrincipal().UpdateMenuItems) crochetsPrincipal().UpdateMenuItems(*this);
   MajBarrePage();
 }
@@ -574,6 +576,7 @@ void TFVexmetraMain::FinOuvertureFichier(bool LectureOK) {
   PanelStatut->setVisible(c.NbrePages > 0);
   DiffuseMaj(majFichier);
   NbreGrandeursSauvees = c.NbGrandeurs;
+  MajMenuRapport();
   if (crochetsPrincipal().UpdateMenuItems) crochetsPrincipal().UpdateMenuItems(*this);
   if (LectureOK) {
     // arranged first, so that the window chosen stays in front (maximizing the quantities window in layout 0
