@@ -343,30 +343,37 @@ void AjouteParagrapheLatex(std::string_view texte) { AjouteLigneLatex("\\paragra
 void AjouteTableauLatex(const TgrilleTexte& grille) {
   if (grille.colonnes <= 0 || !grille.cellule) return;
   auto& lignes = ctx().LignesLatex;
-  lignes.reserve(lignes.size() + static_cast<size_t>(std::max(grille.lignes, 0)) + 3);
+  // room for the whole table, growing geometrically so that many small tables stay linear
+  const size_t besoin = lignes.size() + static_cast<size_t>(std::max(grille.lignes, 0)) + 3;
+  if (besoin > lignes.capacity()) lignes.reserve(std::max(besoin, 2 * lignes.capacity()));
   AjouteLigneLatex("");
   std::string entete = "\\begin{tabular}{";
   for (int c = 0; c < grille.colonnes; ++c) entete += "|c";
   AjouteLigneLatex(entete + "|}");
-  std::vector<std::string> cellules(static_cast<size_t>(grille.colonnes));
+  // one pass over a numeric row, its cells appended as they come; a row found to hold text is made again, escaped
+  size_t prevue = 0;
   for (int l = 0; l < grille.lignes; ++l) {
-    bool numerique = true;
-    size_t taille = 0;
-    for (int c = 0; c < grille.colonnes; ++c) {
-      std::string& s = cellules[static_cast<size_t>(c)];
-      s = grille.cellule(l, c);
-      numerique = numerique && CelluleNumerique(s);
-      taille += s.size() + 3;
-    }
     std::string ligne;
-    ligne.reserve(numerique ? taille + 2 : 2 * taille + 3);
-    for (int c = 0; c < grille.colonnes; ++c) {
+    ligne.reserve(prevue);
+    bool numerique = true;
+    for (int c = 0; c < grille.colonnes && numerique; ++c) {
+      const std::string s = grille.cellule(l, c);
+      numerique = CelluleNumerique(s);
       if (c > 0) ligne += " & ";
-      const std::string& s = cellules[static_cast<size_t>(c)];
-      ligne += numerique ? s : TexteVersLatex(s);
+      ligne += s;
     }
-    // "\\" ends a row of the tabular; "\newline" would not
-    ligne += numerique ? "\\\\" : "\\cr";
+    if (numerique) {
+      // "\\" ends a row of the tabular; "\newline" would not
+      ligne += "\\\\";
+    } else {
+      ligne.clear();
+      for (int c = 0; c < grille.colonnes; ++c) {
+        if (c > 0) ligne += " & ";
+        ligne += TexteVersLatex(grille.cellule(l, c));
+      }
+      ligne += "\\cr";
+    }
+    prevue = ligne.size() + 8;
     lignes.push_back(std::move(ligne));
   }
   AjouteLigneLatex("\\end{tabular}");
