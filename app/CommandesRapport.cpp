@@ -1,15 +1,14 @@
-// The main window's printing and LaTeX commands, and what the two dialogs need of the quantities window and of
-// the variables graph, handed to them through the registry of documents/FenetresRapport.h.
-#include <QMenu>
+// The print dialog, its printer set-up and the LaTeX export dialog behind the main window's commands, and what the
+// dialogs need of the quantities window and of the variables graph, handed to them through the registry of
+// documents/FenetresRapport.h.
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QTableView>
 
 #include "app/CommandesRapport.h"
-#include "app/MessagesApp.h"
+#include "app/PiecesPrincipal.h"
 #include "app/Valeurs.h"
 #include "app/VexMain.h"
-#include "base/Reglages.h"
 #include "data/Contexte.h"
 #include "documents/FenetresRapport.h"
 #include "documents/ui/LatexDlg.h"
@@ -22,10 +21,6 @@
 #include "ui/PaintBoxGraphe.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
-
-constexpr int BitChoixImprimante = 9;
-
 TgrilleTexte GrilleRapport(const TGrilleTexte& g) {
   return {g.lignes, g.colonnes, [g](int ligne, int colonne) { return g.cellule(colonne, ligne).toStdString(); }};
 }
@@ -145,30 +140,6 @@ private:
 
 void EnregistreRapportsGrapheVariab(TFgrapheVariab& g) { new TGrapheVariabRapport(g); }
 
-void TFVexmetraMain::ConstruitMenusRapport(QMenu* fichier, QAction* avant) {
-  ActionImprimer = new QAction(qs(MsgMenuImprimer), this);
-  ActionImprimer->setObjectName("FilePrintItem");
-  ActionImprimer->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I));
-  connect(ActionImprimer, &QAction::triggered, this, [this] { FilePrintItemClick(); });
-  ActionParamImprimante = new QAction(qs(MsgMenuParamImprimante), this);
-  ActionParamImprimante->setObjectName("PrinterSetUpItem");
-  connect(ActionParamImprimante, &QAction::triggered, this, [this] { PrinterSetUpItemClick(); });
-  ActionExporterLatex = new QAction(qs(MsgMenuExporterLatex), this);
-  ActionExporterLatex->setObjectName("ExporterLatexItem");
-  connect(ActionExporterLatex, &QAction::triggered, this, [this] { ExporterLatexItemClick(); });
-  fichier->insertActions(avant, {ActionImprimer, ActionParamImprimante, ActionExporterLatex});
-  fichier->insertSeparator(avant);
-  connect(fichier, &QMenu::aboutToShow, this, [this] { MajMenuRapport(); });
-  MajMenuRapport();
-}
-
-void TFVexmetraMain::MajMenuRapport() {
-  const bool pages = ctx().NbrePages > 0;
-  ActionImprimer->setEnabled(pages);
-  ActionExporterLatex->setEnabled(pages);
-  ActionParamImprimante->setVisible(reglages().modulesPermis & (1u << BitChoixImprimante));
-}
-
 namespace {
 // The quantities window's tables for the dialogs, while one of them runs.
 class TValeursPourRapport {
@@ -181,21 +152,20 @@ private:
 };
 }  // namespace
 
-void TFVexmetraMain::FilePrintItemClick() {
-  if (ctx().NbrePages < 1) return;
-  TValeursPourRapport valeurs(*this);
-  TPrintDlg d(this);
-  ExecuteDialogue(d);
-}
-
-void TFVexmetraMain::PrinterSetUpItemClick() {
-  QPageSetupDialog d(Imprimante(), this);
-  ExecuteDialogue(d);
-}
-
-void TFVexmetraMain::ExporterLatexItemClick() {
-  if (ctx().NbrePages < 1) return;
-  TValeursPourRapport valeurs(*this);
-  TLatexDlg d(this);
-  ExecuteDialogue(d);
+void EnregistreRapports() {
+  auto& pieces = piecesPrincipal();
+  pieces.Imprimer = [](TFVexmetraMain& p) {
+    TValeursPourRapport valeurs(p);
+    TPrintDlg d(&p);
+    ExecuteDialogue(d);
+  };
+  pieces.ParamImprimante = [](TFVexmetraMain& p) {
+    QPageSetupDialog d(Imprimante(), &p);
+    ExecuteDialogue(d);
+  };
+  pieces.ExporterLatex = [](TFVexmetraMain& p) {
+    TValeursPourRapport valeurs(p);
+    TLatexDlg d(&p);
+    ExecuteDialogue(d);
+  };
 }

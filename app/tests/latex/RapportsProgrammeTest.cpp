@@ -138,14 +138,14 @@ TEST_F(RapportsProgramme, Imprimer) {
 
 TEST_F(RapportsProgramme, SansPageRienAFaire) {
   Principal();
-  emit f->findChild<QMenu*>("MenuFichier")->aboutToShow();
+  f->UpdateMenuItems();
   EXPECT_FALSE(f->ActionImprimer->isEnabled());
   EXPECT_FALSE(f->ActionExporterLatex->isEnabled());
   reglages().modulesPermis &= ~(1u << 9);
-  f->MajMenuRapport();
+  f->UpdateMenuItems();
   EXPECT_FALSE(f->ActionParamImprimante->isVisible());
   reglages().modulesPermis |= 1u << 9;
-  f->MajMenuRapport();
+  f->UpdateMenuItems();
   EXPECT_TRUE(f->ActionParamImprimante->isVisible());
 }
 
