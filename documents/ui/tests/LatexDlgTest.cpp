@@ -12,6 +12,7 @@
 
 #include "Rapports.h"
 #include "documents/ui/LatexDlg.h"
+#include "text/TexteLatex.h"
 
 using namespace rapports;
 
@@ -71,7 +72,7 @@ TEST_F(LatexDlg, ExpressionsSeules) {
 TEST_F(LatexDlg, PagesChoisies) {
   Document();
   reglages().modulesPermis |= 1u << 8;
-  ctx().ListeConstAffichees = {};
+  const std::string m2 = TexteVersLatex(ConstanteAffichee(2)), m5 = TexteVersLatex(ConstanteAffichee(5));
   TLatexDlg d;
   d.TableauVariabCB->setChecked(true);
   d.DateCB->setChecked(true);
@@ -93,8 +94,8 @@ TEST_F(LatexDlg, PagesChoisies) {
   EXPECT_TRUE(DansLOrdre(s,
                          {"\\title{TP 3 : chute \\{libre\\}}",
                           "\\date{" + QDate::currentDate().toString("dd/MM/yyyy").toStdString() + "}",
-                          "\\paragraph{N\\degres2 essai 2}", "200 & 201\\\\", "\\paragraph{N\\degres3 essai 3}", "300 & 301",
-                          "\\paragraph{N\\degres5 essai 5}", "500 & 501", "\\paragraph{Modélisation}", "modèle de chute",
+                          "\\paragraph{N\\degres2 essai 2}", m2, "200 & 201\\\\", "\\paragraph{N\\degres3 essai 3}", "300 & 301",
+                          "\\paragraph{N\\degres5 essai 5}", m5, "500 & 501", "\\paragraph{Modélisation}", "modèle de chute",
                           "GRAPHE page 2", "\\paragraph{N\\degres2 essai 2}", "résultat 2", "GRAPHE page 3", "résultat 3",
                           "GRAPHE page 5", "résultat 5", "\\end{document}"},
                          &manquant))

@@ -34,6 +34,7 @@ TEST_F(PrintDlg, PagesChoisiesDansLOrdre) {
   reglages().modulesPermis |= 1u << 8;  // the variables table may be printed
   textes.pagesIndependantes = false;
   ctx().NomFichierData = "/tmp/chute.kv3";
+  const std::string m3 = ConstanteAffichee(3);
   TPrintDlg d;
   d.TableauVariabCB->setChecked(true);
   d.NomFichierCB->setChecked(true);
@@ -56,7 +57,7 @@ TEST_F(PrintDlg, PagesChoisiesDansLOrdre) {
   EXPECT_TRUE(DansLOrdre(texte,
                          {"TP chute libre " + QDate::currentDate().toString("dd/MM/yyyy").toStdString(), "/tmp/chute.kv3",
                           "'mouvement uniforme", "v=x/t", "essai 2", "N°2 essai 2", "200", "221", "essai 3",
-                          "N°3 essai 3", "300", "essai 5", "500", "Modélisation", "'modèle de chute", "x=A*t",
+                          "N°3 essai 3", m3, "300", "essai 5", "500", "Modélisation", "'modèle de chute", "x=A*t",
                           "N°2 essai 2", "GRAPHE page 2", "N°2 essai 2", "résultat 2", "GRAPHE page 3", "résultat 3",
                           "GRAPHE page 5", "résultat 5"},
                          &manquant))

@@ -150,6 +150,19 @@ protected:
     ASSERT_TRUE(CompileDefinitions(textes.memoGrandeurs, pos, lon)) << c.MessageErreur;
   }
 
+  // The constant m0 (kg) shown in the page bar, 1.5 on page 1, 2.5 on page 2...; its text on page p.
+  std::string ConstanteAffichee(TCodePage p) {
+    auto& c = ctx();
+    TcodeGrandeur k = IndexNom("m0");
+    if (k == grandeurInconnue) {
+      k = AjouteGrandeurExp("m0", Constante);
+      c.grandeurs[k]->SetNomUnite("kg");
+      MajListesGrandeurs();
+      for (TCodePage q = 1; q <= c.NbrePages; ++q) c.pages[q]->ValeurConst[k] = q + 0.5;
+      c.ListeConstAffichees = {"m0"};
+    }
+    return c.grandeurs[k]->formatNomEtUnite(c.pages[p]->ValeurConst[k]);
+  }
   static std::string Commande(const QString& programme, const QStringList& arguments) {
     QProcess p;
     p.start(programme, arguments);
