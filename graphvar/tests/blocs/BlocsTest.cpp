@@ -157,8 +157,8 @@ protected:
     return s;
   }
 
-  // The section written, then read back from its first line into lu and w.
-  void AllerRetour(const TsectionGrapheVar& s, Fenetre& avant, TsectionGrapheVar& lu, Fenetre& w) {
+  // The section written with the window's blocks, then opened on its first line.
+  void EcritPuisOuvre(const TsectionGrapheVar& s, Fenetre& avant, TFichierTexte& r) {
     const std::string nom = (dossier / "s.kv3").string();
     {
       TFichierTexte f;
@@ -168,10 +168,15 @@ protected:
       f.EcritLigne(FinSection);
       ASSERT_TRUE(f.Ferme());
     }
-    TFichierTexte r;
     ASSERT_TRUE(r.OuvreLecture(nom));
     std::string l;
     r.LitLigneAnsi(l);
+  }
+
+  // The section written, then read back into lu and w.
+  void AllerRetour(const TsectionGrapheVar& s, Fenetre& avant, TsectionGrapheVar& lu, Fenetre& w) {
+    TFichierTexte r;
+    EcritPuisOuvre(s, avant, r);
     TblocsGraphe blocs = w.Blocs(&liste);
     LitSection(r, lu, &blocs);
     EXPECT_EQ(r.LigneLue, FinSection);
@@ -237,19 +242,8 @@ TEST_F(Blocs, SectionSansLecteurNiBlocs) {
   Fenetre avant;
   Remplit(avant);
   // written with the blocks, read by someone who does not take them: skipped by their count
-  const std::string nom = (dossier / "s.kv3").string();
-  {
-    TFichierTexte f;
-    ASSERT_TRUE(f.OuvreEcriture(nom));
-    const TblocsGraphe blocs = avant.Blocs(&liste);
-    EcritSection(f, Section(), &blocs);
-    f.EcritLigne(FinSection);
-    ASSERT_TRUE(f.Ferme());
-  }
   TFichierTexte r;
-  ASSERT_TRUE(r.OuvreLecture(nom));
-  std::string l;
-  r.LitLigneAnsi(l);
+  EcritPuisOuvre(Section(), avant, r);
   TsectionGrapheVar lu;
   LitSection(r, lu);
   EXPECT_EQ(r.LigneLue, FinSection);
