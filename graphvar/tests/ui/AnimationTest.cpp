@@ -147,6 +147,15 @@ TEST_F(Animation, UneConstanteTRecalculeLaPageAChaquePas) {
   EXPECT_DOUBLE_EQ(temps.back(), 5);
   EXPECT_EQ(recalculs, 2 + 20);  // the start twice (menu, fast button), then each step
   EXPECT_EQ(A().LabelTempsAnim->text().toStdString(), grandeur(t)->formatNomEtUnite(5));
+  // "Tirage" during the animation computes the frame again instead of a new draw
+  const int n = recalculs;
+  ctx().ContientAleatoire = true;
+  A().AnimationTemps->trigger();
+  EXPECT_TRUE(VisibleBarre(f->RandomBtn));
+  ASSERT_EQ(recalculs, n + 1);
+  f->RandomBtn->click();
+  EXPECT_EQ(recalculs, n + 2);
+  EXPECT_EQ(hote->tirages, 0);
 }
 
 TEST_F(Animation, BouclageEtTraceSelonLeSens) {
@@ -204,6 +213,12 @@ TEST_F(Animation, BouclageEtTraceSelonLeSens) {
   EXPECT_TRUE(EncreVers(sans, 1, 10, std::sin(2.0)));
   // the paint of graph 1 shows the frame
   EXPECT_TRUE(EncreVers(Image(1, "animation-graphe"), 1, 10, std::sin(2.0)));
+
+  // the row chosen under the graph sets the time
+  A().VideoTrackBar->setValue(25);
+  EXPECT_EQ(A().tempsCourant, 25);
+  EXPECT_EQ(ctx().page(1).NumeroAnim, 25);
+  EXPECT_EQ(A().VideoTrackBar->toolTip().toStdString(), grandeur(t)->formatNomEtUnite(25));
 
   // "Lignes figées": the whole line with the moving point
   A().LignePointCB->setChecked(true);
@@ -347,6 +362,9 @@ TEST_F(AnimationParametre, LesCurseursViennentDesConstantes) {
   EXPECT_TRUE(A().ToucheAnimation(Qt::Key_Left, true));
   EXPECT_EQ(A().sliderA[0]->value(), 2);
   EXPECT_FALSE(A().ToucheAnimation(Qt::Key_A, false));
+  QTest::keyClick(f.get(), Qt::Key_Home);  // through the window's keys
+  EXPECT_EQ(A().sliderA[0]->value(), 0);
+  VerifieY(2);
   // playback steps the current slider, looping with "Bouclage"
   A().BoucleCB->setChecked(true);
   A().FinBtnClick();
