@@ -116,6 +116,7 @@ TPanneauAnimation::TPanneauAnimation(TFgrapheVariab& fenetre) : QWidget(&fenetre
   NbreTickBar->setRange(1, 18);
   NbreTickBar->setValue(9);
   NbreTickBar->setTickPosition(QSlider::TicksBelow);
+  NbreTickBar->setTickInterval(1);
   Hint(NbreTickBar, HintVitesse);
   l->addWidget(NbreTickBar);
 
