@@ -61,6 +61,9 @@ public:
     lignes.push_back(ligne);
     p_.FValeurs->SetMemoGrandeurs(std::move(lignes));
   }
+  void Recompile() override {
+    if (p_.FValeurs) p_.FValeurs->MajBtnClick(nullptr);
+  }
   void Tirage() override {
     if (p_.FValeurs) p_.FValeurs->RandomBtnClick();
   }

@@ -155,6 +155,7 @@ void TFgrapheVariab::PaintBoxPaint(int n, TgrapheVex& g) {
   const TCourbe* premiere = g.courbes.Count() > 0 ? g.courbes[0] : nullptr;
   VisibleBarre(VecteursBtn, premiere && premiere->varX && premiere->varY && IndexNom(premiere->varX->nom) != 0 &&
                           IndexNom(premiere->varY->nom) != 0 && (reglages().modulesPermis & (1u << 13)));
+  MajIdentAction();
   if (Curseur != curMove) {
     indexPointCourant = -1;
     courbePointCourant = 0;
