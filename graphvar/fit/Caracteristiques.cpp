@@ -31,8 +31,19 @@ TcaracteristiquesCourbe CalculCaracteristiques(const TVecteur& x, const TVecteur
   const double m = r.valeurMoy;
   // first crossing of the mean, then the next one at least 8 rows later, then the one closing the period
   double a = Y[s] - m;
-  if (a == 0) a = -1;
   int i1 = s;
+  if (a == 0) {
+    // a curve that starts right on its mean (a sampled sine from 0): its side is the one it leaves for, else
+    // the first crossing would be taken at the start and only half a period measured
+    int k = s + 1;
+    while (k <= e && (std::isnan(Y[k]) || Y[k] == m)) ++k;
+    if (k <= e) {
+      a = Y[k] - m;
+      i1 = k;
+    } else {
+      a = -1;
+    }
+  }
   while (i1 < e / 2 && (Y[i1] - m) * a > 0) ++i1;
   double c = Y[i1] - m;
   if (c == 0) c = -1;

@@ -965,7 +965,7 @@ void TFcoordonneesPhys::SupprimeCourbe() {
 
 void TFcoordonneesPhys::ChoixX(int index) {
   if (index < 0 || index >= static_cast<int>(ListeVar.size())) return;
-  index = ListeVar.MyIndexOf(ListeVar[static_cast<size_t>(index)]);  // the separator: the entry above it
+  if (ListeVar[static_cast<size_t>(index)] == SeparateurListe) --index;  // the entry above it
   if (index < 0) return;
   const std::string nom = EnleveCte(ListeVar[static_cast<size_t>(index)]);
   if (AbscisseUniqueCB->isChecked())
@@ -976,7 +976,7 @@ void TFcoordonneesPhys::ChoixX(int index) {
 
 void TFcoordonneesPhys::ChoixY(int index) {
   if (index < 0 || index >= static_cast<int>(ListeVar.size())) return;
-  index = ListeVar.MyIndexOf(ListeVar[static_cast<size_t>(index)]);
+  if (ListeVar[static_cast<size_t>(index)] == SeparateurListe) --index;  // the entry above it
   if (index < 0) return;
   TtransfertGraphe& t = Transfert;
   const std::string nom = EnleveCte(ListeVar[static_cast<size_t>(index)]);
