@@ -369,7 +369,6 @@ void TFcoordonneesPhys::Construit() {
   reglagesDetail->addRow(PasLabel, PasPointSE);
   reglagesDetail->addRow(qs(TxtEpaisseurTraits), WidthEcranSE);
   detail->addLayout(reglagesDetail);
-  gauche->addLayout(detail);
   auto* droite = new QVBoxLayout;
   droite->addWidget(OptionsGB);
   droite->addWidget(PagesGB);
@@ -386,6 +385,7 @@ void TFcoordonneesPhys::Construit() {
   boutons->addWidget(HelpBtn);
   auto* l = new QVBoxLayout(this);
   l->addLayout(haut);
+  l->addLayout(detail);
   l->addLayout(boutons);
   l->setSizeConstraint(QLayout::SetFixedSize);
 

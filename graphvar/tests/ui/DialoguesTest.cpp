@@ -642,6 +642,7 @@ TEST_F(Dialogues, VecteursDeuxCourbesDeviennentUneTrajectoire) {
   TgrapheVex& g = G();
   g.NbreOrdonnee = 2;  // x(t) and y(t)
   g.coordonnee[2].nomY = "y";
+  for (int i = 3; i <= MaxOrdonnee; ++i) g.coordonnee[i].nomX = g.coordonnee[i].nomY = "";
   f->VecteursItemClick(1);
   EXPECT_EQ(g.NbreOrdonnee, 1);
   EXPECT_EQ(g.coordonnee[1].nomX, "x");
@@ -676,7 +677,12 @@ TEST_F(Dialogues, VecteursDeuxCourbesDeviennentUneTrajectoire) {
   // the vectors on the circle
   Peint();
   Image(1, "vecteurs-cercle");
-  EXPECT_GT(g.courbes.Count(), 0);
+  EXPECT_EQ(g.NbreOrdonnee, 1);
+  // orthonormal: one metre is as long on both axes
+  int x0, y0, x1, y1;
+  g.WindowRT(0, 0, 1, x0, y0);
+  g.WindowRT(1, 1, 1, x1, y1);
+  EXPECT_NEAR(x1 - x0, y0 - y1, 2);
   // acceleration: its quantities too, and no vectors at all clears every flag
   f->VecteursItemClick(0);
   EXPECT_EQ(hote->lignes.back(), "a=Sqrt(ax^2+ay^2)");
