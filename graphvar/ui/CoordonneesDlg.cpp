@@ -37,6 +37,7 @@
 #include "ui/EditeurReel.h"
 #include "ui/Hints.h"
 #include "ui/MessagesDialogues.h"
+#include "ui/TraceDefaut.h"
 
 namespace {
 QString qs(const char* t) { return QString::fromUtf8(t); }
@@ -104,15 +105,6 @@ QSpinBox* Spin(QWidget* parent, const char* nom, int mini, int maxi) {
 
 bool Lineaire(Tgraduation g) { return g == gLin; }
 }  // namespace
-
-TsetTrace TraceDefaut(bool simulation, int nmes, Tligne& ligne) {
-  if (simulation) return {trLigne};
-  switch (reglagesGraphe().tracePointDefaut) {
-    case 0: return {trLigne};
-    case 1: return nmes <= 256 ? TsetTrace{trPoint} : TsetTrace{trLigne};
-    default: ligne = LiSpline; return {trLigne, trPoint};
-  }
-}
 
 TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
   setObjectName("FcoordonneesPhys");
@@ -687,7 +679,7 @@ void TFcoordonneesPhys::MajCourbe() {
   // 5. a default trace
   if (trace.vide()) {
     const Tpage* p = ctx().pageCouranteP();
-    trace = TraceDefaut(ctx().genreAcquisition == 5, p ? p->nmes() : 0, t.Ligne[c]);
+    trace = TraceDefaut(ctCoordonnees, ctx().genreAcquisition == 5, p ? p->nmes() : 0, t.Ligne[c]);
   }
   // 3. the detail tab that applies
   int onglet = DetailPC->currentIndex();

@@ -29,11 +29,6 @@ class TgrapheVex;
 class Tgrandeur;
 class Tindicateur;
 
-// The trace of a curve that has none: lines for a simulated document, else the options' default (points only up
-// to 256 rows); the smoothed line kind goes with "both".
-TsetTrace TraceDefaut(bool simulation, int nmes, Tligne& ligne);
-
-
 class TFcoordonneesPhys : public QDialog {
 public:
   enum TongletDetail { odMecanique, odOptique, odChimie, odTexte, odAstronomie };

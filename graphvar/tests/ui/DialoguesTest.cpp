@@ -28,6 +28,7 @@
 #include "ui/IdentPagesDlg.h"
 #include "ui/OptionsVitesseDlg.h"
 #include "ui/PropCourbe.h"
+#include "ui/TraceDefaut.h"
 #include "ui/ZoomManuelDlg.h"
 
 namespace {
@@ -382,6 +383,29 @@ TEST_F(Dialogues, CoordonneesVitesseCreeLesGrandeurs) {
   d.DetailPC->setCurrentIndex(TFcoordonneesPhys::odTexte);
   EXPECT_FALSE(d.Transfert.Trace[1].contient(trVitesse));
   d.reject();
+}
+
+TEST_F(Dialogues, TraceParDefautSelonLeContexte) {
+  const TsetTrace L{trLigne}, P{trPoint}, LP{trLigne, trPoint};
+  const struct {
+    TcontexteTrace contexte;
+    bool simulation;
+    int option, nmes;
+    TsetTrace trace;
+    Tligne ligne;
+  } cas[] = {
+      {ctFenetre, true, 1, 10, L, LiDroite},        {ctFenetre, false, 0, 10, L, LiDroite},
+      {ctFenetre, false, 1, 5000, P, LiSinc},       {ctFenetre, false, 2, 10, LP, LiSpline},
+      {ctCoordonnees, false, 1, 256, P, LiSinc},    {ctCoordonnees, false, 1, 257, L, LiDroite},
+      {ctCoordonnees, true, 2, 10, L, LiDroite},    {ctCoordonnees, false, 2, 10, LP, LiSpline},
+      {ctAnimationTemps, false, 1, 10, P, LiSinc},  {ctAnimation, false, 1, 10, LP, LiSpline},
+  };
+  for (const auto& c : cas) {
+    reglagesGraphe().tracePointDefaut = c.option;
+    Tligne l = LiSinc;  // left alone unless the rule says
+    EXPECT_EQ(TraceDefaut(c.contexte, c.simulation, c.nmes, l), c.trace) << c.contexte << c.option << c.nmes;
+    EXPECT_EQ(l, c.ligne) << c.contexte << c.option << c.nmes;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
