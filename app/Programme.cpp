@@ -8,6 +8,7 @@
 
 #include "app/HoteEchange.h"
 #include "app/IndicateurDlg.h"
+#include "app/OptionCouleurDlg.h"
 #include "app/PiecesPrincipal.h"
 #include "app/InstanceUnique.h"
 #include "app/RegistreFichiers.h"
@@ -67,6 +68,17 @@ public:
   }
   void Tirage() override {
     if (p_.FValeurs) p_.FValeurs->RandomBtnClick();
+  }
+  void ConfigIndicateurs() override {
+    for (QObject* o : FormesProgramme())
+      if (auto* d = dynamic_cast<TindicateurDlg*>(o)) {
+        ExecuteDialogue(*d);
+        return;
+      }
+  }
+  void OptionsCouleurs() override {
+    TOptionCouleurDlg d(nullptr, &p_);
+    ExecuteDialogue(d);
   }
   int Disposition() override { return p_.Disposition(); }
   void SetDisposition(int d) override { p_.SetDisposition(d); }

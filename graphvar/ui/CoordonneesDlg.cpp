@@ -688,7 +688,9 @@ void TFcoordonneesPhys::MajCourbe() {
     onglet = o;
     ouvre = ouvre || ouvrir;
   };
-  if (DetailPC->isTabEnabled(odMecanique)) choisit(odMecanique, false);
+  // the tab the user just chose stands, unless a later rule applies
+  if (ongletChoisi_ >= 0) choisit(ongletChoisi_, false);
+  else if (DetailPC->isTabEnabled(odMecanique)) choisit(odMecanique, false);
   if (trace.contient(trIntensite) && DetailPC->isTabEnabled(odOptique)) choisit(odOptique, true);
   if (gy && gy->fonct && gy->fonct->genreC == g_texte) choisit(odTexte, true);
   if (t.AxeInverse[0] || t.AxeInverse[1]) choisit(odAstronomie, true);
@@ -1069,7 +1071,9 @@ void TFcoordonneesPhys::ChoixDetail(int onglet) {
     t.AxeInverse[MondeCourant()] = false;
   }
   ongletPrecedent_ = onglet;
+  ongletChoisi_ = onglet;
   MajCourbe();
+  ongletChoisi_ = -1;
 }
 
 void TFcoordonneesPhys::ChoixIndicateur() {

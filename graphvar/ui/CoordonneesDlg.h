@@ -125,4 +125,5 @@ private:
   int MondeCourant() const;
   bool remplit_ = false;
   int ongletPrecedent_ = 0;
+  int ongletChoisi_ = -1;
 };

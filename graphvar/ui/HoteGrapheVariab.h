@@ -19,6 +19,10 @@ public:
   virtual void Recompile() = 0;
   // "Tirage": a new draw of the random quantities.
   virtual void Tirage() = 0;
+  // The coordinates dialog's "Indicateurs ..." (the indicators dialog) and "Couleurs, tailles ..." (the default
+  // colours of the curves), both modal.
+  virtual void ConfigIndicateurs() = 0;
+  virtual void OptionsCouleurs() = 0;
   // The main window's layout of the windows (0 maximized ... 4 manual).
   virtual int Disposition() = 0;
   virtual void SetDisposition(int disposition) = 0;
@@ -27,7 +31,7 @@ public:
 class THoteGrapheVariabMemoire : public IHoteGrapheVariab {
 public:
   std::vector<bool> angles;
-  int radians = 0, tirages = 0;
+  int radians = 0, tirages = 0, configIndicateurs = 0, optionsCouleurs = 0;
   int disposition = 0;
   std::vector<std::string> lignes;
   void ChangeAngle(bool degres) override { angles.push_back(degres); }
@@ -43,6 +47,8 @@ public:
     CompileLignesMemo(l, erreur, predefinie);
   }
   void Tirage() override { ++tirages; }
+  void ConfigIndicateurs() override { ++configIndicateurs; }
+  void OptionsCouleurs() override { ++optionsCouleurs; }
   int Disposition() override { return disposition; }
   void SetDisposition(int d) override { disposition = d; }
 };

@@ -12,6 +12,9 @@
 #include "base/Reglages.h"
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
+#include "documents/FenetresDocument.h"
+#include "indicateur/Indicateur.h"
+#include "platform/ChoixPages.h"
 #include "model/Dessin.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/Dialogues.h"
@@ -48,6 +51,20 @@ TFcoordonneesPhys& TFgrapheVariab::Fcoordonnees() {
       return ExecuteDialogue(d) == QDialog::Accepted;
     };
     coordonnees_->repeint = [this] { RedessineGraphe(indexGrCourant); };
+    coordonnees_->indicateurs = [] {
+      std::vector<Tindicateur*> l;
+      if (const TlisteIndicateurs* liste = listeIndicateursDocument())
+        for (const auto& i : liste->indicateurs) l.push_back(i.get());
+      return l;
+    };
+    coordonnees_->configIndicateur = [this] { hote_->ConfigIndicateurs(); };
+    coordonnees_->couleursOptions = [this] { hote_->OptionsCouleurs(); };
+    coordonnees_->selectionPages = [] {
+      TdemandeChoixPages demande;
+      demande.legende = TxtChoixPagesGraphe;
+      demande.appelPrint = false;
+      choixPages().ChoixPages(demande);
+    };
   }
   return *coordonnees_;
 }

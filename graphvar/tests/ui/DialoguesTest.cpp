@@ -22,6 +22,10 @@
 #include "FenetreGraphe.h"
 #include "calc/Recalcul.h"
 #include "model/Dessin.h"
+#include "documents/FenetresDocument.h"
+#include "indicateur/Indicateur.h"
+#include "platform/BoiteCouleur.h"
+#include "platform/ChoixPages.h"
 #include "text/FormatNombre.h"
 #include "ui/AnimParamDlg.h"
 #include "ui/CoordonneesDlg.h"
@@ -85,6 +89,7 @@ protected:
   TFcoordonneesPhys& Coordonnees() {
     TFcoordonneesPhys& d = f->Fcoordonnees();
     d.Transfert.AssignEntree(G());
+    d.Agraphe = &G();
     d.modeleEnCours = d.modelePermis = false;
     d.show();
     return d;
@@ -406,6 +411,51 @@ TEST_F(Dialogues, TraceParDefautSelonLeContexte) {
     EXPECT_EQ(TraceDefaut(c.contexte, c.simulation, c.nmes, l), c.trace) << c.contexte << c.option << c.nmes;
     EXPECT_EQ(l, c.ligne) << c.contexte << c.option << c.nmes;
   }
+}
+
+TEST_F(Dialogues, CoordonneesIndicateursEtDialoguesVoisins) {
+  Document(100, 2);
+  TlisteIndicateurs liste;
+  liste.indicateurs.push_back(std::make_unique<Tindicateur>());
+  liste.indicateurs.push_back(std::make_unique<Tindicateur>("Hélianthine", 3.7, 1, couleurs::jaune, couleurs::rouge));
+  SetListeIndicateursDocument(&liste);
+  Ouvre();
+  TFcoordonneesPhys& d = Coordonnees();
+  // indicators known: the Chimie tab, the chosen one goes to the graph and the page at once
+  ASSERT_TRUE(d.DetailPC->isTabEnabled(TFcoordonneesPhys::odChimie));
+  ASSERT_EQ(d.IndicateurCombo->count(), 2);
+  EXPECT_TRUE(d.IndicateurCombo->itemText(1).startsWith("Hélianthine ("));
+  if (!d.DetailBtn->isChecked()) Clic(d.DetailBtn);
+  d.DetailPC->setCurrentIndex(TFcoordonneesPhys::odChimie);
+  Clic(d.IndicateurCB);
+  EXPECT_FALSE(d.IndicateurCombo->isHidden());
+  Choisit(d.IndicateurCombo, 1);
+  EXPECT_EQ(G().indicateur, liste.indicateurs[1].get());
+  EXPECT_EQ(ctx().page(1).indicateurP, liste.indicateurs[1].get());
+  EXPECT_TRUE(d.Transfert.Trace[1].contient(trIndicateur));
+  // the page selection, the colours and the indicators' own dialog are asked of the rest of the program
+  Clic(d.SuperPagesCB);
+  choixPagesParDefaut().demandes.clear();
+  Clic(d.SelectionBtn);
+  ASSERT_EQ(choixPagesParDefaut().demandes.size(), 1u);
+  EXPECT_EQ(choixPagesParDefaut().demandes[0].legende, "Choix des pages affichées sur le graphe");
+  EXPECT_FALSE(choixPagesParDefaut().demandes[0].appelPrint);
+  Clic(d.OptionsBtn);
+  EXPECT_EQ(hote->optionsCouleurs, 1);
+  EXPECT_EQ(d.DetailPC->currentIndex(), TFcoordonneesPhys::odChimie);
+  Clic(d.ConfigIndicateurBtn);
+  EXPECT_EQ(hote->configIndicateurs, 1);
+  // the pages' marking: by colour, the colour list edits the active page's colour
+  Clic(d.findChild<QRadioButton*>("ReperePage2"));
+  EXPECT_EQ(d.CommentaireEdit->text(), "1/2");
+  Clic(d.PageSuivBtn);
+  EXPECT_EQ(d.CommentaireEdit->text(), "2/2");
+  EXPECT_EQ(d.CouleurCombo->couleur(), reglagesGraphe().couleurPages[2]);
+  Rendu(d, "coordonnees-pages");
+  Clic(d.OKBtn);
+  EXPECT_EQ(reglagesGraphe().reperePage, 2);
+  EXPECT_TRUE(d.Transfert.SuperposePage);
+  SetListeIndicateursDocument(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
