@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -787,6 +788,37 @@ TEST_F(Dialogues, VecteursContreLeTempsOuVitesseExistante) {
   EXPECT_EQ(IndexNom("v"), grandeurInconnue);
 }
 
+TEST_F(Dialogues, MenuDesVecteurs) {
+  Document();
+  Ouvre();
+  TgrapheVex& g = G();
+  g.NbreOrdonnee = 1;
+  g.coordonnee[1].nomX = "x";
+  g.coordonnee[1].nomY = "y";
+  for (int i = 2; i <= MaxOrdonnee; ++i) g.coordonnee[i].nomX = g.coordonnee[i].nomY = "";
+  g.modif.ajoute(gmXY);
+  f->RedessineGraphe(1);
+  Peint();
+  // the tool button shows for a trajectory; its items are the menu's
+  EXPECT_TRUE(VisibleBarre(f->VecteursBtn));
+  ASSERT_EQ(f->VecteursBtn->menu(), f->VecteursMenu);
+  f->AccelerItem->trigger();
+  EXPECT_TRUE(g.coordonnee[1].Trace.contient(trAcceleration));
+  EXPECT_FALSE(g.coordonnee[1].Trace.contient(trVitesse));
+  EXPECT_NE(IndexNom("ax"), grandeurInconnue);
+  EXPECT_EQ(hote->compilations, 1);
+  // the wire frame needs two curves of different abscissae
+  emit f->VecteursMenu->aboutToShow();
+  EXPECT_FALSE(f->FildeferItem->isVisible());
+  // "Options": the vector options of the first setting's quantities
+  Pendant<TOptionsVitesseDlg>([](TOptionsVitesseDlg& d) {
+    EXPECT_EQ(d.LabelY->text(), "Ordonnée = y");
+    d.NbreSE->setValue(32);
+  });
+  f->OptionsItem->trigger();
+  EXPECT_EQ(reglagesGraphe().nbreVecteurs, 32);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // identification
 
@@ -863,6 +895,12 @@ TEST_F(Dialogues, IdentificationDeDixSeptPagesEtChoixDesConstantes) {
   ASSERT_TRUE(p17);
   EXPECT_EQ(p17->pen.couleur, reglagesGraphe().couleurPages[0]);
   EXPECT_EQ(p17->MotifCourbe, reglagesGraphe().motifPages[0]);
+  // the legend rows of the side panel: the same lines, the page's values in place
+  ctx().page(3).CommentaireP = "essai trois";
+  ctx().page(3).ValeurConst[masse] = 2.5;
+  const std::string legende = g.legendePage(3);
+  EXPECT_EQ(legende.rfind("essai trois\n", 0), 0u) << legende;
+  EXPECT_NE(legende.find("masse"), std::string::npos) << legende;
 }
 
 TEST_F(Dialogues, IdentificationDesCourbes) {
