@@ -331,14 +331,7 @@ void TFcoordonneesPhys::Construit() {
   lp->addWidget(PageSuivBtn, 4, 2);
   lp->addWidget(SelectionBtn, 5, 0, 1, 3);
 
-  OKBtn = new QPushButton(qs(TxtOK), this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(qs(TxtAbandon), this);
-  CancelBtn->setObjectName("CancelBtn");
-  HelpBtn = new QPushButton(qs(TxtAide), this);
-  HelpBtn->setObjectName("HelpBtn");
-  HelpBtn->hide();  // the help comes with the main window's commands
+  BoutonsDialogue(this, OKBtn, CancelBtn, &HelpBtn);
 
   // layout
   auto* axes = new QHBoxLayout;
@@ -382,8 +375,6 @@ void TFcoordonneesPhys::Construit() {
   l->setSizeConstraint(QLayout::SetFixedSize);
 
   // handlers
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(TabCourbes, &QTabBar::currentChanged, this, [this](int i) {
     if (remplit_ || i < 0) return;
     CourbeCourante = i + 1;

@@ -2,9 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QKeyEvent>
 
 #include "text/Utilitaires.h"
+#include "ui/MessagesDialogues.h"
 
 namespace {
 // A key typed in a number field: true when it was taken care of (refused, or the separator typed).
@@ -67,4 +70,18 @@ void ValideEditeurOuvert(QAbstractItemView* vue) {
 
 void FlechesSeules(QAbstractSpinBox* spin) {
   if (auto* e = spin->findChild<QLineEdit*>()) e->setReadOnly(true);
+}
+
+void BoutonsDialogue(QDialog* d, QPushButton*& ok, QPushButton*& annule, QPushButton** aide) {
+  ok = new QPushButton(QString::fromUtf8(TxtOK), d);
+  ok->setObjectName("OKBtn");
+  ok->setDefault(true);
+  annule = new QPushButton(QString::fromUtf8(TxtAbandon), d);
+  annule->setObjectName("CancelBtn");
+  QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
+  QObject::connect(annule, &QPushButton::clicked, d, &QDialog::reject);
+  if (!aide) return;
+  *aide = new QPushButton(QString::fromUtf8(TxtAide), d);
+  (*aide)->setObjectName("HelpBtn");
+  (*aide)->hide();
 }

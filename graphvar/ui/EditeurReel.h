@@ -28,3 +28,9 @@ class QAbstractSpinBox;
 void ValideEditeurOuvert(QAbstractItemView* vue);
 // A spin box changed with its arrows only.
 void FlechesSeules(QAbstractSpinBox* spin);
+
+class QDialog;
+class QPushButton;
+// The buttons that close the graph's dialogs: "&OK" (default, accepts), "&Abandon" (rejects) and, when asked,
+// "&Aide", hidden (the help comes with the main window's commands).
+void BoutonsDialogue(QDialog* d, QPushButton*& ok, QPushButton*& annule, QPushButton** aide = nullptr);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "data/TableGrandeurs.h"
+#include "ui/EditeurReel.h"
 #include "ui/MessagesDialogues.h"
 
 namespace {
@@ -42,13 +43,7 @@ TChoixIdentPagesDlg::TChoixIdentPagesDlg(QWidget* parent) : QDialog(parent) {
   NewIdentPageCB = new QCheckBox(qs(TxtPanneauLateral), this);
   NewIdentPageCB->setObjectName("NewIdentPageCB");
   NewIdentPageCB->setChecked(true);
-  OKBtn = new QPushButton(qs(TxtOK), this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(qs(TxtAbandon), this);
-  CancelBtn->setObjectName("CancelBtn");
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  BoutonsDialogue(this, OKBtn, CancelBtn);
   auto* boutons = new QHBoxLayout;
   boutons->addStretch(1);
   boutons->addWidget(OKBtn);

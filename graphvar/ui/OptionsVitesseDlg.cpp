@@ -98,16 +98,7 @@ TOptionsVitesseDlg::TOptionsVitesseDlg(Tgrandeur* x, Tgrandeur* y, QWidget* pare
   groupes->addWidget(g1);
   groupes->addWidget(g2);
 
-  OKBtn = new QPushButton(qs(TxtOK), this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(qs(TxtAbandon), this);
-  CancelBtn->setObjectName("CancelBtn");
-  HelpBtn = new QPushButton(qs(TxtAide), this);
-  HelpBtn->setObjectName("HelpBtn");
-  HelpBtn->hide();  // the help comes with the main window's commands
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  BoutonsDialogue(this, OKBtn, CancelBtn, &HelpBtn);
   auto* boutons = new QHBoxLayout;
   boutons->addStretch(1);
   boutons->addWidget(OKBtn);

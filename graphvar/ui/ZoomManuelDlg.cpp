@@ -58,19 +58,10 @@ TZoomManuelDlg::TZoomManuelDlg(QWidget* parent) : QDialog(parent) {
   connect(AutoTickCB, &QCheckBox::clicked, this, [this] { AutoTickCBClick(); });
   MemeZeroCB = new QCheckBox(qs(TxtMemeZero), this);
   MemeZeroCB->setObjectName("MemeZeroCB");
-  OKBtn = new QPushButton(qs(TxtOK), this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(qs(TxtAbandon), this);
-  CancelBtn->setObjectName("CancelBtn");
+  BoutonsDialogue(this, OKBtn, CancelBtn, &HelpBtn);
   ZoomAutoBtn = new QPushButton(qs(TxtEchelleAutoBtn), this);
   ZoomAutoBtn->setObjectName("ZoomAutoBtn");
   Hint(ZoomAutoBtn, HintEchelleAutoBtn);
-  HelpBtn = new QPushButton(qs(TxtAide), this);
-  HelpBtn->setObjectName("HelpBtn");
-  HelpBtn->hide();  // the help comes with the main window's commands
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(ZoomAutoBtn, &QPushButton::clicked, this, [this] { ZoomAutoBtnClick(); });
   // leaving a cell by the mouse evaluates it too (the editor commits); only the limits can be chosen while the
   // graduation is automatic
