@@ -1099,29 +1099,30 @@ void TFcoordonneesPhys::VecteurClick(bool acceleration) {
     std::string vitesse[2], accel[2];
     bool creee[2] = {false, false};
     const Tgrandeur* g[2] = {gx, gy};
+    // a name already taken is never redefined (it may hold measured values): the box then stays unchecked
+    auto libre = [](const std::string& nom) { return IndexNom(nom) == grandeurInconnue; };
     for (int k = 0; k < 2; ++k) {
       const std::string nom = g[k]->nom;
       const TcodeGrandeur v = ChercheVitesse(nom);
       vitesse[k] = v == grandeurInconnue ? "v" + nom : grandeur(v)->nom;
-      if (!acceleration && v == grandeurInconnue) {
-        lignes.push_back(vitesse[k] + "=Diff(" + nom + "," + temps + ")");
-        creee[k] = true;
-      }
-      if (acceleration) {
+      const bool nouvelleVitesse = v == grandeurInconnue && libre(vitesse[k]);
+      if (nouvelleVitesse) lignes.push_back(vitesse[k] + "=Diff(" + nom + "," + temps + ")");
+      if (!acceleration) {
+        creee[k] = nouvelleVitesse;
+      } else {
         const TcodeGrandeur a = ChercheAcceleration(nom);
         accel[k] = a == grandeurInconnue ? "a" + nom : grandeur(a)->nom;
-        if (v == grandeurInconnue) lignes.push_back(vitesse[k] + "=Diff(" + nom + "," + temps + ")");
-        if (a == grandeurInconnue) {
+        if (a == grandeurInconnue && libre(accel[k])) {
           lignes.push_back(accel[k] + "=Diff(" + vitesse[k] + "," + temps + ")");
           creee[k] = true;
         }
       }
     }
-    if (creee[0] && creee[1]) {
-      const std::string R = gx->nom.size() > 1 ? gx->nom.substr(1) : std::string();
+    const std::string R = gx->nom.size() > 1 ? gx->nom.substr(1) : std::string();
+    const std::string norme = (acceleration ? "a" : "v") + R;
+    if (creee[0] && creee[1] && libre(norme)) {
       const std::string* n = acceleration ? accel : vitesse;
-      const std::string prefixe = acceleration ? "a" : "v";
-      lignes.push_back(prefixe + R + "=sqrt(" + n[0] + "^2+" + n[1] + "^2)");
+      lignes.push_back(norme + "=sqrt(" + n[0] + "^2+" + n[1] + "^2)");
     }
     if (!lignes.empty() && ajouteExpressions) ajouteExpressions(lignes);
   }

@@ -703,6 +703,7 @@ void TFgrapheVariab::QueueCommune(int typeMaj, TsetModifGraphe& modif) {
 void TFgrapheVariab::FinLecture() {
   auto& c = ctx();
   MajBarreGrandeurs();
+  if (TChoixIdentPagesDlg* d = ChoixIdentPagesDlgExistant()) d->InitParam();
   etatModele.vide();
   SetCurseur(curSelect);
   majFichierEnCours = false;

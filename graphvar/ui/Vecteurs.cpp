@@ -177,16 +177,18 @@ bool TFgrapheVariab::VerifieVecteurs(int i) {
     if (v != grandeurInconnue) {
       vitesse[k] = grandeur(v)->nom;
     } else {
+      // a name already taken is never redefined (it may hold measured values): no velocity then
       vitesse[k] = "v" + racine(noms[k]);
+      if (IndexNom(vitesse[k]) != grandeurInconnue) continue;
       lignes.push_back(vitesse[k] + "=Diff(" + noms[k] + "," + temps + ")");
       creee[k] = true;
     }
   }
-  if (creee[0] && creee[1]) {
-    const std::string& vx = vitesse[0];
-    lignes.push_back(vx.substr(0, 1) + (vx.size() > 2 ? vx.substr(2) : std::string()) + "=Sqrt(" + vx + "^2+" +
-                     vitesse[1] + "^2)");
-  }
+  // the norms: v and a followed by the X velocity's name from its third character (vx, vy: v and a)
+  const std::string& vx = vitesse[0];
+  const std::string suite = vx.size() > 2 ? vx.substr(2) : std::string();
+  if (creee[0] && creee[1] && IndexNom("v" + suite) == grandeurInconnue)
+    lignes.push_back(vx.substr(0, 1) + suite + "=Sqrt(" + vx + "^2+" + vitesse[1] + "^2)");
   if (g.coordonnee[1].Trace.contient(trAcceleration)) {
     bool creeeA[2] = {false, false};
     std::string accel[2];
@@ -196,15 +198,13 @@ bool TFgrapheVariab::VerifieVecteurs(int i) {
         accel[k] = grandeur(a)->nom;
       } else {
         accel[k] = "a" + racine(noms[k]);
+        if (IndexNom(accel[k]) != grandeurInconnue) continue;
         lignes.push_back(accel[k] + "=Diff(" + vitesse[k] + "," + temps + ")");
         creeeA[k] = true;
       }
     }
-    if (creeeA[0] && creeeA[1]) {
-      const std::string& vx = vitesse[0];
-      lignes.push_back("a" + (vx.size() > 2 ? vx.substr(2) : std::string()) + "=Sqrt(" + accel[0] + "^2+" +
-                       accel[1] + "^2)");
-    }
+    if (creeeA[0] && creeeA[1] && IndexNom("a" + suite) == grandeurInconnue)
+      lignes.push_back("a" + suite + "=Sqrt(" + accel[0] + "^2+" + accel[1] + "^2)");
   }
   for (const std::string& l : lignes) hote_->AjouteLigneMemo(l);
   return !lignes.empty();

@@ -706,6 +706,14 @@ TEST_F(Dialogues, OptionsDesVecteurs) {
   EXPECT_EQ(ChercheVitesse("x"), v2);
   EXPECT_DOUBLE_EQ(reglagesGraphe().longueurVecteur, 0.1);
   EXPECT_EQ(d.EchelleVecteurSE->toolTip(), "Taille en %");
+  // one quantity chosen for both X and Y stays the velocity of Y
+  d.show();
+  Choisit(d.VitesseX, "v1");
+  Choisit(d.VitesseY, "v1");
+  Clic(d.OKBtn);
+  EXPECT_EQ(grandeur(v1)->GenreMecanique, gm_vitesse);
+  EXPECT_EQ(grandeur(v1)->nomVarPosition, "y");
+  EXPECT_EQ(ChercheVitesse("y"), v1);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -786,6 +794,48 @@ TEST_F(Dialogues, VecteursContreLeTempsOuVitesseExistante) {
   f->VecteursItemClick(1);
   EXPECT_EQ(hote->lignes, (std::vector<std::string>{"vy=Diff(y,t)"}));
   EXPECT_EQ(IndexNom("v"), grandeurInconnue);
+}
+
+TEST_F(Dialogues, VecteursNeRedefinissentPasUnNomPris) {
+  Document();
+  // "vx" holds measured values without being x's velocity
+  const TcodeGrandeur vx = Ajoute("vx", "m/s");
+  (*ctx().page(1).ValeurVar[vx])[3] = 42;
+  Ouvre();
+  TgrapheVex& g = G();
+  g.NbreOrdonnee = 1;
+  g.coordonnee[1].nomX = "x";
+  g.coordonnee[1].nomY = "y";
+  f->VecteursItemClick(1);
+  EXPECT_EQ(hote->lignes, (std::vector<std::string>{"vy=Diff(y,t)"}));  // and no norm
+  EXPECT_EQ((*ctx().page(1).ValeurVar[vx])[3], 42);
+  EXPECT_EQ(ChercheVitesse("x"), grandeurInconnue);
+  // the same through the coordinates dialog: the box stays unchecked
+  TFcoordonneesPhys& d = Coordonnees();
+  if (!d.DetailBtn->isChecked()) Clic(d.DetailBtn);
+  d.DetailPC->setCurrentIndex(TFcoordonneesPhys::odMecanique);
+  Clic(d.VitesseCB);
+  EXPECT_FALSE(d.VitesseCB->isChecked());
+  EXPECT_EQ(hote->lignes.size(), 1u);
+  d.reject();
+}
+
+TEST_F(Dialogues, VecteursDePositionsPrimees) {
+  t = Ajoute("t", "s");
+  const TcodeGrandeur xp = Ajoute("x'", "m"), yp = Ajoute("y'", "m");
+  ASSERT_NE(xp, grandeurInconnue);
+  ASSERT_NE(yp, grandeurInconnue);
+  Page(50, [&](TcodeGrandeur c, int r) { return c == t ? 0.1 * r : c == xp ? std::cos(0.1 * r) : std::sin(0.1 * r); });
+  Courante(1);
+  Ouvre();
+  TgrapheVex& g = G();
+  g.NbreOrdonnee = 1;
+  g.coordonnee[1].nomX = "x'";
+  g.coordonnee[1].nomY = "y'";
+  // the final "'" is dropped from the new names
+  f->VecteursItemClick(1);
+  EXPECT_EQ(hote->lignes, (std::vector<std::string>{"vx=Diff(x',t)", "vy=Diff(y',t)", "v=Sqrt(vx^2+vy^2)"}));
+  EXPECT_NE(IndexNom("v"), grandeurInconnue);
 }
 
 TEST_F(Dialogues, MenuDesVecteurs) {
