@@ -84,6 +84,31 @@ QIcon ImageLigne(TstylePen s) {
   return QIcon(p);
 }
 
+// The curves' tabs as the dialog draws them: the current one in the button face colour with its text 6 pixels
+// in, the others in the shadow colour with their text 2 pixels in.
+class TongletsCourbes : public QTabBar {
+public:
+  using QTabBar::QTabBar;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    for (int i = 0; i < count(); ++i) {
+      const QRect r = tabRect(i);
+      const bool courant = i == currentIndex();
+      p.fillRect(r.adjusted(0, courant ? 0 : 2, 0, 0), palette().color(courant ? QPalette::Button : QPalette::Mid));
+      p.setPen(palette().color(QPalette::Dark));
+      p.drawRect(r.adjusted(0, courant ? 0 : 2, -1, -1));
+      p.setPen(palette().color(QPalette::ButtonText));
+      p.drawText(r.adjusted(courant ? 6 : 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, tabText(i));
+    }
+  }
+  QSize tabSizeHint(int i) const override {
+    const QSize s = QTabBar::tabSizeHint(i);
+    return {fontMetrics().horizontalAdvance(tabText(i)) + 14, s.height()};
+  }
+};
+
 QComboBox* Combo(QWidget* parent, const char* nom) {
   auto* c = new QComboBox(parent);
   c->setObjectName(nom);
@@ -113,7 +138,7 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
 }
 
 void TFcoordonneesPhys::Construit() {
-  TabCourbes = new QTabBar(this);
+  TabCourbes = new TongletsCourbes(this);
   TabCourbes->setObjectName("TabCourbes");
   TabCourbes->setExpanding(false);
   TabCourbes->setDrawBase(true);
@@ -1068,7 +1093,13 @@ void TFcoordonneesPhys::ChoixDetail(int onglet) {
 }
 
 void TFcoordonneesPhys::ChoixIndicateur() {
-  if (remplit_ || !IndicateurCB->isChecked() || IndicateurCombo->currentIndex() < 0) return;
+  if (remplit_) return;
+  if (!IndicateurCB->isChecked()) {
+    if (Agraphe) Agraphe->affecteIndicateur(false, Transfert.nomY[CourbeCourante]);
+    if (repeint) repeint();
+    return;
+  }
+  if (IndicateurCombo->currentIndex() < 0) return;
   auto* ind = static_cast<Tindicateur*>(IndicateurCombo->currentData().value<void*>());
   if (!ind) return;
   Transfert.indicateur = ind;
