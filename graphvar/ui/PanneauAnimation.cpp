@@ -27,6 +27,7 @@
 #include "model/ReglagesGraphe.h"
 #include "platform/CouleursQt.h"
 #include "platform/GripSplitter.h"
+#include "ui/AnimParamDlg.h"
 #include "ui/GrapheVariab.h"
 #include "ui/Hints.h"
 #include "ui/MessagesAnimation.h"
@@ -65,6 +66,12 @@ QToolButton* Bouton(QWidget* parent, const char* nom, const char* texte, const c
 TPanneauAnimation::TPanneauAnimation(TFgrapheVariab& fenetre) : QWidget(&fenetre), f_(fenetre) {
   setObjectName("PanelAnimation");
   recalcul = [](Tpage& p) { RecalculP(p); };
+  // "Réglage des paramètres d'animation", one instance kept by the window
+  dialogueParam = [this](TparamAnimation* params, int n) {
+    TAnimParamDlg& d = f_.AnimParamDlg();
+    d.Charge(params, n);
+    return d.exec() == QDialog::Accepted;
+  };
 
   // the menu of the tool button
   AnimationMenu = new QMenu(f_.AnimBtn);

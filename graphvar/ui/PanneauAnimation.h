@@ -108,7 +108,7 @@ public:
   void ApresLecture();
   void Raz();
 
-  // The dialog of the slots' settings; true on OK. The window's default opens "Réglage des paramètres d'animation".
+  // The dialog of the slots' settings; true on OK. By default "Réglage des paramètres d'animation" (TAnimParamDlg).
   std::function<bool(TparamAnimation* params, int n)> dialogueParam;
   // The page recomputation (tests count the calls).
   std::function<void(Tpage&)> recalcul;

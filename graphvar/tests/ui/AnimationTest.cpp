@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTableWidget>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include "fileio/ReelFichier.h"
 #include "platform/GripSplitter.h"
 #include "text/FormatNombre.h"
+#include "ui/AnimParamDlg.h"
 #include "ui/CacheAnimation.h"
 #include "ui/PanneauAnimation.h"
 
@@ -30,6 +32,7 @@ protected:
   TminuterieTest* horloge = nullptr;
   int recalculs = 0;
   std::vector<std::pair<int, int>> dialogues;  // (n, current slot) at each opening
+  std::function<bool(TparamAnimation*, int)> dialogueProgramme;  // the window's own dialog
 
   TPanneauAnimation& A() { return *f->PanelAnimation; }
   // The window opened, its animation timer and page recomputation in the test's hands.
@@ -42,6 +45,7 @@ protected:
       ++recalculs;
       RecalculP(p);
     };
+    dialogueProgramme = A().dialogueParam;
     A().dialogueParam = [this](TparamAnimation*, int n) {
       dialogues.emplace_back(n, A().ParamAnimCourant);
       return false;
@@ -668,6 +672,51 @@ TEST_F(AnimationParametre, LeDialogueSOuvreParLaBoiteEtLesOptions) {
   VerifieY(std::pow(1.05, 10));
   A().HelpAnimBtnClick();
   EXPECT_EQ(hote->aides, std::vector<int>{2});
+}
+
+TEST_F(AnimationParametre, LeDialogueDuProgrammeRegleLesCurseurs) {
+  Document();
+  A().dialogueParam = dialogueProgramme;
+  struct Cas {
+    const char *debut, *fin, *pas;
+    double debutA, finA, pasA;
+    int positions;
+    const char* message;
+  };
+  const Cas cas[] = {{"1", "1000", "1", 1, 1000, 1.05, PasExp, nullptr},
+                     {"0", "50", "1", 0.5, 50, std::pow(10.0, 1.0 / 4096), 8192,
+                      "Remplissage exponentiel avec valeur <= 0"}};
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.debut);
+    dialoguesParDefaut().erreurs.clear();
+    ctx().ParamAnim[0].VariationLog = true;
+    bool vu = false;
+    QTimer::singleShot(0, f.get(), [&] {
+      TAnimParamDlg& d = f->AnimParamDlg();
+      vu = d.isVisible() && d.nombre == 1;
+      d.ParamGrid->item(1, 1)->setText(k.debut);
+      d.ParamGrid->item(1, 2)->setText(k.fin);
+      d.ParamGrid->item(1, 3)->setText(k.pas);
+      d.accept();
+    });
+    A().OptionsAnimBtnClick();
+    EXPECT_TRUE(vu);
+    const TparamAnimation& p = ctx().ParamAnim[0];
+    EXPECT_DOUBLE_EQ(p.DebutA, k.debutA);
+    EXPECT_DOUBLE_EQ(p.FinA, k.finA);
+    EXPECT_NEAR(p.PasA, k.pasA, 1e-12);
+    // the sliders refreshed after OK
+    EXPECT_EQ(A().sliderA[0]->maximum(), k.positions);
+    EXPECT_EQ(A().sliderA[0]->pageStep(), k.positions / 32 + 1);
+    if (k.message) EXPECT_EQ(dialoguesParDefaut().erreurs, std::vector<std::string>{k.message});
+    else EXPECT_TRUE(dialoguesParDefaut().erreurs.empty());
+  }
+  // cancelled: nothing changes
+  QTimer::singleShot(0, f.get(), [&] { f->AnimParamDlg().reject(); });
+  const int n = recalculs;
+  A().OptionsAnimBtnClick();
+  EXPECT_EQ(recalculs, n);
+  EXPECT_EQ(A().sliderA[0]->maximum(), 8192);
 }
 
 TEST_F(Animation, LePanneauSeLit) {
