@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AppliWidgets.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "calc/Definitions.h"
@@ -29,15 +30,7 @@
 
 namespace {
 
-const bool gAppli = [] {
-  if (QCoreApplication::instance()) return false;
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nom[] = "vexbench";
-  static char* argv[] = {nom, nullptr};
-  new QApplication(argc, argv);
-  return true;
-}();
+const bool gAppli = AppliWidgets();
 
 const char* const Formules[] = {"y=a*sin(2*t)+t", "v=y*y/2"};
 
@@ -101,17 +94,19 @@ struct Animation {
   }
 };
 
+// The animation of the benchmark's row count; nullptr (the benchmark skipped) when it cannot run.
+std::unique_ptr<Animation> Prepare(benchmark::State& state) {
+  if (!Widgets(state)) return nullptr;
+  auto a = std::make_unique<Animation>(static_cast<int>(state.range(0)));
+  if (a->ok) return a;
+  state.SkipWithError("the animation did not start");
+  return nullptr;
+}
+
 void Frame_vex(benchmark::State& state) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    state.SkipWithError("another benchmark made a Qt application without widgets");
-    return;
-  }
-  Animation a(static_cast<int>(state.range(0)));
-  if (!a.ok) {
-    state.SkipWithError("the animation did not start");
-    return;
-  }
-  TPanneauAnimation& p = *a.f->PanelAnimation;
+  auto a = Prepare(state);
+  if (!a) return;
+  TPanneauAnimation& p = *a->f->PanelAnimation;
   p.budgetCache = 0;  // every frame computed
   QSlider& s = *p.sliderA[0];
   int k = 0;
@@ -123,16 +118,9 @@ void Frame_vex(benchmark::State& state) {
 }
 
 void Cache_vex(benchmark::State& state) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    state.SkipWithError("another benchmark made a Qt application without widgets");
-    return;
-  }
-  Animation a(static_cast<int>(state.range(0)));
-  if (!a.ok) {
-    state.SkipWithError("the animation did not start");
-    return;
-  }
-  TPanneauAnimation& p = *a.f->PanelAnimation;
+  auto a = Prepare(state);
+  if (!a) return;
+  TPanneauAnimation& p = *a->f->PanelAnimation;
   QSlider& s = *p.sliderA[0];
   for (int k = 0; k <= s.maximum(); ++k) s.setValue(k);
   int k = 0;

@@ -349,27 +349,18 @@ void TPanneauAnimation::FinAnimation() {
 // ---------------------------------------------------------------------------------------------------------------
 // playback
 
-void TPanneauAnimation::DebutBtnClick() {
-  minuterie_->Arrete();
-  ClearGrapheAnim = true;
-  if (ModeTemps()) {
-    tempsCourant = debutTemps;
-    AffecteTempsAnimation();
-  } else if (ModeParam()) {
-    const int c = std::clamp(ParamAnimCourant, 0, 12);
-    sliderA[c]->setValue(0);
-  }
-}
+void TPanneauAnimation::DebutBtnClick() { Extremite(false); }
+void TPanneauAnimation::FinBtnClick() { Extremite(true); }
 
-void TPanneauAnimation::FinBtnClick() {
+void TPanneauAnimation::Extremite(bool fin) {
   minuterie_->Arrete();
   ClearGrapheAnim = true;
   if (ModeTemps()) {
-    tempsCourant = finTemps;
+    tempsCourant = fin ? finTemps : debutTemps;
     AffecteTempsAnimation();
   } else if (ModeParam()) {
-    const int c = std::clamp(ParamAnimCourant, 0, 12);
-    sliderA[c]->setValue(sliderA[c]->maximum());
+    QSlider& s = *sliderA[std::clamp(ParamAnimCourant, 0, 12)];
+    s.setValue(fin ? s.maximum() : 0);
   }
 }
 

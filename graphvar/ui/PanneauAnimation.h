@@ -56,6 +56,8 @@ public:
   // --- playback ---
   void DebutBtnClick();
   void FinBtnClick();
+  // The first (false) or last (true) frame, the timer stopped.
+  void Extremite(bool fin);
   void AvanceBtnClick();
   void RetourBtnClick();
   void AvanceRapideBtnClick();
