@@ -76,6 +76,7 @@ struct Animation {
     g.coordonnee[1].nomY = "y";
     g.NbreOrdonnee = 1;
     g.modif.ajoute(gmXY);
+    f->PanelAnimation->dialogueParam = nullptr;  // the settings dialog offered at the start stays closed
     f->PanelAnimation->AnimationParam->trigger();
     QApplication::processEvents();
     const QSize boite = f->PaintBox[1]->size();
