@@ -1,11 +1,13 @@
 // The variables graph's section of a kv3 document is outside input: any lines must read into the record, with
-// every index kept within its table, and leave the reader on a line that does not begin with "&".
+// every index kept within its table, and leave the reader on a line that does not begin with "&". The lines of a
+// graphical model ("VAREVO") then go into a graphical model, which keeps its kind, world and number in range.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "fileio/FichierTexte.h"
+#include "fit/ModeleGr.h"
 #include "section/SectionGrapheVar.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -25,5 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
   if (s.nbreGraphe < 0 || s.nbreGraphe > 2 || s.animation.size() > 4) std::abort();
+  if (s.varevo.size() > sectiongv::LignesVarevo) std::abort();
+  if (s.varevoLu) {
+    TmodeleGr m;
+    m.load(s.varevo);
+    if (!GenreModeleValide(m.Genre) || m.numeroModele < 1 || m.numeroModele > 4 || m.mondeGr < 1 || m.mondeGr > 10 ||
+        !m.modeleOK)
+      std::abort();
+    m.AffecteTout();
+    (void)m.GetIndex(0, 0);
+    (void)m.GetHint(1);
+  }
   return 0;
 }
