@@ -389,3 +389,17 @@ std::optional<double> ValeurSuivante(const double* v, int n, double resolution) 
   if (!std::isfinite(pas1) || !std::isfinite(pas2) || !(std::fabs(pas1 - pas2) < resolution)) return std::nullopt;
   return v[n - 1] + pas1;
 }
+
+void RecalculIncertitudes(TcodeGrandeur depuis) {
+  auto& c = ctx();
+  for (int p = 1; p <= c.NbrePages; ++p) {
+    Tpage& page = *c.pages[p];
+    AffecteVariableP(page, false);
+    AffecteConstParam(page);
+    for (int k = depuis; k < c.NbGrandeurs; ++k) CalculIncertG(page, k);
+  }
+  if (Tpage* p = c.pageCouranteP()) {
+    AffecteVariableP(*p, false);
+    AffecteConstParam(*p);
+  }
+}

@@ -53,6 +53,10 @@ bool LitBornesSimulation(Tpage& page, const TchampsSimulation& champs, TbornesSi
 // fill.
 void AppliqueBornes(Tpage& page, const TbornesSimulation& bornes);
 
+// The uncertainties of the quantities from code `depuis` to the last, recomputed on every page; the current page
+// bound again after.
+void RecalculIncertitudes(TcodeGrandeur depuis);
+
 // --- tables ---
 // The data of experimental variables may be edited: keyboard, file or clipboard document, or option DataModif.
 bool DonneesModifiables();

@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -22,8 +25,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/LayoutFlux.h"
 #include "app/MessagesApp.h"
 #include "app/MessagesPagesDlg.h"
+#include "app/MessagesValeursDlg.h"
+#include "app/Palette.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "calc/Recalcul.h"
@@ -125,6 +131,11 @@ void TFValeurs::Construit() {
   StatusBar->setSizeGripEnabled(false);
   l->addWidget(StatusBar);
   connect(Feuillets, &QTabWidget::currentChanged, this, [this](int o) { FeuilletChange(o); });
+  auto* imprime = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_I), this);
+  imprime->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(imprime, &QShortcut::activated, this, [this] { ImprimeBtnClick(); });
+  AfficheBoutonsImpression();
+  RemplitListeGrandeur();
   AfficheAngle();
   AfficheUniteSI();
   ImageMajBtn(true);
@@ -135,14 +146,18 @@ QWidget* TFValeurs::ConstruitExpressions() {
   feuille->setObjectName("ExpSheet");
   auto* l = new QVBoxLayout(feuille);
   l->setContentsMargins(2, 2, 2, 2);
-  auto* barre = new QHBoxLayout;
+  auto* barre = new TlayoutFlux;
   barre->setObjectName("ToolBarExpr");
+  AddBtn = Bouton(feuille, MsgBtnAjouter, "AddBtn");
+  IndiceBouton(AddBtn, MsgHintAjouter);
   MajBtn = Bouton(feuille, MsgMiseAJour, "MajBtn");
   MajBtn->setToolTip(Hint(MsgHintMiseAJour));
+  ImprimeBtn = Bouton(feuille, MsgBtnImprimer, "ImprimeBtn");
+  CopierBtn = Bouton(feuille, MsgBtnCopier, "CopierBtn");
+  IndiceBouton(CopierBtn, MsgHintCopier);
   TrigoBtn = Bouton(feuille, MsgBtnAngle, "TrigoBtn");
   UniteSIBtn = Bouton(feuille, MsgBtnPrefixe, "UniteSIBtn");
-  for (QToolButton* b : {MajBtn, TrigoBtn, UniteSIBtn}) barre->addWidget(b);
-  barre->addStretch(1);
+  for (QToolButton* b : {AddBtn, MajBtn, ImprimeBtn, CopierBtn, TrigoBtn, UniteSIBtn}) barre->addWidget(b);
   l->addLayout(barre);
 
   auto* corps = new QHBoxLayout;
@@ -160,6 +175,10 @@ QWidget* TFValeurs::ConstruitExpressions() {
   ConstGlbEdit->setLineWrapMode(QTextEdit::NoWrap);
   ConstGlbEdit->setFocusPolicy(Qt::NoFocus);
   ConstGlbEdit->hide();
+  Palette = new TPaletteGrandeurs(Memo, feuille);
+  Palette->statut = [this](const QString& t) { StatusBar->showMessage(t); };
+  Palette->constanteChoisie = [this](int k) { InsereConstante(k); };
+  corps->addWidget(Palette);
   corps->addWidget(Memo, 3);
   corps->addWidget(ConstGlbEdit, 1);
   l->addLayout(corps, 1);
@@ -226,6 +245,20 @@ QWidget* TFValeurs::ConstruitExpressions() {
     MajBtn->setIcon(imageMaj_ ? style()->standardIcon(QStyle::SP_BrowserReload) : QIcon());
   });
   connect(MajBtn, &QToolButton::clicked, this, [this] { MajBtnClick(MajBtn); });
+  connect(AddBtn, &QToolButton::clicked, this, [this] { AddBtnClick(); });
+  connect(ImprimeBtn, &QToolButton::clicked, this, [this] { ImprimeBtnClick(); });
+  connect(CopierBtn, &QToolButton::clicked, this, [this] { CopierBtnClick(); });
+  PopupMenuExpr = new QMenu(Memo);
+  PopupMenuExpr->setObjectName("PopupMenuExpr");
+  QAction* maj = PopupMenuExpr->addAction(qs(MsgItemMiseAJour), this, [this] { MajBtnClick(nullptr); });
+  maj->setShortcut(Qt::Key_F2);
+  maj->setShortcutContext(Qt::WidgetShortcut);
+  PopupMenuExpr->addAction(qs(MsgItemCreerGrandeur), this, [this] { AddBtnClick(); });
+  PopupMenuExpr->addAction(qs(MsgItemCopier), Memo, &QTextEdit::copy);
+  PopupMenuExpr->addAction(qs(MsgItemColler), Memo, &QTextEdit::paste);
+  Memo->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Memo, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { PopupMenuExpr->popup(Memo->viewport()->mapToGlobal(p)); });
   connect(TrigoBtn, &QToolButton::clicked, this, [this] { TrigoBtnClick(); });
   connect(UniteSIBtn, &QToolButton::clicked, this, [this] { UniteSIBtnClick(); });
   connect(Memo, &QTextEdit::textChanged, this, [this] { MemoChange(); });
@@ -244,7 +277,10 @@ QWidget* TFValeurs::ConstruitTableau() {
   feuille->setObjectName("VariabSheet");
   auto* l = new QVBoxLayout(feuille);
   l->setContentsMargins(2, 2, 2, 2);
-  auto* barre = new QHBoxLayout;
+  auto* barre = new TlayoutFlux;
+  AddVarBtn = Bouton(feuille, MsgBtnAjouter, "AddVarBtn");
+  IndiceBouton(AddVarBtn, MsgHintAjouter);
+  barre->addWidget(AddVarBtn);
   TriBtn = Bouton(feuille, MsgBtnTrier, "TriBtn");
   DeleteVarBtn = Bouton(feuille, MsgBtnSupColonne, "DeleteVarBtn");
   PhaseBtn = Bouton(feuille, MsgBtnContinuite, "PhaseBtn");
@@ -258,9 +294,11 @@ QWidget* TFValeurs::ConstruitTableau() {
   RandomBtnBis = Bouton(feuille, MsgBtnRecalculer, "RandomBtnBis");
   RandomBtnBis->setShortcut(Qt::Key_F4);
   UniteSIBtnBis = Bouton(feuille, MsgBtnPrefixe, "UniteSIBtnBis");
-  for (QToolButton* b : {DelLinesBtn, RazBtn, DeltaBtn, PhaseBtn, TrigoBtnBis, RandomBtnBis, UniteSIBtnBis})
+  PrintVarBtn = Bouton(feuille, MsgBtnImprimer, "PrintVarBtn");
+  CopyGridBtn = Bouton(feuille, MsgBtnCopier, "CopyGridBtn");
+  for (QToolButton* b : {DelLinesBtn, RazBtn, DeltaBtn, PhaseBtn, TrigoBtnBis, RandomBtnBis, UniteSIBtnBis, PrintVarBtn,
+                         CopyGridBtn})
     barre->addWidget(b);
-  barre->addStretch(1);
   RandomBtnBis->hide();
   l->addLayout(barre);
   UniteSILabelVariab = new QLabel(qs(MsgAttentionCoeffUnite), feuille);
@@ -280,6 +318,21 @@ QWidget* TFValeurs::ConstruitTableau() {
   GridVariab->setItemDelegate(delegue);
   GridVariab->installEventFilter(this);
   l->addWidget(GridVariab, 1);
+  connect(AddVarBtn, &QToolButton::clicked, this, [this] { AddBtnClick(); });
+  connect(PrintVarBtn, &QToolButton::clicked, this, [this] { ImprimeBtnClick(); });
+  connect(CopyGridBtn, &QToolButton::clicked, this, [this] { CopierTableauClick(false); });
+  connect(GridVariab->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+          [this](int c) { ModifGrandeurClick(GridVariab, c); });
+  PopupMenuGrid = new QMenu(this);
+  PopupMenuGrid->setObjectName("PopupMenuGrid");
+  PopupMenuGrid->addAction(qs(MsgItemCreerGrandeur), this, [this] { AddBtnClick(); });
+  PopupMenuGrid->addAction(qs(MsgItemCopierTableau), this,
+                           [this] { CopierTableauClick(Feuillets->currentWidget() == ParamSheet); });
+  for (QTableView* g : {GridVariab}) {
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this, g](const QPoint& p) { PopupMenuGrid->popup(g->viewport()->mapToGlobal(p)); });
+  }
   connect(TriBtn, &QToolButton::clicked, this, [this] { TriBtnClick(); });
   connect(DeleteVarBtn, &QToolButton::clicked, this, [this] { DeleteVarBtnClick(false); });
   connect(PhaseBtn, &QToolButton::clicked, this, [this] { PhaseBtnClick(); });
@@ -297,16 +350,23 @@ QWidget* TFValeurs::ConstruitParametres() {
   feuille->setObjectName("ParamSheet");
   auto* l = new QVBoxLayout(feuille);
   l->setContentsMargins(2, 2, 2, 2);
-  auto* barre = new QHBoxLayout;
+  auto* barre = new TlayoutFlux;
+  AddParamBtn = Bouton(feuille, MsgBtnAjouter, "AddParamBtn");
+  IndiceBouton(AddParamBtn, MsgHintAjouter);
   TriPageBtn = Bouton(feuille, MsgBtnTrier, "TriPageBtn");
   DeleteParamBtn = Bouton(feuille, MsgBtnSupprimer, "DeleteParamBtn");
   DeltaParamBtn = Bouton(feuille, MsgBtnIncertitude, "DeltaParamBtn");
   DeltaParamBtn->setCheckable(true);
-  for (QToolButton* b : {TriPageBtn, DeleteParamBtn, DeltaParamBtn}) barre->addWidget(b);
+  PrintParamBtn = Bouton(feuille, MsgBtnImprimer, "PrintParamBtn");
+  CopyParamBtn = Bouton(feuille, MsgBtnCopier, "CopyParamBtn");
+  for (QToolButton* b : {AddParamBtn, TriPageBtn, DeleteParamBtn, DeltaParamBtn, PrintParamBtn, CopyParamBtn})
+    barre->addWidget(b);
+  connect(AddParamBtn, &QToolButton::clicked, this, [this] { AddBtnClick(); });
+  connect(PrintParamBtn, &QToolButton::clicked, this, [this] { ImprimeBtnClick(); });
+  connect(CopyParamBtn, &QToolButton::clicked, this, [this] { CopierTableauClick(true); });
   IndiceBouton(TriPageBtn, MsgHintTrierPage);
   connect(TriPageBtn, &QToolButton::clicked, this, [this] { TriPageBtnClick(); });
   connect(DeleteParamBtn, &QToolButton::clicked, this, [this] { DeleteVarBtnClick(true); });
-  barre->addStretch(1);
   l->addLayout(barre);
   GridParam = new QTableView(feuille);
   GridParam->setObjectName("GridParam");
@@ -332,6 +392,13 @@ QWidget* TFValeurs::ConstruitParametres() {
   // without per-page constants the global ones stay at the top
   l->addStretch(0);
   connect(DeltaParamBtn, &QToolButton::toggled, this, [this](bool b) { DeltaBtnClick(b); });
+  for (QTableView* g : {GridParam, GridParamGlb}) {
+    connect(g->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            [this, g](int c) { ModifGrandeurClick(g, c); });
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this, g](const QPoint& p) { PopupMenuGrid->popup(g->viewport()->mapToGlobal(p)); });
+  }
   return feuille;
 }
 
@@ -419,6 +486,7 @@ void TFValeurs::CompileMemo() {
   const bool ok = CompileLignesMemo(lignes, erreur, predefinie);
   if (lignes != avant) SetMemoGrandeurs(lignes);
   AfficheAngle();
+  RemplitListeGrandeur();
   QApplication::restoreOverrideCursor();
   MajGridVariab = true;
   setEnabled(true);
@@ -620,6 +688,7 @@ void TFValeurs::WMVexMaj(int typeMaj, intptr_t codeMaj) {
       ConstGlbEdit->hide();
       pythonEdite_ = false;
       Recompiler = MajSimulation = false;
+      RemplitListeGrandeur();
       ModeleVariab->Reconstruit(incertitudes_);
       ModeleParam->Reconstruit(incertitudes_);
       ModeleParamGlb->Reconstruit(incertitudes_);
@@ -664,6 +733,7 @@ void TFValeurs::WMVexMaj(int typeMaj, intptr_t codeMaj) {
       TraceGrid();
       break;
     case majPreferences:
+      AfficheBoutonsImpression();
       TraceGrid();
       AfficheUniteSI();
       break;
@@ -940,6 +1010,13 @@ void TFValeurs::ApresRetourGrille(QTableView* grille, int ligne, int colonne, bo
 // keys
 
 bool TFValeurs::event(QEvent* e) {
+  if (e->type() == QEvent::StatusTip) {
+    // the help texts of the palette and of the buttons, in the window's own status line
+    const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
+    if (tip.isEmpty()) StatusBar->clearMessage();
+    else StatusBar->showMessage(tip);
+    return true;
+  }
   if (e->type() == QEvent::ShortcutOverride) {
     // F2 is "Mise à jour" here while a compilation waits, before the main window's Save
     auto* k = static_cast<QKeyEvent*>(e);
@@ -949,6 +1026,18 @@ bool TFValeurs::event(QEvent* e) {
     }
   }
   return QWidget::event(e);
+}
+
+void TFValeurs::showEvent(QShowEvent* e) {
+  AfficheBoutonsImpression();
+  AfficheUniteSI();
+  QWidget::showEvent(e);
+}
+
+void TFValeurs::AfficheBoutonsImpression() {
+  // module bit 10: the print buttons
+  const bool permis = reglages().modulesPermis & (1u << 10);
+  for (QToolButton* b : {ImprimeBtn, PrintVarBtn, PrintParamBtn}) b->setVisible(permis);
 }
 
 void TFValeurs::keyPressEvent(QKeyEvent* e) {
@@ -1259,16 +1348,7 @@ bool TFValeurs::ValideCelluleParamGlb(int ligne, int colonne, const QString& tex
     return false;
   }
   MajGridVariab = true;
-  for (int p = 1; p <= c.NbrePages; ++p) {
-    Tpage& page = *c.pages[p];
-    AffecteVariableP(page, false);
-    AffecteConstParam(page);
-    for (int k = col->code; k < c.NbGrandeurs; ++k) CalculIncertG(page, k);
-  }
-  if (Tpage* p = c.pageCouranteP()) {
-    AffecteVariableP(*p, false);
-    AffecteConstParam(*p);
-  }
+  RecalculIncertitudes(col->code);
   c.ModifFichier = true;
   EnvoieMaj(majIncertitude);
   return true;
@@ -1321,35 +1401,32 @@ bool TFValeurs::AEcrire() const { return hote_.Disposition() == 4; }
 
 void TFValeurs::EcritConfig(TFichierTexte& f) {
   const QWidget* fenetre = parentWidget() ? parentWidget() : this;
-  f.EcritLigne("&5 FENETRE");
-  f.EcritEntier(fenetre->isMinimized() ? 1 : fenetre->isMaximized() ? 2 : 0);
-  f.EcritEntier(fenetre->y());
-  f.EcritEntier(fenetre->x());
-  f.EcritEntier(fenetre->width());
-  f.EcritEntier(fenetre->height());
+  const QRect r = fenetre->isMinimized() || fenetre->isMaximized() ? fenetre->normalGeometry() : fenetre->geometry();
+  EcritPlaceFenetre(f, fenetre->isMinimized() ? 1 : fenetre->isMaximized() ? 2 : 0, r.y(), r.x(), r.width(),
+                    r.height());
 }
 
 void TFValeurs::LitConfig(TFichierTexte& f) {
-  while (!f.FinFichier && !f.LigneLue.empty() && f.LigneLue[0] == '&') {
-    const int n = NbreItemSection(f.LigneLue);
-    if (f.LigneLue.find("FENETRE") != std::string::npos) {
-      int v[5] = {};
-      for (int& x : v) {
-        double r = NaN;
-        f.LitReel(r);
-        x = std::isfinite(r) && std::fabs(r) < 1e6 ? static_cast<int>(r) : 0;
-      }
-      QWidget* fenetre = parentWidget() ? parentWidget() : this;
-      if (fenetre->isMaximized() || fenetre->isMinimized()) fenetre->showNormal();
-      if (v[3] > 50 && v[4] > 50) fenetre->setGeometry(v[2], v[1], v[3], v[4]);
-      if (v[0] == 1) fenetre->showMinimized();
-      else if (v[0] == 2) fenetre->showMaximized();
-      hote_.SetDisposition(4);
-    } else {
-      std::string sautee;
-      for (int k = 0; k < n && !f.FinFichier; ++k) f.LitLigne(sautee);
-    }
-    std::string suivante;
-    f.LitLigne(suivante);
-  }
+  const std::optional<TplaceFenetre> place = LitPlaceFenetre(f);
+  if (!place) return;
+  QWidget* fenetre = parentWidget() ? parentWidget() : this;
+  if (fenetre->isMaximized() || fenetre->isMinimized()) fenetre->showNormal();
+  // the place kept by the document, inside the area the window lives in
+  QWidget* zone = fenetre->parentWidget();
+  QRect ecran = zone ? zone->rect() : QRect();
+  if (!zone || ecran.width() < 50 || ecran.height() < 50)
+    if (const QScreen* s = fenetre->screen()) ecran = s->availableGeometry();
+  const QRect actuelle = fenetre->geometry();
+  // a size of nothing or below would hide the window for good
+  const QSize mini = QSize(120, 80).boundedTo(ecran.size());
+  auto borne = [](int v, int bas, int haut) { return std::clamp(v, bas, std::max(bas, haut)); };
+  const int largeur = borne(place->largeur().value_or(actuelle.width()), mini.width(), ecran.width());
+  const int hauteur = borne(place->hauteur().value_or(actuelle.height()), mini.height(), ecran.height());
+  const int gauche = borne(place->gauche().value_or(actuelle.x()), ecran.left(), ecran.right() + 1 - largeur);
+  const int haut = borne(place->haut().value_or(actuelle.y()), ecran.top(), ecran.bottom() + 1 - hauteur);
+  fenetre->setGeometry(gauche, haut, largeur, hauteur);
+  const int etat = place->etat().value_or(0);
+  if (etat == 1) fenetre->showMinimized();
+  else if (etat == 2) fenetre->showMaximized();
+  hote_.SetDisposition(4);
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GrillesValeurs.h"
@@ -13,6 +14,7 @@
 
 class QAction;
 class QCheckBox;
+class QMenu;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +24,8 @@ class QTableView;
 class QTextEdit;
 class QTimer;
 class QToolButton;
+class TPaletteGrandeurs;
+struct TGrilleTexte;
 
 // What the quantities window asks of the main window.
 class IHoteValeurs {
@@ -36,6 +40,8 @@ public:
   // The layout of the windows (4: manual).
   virtual int Disposition() = 0;
   virtual void SetDisposition(int disposition) = 0;
+  // A notice for the variables graph alone, when it exists (a new number format: its labels).
+  virtual void MajGrapheVariab(int /*typeMaj*/, intptr_t /*codeMaj*/) {}
 };
 
 class THoteValeursMemoire : public IHoteValeurs {
@@ -100,6 +106,22 @@ public:
   // The line appended to the expressions memo, without starting a compilation.
   void AjouteLigneMemo(const std::string& ligne);
 
+  // --- palette, new quantity, properties, printing, copies (CommandesValeurs.cpp) ---
+  // "Ajouter": the new-quantity dialog, its kind by the tab shown.
+  void AddBtnClick();
+  // The properties dialog of the quantity of a table's column; true after OK.
+  bool ModifGrandeurClick(QTableView* grille, int colonne);
+  // A universal constant of the palette: its comment and definition at the top of the memo, then compiled.
+  void InsereConstante(int numero);
+  void RemplitListeGrandeur();
+  // Prints the memo, the parameters and on request the variables.
+  void ImprimeBtnClick();
+  // The memo, or a table, copied as rich text.
+  void CopierBtnClick();
+  void CopierTableauClick(bool parametres);
+  // A table as the printer and the copies take it: names, units, then the rows.
+  TGrilleTexte GrilleTexte(QTableView* grille) const;
+
   // --- document texts ---
   std::vector<std::string> MemoGrandeurs() const override;
   void SetMemoGrandeurs(std::vector<std::string> lignes) override;
@@ -138,11 +160,16 @@ public:
   QCheckBox *LogBox, *PagesIndependantesCB;
   QLabel *DeltaLabel, *FreqEchLabel, *NbreLabel;
   QStatusBar* StatusBar;
+  TPaletteGrandeurs* Palette;
+  QToolButton *AddBtn, *ImprimeBtn, *CopierBtn;
+  QMenu* PopupMenuExpr;
   // "Tableau"
   QTableView* GridVariab;
   TmodeleVariab* ModeleVariab;
   QToolButton *TriBtn, *DeleteVarBtn, *PhaseBtn, *TriPageBtn, *DeleteParamBtn;
   QToolButton *DelLinesBtn, *RazBtn, *DeltaBtn, *TrigoBtnBis, *RandomBtnBis, *UniteSIBtnBis;
+  QToolButton *AddVarBtn, *PrintVarBtn, *CopyGridBtn;
+  QMenu* PopupMenuGrid;
   QLabel* UniteSILabelVariab;
   // "Paramètres"
   QTableView* GridParam;
@@ -150,11 +177,13 @@ public:
   TmodeleParam* ModeleParam;
   TmodeleParamGlb* ModeleParamGlb;
   QToolButton* DeltaParamBtn;
+  QToolButton *AddParamBtn, *PrintParamBtn, *CopyParamBtn;
 
 protected:
   bool event(QEvent* e) override;
   bool eventFilter(QObject* objet, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
 private:
   IHoteValeurs& hote_;
@@ -181,6 +210,8 @@ private:
   void FeuilletChange(int onglet);
   TchampsSimulation ChampsSimulation() const;
   void MessageStatut(const std::string& texte);
+  // The print buttons follow the module permission.
+  void AfficheBoutonsImpression();
   void ApresRetourGrille(QTableView* grille, int ligne, int colonne, bool ajout);
   bool ajoutPoint_ = false, ajoutPage_ = false;
 };

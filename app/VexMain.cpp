@@ -363,6 +363,11 @@ QWidget* TFVexmetraMain::Ouvre(TfenetreEnfant f) {
   return creee.widget;
 }
 
+void TFVexmetraMain::MajGrapheVariab(int typeMaj, intptr_t codeMaj) {
+  const auto i = static_cast<size_t>(TfenetreEnfant::GrapheVariab);
+  if (fenetres_[i] && gestionnaires_[i]) gestionnaires_[i](typeMaj, codeMaj);
+}
+
 TFValeurs* TFVexmetraMain::GrandeursOpen() { return static_cast<TFValeurs*>(Ouvre(TfenetreEnfant::Valeurs)); }
 
 void TFVexmetraMain::AfficheFenetre(QWidget* fenetre) {

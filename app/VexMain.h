@@ -124,6 +124,7 @@ public:
   void VerifSauvegarde() override;
   int Disposition() override { return disposition_; }
   void SetDisposition(int d) override { disposition_ = d; }
+  void MajGrapheVariab(int typeMaj, intptr_t codeMaj) override;
 
   int NbreGrandeursSauvees = 0;
   bool ModifConfigAcq = false;

@@ -1,10 +1,13 @@
 // Graph engine: a whole drawing of long curves at 1920 x 1080, the autoscale of 32 full pages, the nearest point
-// and curve under the mouse, the automatic equivalence search from a click, and a drawing with automatic
-// equivalences. References: Qt's own polyline of the same vertices, numpy's nanmin/nanmax over the same values,
+// and curve under the mouse, the automatic equivalence search from a click, a drawing with automatic
+// equivalences, the special traces (intensity bands, sonagram, bit lanes) and the exports (LaTeX thinning, WAV,
+// metafile). References: Qt's own polyline of the same vertices, numpy's nanmin/nanmax over the same values,
 // numpy's vectorised pixel transform, Manhattan distance and argmin, a numpy implementation of the same jump rule on
 // the same arrays, and the same drawing without the equivalences.
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -18,7 +21,10 @@
 #include "calc/Definitions.h"
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
+#include "data/Page.h"
 #include "draw/CanvasQt.h"
+#include "export/Exports.h"
+#include "text/Dossiers.h"
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
 
@@ -374,8 +380,237 @@ void DessinEquivalences_vex(benchmark::State& state) { DessinEquivalences(state,
 
 void DessinEquivalences_ref(benchmark::State& state) { DessinEquivalences(state, false); }
 
+// A page of n rows of t and y = f(i), drawn as the given traces in world 1 at 1920 x 1080.
+TgrapheVex& PageTrace(TgrapheVex& g, int n, TsetTrace trace, double (*f)(int)) {
+  ResetContexte();
+  const TcodeGrandeur t = AjouteGrandeurExp("t", Variable), y = AjouteGrandeurExp("y", Variable);
+  NouvellePage();
+  Tpage& p = *ctx().pageCouranteP();
+  p.SetNmes(n);
+  TVecteur &T = *p.ValeurVar[t], &Y = *p.ValeurVar[y];
+  for (int i = 0; i < n; ++i) T[i] = i * 1e-4, Y[i] = f(i);
+  g.AjouteCourbe(&T, &Y, 1, n, grandeur(t), grandeur(y), ctx().pageCourante)->trace = trace;
+  return g;
+}
+
+// Intensity bands of 1,048,576 rows at 1920 px, one sweep over the rows, against numpy.interp at the band centres.
+void Intensite_vex(benchmark::State& state) {
+  Appli();
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  TgrapheVex g;
+  PageTrace(g, N, {trIntensite}, [](int i) { return 1.5 + std::sin(i * 1e-4); });
+  for (auto _ : state) Dessine(g, image);
+}
+void Intensite_ref(benchmark::State& state) {
+  const std::string script = R"(
+import time, numpy as np
+N = 1 << 20
+t = np.arange(N) * 1e-4
+y = 1.5 + np.sin(np.arange(N) * 1e-4)
+c = np.linspace(t[0], t[-1], 1800)
+best = 1e9
+for _ in range(5):
+    s = time.perf_counter()
+    g = np.rint(255 * np.abs(np.interp(c, t, y)) / 2.5)
+    best = min(best, time.perf_counter() - s)
+print(best)
+)";
+  for (auto _ : state) state.SetIterationTime(TempsPython(script));
+}
+
+// A sonagram of 1024 columns x 511 bins at 1920 x 1080, against drawing a 1024 x 511 picture scaled (the floor).
+void Sonagramme_vex(benchmark::State& state) {
+  Appli();
+  static TEtatSonagramme s;
+  s.Sonagramme.assign(1025 * 1025, 0.0f);
+  for (int j = 0; j < 1024; ++j)
+    for (int k = 0; k < 1025; ++k) s.Sonagramme[j * 1025 + k] = static_cast<float>(0.5 + 0.5 * std::sin(j * 0.01 + k * 0.03));
+  s.NbreLignesSon = 1024;
+  s.PasEchantillonsSon = 64;
+  s.DeltaFreqSon = 10;
+  const int n = 1024 * 64 + 1;
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  TgrapheVex g;
+  PageTrace(g, n, {trSonagramme}, [](int i) { return i <= 1024 ? i * 10.0 : 0.0; });
+  g.sonagramme = &s;
+  g.FreqMaxSon = 5110;
+  for (auto _ : state) Dessine(g, image);
+}
+void Sonagramme_ref(benchmark::State& state) {
+  Appli();
+  QImage source(1024, 511, QImage::Format_RGB32);
+  for (int j = 0; j < 1024; ++j)
+    for (int k = 0; k < 511; ++k) {
+      const int gris = 255 - static_cast<int>(255 * (0.5 + 0.5 * std::sin(j * 0.01 + k * 0.03)));
+      source.setPixel(j, 510 - k, qRgb(gris, gris, gris));
+    }
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.drawImage(QRect(60, 40, 1800, 960), source);
+  }
+}
+
+// 8 bit lanes of 1,048,576 rows, against Qt's polyline of the same stepped vertices.
+void Bits_vex(benchmark::State& state) {
+  Appli();
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  TgrapheVex g;
+  PageTrace(g, N, {trLigne}, [](int i) { return static_cast<double>((i / 7) % 256); });
+  g.monde[1].Graduation = gBits;
+  for (auto _ : state) Dessine(g, image);
+}
+void Bits_ref(benchmark::State& state) {
+  Appli();
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  std::vector<std::vector<QPoint>> voies(8);
+  for (int j = 0; j < 8; ++j) {
+    auto& v = voies[j];
+    v.reserve(2 * N);
+    int precedent = 1000 - 120 * j - (((0 / 7) % 256) >> j & 1) * 90;
+    v.emplace_back(60, precedent);
+    for (int i = 1; i < N; ++i) {
+      const int x = 60 + static_cast<int>(1800.0 * i / N), n = 1000 - 120 * j - ((((i / 7) % 256) >> j) & 1) * 90;
+      v.emplace_back(x, precedent);
+      v.emplace_back(x, n);
+      precedent = n;
+    }
+  }
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QPen(Qt::blue, 0));
+    for (const auto& v : voies)
+      for (size_t k = 0; k + 1 < v.size(); k += 2047) {
+        const size_t n = std::min<size_t>(2048, v.size() - k);
+        p.drawPolyline(v.data() + k, static_cast<int>(n));
+      }
+  }
+}
+
+// The LaTeX picture of a 1,048,576-point curve (thinned to about 128 buckets and written), against numpy doing the
+// same bucket rule.
+void LatexAmincie_vex(benchmark::State& state) {
+  Appli();
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  TgrapheVex g;
+  PageTrace(g, N, {trLigne}, [](int i) { return std::sin(i * 1e-3); });
+  Dessine(g, image);
+  const std::string nom = QDir::tempPath().toStdString() + "/vexbench_latex.tex";
+  for (auto _ : state) {
+    ctx().LignesLatex.clear();
+    VersLatex(g, nom, 'a');
+  }
+}
+void LatexAmincie_ref(benchmark::State& state) {
+  const std::string script = R"(
+import time, numpy as np
+N = 1 << 20
+x = np.arange(N) * 1e-4
+y = np.sin(np.arange(N) * 1e-3)
+def amincit(x, y):
+    w = (x[-1] - x[0]) * 2 / 128
+    lignes = []
+    s, fin = 0, len(x) - 1
+    while s <= fin:
+        lignes.append(s)
+        if s == fin: break
+        e = min(int(np.searchsorted(x, x[s] + w, side='right')), fin)
+        n = min(e + 1, fin)
+        seau = y[s:e + 1]
+        b, h = s + int(np.argmin(seau)), s + int(np.argmax(seau))
+        a, c = min(y[s], y[n]), max(y[s], y[n])
+        if y[b] < a: lignes.append(b)
+        if y[h] > c: lignes.append(h)
+        lignes.append(n)
+        if n == fin: break
+        s = e + 2
+    return chr(10).join('%.4g %.4g' % (x[i], y[i]) for i in lignes)
+best = 1e9
+for _ in range(3):
+    s = time.perf_counter()
+    amincit(x, y)
+    best = min(best, time.perf_counter() - s)
+print(best)
+)";
+  for (auto _ : state) state.SetIterationTime(TempsPython(script));
+}
+
+// A WAV of 1,048,576 samples from a curve, against scipy.io.wavfile.write of the same int16 samples.
+void Wav_vex(benchmark::State& state) {
+  Appli();
+  TgrapheVex g;
+  PageTrace(g, N + 1, {trLigne}, [](int i) { return std::sin(i * 0.06); });
+  // 44100 points per second: the samples as they are
+  TVecteur& t = *g.courbes[0]->valX;
+  for (int i = 0; i <= N; ++i) t[i] = i / 44100.0;
+  Tpage& p = *ctx().pageCouranteP();
+  p.debutFFT = 0;
+  p.finFFT = N;
+  ChoisitRepertoireTemp();
+  for (auto _ : state)
+    if (!GenereSon(g)) state.SkipWithError("son non écrit");
+}
+void Wav_ref(benchmark::State& state) {
+  const std::string script = R"(
+import time, os, tempfile, numpy as np
+from scipy.io import wavfile
+N = 1 << 20
+y = np.sin(np.arange(N + 1) * 0.06)
+nom = os.path.join(tempfile.gettempdir(), 'vexbench_ref.wav')
+best = 1e9
+for _ in range(5):
+    s = time.perf_counter()
+    v = np.clip(np.rint((y - (y.max() + y.min()) / 2) * 58000 / (y.max() - y.min())), -32768, 32767).astype(np.int16)
+    wavfile.write(nom, 44100, v[:N])
+    best = min(best, time.perf_counter() - s)
+os.remove(nom)
+print(best)
+)";
+  for (auto _ : state) state.SetIterationTime(TempsPython(script));
+}
+
+// The enhanced metafile of a 1,048,576-point graph, against its PNG export.
+void MetaFichier_vex(benchmark::State& state) {
+  Appli();
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  TgrapheVex g;
+  PageTrace(g, N, {trLigne}, [](int i) { return std::sin(i * 1e-3); });
+  Dessine(g, image);
+  size_t taille = 0;
+  for (auto _ : state) taille = MetaFileGraphe(g).size();
+  state.counters["octets"] = static_cast<double>(taille);
+}
+void MetaFichier_ref(benchmark::State& state) {
+  Appli();
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  TgrapheVex g;
+  PageTrace(g, N, {trLigne}, [](int i) { return std::sin(i * 1e-3); });
+  Dessine(g, image);
+  for (auto _ : state) {
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    ImageGraphe(g).save(&tampon, "PNG");
+    benchmark::DoNotOptimize(octets.size());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(Intensite_vex)->Name("DessinIntensite/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(Intensite_ref)->Name("DessinIntensite/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(Sonagramme_vex)->Name("DessinSonagramme/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(Sonagramme_ref)->Name("DessinSonagramme/ref")->Unit(benchmark::kMillisecond);
+BENCHMARK(Bits_vex)->Name("DessinBits/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(Bits_ref)->Name("DessinBits/ref")->Unit(benchmark::kMillisecond);
+BENCHMARK(LatexAmincie_vex)->Name("LatexAmincie/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(LatexAmincie_ref)->Name("LatexAmincie/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(Wav_vex)->Name("SonCourbe/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(Wav_ref)->Name("SonCourbe/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(MetaFichier_vex)->Name("MetaFichier/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(MetaFichier_ref)->Name("MetaFichier/ref")->Unit(benchmark::kMillisecond);
 BENCHMARK(ChercheVpH_vex)->Name("ChercheVpH/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(ChercheVpH_ref)->Name("ChercheVpH/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(DessinEquivalences_vex)->Name("DessinEquivalences/vex")->Arg(32768)->Arg(262144)->Unit(benchmark::kMillisecond);

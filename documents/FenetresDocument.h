@@ -2,6 +2,8 @@
 // What the document files need of the windows, reached without linking them: the texts that windows hold (memos,
 // check boxes) and the sections that windows write about themselves. app/ fills both at start-up; the in-memory
 // texts serve the auto-save, the Python bridge and the tests, with no window open.
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,22 @@ public:
   virtual void EcritConfigXML(QDomElement& element) {}
   virtual void LitConfigXML(const QDomElement& element) {}
 };
+
+// The quantities window's place in the manual layout, its sub-section "&5 FENETRE": state (0 normal, 1 minimized,
+// 2 maximized), top, left, width, height, one integer a line. A field whose line is no integer is absent.
+struct TplaceFenetre {
+  std::array<std::optional<int>, 5> champs;
+  std::optional<int> etat() const { return champs[0]; }
+  std::optional<int> haut() const { return champs[1]; }
+  std::optional<int> gauche() const { return champs[2]; }
+  std::optional<int> largeur() const { return champs[3]; }
+  std::optional<int> hauteur() const { return champs[4]; }
+};
+void EcritPlaceFenetre(TFichierTexte& f, int etat, int haut, int gauche, int largeur, int hauteur);
+// Reads the window's sub-sections as LitConfig does (from f.LigneLue on, while lines begin with "&"): the one named
+// "FENETRE" gives the place, any other is skipped by its count; the reading stops at the end of the file. nullopt
+// when no "FENETRE" came.
+std::optional<TplaceFenetre> LitPlaceFenetre(TFichierTexte& f);
 
 // The texts in force: the quantities window's once app/ has set it (nullptr gives back the in-memory default).
 ITextesDocument& textesDocument();

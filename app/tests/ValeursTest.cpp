@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -481,6 +482,41 @@ TEST_F(Valeurs, WindowSectionInTheManualLayout) {
   QFile lu(nom);
   ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
   EXPECT_EQ(lu.readAll(), "&5 FENETRE\r\n0\r\n20\r\n30\r\n400\r\n300\r\n");
+}
+
+// A place read from a document stays inside the frame's area, whatever sizes and positions it holds.
+TEST_F(Valeurs, WindowPlaceClampedIntoTheArea) {
+  TFValeurs& v = Simulation();
+  const QRect zone = f->ZoneClient()->viewport()->rect();
+  struct Cas {
+    const char* section;
+    QRect attendue;
+  };
+  const Cas cas[] = {
+      {"&5 FENETRE\r\n0\r\n-500\r\n-300\r\n99999\r\n-20\r\n", QRect(0, 0, zone.width(), 80)},
+      {"&5 FENETRE\r\n0\r\n5000\r\n5000\r\n300\r\n200\r\n",
+       QRect(zone.width() - 300, zone.height() - 200, 300, 200)},
+      // fields that are no integers keep the window's own
+      {"&5 FENETRE\r\n0\r\n10\r\nabc\r\n\r\n250\r\n", QRect(zone.width() - 300, 10, 300, 250)},
+  };
+  for (const Cas& c : cas) {
+    TFichierTexte fichier;
+    fichier.OuvreTexte(std::string(c.section) + "suite\r\n");
+    std::string l;
+    fichier.LitLigne(l);
+    v.LitConfig(fichier);
+    EXPECT_EQ(f->Cadre(&v)->geometry(), c.attendue) << c.section;
+    EXPECT_EQ(fichier.LigneLue, "suite");
+  }
+  // a skip count beyond the end of the file: the reading stops there, the window unchanged
+  const QRect avant = f->Cadre(&v)->geometry();
+  TFichierTexte fichier;
+  fichier.OuvreTexte("&2147483647 AUTRE\r\nx\r\n");
+  std::string l;
+  fichier.LitLigne(l);
+  v.LitConfig(fichier);
+  EXPECT_TRUE(fichier.FinFichier);
+  EXPECT_EQ(f->Cadre(&v)->geometry(), avant);
 }
 
 }  // namespace

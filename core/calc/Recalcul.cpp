@@ -189,6 +189,22 @@ void ColonneNonCalculee(Tpage& page, TcodeGrandeur code, bool lisse) { CalculCol
 
 }  // namespace
 
+void CalculColonneExpression(const Tfonction& f, TcodeGrandeur code, TVecteur& col, int n) {
+  CalculEnCours garde;
+  n = std::min(n, static_cast<int>(col.size()));
+  if (n <= 0) return;
+  const LigneLocale ligne(f.depend);
+  if (f.calcul && !f.depend.test(code) &&
+      ParBlocs(ligne, {f.calcul}, n, [&](const TProgramme& p, int debut, int m) {
+        std::copy_n(p.ResultatLignes(0), m, col.data() + debut);
+      }))
+    return;
+  for (int r = 0; r < n; ++r) {
+    ligne.Charge(r);
+    col[r] = Evalue(f.calcul);
+  }
+}
+
 void RecalculeTout() {
   auto& c = ctx();
   CalculEnCours garde;

@@ -3,9 +3,11 @@
 // uncertainties and the simulated abscissa.
 
 #include "data/Codes.h"
+#include "numeric/Vecteur.h"
 
 class Tpage;
 class Tgrandeur;
+class Tfonction;
 
 // Copies the per-page constants and parameters into the quantities, recomputes pages 1..NbrePages and binds the
 // current page again. Commands that change the document are refused meanwhile (ctx().calculEnCours).
@@ -23,6 +25,10 @@ void calcColonneP(Tpage& page, TcodeGrandeur code, bool lisse);
 void CalculIncertG(Tpage& page, TcodeGrandeur code);
 // Recomputes the formulas of one row of the page (values only: uncertainties are left to their own formulas).
 void CalculLigne(Tpage& page, int numeroLigne);
+// The formula's value at rows 0..n-1 of the bound page (n at most col's size) into col: by blocks of rows where its
+// tree flattens and it does not read the column's own quantity `code`, else row by row as AffecteValeurLigne loads
+// the rows; a row whose evaluation fails gets NaN.
+void CalculColonneExpression(const Tfonction& f, TcodeGrandeur code, TVecteur& col, int n);
 // Step of the simulated abscissa (1 outside a simulation); raises the row count of a simulation to 8 at least.
 double GetDeltaSimulation(Tpage& page);
 

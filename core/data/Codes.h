@@ -1,7 +1,9 @@
 #pragma once
 // Codes of the quantity and page tables and the kinds of quantities.
+#include <array>
 #include <bitset>
 #include <cstdint>
+#include <string_view>
 
 using TcodeGrandeur = int;  // 0..127
 using TCodePage = int;      // 0..32, page 0 is the scratch page
@@ -31,6 +33,15 @@ enum TgenreCalcul {
   g_enveloppe, g_harmonique, g_correlation, g_integrale, g_a_affecter, g_forward, g_texte, g_euler, g_decalage,
   g_PythonVar, g_PythonConst
 };
+
+// Display names of the kinds (status line of the quantities window, properties dialog); empty for the kinds that
+// have none.
+inline constexpr std::array<std::string_view, indiceBoucle + 1> NomsGenreGrandeur = {
+    "variable", "paramètre", "constante", "", "paramètre", "", "", ""};
+inline constexpr std::array<std::string_view, g_PythonConst + 1> NomsGenreCalcul = {
+    "expérimentale", "fonction", "dérivée", "dérivée seconde", "lissage glissant", "lissage centré", "", "", "",
+    "équation", "équa. diff 1", "équa diff. 2", "filtrage", "filtre", "", "enveloppe", "harmonique", "",
+    "intégrale", "", "prédéfinie", "texte", "Euler", "décalage", "Python", "Python"};
 
 enum TgenreMecanique { gm_position, gm_vitesse, gm_acceleration, gm_initial };
 enum ToptionCurseur { coX, coY, coPente, coDeltaX, coDeltaY };

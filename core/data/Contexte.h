@@ -129,6 +129,8 @@ struct TContexte {
   // State of the open document, beside its name.
   bool ModifFichier = false;    // changed since it was opened or last saved
   std::string MessageLecture;   // words of a failed read, shown when the opening ends
+  // lines of the LaTeX document being built (LignesLatex.h)
+  std::vector<std::string> LignesLatex;
   bool LectureEnCours = false;  // a document is being read: no auto-save, no compilation on typing
   bool ImportEnCours = false;   // a table is being imported into the document
   bool AlerteCalcul = false;    // the last calculation ended with an error or missing-value message

@@ -23,7 +23,12 @@ struct Fenetre : ISectionFenetre {
     }
   }
 };
+// The quantities window reads its place as the program does.
+struct FenetreTxt : Fenetre {
+  void LitConfig(TFichierTexte& f) override { (void)LitPlaceFenetre(f); }
+};
 Fenetre fenetres[6];
+FenetreTxt fenetreTxt;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -32,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetTextesDocument(nullptr);
   SetGrapheVariabDocument(nullptr);
   for (int s = 0; s < 6; ++s) EnregistreSectionFenetre(static_cast<TsectionFenetre>(s), &fenetres[s]);
+  EnregistreSectionFenetre(TsectionFenetre::FenetreTxt, &fenetreTxt);
   const uint8_t mode = data[0];
   std::string octets(reinterpret_cast<const char*>(data) + 1, size - 1);
   TFichierTexte f;

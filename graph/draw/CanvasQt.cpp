@@ -173,3 +173,14 @@ void TcanvasQt::SetClip(const Trect* r) {
 
 int TcanvasQt::PixelsParPouceX() const { return p_.device() ? p_.device()->logicalDpiX() : 96; }
 int TcanvasQt::PixelsParPouceY() const { return p_.device() ? p_.device()->logicalDpiY() : 96; }
+
+void TcanvasQt::Image(const Trect& r, int w, int h, const std::vector<uint32_t>& pixels) {
+  if (w <= 0 || h <= 0 || pixels.size() < static_cast<size_t>(w) * h) return;
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const uint32_t* source = pixels.data() + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x) ligne[x] = qRgb(RougeDe(source[x]), VertDe(source[x]), BleuDe(source[x]));
+  }
+  p_.drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), image);
+}

@@ -31,6 +31,7 @@ public:
   TtailleTexte TailleTexte(const std::string& s) override;
   int TexteDansRect(const Trect& r, const std::string& s, bool mesureSeulement) override;
   void SetClip(const Trect* r) override;
+  void Image(const Trect& r, int w, int h, const std::vector<uint32_t>& pixels) override;
   int PixelsParPouceX() const override;
   int PixelsParPouceY() const override;
 

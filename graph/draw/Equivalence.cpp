@@ -182,10 +182,10 @@ void Tequivalence::Draw() {
         TraceTangente();
         break;
       }
-      TaffinageEquivalence affinage;
-      if (!g.AffineEquivalence(*this, page, affinage)) return;
-      for (const TcourbeLocale& l : affinage.courbes) g.TraceUneCourbe(l.x, l.y, l.N, l.N0, l.couleur, mondepH);
-      if (affinage.disque) {
+      const TaffinageEquivalence* affinage = g.AffinageMemorise(*this, page);
+      if (!affinage) return;
+      for (const TcourbeLocale& l : affinage->courbes) g.TraceUneCourbe(l.x, l.y, l.N, l.N0, l.couleur, mondepH);
+      if (affinage->disque) {
         int px, py;
         if (g.PixelLibre(ve, phe, mondepH, px, py)) {
           g.CreatePen(psSolid, 1, couleurs::rouge);

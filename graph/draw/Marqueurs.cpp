@@ -4,6 +4,7 @@
 
 #include "data/Contexte.h"
 #include "data/Grandeur.h"
+#include "indicateur/Indicateur.h"
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
 
@@ -162,7 +163,11 @@ void TgrapheVex::TraceMarqueurs(int index, TColor& k, bool modePixel) {
   } else if (c.Motif == mIncert) {
     pixel = false;
   }
-  if (c.trace.contient(trCouleursSpectre) && !pixel) c.Motif = mCerclePlein;
+  // per-point colours: the indicator's at each value, the spectrum's at each wavelength
+  const bool couleursIndicateur = c.trace.contient(trIndicateur) && (r.optionsIndicateur & 2) && indicateur;
+  const bool couleursSpectre = c.trace.contient(trCouleursSpectre);
+  if (couleursIndicateur && indicateur->AcideBaseIncolore() && !estPlein(c.Motif)) c.Motif = mCerclePlein;
+  if (couleursSpectre && !pixel) c.Motif = mCerclePlein;
   const bool incertitudes = c.varX && c.varY && (c.varX->IncertDefinie() || c.varY->IncertDefinie());
   if (r.traceIncertitudes && incertitudes) {
     if (c.Motif != mEchantillon && c.Motif != mHisto && c.Motif != mSpectre && c.Motif != mBarreD &&
@@ -203,6 +208,12 @@ void TgrapheVex::TraceMarqueurs(int index, TColor& k, bool modePixel) {
   auto point = [&](int i) {
     int x, y;
     WindowRT((*c.valX)[i], (*c.valY)[i], c.iMondeC, x, y);
+    if (couleursIndicateur || couleursSpectre) {
+      k = couleursIndicateur ? indicateur->couleurph((*c.valY)[i]) : LambdaVersCouleur((*c.valX)[i]);
+      CreateSolidBrush(k);
+      if (couleursIndicateur && estPlein(forme)) CreatePen(psSolid, 1, couleurs::noir);
+      else CreatePen(psSolid, penWidth, k);
+    }
     if (x <= 0 || codePixel(y) || y < haut || y > bas) return;
     if (pixel) {
       canvas->Pixel(x, y, k);

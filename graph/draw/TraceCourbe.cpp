@@ -12,10 +12,8 @@
 #include "signal/Derivees.h"
 #include "signal/Splines.h"
 
-namespace {
-
 // Vertices sent to the canvas: runs in one pixel column reduced to at most four vertices.
-void Reduit(std::vector<Tpixel>& p) {
+void ReduitColonnes(std::vector<Tpixel>& p) {
   if (p.size() < 3) return;
   std::vector<Tpixel> r;
   r.reserve(p.size());
@@ -40,6 +38,8 @@ void Reduit(std::vector<Tpixel>& p) {
   p.swap(r);
 }
 
+namespace {
+void Reduit(std::vector<Tpixel>& p) { ReduitColonnes(p); }
 }  // namespace
 
 // The walk along a curve's points with the band's clipping state machine.
@@ -264,23 +264,51 @@ void TgrapheVex::TraceCourbe(int index) {
   if (superposePage && c.Pag != 0 && r.reperePage == 2) k = CouleurPage(c.Pag, hote());
   else k = etatDessin().enMonochrome ? couleurs::noir : c.Couleur;
   if (c.trace.contient(trCouples) || c.trace.contient(trStat)) c.trace.retire(trPoint);
+  const auto& e = etatDessin();
+  if (monde[c.iMondeC].Graduation == gBits) {
+    // the lanes in the curve's own line pen
+    CreatePen(c.StyleT, c.penWidthC ? c.penWidthC : penWidth, k);
+    if (TraceBits(c)) return;
+  }
+  if (c.trace.contient(trIntensite)) {
+    if (e.enImpression) TraceIntensiteImprimante(c);
+    else TraceIntensite(c);
+  }
   if (c.trace.contient(trIndicateur) && (!indicateur || r.optionsIndicateur == 0 || r.optionsIndicateur == 4))
     c.trace.retire(trIndicateur);
+  if (c.trace.contient(trIndicateur)) {
+    const Tpage* p = c.Pag >= 0 && c.Pag <= MaxPages ? ctx().pages[c.Pag].get() : nullptr;
+    if (p && p->indicateurP) indicateur = p->indicateurP;
+    TraceIndicateur(c);
+  }
+  if (c.trace.contient(trCouleursSpectre) && !e.enMonochrome) TraceBandeSpectre();
+  if (c.trace.contient(trSonagramme)) {
+    TraceSonagramme(c);
+    return;
+  }
   if (c.trace.contient(trPoint)) {
     const bool pixel = (r.taillePoint == 1 && !r.traceIncertitudes) || c.Motif == mPixel;
     TraceMarqueurs(index, k, pixel);
+    if (c.trace.contient(trIndicateur) && superposePage && c.Pag != 0 && r.reperePage == 2)
+      k = CouleurPage(c.Pag, hote());
   }
   if (superposePage && c.Pag != 0 && r.reperePage == 0)
     CreatePen(r.stylePages[((c.Pag % 32) + 32) % 32], penWidth, k);
   else
     CreatePen(c.StyleT, c.penWidthC ? c.penWidthC : penWidth, k);
   if (c.trace.contient(trLigne)) TraceLigne(index, k);
+  if (c.trace.contient(trStat)) TraceStat(c, k);
   if (!(reglages().modulesPermis & (1u << 12))) c.trace.retire(trCouples);
+  if (c.trace.contient(trCouples)) TraceCouples(c);
+  if (c.trace.contient(trTexte)) TraceTextes(c, k);
+  if (c.trace.contient(trResidus)) TraceResidus(c, k);
   if (!(reglages().modulesPermis & (1u << 13))) {
     c.trace.retire(trVitesse);
     c.trace.retire(trAcceleration);
   }
-  const auto& e = etatDessin();
+  // a drawing that fails takes the kind off the curve for good
+  if (c.trace.contient(trVitesse) && !TraceVecteurs(c, k, 1)) c.trace.retire(trVitesse);
+  if (c.trace.contient(trAcceleration) && !TraceVecteurs(c, k, 2)) c.trace.retire(trAcceleration);
   if (c.CourbeExp && borneVisible && (reglages().modulesPermis & (1u << 5)) && c.Pag == ctx().pageCourante &&
       !e.enImpression && !e.enMetafile && !e.enBitmap && c.DebutC >= 0 && c.finC <= c.DernierIndex()) {
     int x, y;

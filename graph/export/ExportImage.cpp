@@ -19,7 +19,9 @@ std::string Remplace(const char* modele, const std::string& valeur) {
   return QString::fromUtf8(modele).arg(QString::fromStdString(valeur)).toStdString();
 }
 
-QImage Dessine(TgrapheVex& g) {
+}  // namespace
+
+QImage ImageGraphe(TgrapheVex& g) {
   QImage image(800, 450, QImage::Format_RGB32);
   image.setDotsPerMeterX(3780);  // 96 dpi
   image.setDotsPerMeterY(3780);
@@ -38,8 +40,10 @@ QImage Dessine(TgrapheVex& g) {
   return image.convertToFormat(QImage::Format_RGB888);
 }
 
+namespace {
+
 bool Exporte(TgrapheVex& g, const std::string& nom, const char* format) {
-  const QImage image = Dessine(g);
+  const QImage image = ImageGraphe(g);
   if (nom.empty()) {
     QClipboard* presse = QGuiApplication::clipboard();
     if (!presse) return false;
@@ -68,11 +72,7 @@ bool VersFichier(TgrapheVex& g, const std::string& NomFichier) {
   if (ext == "BMP") return VersBitmap(g, nom);
   if (ext == "PNG") return VersPng(g, nom);
   if (ext == "JPG") return VersJpeg(g, nom);
-  if (ext == "WMF" || ext == "EMF") {
-    // the metafile output comes with the vector exports
-    g.hote().AfficheErreur(Remplace(MsgEnregistrementImpossible, nom));
-    return false;
-  }
+  if (ext == "WMF" || ext == "EMF") return VersMetaFile(g, nom);
   g.hote().AfficheErreur(Remplace(MsgExtensionInconnue, "." + ext.toStdString()));
   return false;
 }
@@ -84,5 +84,5 @@ bool VersPressePapier(TgrapheVex& g, TgrapheClipBoard grapheCB) {
     case gcPng: return VersPng(g, "");
     case gcEMF: break;
   }
-  return VersPng(g, "");
+  return VersMetaFile(g, "");
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The drawing surface of a graph engine: the few operations the engine needs, in device pixels. The Qt adapter
 // (graph/draw) puts them on any QPaintDevice; tests may record them.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/TypesGraphe.h"
 
@@ -44,6 +46,8 @@ public:
   // Text word-wrapped in a rectangle, with an ellipsis when it does not fit; returns the wrapped height.
   virtual int TexteDansRect(const Trect& r, const std::string& s, bool mesureSeulement) = 0;
   virtual void SetClip(const Trect* r) = 0;
+  // A picture of w x h pixels (0x00BBGGRR, rows from the top) stretched over the rectangle.
+  virtual void Image(const Trect& r, int w, int h, const std::vector<uint32_t>& pixels) = 0;
   virtual int PixelsParPouceX() const = 0;
   virtual int PixelsParPouceY() const = 0;
 };

@@ -7,8 +7,11 @@
 #include "model/Canvas.h"
 #include "model/TypesGraphe.h"
 
+#include <memory>
+
 class TgrapheVex;
 class Tgrandeur;
+struct TaffinageMemorise;
 
 enum Tidentification { identNone, identAnimation, identCoord, identDroite, identRaie };
 enum TmotifTexte { mtNone, mtCroix, mtFleche, mtVert, mtHoriz, mtLigneRappel, mtDoubleFleche };
@@ -36,6 +39,8 @@ public:
   void SetPourCent(int i);
   // Physical values of the points from their pixels (fractions of the output for a title).
   void PointsDepuisPixels(bool point1, bool point2);
+  // Its LaTeX lines: none (annotations do not go into the LaTeX picture).
+  void DrawLatex(std::vector<std::string>& latexStr) const;
 
   TgrapheVex* Fgraphe = nullptr;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -112,6 +117,8 @@ public:
   bool Modif(int x, int y, TselectEquivalence selectEq);
   // Draws the working tangent on the graph's canvas (the overlay calls it).
   void TraceFugitif();
+  // Replaces latexStr by its LaTeX lines: recall lines with their values, parallels or tangent.
+  void DrawLatex(std::vector<std::string>& latexStr) const;
 
   double pente = 0;
   double ve = 0, phe = 0;
@@ -123,6 +130,8 @@ public:
   int indexModele = 0;
   std::string commentaire;
   int index1 = 0, index2 = 0;
+  // The last refinement of an automatic equivalence with what it read, reused while none of that changes.
+  std::unique_ptr<TaffinageMemorise> affinageMemorise;
 
 private:
   // Tangent points back from their pixels, the point as their weighted middle.

@@ -44,8 +44,11 @@ double MilieuPondere(double premier, double second) {
 }
 
 bool CoupeParDichotomie(const TVecteur& X, const TVecteur& Y, int a, int b, double x0, double y0, double pente,
-                        double& v, double& p) {
-  auto cote = [&](int k) { return Y[k] - y0 - pente * (X[k] - x0); };
+                        double& v, double& p, std::vector<std::array<int, 2>>* lues) {
+  auto cote = [&](int k) {
+    if (lues) lues->push_back({k, k});
+    return Y[k] - y0 - pente * (X[k] - x0);
+  };
   int bas = a, haut = b;
   const double sBas = cote(bas);
   if (!(sBas * cote(haut) < 0)) return false;
@@ -55,6 +58,7 @@ bool CoupeParDichotomie(const TVecteur& X, const TVecteur& Y, int a, int b, doub
     if (std::isnan(s)) return false;
     (s * sBas > 0 ? bas : haut) = milieu;
   }
+  if (lues) lues->push_back({bas, bas + 1});
   return CoupeSegment(X, Y, bas, x0, y0, pente, v, p);
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <tuple>
 
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
@@ -89,7 +91,88 @@ Cubique AjusteCubique(const TVecteur& X, const TVecteur& Y, int c) {
   return q;
 }
 
+TColor CouleurLocale(IHoteGraphe& hote) {
+  const auto& reglages = reglagesGraphe();
+  return reglages.couleurMethodeTangenteDefinie ? reglages.couleurMethodeTangente : hote.CouleurSurbrillance();
+}
+
 }  // namespace
+
+int TgrapheVex::FinCourbeEquivalence(int page, int N) const {
+  int fin = N - 1;
+  if (const TCourbe* c = courbes[indexCourbeEquivalence]; c && c->Pag == page) fin = std::min(fin, c->finC);
+  return fin;
+}
+
+const TaffinageEquivalence* TgrapheVex::AffinageMemorise(Tequivalence& e, int page) {
+  auto& ctxt = ctx();
+  if (page < 1 || page > ctxt.NbrePages) return nullptr;
+  const TindiceMonde m = e.mondepH >= 1 && e.mondepH <= 10 ? e.mondepH : 1;
+  const Tgrandeur* axeY = AxeEquivalence(m);
+  const TVecteur* X = ColonnePage(page, monde[0].Axe);
+  const TVecteur* Y = ColonnePage(page, axeY);
+  if (!X || !Y) return nullptr;
+  TaffinageMemorise cle;
+  cle.page = page;
+  cle.a = e.index1;
+  cle.b = e.index2;
+  cle.N = ctxt.page(page).nmes();
+  cle.finCourbe = FinCourbeEquivalence(page, cle.N);
+  cle.monde = m;
+  cle.X = X;
+  cle.Y = Y;
+  cle.axeX = monde[0].Axe;
+  cle.axeY = axeY;
+  cle.pH = axeY->nom == "pH";
+  cle.coeffBecher = reglagesGraphe().coeffBecher;
+  cle.coeffBurette = reglagesGraphe().coeffBurette;
+  cle.couleur = CouleurLocale(hote());
+  cle.tailleX = X->size();
+  cle.tailleY = Y->size();
+  TaffinageMemorise* memo = e.affinageMemorise.get();
+  auto memesLues = [&] {
+    size_t k = 0;
+    for (const auto& [d, f] : memo->r.lues)
+      for (int i = d; i <= f; ++i, ++k)
+        if (std::memcmp(&memo->lusX[k], &(*X)[i], sizeof(double)) != 0 ||
+            std::memcmp(&memo->lusY[k], &(*Y)[i], sizeof(double)) != 0)
+          return false;
+    return true;
+  };
+  const bool valable = memo && memo->page == cle.page && memo->a == cle.a && memo->b == cle.b && memo->N == cle.N &&
+                       memo->finCourbe == cle.finCourbe && memo->tailleX == cle.tailleX &&
+                       memo->tailleY == cle.tailleY && memo->monde == cle.monde && memo->X == cle.X &&
+                       memo->Y == cle.Y && memo->axeX == cle.axeX && memo->axeY == cle.axeY && memo->pH == cle.pH &&
+                       memo->coeffBecher == cle.coeffBecher && memo->coeffBurette == cle.coeffBurette &&
+                       memo->couleur == cle.couleur && memesLues();
+  if (!valable) {
+    if (!memo) {
+      e.affinageMemorise = std::make_unique<TaffinageMemorise>();
+      memo = e.affinageMemorise.get();
+    }
+    TaffinageEquivalence r = std::move(memo->r);
+    cle.lusX = std::move(memo->lusX);
+    cle.lusY = std::move(memo->lusY);
+    cle.ok = AffineEquivalence(e, page, r);
+    // the rows read lie within the page (every window is checked against it before it is read)
+    cle.lusX.clear();
+    cle.lusY.clear();
+    for (auto& [d, f] : r.lues) {
+      d = std::max(d, 0);
+      f = std::min(f, cle.N - 1);
+      for (int i = d; i <= f; ++i) {
+        cle.lusX.push_back((*X)[i]);
+        cle.lusY.push_back((*Y)[i]);
+      }
+    }
+    cle.r = std::move(r);
+    cle.resultats = {e.x1, e.y1, e.x2, e.y2, e.pente, e.ve, e.phe};
+    *memo = std::move(cle);
+  } else if (memo->ok) {
+    std::tie(e.x1, e.y1, e.x2, e.y2, e.pente, e.ve, e.phe) = std::tuple_cat(memo->resultats);
+  }
+  return memo->ok ? &memo->r : nullptr;
+}
 
 bool TgrapheVex::AffineEquivalence(Tequivalence& e, int page, TaffinageEquivalence& r) {
   r = TaffinageEquivalence{};
@@ -102,8 +185,7 @@ bool TgrapheVex::AffineEquivalence(Tequivalence& e, int page, TaffinageEquivalen
   if (!pX || !pY) return false;
   const TVecteur &X = *pX, &Y = *pY;
   const int N = ctxt.page(page).nmes();
-  int finCourbe = N - 1;
-  if (const TCourbe* c = courbes[indexCourbeEquivalence]; c && c->Pag == page) finCourbe = std::min(finCourbe, c->finC);
+  const int finCourbe = FinCourbeEquivalence(page, N);
   const int a = e.index1, b = e.index2;
   r.a = a;
   r.b = b;
@@ -112,11 +194,12 @@ bool TgrapheVex::AffineEquivalence(Tequivalence& e, int page, TaffinageEquivalen
   r.n = static_cast<int>(std::clamp<int64_t>(n, 3, 7));
   const int h = r.h = r.n / 2;
   if (a < h || b >= N || b > finCourbe - h || a >= b) return false;
-  const auto& reglages = reglagesGraphe();
-  const TColor couleurLocale =
-      reglages.couleurMethodeTangenteDefinie ? reglages.couleurMethodeTangente : hote().CouleurSurbrillance();
+  const TColor couleurLocale = CouleurLocale(hote());
+  auto lit = [&](int premiere, int derniere) { r.lues.push_back({premiere, derniere}); };
 
   // 2. the parabola at a: the first tangent point and the slope
+  lit(a - h, a + h);
+  lit(b - 1 - h, b + 1 + h);  // the parabola at b and its retries
   PolynomeLocal(X, Y, r.n, r.Xa, r.Ya, r.Pa, a);
   double x1 = r.Xa[Milieu20], y1 = r.Ya[Milieu20], pente = r.Pa[Milieu20];
   // 3. the parabola at b: the point with the same slope, retried one point before or after when it falls at an end
@@ -144,11 +227,12 @@ bool TgrapheVex::AffineEquivalence(Tequivalence& e, int page, TaffinageEquivalen
   auto coupeSegments = [&](double& v, double& p) {
     const double v0 = v, p0 = p;
     double cv, cp;
-    if (b - a > SegmentsParcourus && CoupeParDichotomie(X, Y, a, b, v0, p0, pente, cv, cp)) {
+    if (b - a > SegmentsParcourus && CoupeParDichotomie(X, Y, a, b, v0, p0, pente, cv, cp, &r.lues)) {
       v = cv;
       p = cp;
       return true;
     }
+    lit(a, b);
     for (int k = a; k < b; ++k) {
       if (CoupeSegment(X, Y, k, v0, p0, pente, cv, cp)) {
         v = cv;
@@ -172,6 +256,7 @@ bool TgrapheVex::AffineEquivalence(Tequivalence& e, int page, TaffinageEquivalen
       modele.indexY = codeY;
       const int k = avant ? modele.fin + 1 : modele.debut - 1;
       if (modele.debut < 0 || modele.fin >= N || k < 0 || k >= N) return false;
+      lit(modele.debut - 1, modele.fin + 1);
       modele.valeurParam[1] = Y[centre];
       modele.valeurParam[2] = X[k];
       return modele.EffectueModeleNum(X, Y);
@@ -192,6 +277,7 @@ bool TgrapheVex::AffineEquivalence(Tequivalence& e, int page, TaffinageEquivalen
         pente = penteAvant;
         ve = MilieuPondere(x1, x2);
         phe = MilieuPondere(y1, y2);
+        if (b - 1 - h >= 0) lit(b - 1 - h, b - 1 - h);
         if (b - 1 - h >= 0 && ve < X[b - 1 - h] && ajuste(apres, b - 1, false, pente)) {
           jp = PlusProche(apres.Yder, pente, l);
           if (std::fabs(apres.Yder[jp] - pente) <= 0.1 * std::fabs(pente)) {
@@ -216,6 +302,7 @@ bool TgrapheVex::AffineEquivalence(Tequivalence& e, int page, TaffinageEquivalen
   // 8. the cubic x = P(y) around the point nearest to it, cut with the middle parallel by Newton's method
   auto cubique = [&]() {
     int c = (a + b) / 2;
+    lit(a, a);
     double dmin = std::fabs(X[a] - ve);
     auto essaie = [&](int k) {
       if (const double d = std::fabs(X[k] - ve); d < dmin) {
@@ -225,20 +312,25 @@ bool TgrapheVex::AffineEquivalence(Tequivalence& e, int page, TaffinageEquivalen
     };
     if (b - a > SegmentsParcourus && X[a] != X[b]) {
       // a dense page: the abscissas between the tangent points are ordered, the nearest one found by halving
+      lit(b, b);
       const bool croissant = X[a] < X[b];
       int bas = a + 1, haut = b;
       while (bas < haut) {
         const int m = bas + (haut - bas) / 2;
+        lit(m, m);
         if (croissant ? X[m] < ve : X[m] > ve) bas = m + 1;
         else haut = m;
       }
+      lit(bas - 1, bas);
       if (bas - 1 > a) essaie(bas - 1);
       essaie(bas);
     } else {
+      lit(a + 1, b);
       for (int k = a + 1; k <= b; ++k) essaie(k);
     }
     r.c = c;
     if (c - 2 < 0 || c + 2 >= N) return false;
+    lit(c - 2, c + 2);
     const Cubique q = AjusteCubique(X, Y, c);
     r.Xc.assign(42, 0.0);
     r.Yc.assign(42, 0.0);

@@ -13,6 +13,7 @@
 #include "model/ListesGraphe.h"
 #include "model/Monde.h"
 #include "model/TypesGraphe.h"
+#include "signal/Sonagramme.h"
 #include "units/Unite.h"
 
 class Tgrandeur;
@@ -87,6 +88,29 @@ struct TaffinageEquivalence {
   bool cubiqueOK = false;            // the cubic gave the point
   bool disque = false;               // the straight refinement gave the point (red disc)
   std::vector<TcourbeLocale> courbes;
+  // the ranges of rows it read (first, last), which decide its results with the settings it reads
+  std::vector<std::array<int, 2>> lues;
+};
+
+// The last refinement of an automatic equivalence, keyed on everything the refinement reads: its indices, the
+// page, the columns and quantities, the settings that enter its results and the values of the rows it read (bit
+// for bit; the refinement is a function of these, so the same values take it through the same rows). A drawing
+// whose key matches takes the results back instead of refitting.
+struct TaffinageMemorise {
+  // the key
+  int page = 0, a = 0, b = 0, N = 0, finCourbe = 0;
+  size_t tailleX = 0, tailleY = 0;
+  TindiceMonde monde = 1;
+  const TVecteur *X = nullptr, *Y = nullptr;
+  const Tgrandeur *axeX = nullptr, *axeY = nullptr;
+  bool pH = false;
+  double coeffBecher = 0, coeffBurette = 0;
+  TColor couleur = 0;
+  TVecteur lusX, lusY;  // the values of the rows the refinement read, in the order of r.lues
+  // the results
+  bool ok = false;
+  TaffinageEquivalence r;
+  std::array<double, 7> resultats{};  // x1, y1, x2, y2, pente, ve, phe
 };
 
 // One row of the readings grid of the data reticle.
@@ -117,6 +141,13 @@ public:
   void SetHote(IHoteGraphe* h) { hote_ = h; }
   // Runs what the paint queued: boxes of refused graduations.
   void ApresDessin();
+
+  // The sonagram of the first curve under time t and frequency f: its column, its bin and the frequency of the
+  // strongest bin within 3 of it; false outside the sonagram (CouleurLambda.cpp).
+  bool getIndexSonagramme(double t, double f, int& it, int& iF, double& freq) const;
+  // The sonagram the Fourier window shows (not owned) and its highest frequency.
+  const TEtatSonagramme* sonagramme = nullptr;
+  double FreqMaxSon = 0;
 
   // --- conversions (Transformations.cpp) ---
   void MondeXY(int xi, int yi, TindiceMonde m, double& xr, double& yr) const;
@@ -197,6 +228,11 @@ public:
   void TrieEquivalences();
   // Refines an automatic equivalence on the data of its page (see the drawing); false when it fails.
   bool AffineEquivalence(Tequivalence& e, int page, TaffinageEquivalence& r);
+  // The same, taken from the equivalence's last refinement when nothing it reads changed since; nullptr when it
+  // fails. The result lives until the equivalence is refined again or freed.
+  const TaffinageEquivalence* AffinageMemorise(Tequivalence& e, int page);
+  // Last row of the equivalence curve drawn on the page (the page's last row when the curve is elsewhere).
+  int FinCourbeEquivalence(int page, int N) const;
   // Column of quantity g on page p, holding the page's rows; nullptr when none.
   const TVecteur* ColonnePage(int page, const Tgrandeur* g) const;
   // The derivative quantity of world mondeDerivee's axis quantity by world 0's (127 when none).
@@ -214,6 +250,19 @@ public:
   void DrawAxis(bool initialisation);
   void TraceTitreAxe(Tgrandeur* g, TindiceMonde m, int indexCourbe);
   void TraceCourbe(int index);
+  // Special traces (TracesSpeciales.cpp). Bit lanes: false when a value is not a byte (drawn as usual then).
+  bool TraceBits(const TCourbe& c);
+  void TraceIntensite(const TCourbe& c);
+  void TraceIntensiteImprimante(const TCourbe& c);
+  void TraceIndicateur(const TCourbe& c);
+  void TraceBandeSpectre();
+  void TraceSonagramme(const TCourbe& c);
+  void TraceStat(const TCourbe& c, TColor k);
+  void TraceCouples(const TCourbe& c);
+  void TraceResidus(const TCourbe& c, TColor k);
+  void TraceTextes(const TCourbe& c, TColor k);
+  // Velocity (genre 1) or acceleration (2) vectors; false when they could not be drawn.
+  bool TraceVecteurs(TCourbe& c, TColor k, int genre);
   void TraceMotif(int xi, int yi, int motif);
   void Draw();
   void TraceFilDeFer();
@@ -377,6 +426,11 @@ TColor CouleurPage(int n);
 const char* NomCouleurLatex(TColor c);
 // False-colour ramp: 0 blue, 0.25 cyan, 0.5 green, 0.75 yellow, 1 red; NaN counts as 0.
 TColor CouleurDegrade(double v);
+// A polyline's runs of vertices in one pixel column reduced to their first, lowest, highest and last vertex: the
+// same picture with a pen of one pixel, in time proportional to the output's width.
+void ReduitColonnes(std::vector<Tpixel>& p);
+// The colour of a wavelength in nm (a value below 1 in micrometres); black outside 380..800 nm and for NaN.
+TColor LambdaVersCouleur(double lambda);
 // The weighted middle of two values by the stoichiometric coefficients of the titration (NaN when they add up to 0).
 double MilieuPondere(double premier, double second);
 // Where the line through (x0, y0) of slope pente cuts the data segment [k, k+1] of (X, Y): true when the cut lies
@@ -384,9 +438,9 @@ double MilieuPondere(double premier, double second);
 bool CoupeSegment(const TVecteur& X, const TVecteur& Y, int k, double x0, double y0, double pente, double& v,
                   double& p);
 // The segment of [a, b] where the curve crosses that line, by halving (the curve on either side of the line at a and
-// b); true with the cut when it lies inside that segment.
+// b); true with the cut when it lies inside that segment. The rows it reads go to lues when given.
 bool CoupeParDichotomie(const TVecteur& X, const TVecteur& Y, int a, int b, double x0, double y0, double pente,
-                        double& v, double& p);
+                        double& v, double& p, std::vector<std::array<int, 2>>* lues = nullptr);
 // The segment of the line through (x, y) of slope pente within the box: cut at the rows yMin and yMax (slope not 0),
 // its abscissas ordered and limited to [xMin, xMax]; from xMin to xMax at slope 0. False when it misses the box.
 bool CoupeDroite(double x, double y, double pente, double xMin, double yMin, double xMax, double yMax, double& xa,

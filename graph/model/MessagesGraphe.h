@@ -8,3 +8,8 @@ inline constexpr const char* MsgExtensionInconnue =
     "Extension « %1 » inconnue : les formats possibles sont EMF, WMF, BMP, PNG, JPG";
 inline constexpr const char* MsgDeriveeImpossible = "Impossible de créer la dérivée de « %1 »";
 inline constexpr const char* MsgCommentaire = "Commentaire";
+inline constexpr const char* MsgSonSansPlage =
+    "Impossible de créer le son : la plage de Fourier de la page ne couvre pas au moins deux points de la courbe";
+inline constexpr const char* MsgSonCadence =
+    "Impossible de créer le son : la cadence des données (%1 points par seconde) est trop faible";
+inline constexpr const char* MsgSonSansDossier = "Impossible de créer le son : aucun dossier temporaire disponible";

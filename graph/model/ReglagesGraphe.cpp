@@ -26,7 +26,13 @@ TetatDessin& etatDessin() {
   return e;
 }
 
+TsonGraphe& sonGraphe() {
+  static TsonGraphe s;
+  return s;
+}
+
 void resetReglagesGraphe() {
   reglagesGraphe() = TreglagesGraphe();
   etatDessin() = TetatDessin();
+  sonGraphe() = TsonGraphe();
 }

@@ -50,6 +50,14 @@ struct TreglagesGraphe {
   bool cadreIdent = false, opaqueIdent = false;
   TColor couleurFondIdent = couleurs::blanc;
   TColor couleurLigne = couleurs::bleu;  // new line annotations
+  // special traces: sonagram in false colours and its decades of grey (0 linear), exponent of the intensity
+  // profile, vectors (how many along a curve, acceleration prolonged, velocity projected, only the points chosen);
+  // their colours and the point texts' settings are below
+  bool faussesCouleurs = false;
+  double decadesSonagramme = 0;
+  double gammaIntensite = 1;
+  int nbreVecteurs = 64;
+  bool prolongeAcceleration = false, projetteVitesse = false, selectionVecteurs = false;
   bool modeleNumerique = false;          // models shown with their parameters' values
 
   std::array<TColor, 33> couleurPages;
@@ -80,6 +88,13 @@ struct TetatDessin {
   bool logImpossible = false;
 };
 
+// The last sound made from a curve, for the Fourier window's player.
+struct TsonGraphe {
+  std::string NomFichierSon;
+  int FrequenceWav = 0;
+};
+
 TreglagesGraphe& reglagesGraphe();
+TsonGraphe& sonGraphe();
 TetatDessin& etatDessin();
 void resetReglagesGraphe();

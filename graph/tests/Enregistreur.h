@@ -39,6 +39,7 @@ public:
     ++ellipses;
     c_.Ellipse(x1, y1, x2, y2);
   }
+  int images = 0;
   void Rectangle(int x1, int y1, int x2, int y2) override {
     ++rectangles;
     c_.Rectangle(x1, y1, x2, y2);
@@ -69,6 +70,10 @@ public:
     return c_.TexteDansRect(r, s, m);
   }
   void SetClip(const Trect* r) override { c_.SetClip(r); }
+  void Image(const Trect& r, int w, int h, const std::vector<uint32_t>& p) override {
+    ++images;
+    c_.Image(r, w, h, p);
+  }
   int PixelsParPouceX() const override { return c_.PixelsParPouceX(); }
   int PixelsParPouceY() const override { return c_.PixelsParPouceY(); }
 

@@ -5,7 +5,9 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 
 #include "Enregistreur.h"
@@ -716,6 +718,128 @@ TEST_F(Tangentes, SecondClicEtPagesLongues) {
   boite.Invalide();
   Grab();
   EXPECT_EQ(Liste().Count(), 1);
+}
+
+// A drawing whose inputs did not change takes the last refinement back; whatever it reads that changes makes it
+// refit, and either way the results are those of a fresh refinement, bit for bit.
+TEST_F(Tangentes, AffinageRepris) {
+  const RefTitrage& t = Titrage("HCl", 0.1);
+  OuvreOutil(t, lrEquivalence);
+  g.AjouteEquivalence(t.clics[3].i, true);
+  ASSERT_EQ(Liste().Count(), 1);
+  Tequivalence& e = *Liste()[0];
+  const int a = e.index1, b = e.index2;
+  ASSERT_GT(a, 12);
+  auto champs = [](const Tequivalence& q) { return std::array{q.x1, q.y1, q.x2, q.y2, q.pente, q.ve, q.phe}; };
+  auto memes = [](const TaffinageEquivalence& r, const TaffinageEquivalence& f) {
+    EXPECT_EQ(r.n, f.n);
+    EXPECT_EQ(r.j, f.j);
+    EXPECT_EQ(r.modeles, f.modeles);
+    EXPECT_EQ(r.c, f.c);
+    EXPECT_EQ(r.cubiqueOK, f.cubiqueOK);
+    EXPECT_EQ(r.disque, f.disque);
+    ASSERT_EQ(r.courbes.size(), f.courbes.size());
+    for (size_t k = 0; k < r.courbes.size(); ++k) {
+      EXPECT_EQ(r.courbes[k].x, f.courbes[k].x);
+      EXPECT_EQ(r.courbes[k].y, f.courbes[k].y);
+      EXPECT_EQ(r.courbes[k].N0, f.courbes[k].N0);
+      EXPECT_EQ(r.courbes[k].couleur, f.courbes[k].couleur);
+    }
+  };
+  auto dessine = [&] {
+    boite.Invalide();
+    Grab();
+  };
+  dessine();
+  struct Cas {
+    const char* quoi;
+    std::function<void()> change;
+    bool refait;
+  };
+  const std::vector<Cas> cas = {
+      {"rien", [] {}, false},
+      {"une valeur loin des points", [&] { Colonne(page, ph)[0] += 0.5; }, false},
+      {"le pH au second point", [&] { Colonne(page, ph)[b] += 0.05; }, true},
+      {"le volume au premier point", [&] { Colonne(page, v)[a] += 0.01; }, true},
+      {"une valeur entre les deux points", [&] { Colonne(page, ph)[(a + b) / 2] -= 0.02; }, true},
+      {"les coefficients", [&] { reglagesGraphe().coeffBurette = 2; }, true},
+      {"le second indice", [&] { e.index2 = b + 1; }, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    const auto avant = champs(e);
+    c.change();
+    modeleAvant().debut = -1;  // a refit sets it
+    dessine();
+    ASSERT_EQ(Liste().Count(), 1);
+    EXPECT_TRUE(e.correcte);
+    EXPECT_EQ(modeleAvant().debut != -1, c.refait);
+    if (!c.refait) EXPECT_EQ(champs(e), avant);
+    // a fresh refinement of the same equivalence gives the same values
+    Tequivalence frais(&g);
+    frais.index1 = e.index1;
+    frais.index2 = e.index2;
+    frais.mondepH = e.mondepH;
+    TaffinageEquivalence f;
+    ASSERT_TRUE(g.AffineEquivalence(frais, page, f));
+    EXPECT_EQ(champs(e), champs(frais));
+    ASSERT_TRUE(e.affinageMemorise);
+    memes(e.affinageMemorise->r, f);
+    // taken back, the same again
+    dessine();
+    EXPECT_EQ(champs(e), champs(frais));
+  }
+  reglagesGraphe().coeffBurette = 1;
+  dessine();
+  // the volumes moved around the equivalence are seen by the next drawing
+  const double ve = e.ve;
+  for (int k = a; k <= b + 3; ++k) Colonne(page, v)[k] += 0.2;
+  dessine();
+  EXPECT_NEAR(e.ve, ve + 0.2, 0.02);
+}
+
+TEST_F(Tangentes, AffinageReprisSurPageDense) {
+  // far apart tangent points: the refinement reads a few rows between them, and only those decide whether it is redone
+  const int n = 20001;
+  std::vector<double> X(n), Y(n);
+  for (int i = 0; i < n; ++i) {
+    X[i] = 20.0 * i / (n - 1);
+    const double d = 0.1 * X[i] / (10 + X[i]) - 0.1 * 10 / (10 + X[i]);
+    Y[i] = -std::log10((-d + std::sqrt(d * d + 4e-14)) / 2);
+  }
+  PageFaite(X, Y);
+  g.AjouteEquivalence(8000, true);
+  ASSERT_EQ(Liste().Count(), 1);
+  Tequivalence& e = *Liste()[0];
+  boite.Invalide();
+  Grab();
+  ASSERT_TRUE(e.correcte && e.affinageMemorise);
+  const TaffinageEquivalence& r = e.affinageMemorise->r;
+  ASSERT_GT(e.index2 - e.index1, 1000);
+  auto lue = [&](int i) {
+    return std::any_of(r.lues.begin(), r.lues.end(), [&](const auto& l) { return l[0] <= i && i <= l[1]; });
+  };
+  int libre = (e.index1 + e.index2) / 2 + 7;
+  while (lue(libre)) ++libre;
+  ASSERT_LT(libre, e.index2);
+  const int c = r.c;
+  ASSERT_TRUE(lue(c));
+  for (auto [ligne, refait] : {std::pair{libre, false}, std::pair{c, true}}) {
+    SCOPED_TRACE(ligne);
+    Colonne(page, ph)[ligne] += 1e-9;
+    modeleAvant().debut = -1;
+    boite.Invalide();
+    Grab();
+    EXPECT_EQ(modeleAvant().debut != -1, refait);
+    Tequivalence frais(&g);
+    frais.index1 = e.index1;
+    frais.index2 = e.index2;
+    TaffinageEquivalence f;
+    ASSERT_TRUE(g.AffineEquivalence(frais, page, f));
+    EXPECT_EQ(e.ve, frais.ve);
+    EXPECT_EQ(e.phe, frais.phe);
+    EXPECT_EQ(e.pente, frais.pente);
+  }
 }
 
 TEST_F(Tangentes, CubiqueEtNewton) {

@@ -513,4 +513,48 @@ TEST_F(Recalcul, UncertaintiesAreWhatPropagationGivesAsSourcesAppear) {
   verifie("incertitudes de x effacées");
   EXPECT_TRUE(std::isnan(U("y1")[5]));
 }
+// A column filled from a formula: the block path and the row path give what the recursive evaluator gives, a
+// formula reading the filled column sees its own rows as they are written, and a failing row is missing.
+TEST_F(Recalcul, ColumnFilledFromAFormula) {
+  reglages().AngleEnDegre = false;
+  const int n = 1000;
+  Abscisse(n, 0.01);
+  const TcodeGrandeur y = Ajoute("y", Variable);
+  Constante("k", 3);
+  Tpage& p = ctx().page(1);
+  AffecteVariableP(p, false);
+  AffecteConstParam(p);
+  struct Cas {
+    const char* formule;
+    std::function<double(int, const TVecteur&)> attendu;
+  };
+  const Cas cas[] = {
+      {"k*sin(x)+1", [](int r, const TVecteur&) { return 3 * std::sin(r * 0.01) + 1; }},
+      {"i*2", [](int r, const TVecteur&) { return 2.0 * r; }},
+      {"sqrt(x-5)", [](int r, const TVecteur&) { return r * 0.01 - 5 >= 0 ? std::sqrt(r * 0.01 - 5) : NaN; }},
+      {"MAX(x)+x", [](int r, const TVecteur&) { return 9.99 + r * 0.01; }},
+      // row by row: row i reads the value just written at row i-1
+      {"IF(i=0,1,y[i-1]+1)", [](int r, const TVecteur&) { return r + 1.0; }},
+  };
+  for (const Cas& k : cas) {
+    Tfonction f;
+    f.expression = k.formule;
+    for (int q = 0; q < NbGrandeurs(); ++q) f.depend.set(q);
+    f.depend.set(cIndicePage);
+    int pos = 0, lon = 0;
+    ASSERT_TRUE(compileF(f, pos, lon, false, ParamNormal, 0)) << k.formule << " " << ctx().MessageErreur;
+    TVecteur& col = *p.ValeurVar[y];
+    std::fill(col.begin(), col.end(), -1.0);
+    CalculColonneExpression(f, y, col, n);
+    for (int r : {0, 1, 499, 500, 501, n - 1}) {
+      const double a = k.attendu(r, col);
+      if (std::isnan(a)) {
+        EXPECT_TRUE(std::isnan(col[r])) << k.formule << " " << r;
+      } else {
+        EXPECT_NEAR(col[r], a, 1e-12) << k.formule << " " << r;
+      }
+    }
+    EXPECT_EQ(col[n], -1.0) << "rows past the count stay as they were";
+  }
+}
 }  // namespace
