@@ -107,6 +107,9 @@ TFgrapheVariab::~TFgrapheVariab() {
   if (SectionFenetre(TsectionFenetre::GrapheVar) == this) EnregistreSectionFenetre(TsectionFenetre::GrapheVar, nullptr);
   if (&grapheVariabDocument() == this) SetGrapheVariabDocument(nullptr);
   minuterie_.reset();
+  // the graphical models outlive the window: they forget its graph
+  for (int i = 1; i <= 4; ++i)
+    if (ModeleGr(i).Graphe == grapheModeleGr_.get()) ModeleGr(i).Graphe = nullptr;
   // the paint boxes go with their widgets after the engines: they forget them first
   for (int i = 1; i <= 3; ++i)
     if (PaintBox[i]) PaintBox[i]->SetGraphe(nullptr);
@@ -221,6 +224,8 @@ void TFgrapheVariab::ConstruitFenetre() {
     // the panel snapped by hand: the window follows
     if (PanelModele->isVisible() && SplitterModele->sizes().value(0) == 0) AfficheModelisation(false);
   });
+
+  ConstruitCommandesModele();
 
   TimerSizing = new QTimer(this);
   TimerSizing->setObjectName("TimerSizing");
@@ -432,7 +437,7 @@ bool TFgrapheVariab::event(QEvent* e) {
       case WM_VexCalculGraphe: WMVexCalcul(m->wParam); break;
       case WM_VexOrigine: WMVexOrigine(); break;
       case WM_VexIteration: WMVexIteration(); break;
-      case WM_VexModeleGr: break;   // graphical models come with their own tools
+      case WM_VexModeleGr: WMVexModeleGr(); break;
       case WM_VexAnimation: break;  // and the animation with its panel
       default: break;
     }
@@ -497,6 +502,7 @@ void TFgrapheVariab::WMVexMaj(int typeMaj, intptr_t codeMaj) {
     case majIncertitude:
     case 16:
       modif.ajoute(gmValeurs);
+      if (typeMaj == majValeur && panneau && GraphiqueAreplacer()) PosteMessage(WM_VexModeleGr, 0);
       break;
     case majFichier:
       if (!majFichierEnCours) return;
@@ -516,7 +522,9 @@ void TFgrapheVariab::WMVexMaj(int typeMaj, intptr_t codeMaj) {
         modif.ajoute(gmValeurModele);
         if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && page->ModeleCalcule)
           modelisation.AfficheResultats();
-        if (PagesIndependantesItem->isChecked() && !page->TexteModeleP.empty()) {
+        if (GraphiqueAreplacer()) {
+          PosteMessage(WM_VexModeleGr, 0);
+        } else if (PagesIndependantesItem->isChecked() && !page->TexteModeleP.empty()) {
           RemplaceLignesModele(page->TexteModeleP);
           etatModele.vide();
           PosteMessage(WM_VexCalculGraphe, 3);
