@@ -460,7 +460,10 @@ void TChoixModeleDlg::Accepte(bool remplace) {
     if (!ok) {
       AfficheErreur(c.MessageErreur.empty() ? std::string(MsgErreurSyntaxe) : c.MessageErreur);
       yEdit->setFocus();
-      yEdit->setSelection(std::max(pos - 1, 0), std::max(longueur, 0));
+      // at least the character the compiler stopped at, within the text
+      const int taille = static_cast<int>(yEdit->text().size());
+      const int debut = std::clamp(pos - 1, 0, std::max(taille - 1, 0));
+      yEdit->setSelection(debut, std::clamp(longueur, 1, std::max(taille - debut, 1)));
       return;
     }
     c.NbreModele = EffaceModele ? 1 : std::min(c.NbreModele + 1, 4);

@@ -513,6 +513,7 @@ void TFgrapheVariab::DebutModeleGraphique(int indiceCoord, bool changeDebutDeman
   Tpage* page = c.pageCouranteP();
   if (!page) return;
   const int n = std::clamp(c.NbreModele, 1, 4);
+  page->VerifIntervalles();
   TChoixModeleDlg& d = ChoixModeleDlg();
   TmodeleGr& m = ModeleGr(n);
   m.Init(d.ModeleChoisi, grapheModeleGr_.get(), indiceCoord, n);
@@ -590,6 +591,7 @@ void TFgrapheVariab::WMVexModeleGr() {
   TmodeleGr& m1 = ModeleGr(1);
   if (m1.nX.empty()) m1.nX = Graphes[1]->coordonnee[1].nomX;
   if (m1.nY.empty()) m1.nY = Graphes[1]->coordonnee[1].nomY;
+  page->VerifIntervalles();
   for (int a = 1; a <= std::clamp(c.NbreModele, 0, 4); ++a) {
     TmodeleGr& m = ModeleGr(a);
     int debut = page->Debut[static_cast<size_t>(a)], fin = page->Fin[static_cast<size_t>(a)];

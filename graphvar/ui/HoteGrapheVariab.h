@@ -1,6 +1,7 @@
 #pragma once
 // What the variables graph window asks of the rest of the program, reached without linking upwards: app/ fills it
 // at start-up with the quantities window and the main window; the tests give the recording fake below.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,14 @@ public:
   int radians = 0, tirages = 0;
   int disposition = 0;
   std::vector<std::string> lignes;
+  std::function<void()> tirage;  // what a draw does (tests recompute the page through the core)
   void ChangeAngle(bool degres) override { angles.push_back(degres); }
   void PassageEnRadian() override { ++radians; }
   void AjouteLigneMemo(const std::string& l) override { lignes.push_back(l); }
-  void Tirage() override { ++tirages; }
+  void Tirage() override {
+    ++tirages;
+    if (tirage) tirage();
+  }
   int Disposition() override { return disposition; }
   void SetDisposition(int d) override { disposition = d; }
 };

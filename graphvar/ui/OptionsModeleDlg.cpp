@@ -161,6 +161,7 @@ int TOptionModeleDlg::Execute() {
 void TOptionModeleDlg::Active() {
   const TOptionsModele& o = optionsModele();
   const bool avance = reglages().modulesPermis & (1u << 4);
+  chi2Permis_ = avance;
   Chi2CB->setVisible(avance);
   Chi2CB->setChecked(o.AvecChi2 && avance);
   LevenbergCB->setChecked(o.Levenberg);
@@ -201,7 +202,7 @@ void TOptionModeleDlg::OKBtnClick() {
     regle(OmExtrapole, ExtrapoleModeleCB->isChecked());
   }
   // a box hidden without the advanced module turns the chi-squared off
-  o.AvecChi2 = Chi2CB->isVisibleTo(this) && Chi2CB->isChecked();
+  o.AvecChi2 = chi2Permis_ && Chi2CB->isChecked();
   o.Levenberg = LevenbergCB->isChecked();
   o.Recuit = RecuitCB->isChecked();
   o.UnitParam = UnitParamCB->isChecked();

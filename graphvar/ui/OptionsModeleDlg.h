@@ -45,6 +45,7 @@ public:
 private:
   void Active();
   void MajChiffres();
+  bool chi2Permis_ = true;  // the advanced module is there: the chi-squared box shows
 };
 
 class TOptionsAffModeleDlg : public QDialog {
