@@ -63,26 +63,22 @@ struct Tdroite {
 };
 template <class F>
 Tdroite MoindresCarres(int a, int b, F paire) {
-  double su = 0, sv = 0;
+  // one pass with running means (the pairs may be costly: logarithms of a million rows)
+  double mu = 0, mv = 0, suu = 0, suv = 0;
   int n = 0;
   for (int i = a; i <= b; ++i) {
     double u, v;
     if (!paire(i, u, v)) continue;
-    su += u;
-    sv += v;
     ++n;
+    const double du = u - mu;
+    mu += du / n;
+    mv += (v - mv) / n;
+    suu += du * (u - mu);
+    suv += du * (v - mv);
   }
   Tdroite d;
   d.n = n;
   if (n < 2) return d;
-  const double mu = su / n, mv = sv / n;
-  double suu = 0, suv = 0;
-  for (int i = a; i <= b; ++i) {
-    double u, v;
-    if (!paire(i, u, v)) continue;
-    suu += (u - mu) * (u - mu);
-    suv += (u - mu) * (v - mv);
-  }
   d.pente = suv / suu;
   d.ordonnee = mv - d.pente * mu;
   return d;

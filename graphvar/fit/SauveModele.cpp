@@ -252,6 +252,8 @@ bool SauveParametres(const std::vector<std::string>& noms, const std::vector<boo
 
 TresultatMonteCarlo MonteCarlo(TModelisation& modelisation, const std::function<void()>& tirage, int tirages) {
   TresultatMonteCarlo r;
+  // the parameters are known once the model lines are compiled
+  if (!modelisation.etatModele.contient(ModeleDefini)) modelisation.DefinitModeles();
   const int np = nbreParam();
   tirages = std::max(tirages, 0);
   std::vector<TVecteur> valeurs(static_cast<size_t>(np), TVecteur(static_cast<size_t>(tirages)));

@@ -284,6 +284,7 @@ void TFgrapheVariab::MonteCarloItemClick() {
   cellule(0, 0, qu(TxtNom));
   cellule(0, 1, qu(TxtMoyenne));
   cellule(0, 2, qu(TxtEcartType));
+  StatGrid->setFixedWidth(80 * (np + 1) + 4);
   // the grid shown: the fits of the run send no change notice
   StatGrid->show();
   occupe = true;
