@@ -879,6 +879,8 @@ void TFgrapheVariab::AbscisseCBClick() {
 void TFgrapheVariab::IncertBtnClick() {
   auto& r = reglagesGraphe();
   r.traceIncertitudes = !r.traceIncertitudes;
+  // the ellipses need the fit with uncertainties
+  if (r.traceIncertitudes) optionsModele().AvecChi2 = true;
   IncertBtn->setChecked(r.traceIncertitudes);
   AffIncert->setChecked(r.traceIncertitudes);
   RedessineGraphes();
