@@ -5,19 +5,23 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QTabWidget>
-#include <filesystem>
+#include <QFileInfo>
 
+#include "app/InstantaneGroupement.h"
+#include "app/MessagesApp.h"
+#include "app/MessagesCommandes.h"
 #include "app/MessagesPagesDlg.h"
 #include "app/PagesDlg.h"
+#include "app/PiecesPrincipal.h"
 #include "app/SelectionDlg.h"
 #include "app/Valeurs.h"
 #include "app/VexMain.h"
+#include "base/Reglages.h"
 #include "base/Services.h"
+#include "calc/Recalcul.h"
 #include "data/OperationsPages.h"
 #include "data/TableGrandeurs.h"
-#include "documents/FichierKv3.h"
 #include "platform/Dialogues.h"
-#include "text/Dossiers.h"
 
 namespace {
 std::string ss(std::string_view t) { return std::string(t); }
@@ -43,7 +47,10 @@ void TFVexmetraMain::MenuPageClick() {
   int experimentales = 0;
   for (int p = 1; p <= c.NbrePages; ++p) experimentales += c.page(p).Experimentale;
   const bool simulation = c.genreAcquisition == 5;
-  ActionGrouper->setEnabled(c.NbrePages >= 2);
+  for (QAction* a : {ActionSuivante, ActionPrecedente, ActionSupprimerPage, ActionGrouper, ActionGrouperColonnes})
+    a->setEnabled(c.NbrePages >= 2);
+  ActionNouvelle->setEnabled(c.NbrePages < MaxPages);
+  ActionCollerPagePresse->setVisible(c.genreAcquisition == 3);
   ActionSelectionner->setEnabled(c.NbrePages >= 2);
   ActionCalculerPage->setEnabled(experimentales >= 2 && !simulation);
   ActionRecopierPage->setEnabled(c.NbrePages >= 1 && !simulation);
@@ -84,10 +91,151 @@ void TFVexmetraMain::PageGrouperItemClick() {
   SelectPageDlg().Statut({});
   if (!ok) return;
   // the document as it was, for the undo of the grouping; without it the pages stay apart
-  const std::string nom = (std::filesystem::path(dossiers().RepertoireTemp) / "Grouper.KV3").string();
-  if (dossiers().RepertoireTemp.empty() || !EcritFichierKv3(nom, TsauvegardeKv3::Copie)) return;
+  if (!instantaneGroupement().Ecrit()) return;
   GrouperPages();
   c.ModifFichier = true;
+}
+
+void TFVexmetraMain::GrouperColonnesItemClick() {
+  auto& c = ctx();
+  if (c.NbrePages < 2 || CommandeRefuseePendantCalcul() || !OuiNon(std::string(MsgTransformerColonnes))) return;
+  if (!instantaneGroupement().Ecrit()) return;
+  GrouperColonnes();
+  c.ModifFichier = true;
+}
+
+void TFVexmetraMain::PageDelClick() {
+  auto& c = ctx();
+  if (c.NbrePages < 1 || CommandeRefuseePendantCalcul()) return;
+  if (!OuiNon(QString::fromUtf8(MsgSuppressionPage.data(), MsgSuppressionPage.size()).arg(c.pageCourante).toStdString()))
+    return;
+  SupprimePage(c.pageCourante, true);
+  c.ModifFichier = true;
+  DiffuseMaj(majSupprPage);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// new page
+
+void TFVexmetraMain::PageAddItemClick() {
+  auto& c = ctx();
+  ActionCollerPage->setVisible(c.genreAcquisition == 3);
+  std::string_view texte;
+  QString programme;
+  bool visible = true;
+  switch (c.genreAcquisition) {
+    case 0:
+    case 3: texte = MsgMenuCreerPageVierge; break;
+    case 1: texte = MsgMenuFusionnerPage; break;
+    case 2: {
+      const QFileInfo f(QString::fromStdString(c.NomProgAcquisition));
+      programme = f.completeBaseName();
+      visible = !c.NomProgAcquisition.empty() && f.exists();
+      break;
+    }
+    case 4: texte = MsgMenuImage; break;
+    case 5: texte = MsgMenuCreerPageSimulee; break;
+    case 6: texte = MsgMenuVideo; break;
+    case 7: texte = MsgMenuSon; break;
+    case 10: texte = MsgMenuArduinoPage; break;
+    default: visible = false; break;
+  }
+  ActionCreerPage->setText(c.genreAcquisition == 2 ? programme
+                                                   : QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size())));
+  ActionCreerPage->setVisible(visible);
+}
+
+void TFVexmetraMain::PageAddClick() {
+  auto& c = ctx();
+  if (CommandeRefuseePendantCalcul()) return;
+  auto forme = [this](TformeMesure f, std::string_view titre, bool maximise) {
+    if (OuvreFormeMesure(f, *this, titre)) AfficheFormeMesure(static_cast<int>(f), maximise);
+  };
+  switch (c.genreAcquisition) {
+    case 1: FileAddItemClick(); break;
+    case 2:
+      if (!c.NomProgAcquisition.empty()) {
+        if (piecesPrincipal().FocusAcquisition) piecesPrincipal().FocusAcquisition(c.NomProgAcquisition);
+        else AfficheErreur(std::string(MsgCommandeAbsente) + std::string(MsgBtnAcquisition));
+      }
+      break;
+    case 4: forme(TformeMesure::Optique, MsgMenuImage, true); break;
+    case 7: forme(TformeMesure::Son, MsgMenuSon, true); break;
+    case 8: forme(TformeMesure::Chronophotographie, MsgMenuChronophotographie, true); break;
+    case 9: forme(TformeMesure::Courbes, MsgMenuCourbes, true); break;
+    case 5: PageNewSimulItemClick(); break;
+    case 6:
+      reglages().modulesPermis |= 1u << 13;
+      if (FormeMesureCreee(TformeMesure::Video)) AfficheFormeMesure(static_cast<int>(TformeMesure::Video), false);
+      break;
+    // a board's form comes back from the task bar
+    case 10: forme(TformeMesure::Arduino, MsgMenuArduino, false); break;
+    case 11: forme(TformeMesure::OscilloArduino, MsgMenuOscilloArduino, false); break;
+    default: PageVierge(); break;
+  }
+  c.ModifFichier = true;
+}
+
+namespace {
+// The values of the experimental constants of the page before the last one, into the last one.
+void CopieConstantesExp() {
+  auto& c = ctx();
+  if (c.NbrePages < 2) return;
+  const Tpage& avant = c.page(c.NbrePages - 1);
+  Tpage& nouvelle = c.page(c.NbrePages);
+  for (int i = 0; i < c.ConstExp.Nbre; ++i) {
+    const TcodeGrandeur k = c.ConstExp.index[i];
+    nouvelle.ValeurConst[k] = avant.ValeurConst[k];
+  }
+}
+}  // namespace
+
+void TFVexmetraMain::PageVierge() {
+  auto& c = ctx();
+  if (!AjoutePage()) {
+    AfficheErreur(std::string(MsgMaxPages));
+    return;
+  }
+  CopieConstantesExp();
+  const bool constantes = c.ConstExp.Nbre > 0;
+  if (constantes) GrandeursOpen()->Feuillets->setCurrentWidget(FValeurs->ParamSheet);
+  DiffuseMaj(majPages);
+  if (constantes) GrandeursBtnClick();
+}
+
+void TFVexmetraMain::PageNewSimulItemClick() {
+  auto& c = ctx();
+  if (c.NbrePages < 1 || CommandeRefuseePendantCalcul()) return;
+  if (!AjoutePage()) {
+    AfficheErreur(std::string(MsgMaxPages));
+    return;
+  }
+  CopieConstantesExp();
+  Tpage& p1 = c.page(1);
+  Tpage& nouvelle = c.page(c.NbrePages);
+  if (&nouvelle != &p1) {
+    nouvelle.SetNmes(p1.nmes());
+    for (int k = 0; k < c.NbGrandeurs; ++k)
+      if (p1.ValeurVar[k] && nouvelle.ValeurVar[k]) *nouvelle.ValeurVar[k] = *p1.ValeurVar[k];
+    nouvelle.miniSimulation = p1.miniSimulation;
+    nouvelle.maxiSimulation = p1.maxiSimulation;
+  }
+  nouvelle.Numero = static_cast<TCodePage>(c.NbrePages);
+  RecalculP(nouvelle);
+  const bool constantes = c.ConstExp.Nbre > 0;
+  if (constantes) GrandeursOpen()->Feuillets->setCurrentWidget(FValeurs->ParamSheet);
+  DiffuseMaj(majPages);
+  if (constantes) GrandeursBtnClick();
+  c.ModifFichier = true;
+}
+
+void TFVexmetraMain::CollerPageItemClick() {
+  if (CommandeRefuseePendantCalcul()) return;
+  if (!piecesPrincipal().AjoutePressePapier) {
+    AfficheErreur(std::string(MsgCommandeAbsente) + std::string(MsgMenuCollerPage));
+    return;
+  }
+  piecesPrincipal().AjoutePressePapier(*this);
 }
 
 void TFVexmetraMain::PageCalculerItemClick() {

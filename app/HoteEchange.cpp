@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include "app/PiecesPrincipal.h"
 #include "app/VexMain.h"
 #include "app/options/Acquisition.h"
 #include "app/options/OptionsProgramme.h"
@@ -74,22 +75,15 @@ void RemplitHote(TFVexmetraMain& p) {
   };
 }
 
-void AjouteCommandes(TFVexmetraMain& p, TFormDDE& f) {
-  // File > Nouveau > Presse-papiers: a new document from the clipboard's table
-  if (auto* nouveau = p.findChild<QMenu*>("MenuNouveau")) {
-    QAction* a = nouveau->addAction(QStringLiteral("&Presse-Papiers"), &p, [&p, &f] {
-      ctx().ModifFichier = true;
-      f.ImportePressePapier();
-      p.PanelStatut->setVisible(ctx().NbrePages > 0);
-      p.WindowClick(2);
-    });
-    a->setObjectName("FileNewClipItem");
-  }
-  // Pages > Presse-papiers: the clipboard's table as a new page
-  if (auto* pages = p.findChild<QMenu*>("MenuPages")) {
-    QAction* a = pages->addAction(QStringLiteral("&Presse-papiers"), &p, [&f] { f.AjoutePressePapier(); });
-    a->setObjectName("CollerPageItem");
-  }
+// The main window's clipboard commands (File > Nouveau > Presse-Papiers, Edit > Coller document and Coller page,
+// Pages > Nouvelle > Presse-papiers), its spreadsheet merge and its acquisition programs reach the form here.
+void AjouteCommandes(TFormDDE& f) {
+  auto& pieces = piecesPrincipal();
+  pieces.ImportePressePapier = [&f](TFVexmetraMain&) { f.ImportePressePapier(); };
+  pieces.AjoutePressePapier = [&f](TFVexmetraMain&) { f.AjoutePressePapier(); };
+  pieces.AjouteFichierTableur = [&f](const std::string& nom) { return f.echange.AjouteFichierTableur(nom); };
+  // the program was put in NomProgAcquisition by the command
+  pieces.FocusAcquisition = [&f](const std::string&) { f.FocusAcquisition(); };
 }
 
 }  // namespace
@@ -98,10 +92,16 @@ QObject* CreeFormeEchange(TFVexmetraMain& principal) {
   auto* f = new TFormDDE;
   SetFormDDE(f);
   // the host refers to the main window: it goes with the form
-  QObject::connect(f, &QObject::destroyed, [] { hoteEchange() = {}; });
+  QObject::connect(f, &QObject::destroyed, [] {
+    hoteEchange() = {};
+    auto& pieces = piecesPrincipal();
+    pieces.ImportePressePapier = pieces.AjoutePressePapier = nullptr;
+    pieces.AjouteFichierTableur = nullptr;
+    pieces.FocusAcquisition = nullptr;
+  });
   InstalleDialoguesEchange();
   RemplitHote(principal);
-  AjouteCommandes(principal, *f);
+  AjouteCommandes(*f);
   // another running program of the user keeps the server: this one does without
   f->DemarreServeur();
   return f;

@@ -8,6 +8,7 @@
 
 #include "app/HoteEchange.h"
 #include "app/IndicateurDlg.h"
+#include "app/PiecesPrincipal.h"
 #include "app/InstanceUnique.h"
 #include "app/RegistreFichiers.h"
 #include "app/ReglagesPrincipal.h"
@@ -72,9 +73,30 @@ private:
 };
 }  // namespace
 
+namespace {
+// The variables graph as the main window's commands reach it: graph 1 for the keyboard entry, the settings given
+// by a document, the model reset of "Réinitialisation".
+class TGrapheVariabApp : public QObject, public IGrapheVariabPrincipal {
+public:
+  explicit TGrapheVariabApp(TFgrapheVariab& g) : QObject(&g), g_(g) {}
+  ~TGrapheVariabApp() override {
+    if (&grapheVariabPrincipal() == this) DefinitGrapheVariabPrincipal(nullptr);
+  }
+  TgrapheVex& Graphe1() override { return *g_.Graphes[1]; }
+  void SetConfigCharge(bool charge) override { g_.configCharge = charge; }
+  // the window has no model reset of its own yet
+  void RaZModele() override {}
+
+private:
+  TFgrapheVariab& g_;
+};
+}  // namespace
+
 void EnregistreFenetresProgramme() {
   EnregistreCreateurFenetre(TfenetreEnfant::GrapheVariab, [](TFVexmetraMain& principal) {
     auto* g = new TFgrapheVariab(std::make_unique<THoteGrapheVariabApp>(principal));
+    DefinitGrapheVariabPrincipal(new TGrapheVariabApp(*g));
+    principal.DefinitCopieFenetre(TfenetreEnfant::GrapheVariab, [g] { g->CopierItemClick(); });
     return TfenetreCreee{g, [g](int t, intptr_t c) { g->WMVexMaj(t, c); }};
   });
 }

@@ -53,7 +53,13 @@ void Options(TFVexmetraMain& f) {
   optionsProgramme().Disposition = f.Disposition();
   if (ExecuteDialogue(*gOptions) != QDialog::Accepted) return;
   f.SetDisposition(optionsProgramme().Disposition);
-  if (gOptions->modifPreferences) f.MajMenuRecent();
+  TmodifsOptions m;
+  m.preferences = gOptions->modifPreferences;
+  m.uniteSI = gOptions->modifUniteSI;
+  m.derivee = gOptions->modifDerivee;
+  m.police = gOptions->modifPolice;
+  m.graphe = gOptions->modifGraphe;
+  f.ApresOptions(m);
 }
 }  // namespace
 

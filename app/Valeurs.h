@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <string_view>
 #include <vector>
 
 #include "app/GrillesValeurs.h"
@@ -121,6 +122,14 @@ public:
   void CopierTableauClick(bool parametres);
   // A table as the printer and the copies take it: names, units, then the rows.
   TGrilleTexte GrilleTexte(QTableView* grille) const;
+  // --- the main window's edit commands on the variables table (CommandesEdition.cpp) ---
+  // A text into a cell of the table (model coordinates) when that cell may be edited: a number read with the
+  // quantity's format (an empty text: missing), a text variable's text. False when nothing was written.
+  bool SetValeurVariab(int colonne, int ligne, std::string_view texte);
+  // The clipboard's comma text as a block from the current cell, clipped to the table.
+  void CollerGrille();
+  // After cells were written: the page computed again, one refresh of the table, one notice.
+  void ApresCollage();
 
   // --- document texts ---
   std::vector<std::string> MemoGrandeurs() const override;

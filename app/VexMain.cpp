@@ -21,8 +21,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/ClavierGrec.h"
 #include "app/MessagesApp.h"
 #include "app/MessagesPagesDlg.h"
+#include "app/PiecesPrincipal.h"
 #include "app/RegistreFichiers.h"
 #include "app/SelectionDlg.h"
 #include "app/options/MessagesOptions.h"
@@ -66,6 +68,10 @@ QString MenuTexte(std::string_view t) { return qs(t); }
 
 void EnregistreCreateurFenetre(TfenetreEnfant fenetre, TcreateurFenetre createur) {
   Createurs()[static_cast<size_t>(fenetre)] = std::move(createur);
+}
+
+bool CreateurFenetrePresent(TfenetreEnfant fenetre) {
+  return fenetre == TfenetreEnfant::Valeurs || static_cast<bool>(Createurs()[static_cast<size_t>(fenetre)]);
 }
 
 TcrochetsPrincipal& crochetsPrincipal() {
@@ -116,9 +122,7 @@ TFVexmetraMain::TFVexmetraMain(const TligneCommande& ligne, QWidget* parent) : Q
   relais.SauveEtatCourant = [this] {
     if (crochetsPrincipal().SauveEtatCourant) crochetsPrincipal().SauveEtatCourant(*this);
   };
-  relais.UpdateMenuItems = [this] {
-    if (crochetsPrincipal().UpdateMenuItems) crochetsPrincipal().UpdateMenuItems(*this);
-  };
+  relais.UpdateMenuItems = [this] { UpdateMenuItems(); };
   services().notifieur = &relais;
   // the windows below app/ reach the page-choice dialog through this
   DefinitChoixPages(&choixPagesDlg());
@@ -135,14 +139,19 @@ TFVexmetraMain::TFVexmetraMain(const TligneCommande& ligne, QWidget* parent) : Q
   }
   ActionOptions->setVisible(optionsVisibles_);
   MajMenuRecent();
+  LitExemples();
+  MajMenuAcquisition();
+  // Ctrl+letter gives Greek letters in every field
+  InstalleClavierGrec(true);
   ctx().ModifFichier = false;
   ctx().NomFichierData.clear();
   ModifConfigAcq = false;
-  if (crochetsPrincipal().UpdateMenuItems) crochetsPrincipal().UpdateMenuItems(*this);
+  UpdateMenuItems();
   MajBarrePage();
 }
 
 TFVexmetraMain::~TFVexmetraMain() {
+  InstalleClavierGrec(false);
   if (services().notifieur == &relais) services().notifieur = &notifieurParDefaut();
   DefinitChoixPages(nullptr);
 }
@@ -150,9 +159,9 @@ TFVexmetraMain::~TFVexmetraMain() {
 bool TFVexmetraMain::OptionsVisibles() const { return optionsVisibles_; }
 
 void TFVexmetraMain::ConstruitMenus() {
-  QMenu* fichier = menuBar()->addMenu(MenuTexte(MsgMenuFichier));
+  QMenu* fichier = MenuFichier = menuBar()->addMenu(MenuTexte(MsgMenuFichier));
   fichier->setObjectName("MenuFichier");
-  QMenu* nouveau = fichier->addMenu(MenuTexte(MsgMenuNouveau));
+  QMenu* nouveau = MenuNouveau = fichier->addMenu(MenuTexte(MsgMenuNouveau));
   nouveau->setObjectName("MenuNouveau");
   ActionSimulation = nouveau->addAction(MenuTexte(MsgMenuSimulation), this, [this] { NewSimulationItemClick(); });
   ActionSimulation->setObjectName("NewSimulationItem");
@@ -181,7 +190,7 @@ void TFVexmetraMain::ConstruitMenus() {
   });
   RecupItem->setObjectName("RecupItem");
 
-  QMenu* pages = menuBar()->addMenu(MenuTexte(MsgMenuPages));
+  QMenu* pages = MenuPages = menuBar()->addMenu(MenuTexte(MsgMenuPages));
   pages->setObjectName("MenuPages");
   ActionPrecedente = pages->addAction(MenuTexte(MsgMenuPrecedente), this, [this] { PagePrecClick(); });
   ActionPrecedente->setShortcut(Qt::Key_F7);
@@ -209,7 +218,7 @@ void TFVexmetraMain::ConstruitMenus() {
   });
   ActionOptions->setObjectName("OptionsItem");
 
-  QMenu* fenetre = menuBar()->addMenu(MenuTexte(MsgMenuFenetre));
+  QMenu* fenetre = MenuFenetre = menuBar()->addMenu(MenuTexte(MsgMenuFenetre));
   fenetre->setObjectName("MenuFenetre");
   ActionGrandeurs = fenetre->addAction(MenuTexte(MsgBtnGrandeurs), this, [this] { GrandeursBtnClick(); });
   ActionGraphe = fenetre->addAction(MenuTexte(MsgMenuGrapheF5), this, [this] { GrapheBtnClick(false); });
@@ -247,6 +256,7 @@ void TFVexmetraMain::ConstruitMenus() {
   // the graph button shows once the variables graph can be created
   BoutonGraphe->setVisible(static_cast<bool>(Createurs()[static_cast<size_t>(TfenetreEnfant::GrapheVariab)]));
   PanelStatut->hide();
+  ConstruitCommandes();
 }
 
 void TFVexmetraMain::ConstruitBarrePage() {
@@ -294,9 +304,7 @@ void TFVexmetraMain::ConstruitBarrePage() {
   connect(PageSuivBtn, &QToolButton::clicked, this, [this] { PageSuivClick(); });
   connect(PageFinBtn, &QToolButton::clicked, this, [this] { PageFinBtnClick(); });
   connect(PageSelectBtn, &QToolButton::clicked, this, [this] { PageSelectItemClick(); });
-  connect(PageAddBtn, &QToolButton::clicked, this, [this] {
-    if (crochetsPrincipal().PageAddClick) crochetsPrincipal().PageAddClick(*this);
-  });
+  connect(PageAddBtn, &QToolButton::clicked, this, [this] { PageAddClick(); });
   connect(CommentaireEdit, &QLineEdit::textEdited, this, [](const QString& t) {
     if (Tpage* p = ctx().pageCouranteP()) {
       p->CommentaireP = ss(t);
@@ -484,6 +492,8 @@ void TFVexmetraMain::FermeDocument() {
   if (const auto& graphe = gestionnaires_[static_cast<size_t>(TfenetreEnfant::GrapheVariab)]) graphe(majRaz, 0);
   for (TfenetreEnfant f : {TfenetreEnfant::GrapheFFT, TfenetreEnfant::Statistique, TfenetreEnfant::GrapheParam})
     if (QMdiSubWindow* c = Cadre(Fenetre(f))) c->hide();
+  for (TformeMesure f : {TformeMesure::Son, TformeMesure::Optique, TformeMesure::Video})
+    if (QWidget* w = FormeMesureCreee(f)) w->close();
   CommPagePanel->hide();
   RazDonnees();
   ctx().ModifFichier = false;
@@ -555,7 +565,7 @@ void TFVexmetraMain::FinOuvertureFichier(bool LectureOK) {
     for (int p = 1; p <= c.NbrePages; ++p) active = active || c.pages[p]->Active;
     if (!active && c.NbrePages > 0) c.pages[1]->Active = true;
     AjouteFichierRecent(c.NomFichierData);
-    Legende(qs(MsgVexmetraWindows) + " [" + qs(c.NomFichierData) + "]");
+    Legende(qs(MsgVexmetraWindows) + (c.NomFichierData.empty() ? QString() : " [" + qs(c.NomFichierData) + "]"));
     for (int p = 1; p <= c.NbrePages; ++p) c.pages[p]->NbrePointsSauves = c.pages[p]->nmes();
   } else {
     RetireFichierRecent(c.NomFichierData);
@@ -573,7 +583,7 @@ void TFVexmetraMain::FinOuvertureFichier(bool LectureOK) {
   PanelStatut->setVisible(c.NbrePages > 0);
   DiffuseMaj(majFichier);
   NbreGrandeursSauvees = c.NbGrandeurs;
-  if (crochetsPrincipal().UpdateMenuItems) crochetsPrincipal().UpdateMenuItems(*this);
+  UpdateMenuItems();
   if (LectureOK) {
     // arranged first, so that the window chosen stays in front (maximizing the quantities window in layout 0
     // would bring it forward)
@@ -824,7 +834,6 @@ void TFVexmetraMain::MajBarrePage() {
           .arg((couleur >> 16) & 0xFF, 2, 16, QChar('0'));
   PanelNumPage->setStyleSheet(style);
   CommentaireEdit->setStyleSheet(style);
-  PageAddBtn->setVisible(static_cast<bool>(crochetsPrincipal().PageAddClick));
   AffValeurParametre();
 }
 

@@ -15,6 +15,7 @@
 
 class QAction;
 class QLabel;
+class QTableView;
 class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
@@ -36,6 +37,12 @@ struct TfenetreCreee {
 using TcreateurFenetre = std::function<TfenetreCreee(TFVexmetraMain& principal)>;
 // Each window issue fills its slot at start-up; an empty slot has no window yet.
 void EnregistreCreateurFenetre(TfenetreEnfant fenetre, TcreateurFenetre createur);
+bool CreateurFenetrePresent(TfenetreEnfant fenetre);
+
+// What changed in one showing of the options dialog, for the main window's reaction after OK.
+struct TmodifsOptions {
+  bool preferences = false, uniteSI = false, derivee = false, police = false, graphe = false;
+};
 
 // What later parts of the program add to the main window: settings files, options, auto-save, menu rules.
 // Empty until filled; each is called where the main window's design calls it.
@@ -47,7 +54,6 @@ struct TcrochetsPrincipal {
   std::function<void(TFVexmetraMain&)> VerifSauvegarde;      // auto-save when 10 minutes have passed
   std::function<void(TFVexmetraMain&)> UpdateMenuItems;      // enabling rules of the menus
   std::function<void(TFVexmetraMain&)> OptionsItemClick;     // the options dialog
-  std::function<void(TFVexmetraMain&)> PageAddClick;         // new page
   std::function<void(TFVexmetraMain&)> RecupItemClick;       // recovery of the auto-save file
 };
 TcrochetsPrincipal& crochetsPrincipal();
@@ -117,6 +123,105 @@ public:
   void EchantillonnerItemClick();
   QAction *ActionTrier, *ActionSelectionner, *ActionGrouper, *ActionCalculerPage, *ActionRecopierPage;
   QAction *ActionDistribuer, *ActionEchantillonner;
+  void PageAddClick();
+  void PageAddItemClick();
+  void PageNewSimulItemClick();
+  void PageDelClick();
+  void GrouperColonnesItemClick();
+  void CollerPageItemClick();
+  QMenu* MenuNouvellePage;
+  QAction *ActionNouvelle, *ActionCreerPage, *ActionCollerPagePresse, *ActionSupprimerPage, *ActionGrouperColonnes;
+
+  // --- File menu: new documents, acquisition programs, exchange, merging, reports (CommandesFichier.cpp) ---
+  void NewClavierItemClick();
+  void FileNewClipItemClick();
+  void VideoItemClick();
+  void SonItemClick();
+  void OscilloArduinoItemClick();
+  void ArduinoWifiItemClick();
+  void ArduinoWifiDirectItemClick();
+  void ArduinoItemClick();
+  void CourbesItemClick();
+  void NumerisationItemClick();
+  // mesure: 0 light intensity, 1 angle and distance
+  void ImageItemClick(int mesure);
+  void AcqItemClick(int numero);
+  void MajMenuAcquisition();
+  void EnvoyerItemClick();
+  void RecevoirItemClick();
+  void FileAddItemClick();
+  // The merge of the files chosen, as the dialog gives them.
+  void Fusionne(const std::vector<std::string>& noms);
+  void AjouteFichier(const std::string& nom);
+  void FileCalcItemClick();
+  void ImporteTraitements(const std::string& nom);
+  void FilePrintItemClick();
+  void PrinterSetUpItemClick();
+  void ExporterLatexItemClick();
+  QMenu *MenuFichier, *MenuNouveau, *MenuPages, *MenuFenetre, *MenuAide, *MenuExemples;
+  QAction *ActionClavier, *ActionPressePapiers, *ActionVideo, *ActionSon, *ActionOscilloArduino;
+  QAction *ActionArduinoWifi, *ActionArduinoWifiDirect, *ActionArduino, *ActionCourbes, *ActionChrono;
+  QAction *ActionIntensite, *ActionAngle, *SeparateurAcquisition;
+  std::array<QAction*, 13> ActionsAcquisition{};
+  QAction *ActionEnvoyer, *ActionRecevoir, *ActionFusionner, *ActionImporterTraitements;
+  QAction *ActionImprimer, *ActionParamImprimante, *ActionExporterLatex;
+  // An acquisition or measuring form shown in front (a TformeMesure), maximized or as it was.
+  void AfficheFormeMesure(int forme, bool maximise);
+
+  // --- Edit menu (CommandesEdition.cpp) ---
+  void MenuEditionClick();
+  void CutItemClick();
+  void CopyItemClick();
+  void PasteItemClick();
+  void DeleteItemClick();
+  void AnnulerItemClick();
+  void RestaurerItemClick();
+  void UtilisateurItemClick();
+  void RazItemClick();
+  void RandomItemClick();
+  // The edit control or table the edit commands act on: the focused one.
+  void CibleEdition();
+  QWidget* EditCtl = nullptr;
+  QTableView* ActiveGrid = nullptr;
+  QAction *ActionRestaurer, *ActionAnnuler, *ActionCouper, *ActionCopier, *ActionColler, *ActionEffacer;
+  QAction *ActionCollerDocument, *ActionCollerPage, *ActionEnTete, *SeparateurEnTete, *ActionReinitialisation;
+  QAction *ActionRecalculer, *BoutonAnnuler;
+
+  // --- Window menu and buttons of the analysis windows ---
+  void FourierBtnClick();
+  void StatistiqueBtnClick();
+  void GrapheConstBtnClick();
+  void GrapheEulerBtnClick();
+  void graphe3DBtnClick();
+  QAction *BoutonFourier, *BoutonStatistique, *BoutonGrapheParam, *BoutonAcquisition, *BoutonGrapheEuler;
+  QAction *BoutonGraphe3D, *ActionFourier, *ActionStatistique, *ActionGrapheParam, *ActionGraphe3D;
+  QAction* ActionAcquisitionFenetre;
+
+  // --- Help menu and examples (CommandesAide.cpp) ---
+  void TOCitemClick();
+  void DocTexteItemClick();
+  void DocPdfItemClick();
+  void DocModelisationItemClick();
+  void ListeItemClick();
+  void SiteAuteurItemClick();
+  void AboutItemClick();
+  void LitExemples();
+  void ExempleItemClick(int numero);
+  std::vector<std::string> ExemplesList;
+  std::array<QAction*, 10> ActionsExemples{};
+  QAction *ActionTableMatieres, *ActionListe, *ActionSiteAuteur;
+
+  // --- rules of the menus and the reaction to the options (ReglesMenus.cpp) ---
+  void UpdateMenuItems();
+  void ApresOptions(const TmodifsOptions& modifs);
+  // A notice to one child window alone.
+  void EnvoieA(TfenetreEnfant f, int typeMaj, intptr_t codeMaj = 0);
+  // Edit > Copy while the window is the active one (the graph windows copy their graph): set by the window's
+  // creator.
+  void DefinitCopieFenetre(TfenetreEnfant f, std::function<void()> copier) {
+    copieurs_[static_cast<size_t>(f)] = std::move(copier);
+  }
+  const std::function<void()>& CopieFenetre(TfenetreEnfant f) const { return copieurs_[static_cast<size_t>(f)]; }
 
   // --- IHoteValeurs ---
   void SauvegardeGrandeurs() override;
@@ -158,6 +263,7 @@ private:
   QMdiArea* mdi_;
   std::array<QWidget*, static_cast<size_t>(TfenetreEnfant::Nombre)> fenetres_{};
   std::array<TgestionnaireMaj, static_cast<size_t>(TfenetreEnfant::Nombre)> gestionnaires_{};
+  std::array<std::function<void()>, static_cast<size_t>(TfenetreEnfant::Nombre)> copieurs_{};
   int disposition_ = 0;
   bool optionsVisibles_ = true;
   QWidget* fenetreActive_ = nullptr;
@@ -165,6 +271,9 @@ private:
   void Legende(const QString& texte);
 
   void ConstruitMenus();
+  // The commands' items, put into the menus and the tool bar that ConstruitMenus made (CommandesMenus.cpp).
+  void ConstruitCommandes();
+  void PageVierge();
   void ConstruitBarrePage();
   void Mosaique(bool cote);
   void MinimiseFenetres();

@@ -260,6 +260,11 @@ std::vector<TcleReglage> Construit() {
   // [Sauvegarde] Active: the general file only (Arecuperer is the main window's)
   ajoute(Booleen("Sauvegarde", "Active", lUG(N, F(1)), aucun, &op.SauvegardeActive));
 
+  // [Internet]: the web pages of the help menu and the about box, set by the installation (the general file only)
+  ajoute(Texte("Internet", "Site", lUG(N, Cur), aucun, &op.SiteAuteur));
+  ajoute(Texte("Internet", "Liste", lUG(N, Cur), aucun, &op.ListeDiffusion));
+  ajoute(Texte("Internet", "MiseAJour", lUG(N, Cur), aucun, &op.PageMiseAJour));
+
   // [Vexmetra]
   {
     TcleReglage& k = ajoute(Base("Vexmetra", "Menus", TgenreCle::Entier, {N, F(0x7FFFFFFF), N, N}, parO));

@@ -2,6 +2,7 @@
 // Options of the program's own windows that the settings files keep (the core, the graph engine and the fit keep
 // theirs in their own settings), and the state of the options dialog that outlives its showings.
 #include <cstdint>
+#include <string>
 
 #include "indicateur/Hls.h"
 
@@ -14,6 +15,8 @@ struct TOptionsProgramme {
   TColor CouleurExp = 0;           // expressions in the quantities window
   TColor CouleurNonExp = 0x808080; // values that were not measured
   bool SauvegardeActive = true;    // auto-save allowed (only the general file changes it)
+  // web pages of the help menu and the about box, set by the installation; empty: the item is not shown
+  std::string SiteAuteur, ListeDiffusion, PageMiseAJour;
 };
 
 // The options dialog's memory across showings.

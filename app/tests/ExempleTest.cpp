@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -59,6 +60,40 @@ TEST_F(Exemple, ProgramShowsTheExample) {
   EXPECT_EQ(v.GridParamGlb->model()->columnCount(), 4);
   EXPECT_EQ(v.GridParamGlb->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "E\nV");
   Rendu(*principal, "exemple-parametres");
+  DetruitFormesProgramme();
+}
+
+// The examples of the Help menu as the built program finds them beside itself: each item opens its document.
+TEST_F(Exemple, ExemplesDuMenu) {
+  EnregistreFormatsDocuments();
+  const std::string repertoireTemp = dossiers().RepertoireTemp, donnees = dossiers().RepertoireData;
+  // the folders of a user whose home is the test's own
+  TEnvironnementMemoire env;
+  env.valeurs["HOME"] = temp.path().toStdString();
+  env.valeurs["XDG_CACHE_HOME"] = temp.filePath("cache").toStdString();
+  TServicePose<IEnvironnement> pose(services().environnement, &env);
+  InitDossiers(VEX_PROGRAMME);
+  dossiers().RepertoireTemp = repertoireTemp;
+  dossiers().RepertoireData = donnees;
+  EXPECT_EQ(dossiers().RepertoireExemples, std::string(VEX_BINAIRES) + "/Exemples/");
+  TFVexmetraMain* principal = CreeFormesProgramme({});
+  principal->resize(1000, 700);
+  principal->show();
+  ASSERT_TRUE(principal->MenuExemples->menuAction()->isVisible());
+  int ouverts = 0;
+  for (int i = 0; i < 10; ++i) {
+    QAction* a = principal->ActionsExemples[i];
+    if (!a->isVisible()) continue;
+    ctx().ModifFichier = false;
+    a->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(Dialogues().erreurs.empty()) << a->text().toStdString() << " " << Dialogues().erreurs[0];
+    EXPECT_GT(ctx().NbrePages, 0) << a->text().toStdString();
+    EXPECT_FALSE(ctx().AlerteCalcul) << a->text().toStdString();
+    EXPECT_EQ(ctx().NomFichierData, dossiers().RepertoireExemples + principal->ExemplesList[i]);
+    ++ouverts;
+  }
+  EXPECT_GE(ouverts, 6);
   DetruitFormesProgramme();
 }
 

@@ -51,6 +51,17 @@ TEST(Installation, PrefixeTemporaire) {
   const Resultat mime = Lance(Outil("update-mime-database"), {prefixe.filePath("share/mime")});
   EXPECT_EQ(mime.code, 0) << mime.sortie.toStdString();
   EXPECT_TRUE(QFile::exists(prefixe.filePath("share/mime/application/x-vexmetra.xml")));
+  // the examples and their menu
+  const QString exemples = prefixe.filePath("share/vexmetra/Exemples/");
+  QFile ini(exemples + "Exemples.ini");
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  int documents = 0;
+  for (const QByteArray& ligne : ini.readAll().split('\n'))
+    if (ligne.startsWith("Nom=")) {
+      ++documents;
+      EXPECT_TRUE(QFile::exists(exemples + QString::fromUtf8(ligne.mid(4)).trimmed())) << ligne.toStdString();
+    }
+  EXPECT_GE(documents, 6);
 
   // a child process whose desktop data is the prefix alone
   QTemporaryDir donnees;

@@ -157,7 +157,13 @@ void InitDossiers(const std::string& fichierProgramme) {
   d = TDossiersVex{};
   std::string programme = fichierProgramme.empty() ? fichierProgrammeCourant() : fichierProgramme;
   std::string dossierProgramme = dossierDe(programme);
+  // the examples beside the program (the build tree), else where an installation puts the program's data
   d.RepertoireExemples = dossierProgramme + "Exemples/";
+  const fs::path installe = fs::path(dossierProgramme).parent_path().parent_path() / "share/vexmetra/Exemples/";
+  std::error_code ecEx;
+  if (!fs::is_directory(d.RepertoireExemples, ecEx) && fs::path(dossierProgramme).parent_path().filename() == "bin" &&
+      fs::is_directory(installe, ecEx))
+    d.RepertoireExemples = installe.lexically_normal().string();
   d.NomAidePdf = remplaceExtension(programme, ".pdf");
   d.NomAideOdt = remplaceExtension(programme, ".odt");
   d.NomAideIncertitudes = dossierProgramme + "Vexmetra-incertitudes.pdf";

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -30,6 +29,7 @@
 #include "data/TableGrandeurs.h"
 #include "fit/OptionsModele.h"
 #include "model/ReglagesGraphe.h"
+#include "platform/GripSplitter.h"
 #include "ui/Hints.h"
 #include "ui/MessagesGrapheVariab.h"
 #include "ui/PaintBoxGraphe.h"
@@ -124,17 +124,16 @@ void TFgrapheVariab::SetMinuterie(std::unique_ptr<IMinuterie> m) {
 // widgets
 
 void TFgrapheVariab::ConstruitFenetre() {
-  auto* racine = new QVBoxLayout(this);
+  auto* racine = new QHBoxLayout(this);
   racine->setContentsMargins(0, 0, 0, 0);
   racine->setSpacing(0);
-  SplitterModele = new QSplitter(Qt::Horizontal, this);
+  // the modelling panel on the left, opened and closed by the grip splitter beside it (snapped = closed)
+  SplitterModele = new TGripSplitter(this);
   SplitterModele->setObjectName("SplitterModele");
-  SplitterModele->setChildrenCollapsible(true);
-  racine->addWidget(SplitterModele);
 
   ConstruitPanneauModele();
 
-  PanelCentral = new QWidget(SplitterModele);
+  PanelCentral = new QWidget(this);
   PanelCentral->setObjectName("PanelCentral");
   auto* central = new QVBoxLayout(PanelCentral);
   central->setContentsMargins(0, 0, 0, 0);
@@ -214,16 +213,19 @@ void TFgrapheVariab::ConstruitFenetre() {
   HeaderXY->setSizeGripEnabled(false);
   central->addWidget(HeaderXY);
 
-  SplitterModele->addWidget(PanelModele);
-  SplitterModele->addWidget(PanelCentral);
-  SplitterModele->setStretchFactor(0, 0);
-  SplitterModele->setStretchFactor(1, 1);
-  SplitterModele->setSizes({0, 1000});
+  racine->addWidget(PanelModele);
+  racine->addWidget(SplitterModele);
+  racine->addWidget(PanelCentral, 1);
+  SplitterModele->SetMinSplitSize(std::max(230, 20 * fontInfo().pixelSize()));
+  SplitterModele->SetAssociate(PanelModele, TcoteBarre::Gauche);
+  SplitterModele->SetSnapped(true);
   PanelModele->hide();
-  connect(SplitterModele, &QSplitter::splitterMoved, this, [this] {
-    // the panel snapped by hand: the window follows
-    if (PanelModele->isVisible() && SplitterModele->sizes().value(0) == 0) AfficheModelisation(false);
-  });
+  SplitterModele->OnResize = [this](TGripSplitter&) {
+    // snapped or opened by hand (the button toggles once this returns): the window follows
+    QTimer::singleShot(0, this, [this] {
+      if (SplitterModele->Snapped() == PanneauModeleOuvert()) AfficheModelisation(!SplitterModele->Snapped());
+    });
+  };
 
   ConstruitCommandesModele();
 
@@ -556,13 +558,8 @@ void TFgrapheVariab::WMVexMaj(int typeMaj, intptr_t codeMaj) {
     case majPolice: {
       PoliceMemos();
       modif = {};
-      const int mini = 20 * fontInfo().pixelSize();
-      if (PanneauModeleOuvert() && SplitterModele->sizes().value(0) < mini) {
-        QList<int> t = SplitterModele->sizes();
-        t[1] = std::max(t[0] + t[1] - mini, 1);
-        t[0] = mini;
-        SplitterModele->setSizes(t);
-      }
+      // the panel's smallest width follows the font; an open panel narrower than that widens
+      SplitterModele->SetMinSplitSize(std::max(230, 20 * fontInfo().pixelSize()));
       return;
     }
     case majPointCourant: return;

@@ -39,7 +39,7 @@ class QLineEdit;
 class QMenu;
 class QPainter;
 class QPrinter;
-class QSplitter;
+class TGripSplitter;
 class QStatusBar;
 class QTableWidget;
 class QTextEdit;
@@ -281,7 +281,7 @@ public:
   bool occupe = false;
 
   // --- controls ---
-  QSplitter* SplitterModele;
+  TGripSplitter* SplitterModele;
   QWidget *PanelModele, *PanelCentral, *PanelPrinc, *PanelBis;
   QToolBar *ToolBarGraphe, *ToolBarGrandeurs;
   QToolButton *CurseurBtn, *ModeleBtn, *CoordonneesBtn, *IncertBtn, *ZoomAutoBtn, *ZoomAvBtn, *ZoomArBtn,

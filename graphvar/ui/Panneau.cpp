@@ -32,6 +32,7 @@
 #include "formula/Compilation.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/CouleursQt.h"
+#include "platform/GripSplitter.h"
 #include "platform/Dialogues.h"
 #include "platform/Fenetres.h"
 #include "text/FormatNombre.h"
@@ -68,7 +69,7 @@ std::string JoinLignes(const std::vector<std::string>& lignes) {
 }
 
 void TFgrapheVariab::ConstruitPanneauModele() {
-  PanelModele = new QWidget(SplitterModele);
+  PanelModele = new QWidget(this);
   PanelModele->setObjectName("PanelModele");
   PanelModele->setMinimumWidth(0);
   auto* l = new QVBoxLayout(PanelModele);
@@ -201,13 +202,8 @@ void TFgrapheVariab::AfficheModelisation(bool visible) {
     return;
   }
   PanelModele->setVisible(visible);
-  if (visible) {
-    const int total = std::max(SplitterModele->width(), 400);
-    const int largeur = std::max(230, 20 * fontInfo().pixelSize());
-    SplitterModele->setSizes({largeur, total - largeur});
-  } else {
-    SplitterModele->setSizes({0, SplitterModele->width()});
-  }
+  // opened at its last width, at least its minimum
+  SplitterModele->SetSnapped(!visible);
   for (int i = 1; i <= 3; ++i) Graphes[i]->modif.ajoute(gmXY);
   MajPanneauModele();
   MiseEnPage();

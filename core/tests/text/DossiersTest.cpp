@@ -152,6 +152,14 @@ TEST_F(DossiersTest, InitialisationDepuisEnvironnementInjecte) {
   // the settings file can be written in the new folder
   EXPECT_TRUE(EcritFichierAtomique(d.NomFichierIni, "[Calcul]\n"));
 
+  // an installed program finds its examples among the installation's data
+  fs::create_directories(racine + "/usr/share/vexmetra/Exemples");
+  InitDossiers(racine + "/usr/bin/vexmetra");
+  EXPECT_EQ(dossiers().RepertoireExemples, racine + "/usr/share/vexmetra/Exemples/");
+  fs::create_directories(racine + "/usr/bin/Exemples");
+  InitDossiers(racine + "/usr/bin/vexmetra");
+  EXPECT_EQ(dossiers().RepertoireExemples, racine + "/usr/bin/Exemples/");
+
   dossiers().RepertoireGroupe = "/srv/classe";
   EXPECT_EQ(NomFichierGroupe(), "/srv/classe/Vexmetra.KV3");
   dossiers().ListeProgAcquisition.insert("Mesure");

@@ -15,6 +15,7 @@
 #include "FenetreGraphe.h"
 #include "calc/Definitions.h"
 #include "fit/MessagesModele.h"
+#include "platform/GripSplitter.h"
 #include "text/FormatNombre.h"
 #include "text/LectureNombre.h"
 
@@ -445,4 +446,36 @@ TEST_F(Panneau, ChangementDOrigine) {
   (void)yy;
 }
 
+}  // namespace
+
+namespace {
+// The grip splitter beside the panel: its button closes the panel and opens it again at its width; dragged almost
+// shut, the panel closes; the panel opened from the window unsnaps the splitter.
+TEST_F(Panneau, SplitterOuvreEtFermeLePanneau) {
+  Droite();
+  Ouvre();
+  TGripSplitter& s = *f->SplitterModele;
+  EXPECT_TRUE(s.Snapped());
+  EXPECT_FALSE(f->PanneauModeleOuvert());
+  f->AfficheModelisation(true);
+  EXPECT_FALSE(s.Snapped());
+  const int largeur = f->PanelModele->width();
+  EXPECT_GE(largeur, 230);
+  EXPECT_EQ(s.x(), f->PanelModele->x() + largeur);
+  QTest::mouseClick(&s, Qt::LeftButton, {}, s.GetButtonRect().center());
+  QApplication::processEvents();
+  EXPECT_TRUE(s.Snapped());
+  EXPECT_FALSE(f->PanneauModeleOuvert());
+  EXPECT_FALSE(f->ModeleBtn->isChecked());
+  QTest::mouseClick(&s, Qt::LeftButton, {}, s.GetButtonRect().center());
+  QApplication::processEvents();
+  EXPECT_TRUE(f->PanneauModeleOuvert());
+  EXPECT_EQ(f->PanelModele->width(), largeur);
+  // dragged to the window's left edge: shut
+  QTest::mousePress(&s, Qt::LeftButton, {}, QPoint(s.width() / 2, 10));
+  QTest::mouseMove(&s, s.mapFromParent(QPoint(20, 10)));
+  QTest::mouseRelease(&s, Qt::LeftButton, {}, s.mapFromParent(QPoint(20, 10)));
+  QApplication::processEvents();
+  EXPECT_FALSE(f->PanneauModeleOuvert());
+}
 }  // namespace
