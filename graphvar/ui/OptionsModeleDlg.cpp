@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "base/Reglages.h"
 #include "data/Contexte.h"
@@ -51,6 +53,26 @@ std::vector<bool> Coches(const QListWidget* liste) {
   std::vector<bool> r;
   for (int i = 0; i < liste->count(); ++i) r.push_back(liste->item(i)->checkState() == Qt::Checked);
   return r;
+}
+
+// The "&OK" and "&Abandon" buttons at the foot of a dialog: OK runs `ok`, then closes the dialog with OK.
+std::pair<QPushButton*, QPushButton*> BoutonsPied(QDialog* d, QVBoxLayout* racine, std::function<void()> ok) {
+  auto* lb = new QHBoxLayout;
+  auto* okBtn = new QPushButton(qu(TxtOK), d);
+  okBtn->setObjectName("OKBtn");
+  auto* annuler = new QPushButton(qu(TxtAbandon), d);
+  annuler->setObjectName("AnnulerBtn");
+  lb->addStretch(1);
+  lb->addWidget(okBtn);
+  lb->addWidget(annuler);
+  racine->addLayout(lb);
+  okBtn->setDefault(true);
+  QObject::connect(okBtn, &QPushButton::clicked, d, [d, ok = std::move(ok)] {
+    ok();
+    d->accept();
+  });
+  QObject::connect(annuler, &QPushButton::clicked, d, &QDialog::reject);
+  return {okBtn, annuler};
 }
 
 std::unique_ptr<TOptionsAffModeleDlg> gAffichage;
@@ -136,21 +158,7 @@ TOptionModeleDlg::TOptionModeleDlg(QWidget* parent) : QDialog(parent) {
   });
   PageControl->addTab(page, qu(TxtCouleurs));
 
-  auto* lb = new QHBoxLayout;
-  OKBtn = new QPushButton(qu(TxtOK), this);
-  OKBtn->setObjectName("OKBtn");
-  AnnulerBtn = new QPushButton(qu(TxtAbandon), this);
-  AnnulerBtn->setObjectName("AnnulerBtn");
-  lb->addStretch(1);
-  lb->addWidget(OKBtn);
-  lb->addWidget(AnnulerBtn);
-  racine->addLayout(lb);
-  OKBtn->setDefault(true);
-  connect(OKBtn, &QPushButton::clicked, this, [this] {
-    OKBtnClick();
-    accept();
-  });
-  connect(AnnulerBtn, &QPushButton::clicked, this, &QDialog::reject);
+  std::tie(OKBtn, AnnulerBtn) = BoutonsPied(this, racine, [this] { OKBtnClick(); });
 }
 
 int TOptionModeleDlg::Execute() {
@@ -247,19 +255,7 @@ TOptionsAffModeleDlg::TOptionsAffModeleDlg(QWidget* parent) : QDialog(parent) {
   ModeleNumCB = new QCheckBox(qu(TxtModeleNumCB), this);
   ModeleNumCB->setObjectName("ModeleNumCB");
   racine->addWidget(ModeleNumCB);
-  auto* lb = new QHBoxLayout;
-  auto* ok = new QPushButton(qu(TxtOK), this);
-  ok->setObjectName("OKBtn");
-  auto* annuler = new QPushButton(qu(TxtAbandon), this);
-  lb->addStretch(1);
-  lb->addWidget(ok);
-  lb->addWidget(annuler);
-  racine->addLayout(lb);
-  connect(ok, &QPushButton::clicked, this, [this] {
-    reglagesGraphe().modeleNumerique = ModeleNumCB->isChecked();
-    accept();
-  });
-  connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+  BoutonsPied(this, racine, [this] { reglagesGraphe().modeleNumerique = ModeleNumCB->isChecked(); });
 }
 
 int TOptionsAffModeleDlg::Execute() {

@@ -47,19 +47,7 @@ protected:
     // the core's boxes as the user sees them, answered below
     services().dialogues = &dialoguesQt();
     DefinitPuitsDialogues([this](QDialog& d) {
-      if (auto* b = qobject_cast<QMessageBox*>(&d)) {
-        boites.push_back(b->text());
-        QMessageBox::StandardButton r = QMessageBox::Yes;
-        if (!reponses.empty()) {
-          r = reponses.front();
-          reponses.pop_front();
-        }
-        QTimer::singleShot(0, b, [b, r] {
-          if (QAbstractButton* k = b->button(r)) k->click();
-          else b->reject();
-        });
-        return;
-      }
+      if (Repond(d)) return;
       dialogues.push_back(d.windowTitle());
       if (actions.empty()) {
         QTimer::singleShot(0, &d, [&d] { d.reject(); });
@@ -87,6 +75,14 @@ protected:
     t = Ajoute("t", "s");
     y = Ajoute("y", "m");
     Page(n, [&](TcodeGrandeur c, int r) { return c == t ? pas * r : fonction(pas * r); });
+  }
+  // The window open on y = 2t + 1, the panel shown and y(t)=a*t+b fitted.
+  void DroiteAjustee() {
+    Donnees([](double x) { return 2 * x + 1; });
+    Ouvre();
+    f->AfficheModelisation(true);
+    f->RemplaceLignesModele({"y(t)=a*t+b"});
+    f->LanceAjustement(true);
   }
   std::vector<std::string> Memo() { return f->LignesModele(); }
   double Param(int p) { return ctx().pageCouranteP()->ValeurParam[0][p]; }
@@ -280,11 +276,7 @@ TEST_F(CommandesModele, MenuDesBornesEtRaz) {
 }
 
 TEST_F(CommandesModele, RemiseAZeroDansLOrdre) {
-  Donnees([](double x) { return 2 * x + 1; });
-  Ouvre();
-  f->AfficheModelisation(true);
-  f->RemplaceLignesModele({"y(t)=a*t+b"});
-  f->LanceAjustement(true);
+  DroiteAjustee();
   ASSERT_TRUE(ctx().page(1).ModeleCalcule);
   struct Cas {
     QMessageBox::StandardButton remise, suppression;
@@ -377,11 +369,7 @@ TEST_F(CommandesModele, DialogueDesOptions) {
 }
 
 TEST_F(CommandesModele, LegendeDuModeleReutilisee) {
-  Donnees([](double x) { return 2 * x + 1; });
-  Ouvre();
-  f->AfficheModelisation(true);
-  f->RemplaceLignesModele({"y(t)=a*t+b"});
-  f->LanceAjustement(true);
+  DroiteAjustee();
   actions.push_back([](QDialog& d) {
     auto& a = static_cast<TOptionsAffModeleDlg&>(d);
     EXPECT_FALSE(a.ModeleGB->isVisibleTo(&a));  // one model: always shown, its list hidden
@@ -402,11 +390,7 @@ TEST_F(CommandesModele, LegendeDuModeleReutilisee) {
 }
 
 TEST_F(CommandesModele, SauverLeModele) {
-  Donnees([](double x) { return 2 * x + 1; });
-  Ouvre();
-  f->AfficheModelisation(true);
-  f->RemplaceLignesModele({"y(t)=a*t+b"});
-  f->LanceAjustement(true);
+  DroiteAjustee();
   // "y" exists: overwriting refused keeps the dialog open; then a new name is taken
   bool ouvert = false;
   QString nom;
@@ -456,11 +440,7 @@ TEST_F(CommandesModele, SauverLeModele) {
 }
 
 TEST_F(CommandesModele, SauverLesParametres) {
-  Donnees([](double x) { return 2 * x + 1; });
-  Ouvre();
-  f->AfficheModelisation(true);
-  f->RemplaceLignesModele({"y(t)=a*t+b"});
-  f->LanceAjustement(true);
+  DroiteAjustee();
   actions.push_back([](QDialog& d) {
     auto& s = static_cast<TSaveParamDlg&>(d);
     ASSERT_EQ(s.ParamListBox->count(), 2);
