@@ -131,6 +131,17 @@ bool estVariable(TcodeGrandeur c) {
   return c < MaxGrandeurs && grandeur(c) && grandeur(c)->genreG == Variable;
 }
 
+// The compiler's message in a box, then the faulty text selected in the edit: at least the character the compiler
+// stopped at, within the text (pos counts characters from 1).
+void MontreErreur(QLineEdit& edit, int pos, int longueur) {
+  const std::string& message = ctx().MessageErreur;
+  AfficheErreur(message.empty() ? std::string(MsgErreurSyntaxe) : message);
+  const int taille = static_cast<int>(edit.text().size());
+  const int debut = std::clamp(pos - 1, 0, std::max(taille - 1, 0));
+  edit.setFocus();
+  edit.setSelection(debut, std::clamp(longueur, 1, std::max(taille - debut, 1)));
+}
+
 std::unique_ptr<TChoixModeleDlg> gDialogue;
 }  // namespace
 
@@ -458,12 +469,7 @@ void TChoixModeleDlg::Accepte(bool remplace) {
     int pos = 0, longueur = 0;
     const bool ok = m && compileM(*m, yEdit->text().toStdString(), pos, longueur);
     if (!ok) {
-      AfficheErreur(c.MessageErreur.empty() ? std::string(MsgErreurSyntaxe) : c.MessageErreur);
-      yEdit->setFocus();
-      // at least the character the compiler stopped at, within the text
-      const int taille = static_cast<int>(yEdit->text().size());
-      const int debut = std::clamp(pos - 1, 0, std::max(taille - 1, 0));
-      yEdit->setSelection(debut, std::clamp(longueur, 1, std::max(taille - debut, 1)));
+      MontreErreur(*yEdit, pos, longueur);
       return;
     }
     c.NbreModele = EffaceModele ? 1 : std::min(c.NbreModele + 1, 4);
@@ -471,5 +477,152 @@ void TChoixModeleDlg::Accepte(bool remplace) {
     c.NbreModele = EffaceModele ? 1 : std::min(c.NbreModele + 1, 4);
     optionsModele().ModeleDecibel = DecibelCB->isChecked();
   }
+  accept();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// the parameters graph's twin
+
+TChoixModeleGlbDlg::TChoixModeleGlbDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName("ChoixModeleGlbDlg");
+  setWindowTitle(qu(TxtDefinitionModele));
+  auto* racine = new QVBoxLayout(this);
+  PageControl = new QTabWidget(this);
+  PageControl->setObjectName("PageControl");
+  racine->addWidget(PageControl);
+
+  auto* manuelle = new QWidget(PageControl);
+  manuelle->setObjectName("ModManuel");
+  auto* lm = new QVBoxLayout(manuelle);
+  yEdit = new QLineEdit(manuelle);
+  yEdit->setObjectName("yEdit");
+  yEdit->setMinimumWidth(360);
+  lm->addWidget(yEdit);
+  lm->addStretch(1);
+  PageControl->addTab(manuelle, qu(TxtOngletManuelle));
+
+  auto* predefinie = new QWidget(PageControl);
+  predefinie->setObjectName("ModVarevo");
+  auto* lp = new QVBoxLayout(predefinie);
+  groupe_ = new QButtonGroup(this);
+  auto bouton = [this](QWidget* parent, QGridLayout* l, int position, TgenreModeleGr g, const char* caption) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString("Genre%1").arg(static_cast<int>(g)));
+    b->setProperty("tag", static_cast<int>(g));
+    b->setCheckable(true);
+    b->setText(QString::fromUtf8(caption));
+    b->setIcon(ImageGenre(g));
+    b->setIconSize(QSize(64, 40));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setMinimumWidth(130);
+    groupe_->addButton(b, static_cast<int>(g));
+    l->addWidget(b, position / 3, position % 3);
+    boutons[static_cast<size_t>(g)] = b;
+    connect(b, &QToolButton::clicked, this, [this, g] { ModeleChoisi = g; });
+    return b;
+  };
+  auto* grille = new QGridLayout;
+  bouton(predefinie, grille, 0, mgAffine, "Droite");
+  bouton(predefinie, grille, 1, mgParabolique, "Parabole");
+  bouton(predefinie, grille, 2, mgEchelon, "A.(1-exp(-t/τ))");
+  bouton(predefinie, grille, 3, mgRadio, "A.exp(-t/τ)");
+  bouton(predefinie, grille, 4, mgPuissance, "Puissance");
+  lp->addLayout(grille);
+  auto* filtres = new QGroupBox(qu(TxtFiltresGB), predefinie);
+  auto* grilleFiltres = new QGridLayout(filtres);
+  bouton(filtres, grilleFiltres, 0, mgPasseBas1, "passe-bas");
+  bouton(filtres, grilleFiltres, 1, mgPasseHaut1, "passe-haut");
+  bouton(filtres, grilleFiltres, 2, mgPasseBande, "passe-bande");
+  bouton(filtres, grilleFiltres, 3, mgPasseBas2, "passe-bas ordre 2")->hide();
+  DecibelCB = new QCheckBox(qu(TxtEnDB), filtres);
+  DecibelCB->setObjectName("DecibelCB");
+  grilleFiltres->addWidget(DecibelCB, 1, 0, 1, 3);
+  lp->addWidget(filtres);
+  lp->addStretch(1);
+  PageControl->addTab(predefinie, qu(TxtOngletPredefinie));
+  boutons[mgAffine]->setChecked(true);
+
+  auto* lb = new QHBoxLayout;
+  AjouteBtn = new QPushButton(qu(TxtAjouterModele), this);
+  AjouteBtn->setObjectName("AjouteBtn");
+  NouveauBtn = new QPushButton(qu(TxtRemplacerModele), this);
+  NouveauBtn->setObjectName("NouveauBtn");
+  AbandonBtn = new QPushButton(qu(TxtAbandon), this);
+  AbandonBtn->setObjectName("AbandonBtn");
+  lb->addStretch(1);
+  lb->addWidget(AjouteBtn);
+  lb->addWidget(NouveauBtn);
+  lb->addWidget(AbandonBtn);
+  racine->addLayout(lb);
+  connect(AjouteBtn, &QPushButton::clicked, this, [this] { AjouteBtnClick(); });
+  connect(NouveauBtn, &QPushButton::clicked, this, [this] { NouveauBtnClick(); });
+  connect(AbandonBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+}
+
+int TChoixModeleGlbDlg::Execute() {
+  Active();
+  return ExecuteDialogue(*this);
+}
+
+void TChoixModeleGlbDlg::Active() {
+  auto& c = ctx();
+  const int n = c.NbreModeleGlb;
+  if (n == 0) {
+    AjouteBtn->hide();
+    NouveauBtn->setText(qu(TxtOK));
+    NouveauBtn->show();
+  } else if (AppelVarevo) {
+    AjouteBtn->setText(qu(TxtAjouterModele));
+    AjouteBtn->setVisible(n < 4);
+    NouveauBtn->setText(qu(TxtRemplacerModele));
+    NouveauBtn->show();
+  } else {
+    AjouteBtn->setText(qu(TxtOK));
+    AjouteBtn->show();
+    NouveauBtn->hide();
+  }
+  if (QAbstractButton* b = groupe_->button(static_cast<int>(ModeleChoisi))) b->setChecked(true);
+  // the header is always a function of the graph's abscissa
+  const int suivant = std::clamp(n + 1, 1, 4);
+  if (Tmodele* m = c.fonctionTheoriqueGlb[static_cast<size_t>(suivant)].get()) {
+    auto nom = [](TcodeGrandeur code) {
+      const Tgrandeur* g = code < NbreSlots ? grandeur(code) : nullptr;
+      return g ? g->nom : std::string();
+    };
+    m->enTete = nom(m->indexY) + "(" + nom(m->indexX) + ")";
+    yEdit->setText(qs(m->enTete + "=" + m->expression));
+  }
+}
+
+void TChoixModeleGlbDlg::PageControlChange() {
+  auto& c = ctx();
+  const int n = c.NbreModeleGlb;
+  const bool fonction = c.fonctionTheoriqueGlb[1] && c.fonctionTheoriqueGlb[1]->genreC == g_fonction;
+  if (n > 0) AjouteBtn->setVisible(n >= 1 && n <= 3 && fonction && PageControl->currentIndex() == 1);
+  if (PageControl->currentIndex() == 1)
+    if (QAbstractButton* b = groupe_->checkedButton()) ModeleChoisi = static_cast<TgenreModeleGr>(b->property("tag").toInt());
+}
+
+void TChoixModeleGlbDlg::AjouteBtnClick() { Accepte(false); }
+void TChoixModeleGlbDlg::NouveauBtnClick() { Accepte(true); }
+
+void TChoixModeleGlbDlg::Accepte(bool remplace) {
+  auto& c = ctx();
+  EffaceModele = remplace || c.NbreModeleGlb == 0;
+  if (PageControl->currentIndex() == 0) {
+    ModeleChoisi = mgManuel;
+    c.MessageErreur.clear();
+    const int cible = EffaceModele ? 1 : std::clamp(c.NbreModeleGlb + 1, 1, 4);
+    Tmodele* m = c.fonctionTheoriqueGlb[static_cast<size_t>(cible)].get();
+    int pos = 0, longueur = 0;
+    if (!m || !compileM(*m, yEdit->text().toStdString(), pos, longueur)) {
+      MontreErreur(*yEdit, pos, longueur);
+      return;
+    }
+  } else {
+    optionsModele().ModeleDecibel = DecibelCB->isChecked();
+  }
+  c.NbreModeleGlb = EffaceModele ? 1 : std::min(c.NbreModeleGlb + 1, 4);
   accept();
 }

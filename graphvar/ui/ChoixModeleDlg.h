@@ -76,3 +76,32 @@ void DetruitChoixModeleDlg();
 // Caption and hint of each kind's button ("" when the kind has none).
 const char* CaptionGenre(TgenreModeleGr g);
 const char* HintGenre(TgenreModeleGr g);
+
+// The same choice for the parameters graph, whose models relate parameters across pages: a typed model or one of
+// a few predefined kinds, on the models of that graph (fonctionTheoriqueGlb, NbreModeleGlb). Created by that graph
+// on first use and kept.
+class TChoixModeleGlbDlg : public QDialog {
+public:
+  explicit TChoixModeleGlbDlg(QWidget* parent = nullptr);
+  int Execute();
+
+  TgenreModeleGr ModeleChoisi = mgAffine;
+  bool EffaceModele = false;
+  bool AppelVarevo = false;
+
+  // Tabs: 0 "&Manuelle", 1 "&Prédéfinie".
+  QTabWidget* PageControl;
+  QLineEdit* yEdit;
+  QCheckBox* DecibelCB;
+  QPushButton *AjouteBtn, *NouveauBtn, *AbandonBtn;
+  std::array<QToolButton*, NbreGenresModeleGr> boutons{};
+
+  void PageControlChange();
+  void AjouteBtnClick();
+  void NouveauBtnClick();
+
+private:
+  void Active();
+  void Accepte(bool remplace);
+  QButtonGroup* groupe_ = nullptr;
+};

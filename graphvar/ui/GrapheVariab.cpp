@@ -30,8 +30,10 @@
 #include "fit/OptionsModele.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/GripSplitter.h"
+#include "ui/ChoixModeleDlg.h"
 #include "ui/Hints.h"
 #include "ui/MessagesGrapheVariab.h"
+#include "ui/OptionsModeleDlg.h"
 #include "ui/PaintBoxGraphe.h"
 
 namespace {
@@ -107,9 +109,11 @@ TFgrapheVariab::~TFgrapheVariab() {
   if (SectionFenetre(TsectionFenetre::GrapheVar) == this) EnregistreSectionFenetre(TsectionFenetre::GrapheVar, nullptr);
   if (&grapheVariabDocument() == this) SetGrapheVariabDocument(nullptr);
   minuterie_.reset();
-  // the graphical models outlive the window: they forget its graph
+  // the graphical models outlive the window: they forget its graph; the kept dialogs go before the application
   for (int i = 1; i <= 4; ++i)
     if (ModeleGr(i).Graphe == grapheModeleGr_.get()) ModeleGr(i).Graphe = nullptr;
+  DetruitChoixModeleDlg();
+  DetruitOptionsAffModeleDlg();
   // the paint boxes go with their widgets after the engines: they forget them first
   for (int i = 1; i <= 3; ++i)
     if (PaintBox[i]) PaintBox[i]->SetGraphe(nullptr);
@@ -931,6 +935,8 @@ void TFgrapheVariab::ToolButton1Click(int q, bool droit) {
 }
 
 void TFgrapheVariab::SetCurseur(Tcurseur c) {
+  // the graphical models are dragged with one or two models only
+  if (c == curModeleGr && ctx().NbreModele > 2) c = curSelect;
   const Tcurseur avant = Curseur;
   Curseur = c;
   for (int i = 1; i <= 3; ++i) {

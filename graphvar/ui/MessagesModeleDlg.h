@@ -118,3 +118,9 @@ inline constexpr const char* MsgImpressionModelisation = "Impression de la modé
 inline constexpr const char* TxtModelisationImprimee = "Modélisation";
 inline constexpr const char* TxtAutresCouleurs = "Autres couleurs";
 inline constexpr const char* HintAutresCouleurs = "Couleurs, motifs des courbes";
+
+// the parameters graph's model choice
+inline constexpr const char* TxtOngletPredefinie = "&Prédéfinie";
+inline constexpr const char* TxtSyntaxe = "&Syntaxe";
+inline constexpr const char* TxtFiltresGB = "Filtres";
+inline constexpr const char* TxtEnDB = "en dB";

@@ -539,4 +539,76 @@ TEST_F(CommandesModele, DialogueDeChoixVu) {
   ASSERT_EQ(dialogues.size(), 1u);
 }
 
+TEST_F(CommandesModele, ChoixDuGrapheDesParametres) {
+  // the parameters graph's models relate constants across pages
+  const TcodeGrandeur E = Ajoute("E", "V", Constante), R = Ajoute("R", "ohm", Constante);
+  Page(3, [](TcodeGrandeur, int r) { return r; });
+  auto& c = ctx();
+  c.fonctionTheoriqueGlb[1]->indexX = R;
+  c.fonctionTheoriqueGlb[1]->indexY = E;
+  TChoixModeleGlbDlg d;
+  // with no model yet: "&OK" only; a typed model with an error stays, then compiles into model 1
+  bool ajoute = true;
+  QString texteOK, entete;
+  actions.push_back([&](QDialog& dlg) {
+    auto& g = static_cast<TChoixModeleGlbDlg&>(dlg);
+    ajoute = g.AjouteBtn->isVisible();
+    texteOK = g.NouveauBtn->text();
+    entete = g.yEdit->text();
+    g.PageControl->setCurrentIndex(0);
+    g.yEdit->setText("E(R)=a*R+");
+    QTest::mouseClick(g.NouveauBtn, Qt::LeftButton);
+    EXPECT_TRUE(g.isVisible());
+    EXPECT_FALSE(g.yEdit->selectedText().isEmpty());
+    g.yEdit->setText("E(R)=a*R+b");
+    QTest::mouseClick(g.NouveauBtn, Qt::LeftButton);
+  });
+  d.AppelVarevo = false;
+  EXPECT_EQ(d.Execute(), QDialog::Accepted);
+  EXPECT_FALSE(ajoute);
+  EXPECT_EQ(texteOK.toStdString(), TxtOK);
+  EXPECT_EQ(entete, "E(R)=");
+  EXPECT_EQ(boites.size(), 1u);
+  EXPECT_EQ(d.ModeleChoisi, mgManuel);
+  EXPECT_EQ(c.NbreModeleGlb, 1);
+  EXPECT_EQ(c.fonctionTheoriqueGlb[1]->expression, "a*R+b");
+  EXPECT_EQ(c.NbreModele, 0);
+  // a predefined kind added, gains in decibels: the add button shows on the predefined tab only
+  bool surManuelle = true, surPredefinie = false;
+  actions.push_back([&](QDialog& dlg) {
+    auto& g = static_cast<TChoixModeleGlbDlg&>(dlg);
+    g.PageControl->setCurrentIndex(1);
+    g.PageControl->setCurrentIndex(0);
+    surManuelle = g.AjouteBtn->isVisible();
+    g.PageControl->setCurrentIndex(1);
+    surPredefinie = g.AjouteBtn->isVisible();
+    g.boutons[mgPasseBande]->click();
+    g.DecibelCB->setChecked(true);
+    Rendu(dlg, "choix_modele_parametres");
+    QTest::mouseClick(g.AjouteBtn, Qt::LeftButton);
+  });
+  d.AppelVarevo = true;
+  EXPECT_EQ(d.Execute(), QDialog::Accepted);
+  EXPECT_FALSE(surManuelle);
+  EXPECT_TRUE(surPredefinie);
+  EXPECT_EQ(d.ModeleChoisi, mgPasseBande);
+  EXPECT_FALSE(d.EffaceModele);
+  EXPECT_EQ(c.NbreModeleGlb, 2);
+  EXPECT_TRUE(optionsModele().ModeleDecibel);
+}
+
+TEST_F(CommandesModele, OutilDesModelesGraphiquesJusquADeuxModeles) {
+  Donnees([](double x) { return x; });
+  Ouvre();
+  f->AfficheModelisation(true);
+  f->RemplaceLignesModele({"y(t)=a*t", "y(t)=b*t", "y(t)=c*t"});
+  f->modelisation.DefinitModeles();
+  f->SetCurseur(curModeleGr);
+  EXPECT_EQ(f->Curseur, curSelect);
+  f->RemplaceLignesModele({"y(t)=a*t", "y(t)=b*t"});
+  f->modelisation.DefinitModeles();
+  f->SetCurseur(curModeleGr);
+  EXPECT_EQ(f->Curseur, curModeleGr);
+}
+
 }  // namespace
