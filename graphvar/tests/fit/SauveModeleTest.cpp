@@ -1,7 +1,8 @@
 // Fit results kept in the document: modelled values on every page and at the junction of two models, the model
 // as a formula line, the parameters as constants page by page or as global lines, a full quantity table, and the
 // Monte-Carlo spread of the parameters (its failed fits left out, its stop honoured).
-#include <random>
+#include <fstream>
+#include <sstream>
 
 #include "DocumentAjustement.h"
 #include "calc/Definitions.h"
@@ -9,6 +10,7 @@
 #include "data/Page.h"
 #include "fit/SauveModele.h"
 #include "formula/MessagesFormule.h"
+#include "text/LectureNombre.h"
 
 namespace {
 
@@ -194,10 +196,22 @@ public:
 };
 
 TEST_F(SauveModele, MonteCarloEcartTypeEtEchecs) {
-  // y = 1.5 x + 2 with Gaussian noise of 0.1: the spread of a and b matches the least-squares standard errors
-  Variable("x", Abscisses(50, 0, 0.2));
+  // y = 2 x + 1 with Gaussian noise of 0.5 on 1000 rows: the spread of a and b over 1024 draws matches the standard
+  // errors of scipy's curve_fit (ref/gen_modelesgr.py) within 10 %
+  std::ifstream ref(std::string(VEX_SOURCE_DIR) + "/graphvar/tests/fit/ref/modelesgr.txt");
+  double sa = NAN, sb = NAN;
+  for (std::string l; std::getline(ref, l);)
+    if (l.rfind("montecarlo 0.5 1000 ", 0) == 0) {
+      std::istringstream in(l.substr(20));
+      std::string a, b;
+      in >> a >> b;
+      sa = StrToFloatPoint(a);
+      sb = StrToFloatPoint(b);
+    }
+  ASSERT_TRUE(std::isfinite(sa) && std::isfinite(sb));
+  Variable("x", Abscisses(1000, 0, 0.01));
   int pos = 0, lon = 0;
-  ASSERT_TRUE(CompileDefinitions({"y=1.5*x+2+NOISE(0.1)"}, pos, lon)) << ctx().MessageErreur;
+  ASSERT_TRUE(CompileDefinitions({"y=2*x+1+NOISE(0.5)"}, pos, lon)) << ctx().MessageErreur;
   services().aleatoire->Graine(12345);
   auto tirage = [this] {
     RecalculP(page());
@@ -207,17 +221,14 @@ TEST_F(SauveModele, MonteCarloEcartTypeEtEchecs) {
   Ajuste({"y(x)=a*x+b"});
   TpompeArret pompe;
   services().progression = &pompe;
-  const TresultatMonteCarlo r = MonteCarlo(modelisation, tirage, 400);
-  EXPECT_EQ(r.essais, 400);
-  EXPECT_EQ(r.retenus, 400);
+  const TresultatMonteCarlo r = MonteCarlo(modelisation, tirage);
+  EXPECT_EQ(r.essais, TiragesMonteCarlo);
+  EXPECT_EQ(r.retenus, TiragesMonteCarlo);
   ASSERT_EQ(r.noms, (std::vector<std::string>{"a", "b"}));
-  // standard errors of the slope and intercept for these abscissas
-  double sx = 0, sxx = 0;
-  for (double x : Abscisses(50, 0, 0.2)) sx += x, sxx += x * x;
-  const double delta = 50 * sxx - sx * sx;
-  EXPECT_NEAR(r.moyenne[0], 1.5, 0.01);
-  EXPECT_NEAR(r.ecartType[0] / (0.1 * std::sqrt(50 / delta)), 1, 0.1);
-  EXPECT_NEAR(r.ecartType[1] / (0.1 * std::sqrt(sxx / delta)), 1, 0.1);
+  EXPECT_NEAR(r.moyenne[0], 2, 3 * sa);
+  EXPECT_NEAR(r.moyenne[1], 1, 3 * sb);
+  EXPECT_NEAR(r.ecartType[0] / sa, 1, 0.1);
+  EXPECT_NEAR(r.ecartType[1] / sb, 1, 0.1);
 
   // every third draw leaves no value to fit: that fit fails, its start values are left out and the rounds counted
   int n = 0;
@@ -230,7 +241,7 @@ TEST_F(SauveModele, MonteCarloEcartTypeEtEchecs) {
   EXPECT_EQ(e.essais, 30);
   EXPECT_EQ(e.retenus, 20);
   EXPECT_FALSE(e.interrompu);
-  EXPECT_NEAR(e.moyenne[1], 2, 0.1);
+  EXPECT_NEAR(e.moyenne[1], 1, 0.2);
 
   // the stop asked through the pump ends the run; under 2 fits kept, no statistics
   pompe.tours = 0;
