@@ -66,11 +66,7 @@ TEST_F(ModelesGrReference, DepartsMenentAuxParametresDeScipy) {
   ASSERT_EQ(cas.size(), 14u);
   for (const Tcas& c : cas) {
     SCOPED_TRACE(c.nom);
-    modelisation.Vide();  // the derivative trees of the last case go before its document
-    ResetContexte();
-    resetOptionsModele();
-    reglages().AngleEnDegre = false;
-    ASSERT_TRUE(AjoutePage());
+    NouveauDocument();
     optionsModele().ModeleDecibel = c.decibel;
     optionsModele().ModeleQualite = c.qualite;
     Variable("x", c.x);

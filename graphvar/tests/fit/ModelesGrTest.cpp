@@ -238,10 +238,7 @@ TEST_F(ModelesGr, ValeursDeDepart) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    ResetContexte();
-    resetOptionsModele();
-    reglages().AngleEnDegre = false;
-    ASSERT_TRUE(AjoutePage());
+    NouveauDocument();
     optionsModele().ModeleDecibel = c.decibel;
     Donnees(c.t, Echantillons(c.t, c.f));
     ASSERT_TRUE(Place(c.g));
@@ -313,10 +310,7 @@ TEST_F(ModelesGr, PointsEtParametresAllerRetour) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(testing::Message() << c.g << (c.decibel ? " dB" : "") << (c.qualite ? "" : " m"));
-    ResetContexte();
-    resetOptionsModele();
-    reglages().AngleEnDegre = false;
-    ASSERT_TRUE(AjoutePage());
+    NouveauDocument();
     optionsModele().ModeleDecibel = c.decibel;
     optionsModele().ModeleQualite = c.qualite;
     optionsModele().ModeleCosinus = c.cosinus;
