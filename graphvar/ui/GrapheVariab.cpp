@@ -687,6 +687,14 @@ void TFgrapheVariab::FinLecture() {
     GrapheDefaut();
   }
   DeuxGraphesClick(nbreGraphe);
+  // the graphical model of an old document goes into graphical model 1; it is never written back
+  if (sectionLue.varevoLu) {
+    TmodeleGr& m = ModeleGr(1);
+    m.load(sectionLue.varevo);
+    m.Graphe = grapheModeleGr_.get();
+    sectionLue.varevoLu = false;
+    sectionLue.varevo.clear();
+  }
   const bool calcule = c.NbrePages >= 1 && c.page(1).ModeleCalcule;
   if (texte || calcule) AfficheModelisation(true);
   if (calcule) PosteMessage(WM_VexCalculGraphe, 3);

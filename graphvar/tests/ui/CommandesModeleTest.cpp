@@ -20,6 +20,7 @@
 #include "FenetreGraphe.h"
 #include "calc/Definitions.h"
 #include "calc/Recalcul.h"
+#include "fileio/FichierTexte.h"
 #include "fit/ModeleGr.h"
 #include "fit/SauveModele.h"
 #include "formula/MessagesFormule.h"
@@ -609,6 +610,34 @@ TEST_F(CommandesModele, OutilDesModelesGraphiquesJusquADeuxModeles) {
   f->modelisation.DefinitModeles();
   f->SetCurseur(curModeleGr);
   EXPECT_EQ(f->Curseur, curModeleGr);
+}
+
+TEST_F(CommandesModele, ModeleGraphiqueDUnAncienDocument) {
+  Donnees([](double x) { return x; });
+  Ouvre();
+  // a document's section with the graphical model of old documents: read into graphical model 1, not written
+  f->AvantLecture();
+  TFichierTexte fichier;
+  fichier.OuvreTexte("&18 VAREVO\r\n3\r\n2\r\n1\r\n0.5\r\n0.5\r\na\r\nb\r\nT\r\nphi\r\n\r\n0.8\r\n1.2\r\n"
+                     "0.2\r\n3.1\r\n1\r\n0\r\nt\r\ny\r\n\xA3" "0 FIN\r\n");
+  std::string premiere;
+  fichier.LitLigneAnsi(premiere);
+  f->LitConfig(fichier);
+  f->WMVexMaj(majFichier, 0);
+  const TmodeleGr& m = ModeleGr(1);
+  EXPECT_EQ(m.Genre, mgSinusAmorti);
+  EXPECT_EQ(m.numeroModele, 2);
+  EXPECT_EQ(m.Graphe, f->GrapheModeleGr());
+  const std::string nom = temp.filePath("section.txt").toStdString();
+  TFichierTexte sortie;
+  ASSERT_TRUE(sortie.OuvreEcriture(nom));
+  f->EcritConfig(sortie);
+  ASSERT_TRUE(sortie.Ferme());
+  QFile relu(QString::fromStdString(nom));
+  ASSERT_TRUE(relu.open(QIODevice::ReadOnly));
+  const QByteArray ecrit = relu.readAll();
+  EXPECT_FALSE(ecrit.isEmpty());
+  EXPECT_FALSE(ecrit.contains("VAREVO"));
 }
 
 }  // namespace
