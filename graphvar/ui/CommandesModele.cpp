@@ -158,6 +158,12 @@ void TFgrapheVariab::ConstruitCommandesModele() {
   MonteCarloItem = item("MonteCarloItem", TxtMonteCarloItem, [this] { MonteCarloItemClick(); });
   ExitMonteCarloItem = item("ExitMonteCarloItem", TxtExitMonteCarloItem, [this] { ExitMonteCarloItemClick(); });
   connect(PopupMenuModele, &QMenu::aboutToShow, this, [this] { PopupMenuModelePopup(); });
+  // also the pop-up menu of the parameter rows; the graphs menu's residuals item follows the same rules
+  PanelAjuste->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(PanelAjuste, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { PopupMenuModele->popup(PanelAjuste->mapToGlobal(p)); });
+  if (QMenu* graphes = NGraphesBtn->menu())
+    connect(graphes, &QMenu::aboutToShow, this, [this] { PopupMenuModelePopup(); });
   OptionsModeleBtn->setMenu(PopupMenuModele);
   OptionsModeleBtn->setPopupMode(QToolButton::MenuButtonPopup);
   connect(OptionsModeleBtn, &QToolButton::clicked, this, [this] { OptionsModeleBtnClick(); });
