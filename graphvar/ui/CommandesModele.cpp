@@ -244,6 +244,7 @@ void TFgrapheVariab::RaZModeleClick() {
 void TFgrapheVariab::OptionsModeleBtnClick() {
   TOptionModeleDlg d(this);
   d.DlgGraphique = GrapheCourant;
+  d.autresCouleurs = [this] { hote_->OptionsCouleurs(); };
   d.ModelePagesIndependantesCB->setChecked(PagesIndependantesItem->isChecked());
   if (d.Execute() != QDialog::Accepted) return;
   GrapheCourant->modif.ajoute(gmOptions);

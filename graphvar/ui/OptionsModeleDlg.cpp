@@ -78,8 +78,6 @@ std::pair<QPushButton*, QPushButton*> BoutonsPied(QDialog* d, QVBoxLayout* racin
 std::unique_ptr<TOptionsAffModeleDlg> gAffichage;
 }  // namespace
 
-std::function<void()> TOptionModeleDlg::autresCouleurs;
-
 TOptionModeleDlg::TOptionModeleDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("OptionModeleDlg");
   setWindowTitle(qu(TxtOptionsModelisation));
@@ -153,7 +151,7 @@ TOptionModeleDlg::TOptionModeleDlg(QWidget* parent) : QDialog(parent) {
   AutresCouleursBtn->setToolTip(qu(HintAutresCouleurs));
   lg->addWidget(AutresCouleursBtn, 4, 0, 1, 2);
   lg->setRowStretch(5, 1);
-  connect(AutresCouleursBtn, &QPushButton::clicked, this, [] {
+  connect(AutresCouleursBtn, &QPushButton::clicked, this, [this] {
     if (autresCouleurs) autresCouleurs();
   });
   PageControl->addTab(page, qu(TxtCouleurs));

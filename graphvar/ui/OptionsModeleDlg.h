@@ -25,8 +25,8 @@ public:
   int Execute();
 
   TgrapheVex* DlgGraphique = nullptr;  // not owned
-  // "Autres couleurs": the program's default colours dialog, set by the program (the button hidden when unset).
-  static std::function<void()> autresCouleurs;
+  // "Autres couleurs": the program's default colours dialog, set by the caller (the button hidden when unset).
+  std::function<void()> autresCouleurs;
 
   QTabWidget* PageControl;
   QCheckBox *Chi2CB, *LevenbergCB, *RecuitCB, *UnitParamCB, *AjusteOrigineCB, *ModelePagesIndependantesCB,

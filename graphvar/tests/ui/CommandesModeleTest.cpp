@@ -366,6 +366,13 @@ TEST_F(CommandesModele, DialogueDesOptions) {
   const TColor avant = reglagesGraphe().CouleurModele(2);
   f->OptionsModeleBtnClick();
   EXPECT_NE(reglagesGraphe().CouleurModele(2), avant);
+  // "Autres couleurs": the program's default colours dialog
+  actions.push_back([](QDialog& d) {
+    QTest::mouseClick(d.findChild<QPushButton*>("AutresCouleursBtn"), Qt::LeftButton);
+    QTest::mouseClick(d.findChild<QPushButton*>("AnnulerBtn"), Qt::LeftButton);
+  });
+  f->OptionsModeleBtnClick();
+  EXPECT_EQ(hote->optionsCouleurs, 1);
   EXPECT_EQ(optionsModele().Levenberg, levenberg);
 }
 
