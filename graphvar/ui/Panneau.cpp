@@ -119,6 +119,8 @@ void TFgrapheVariab::ConstruitPanneauModele() {
   l->addWidget(MemoModeleGB);
   connect(memoModele, &QTextEdit::textChanged, this, [this] {
     if (!modelisation.MajModelePermis) return;
+    // the text edited by hand: no longer the graphical models' own
+    IsModeleVarevo = false;
     modelisation.MemoModeleChange();
     if (modelisation.MajModelePermis) MajResultats();
   });
