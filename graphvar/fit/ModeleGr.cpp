@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "base/Reglages.h"
+#include "data/Sauvegarde.h"
 #include "data/TableGrandeurs.h"
 #include "fit/OptionsModele.h"
 #include "numeric/Noyaux.h"
@@ -438,7 +439,9 @@ bool TmodeleGr::calculeDepart(int& debut, int& fin, bool changeDebutDemande) {
           sy += y(j) * y(j);
         }
         const double r = std::sqrt(s2 / sy);
-        if (d >= 1 && fini(r) && r < 0.05 && fini(x(d)) && col.xModifiable) {
+        // the old values kept on the undo stack first: without room for them the origin stays
+        if (d >= 1 && fini(r) && r < 0.05 && fini(x(d)) && col.xModifiable &&
+            SauveValeursVariable(ctx().pageCourante, col.codeX)) {
           // the origin of the first quantity moves to the start of the decay
           const int m = std::clamp(numeroModele, 1, 4);
           page->Debut[m] = d;

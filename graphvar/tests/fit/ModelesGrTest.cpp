@@ -7,6 +7,7 @@
 #include <set>
 
 #include "DocumentAjustement.h"
+#include "data/Sauvegarde.h"
 #include "GrapheFaux.h"
 #include "fit/ModeleGr.h"
 #include "fit/ModelesPredefinis.h"
@@ -442,6 +443,10 @@ TEST_F(ModelesGr, ExponentielleDebutDeplace) {
   EXPECT_NEAR((*page().ValeurVar[0])[0], -1, 1e-12);
   EXPECT_NEAR(m.parametreGr[1], 3, 1e-9);
   EXPECT_NEAR(m.parametreGr[2], 0.7, 0.15);
+  // the shift can be undone to the very values
+  ASSERT_NE(ctx().pileSauvegarde.Peek(), nullptr);
+  ASSERT_TRUE(AnnuleDerniereSuppression());
+  for (int i = 0; i < 100; ++i) EXPECT_EQ((*page().ValeurVar[0])[i], t[i]) << i;
   // without asking, nothing moves: the flat start then makes the data unsuitable (they end higher than row 0)
   ResetContexte();
   ASSERT_TRUE(AjoutePage());
