@@ -28,3 +28,8 @@ std::string FichierPageMathML();
 inline constexpr const char* MsgGrandeursMathML = "Grandeurs";
 inline constexpr const char* MsgModelisationMathML = "Modélisation";
 inline constexpr const char* MsgEcriturePageMathML = "Impossible d'écrire la page MathML ";
+
+// The tab's texts.
+inline constexpr const char* MsgOngletMathPlayer = "MathPlayer";
+inline constexpr const char* MsgTelechargerMathPlayer = "En cas de problème, télécharger MathPlayer";
+inline constexpr const char* MsgDesactiverMathPlayer = "Désactiver MathPlayer";
