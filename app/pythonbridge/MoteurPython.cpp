@@ -18,7 +18,7 @@ namespace py = pybind11;
 namespace {
 
 TmoteurPython* moteur = nullptr;
-bool echecDemarrage = false;
+bool echecDemarrage = false, absenceSimulee = false;
 
 // What a script prints goes to the engine's output, as it is printed.
 const char* const ScriptSortie = R"(
@@ -69,7 +69,10 @@ struct TmoteurPython::Etat {
   std::vector<std::string> chemins;
 };
 
+void TmoteurPython::SimuleAbsence(bool absent) { absenceSimulee = absent; }
+
 TmoteurPython* TmoteurPython::Instance() {
+  if (absenceSimulee) return nullptr;
   if (moteur || echecDemarrage) return moteur;
   try {
     // no signal handlers: Ctrl+C and the like stay the program's

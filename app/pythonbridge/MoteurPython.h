@@ -17,6 +17,8 @@ public:
   static TmoteurPython* Instance();
   // The interpreter runs (without starting it).
   static bool Demarre();
+  // Tests: Instance() answers as when the interpreter cannot start.
+  static void SimuleAbsence(bool absent);
 
   // Where print() and tracebacks go; nothing when empty.
   void SetSortie(std::function<void(std::string_view)> sortie);

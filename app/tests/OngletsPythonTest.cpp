@@ -19,8 +19,11 @@
 #include "MathmlPresentation.h"
 #include "MathmlVue.h"
 #include "MessagesPython.h"
+#include "MoteurPython.h"
+#include "app/Programme.h"
 #include "app/options/OptionsProgramme.h"
 #include "documents/FenetresDocument.h"
+#include "documents/FichierKv3.h"
 
 namespace {
 
@@ -93,6 +96,15 @@ TEST_F(OngletsPython, ListeCheminsEtErreurs) {
   Rendu(v, "onglet-python-erreur");
 }
 
+TEST_F(OngletsPython, SansInterpreteur) {
+  TFValeurs& v = Document();
+  TmoteurPython::SimuleAbsence(true);
+  v.Feuillets->setCurrentWidget(v.PythonSheet);
+  TmoteurPython::SimuleAbsence(false);
+  EXPECT_EQ(v.Feuillets->currentWidget(), v.ExpSheet);
+  EXPECT_EQ(Dialogues().erreurs, std::vector<std::string>{MsgPythonNonTrouve});
+}
+
 TEST_F(OngletsPython, EchapArreteUnScriptSansFin) {
   TFValeurs& v = Document();
   v.Feuillets->setCurrentWidget(v.PythonSheet);
@@ -138,6 +150,39 @@ TEST_F(OngletsPython, MathPlayer) {
   v.WMVexMaj(majPreferences, 0);
   EXPECT_FALSE(v.Feuillets->isTabVisible(Onglet(v, v.MathSheet)));
   optionsProgramme().UseMathPlayer = true;
+}
+
+}  // namespace
+
+namespace {
+
+// The script is saved with the document once it ran, comes back with it, and is never run by the opening.
+TEST_F(OngletsPython, ScriptAvecLeDocument) {
+  EnregistreFormatsDocuments();
+  TFValeurs& v = Document();
+  v.Feuillets->setCurrentWidget(v.PythonSheet);
+  v.MemoSource->setPlainText("import Vexmetra\nprint('calcul')\nfor i in range(len(Vexmetra.x)) : Vexmetra.z[i] = 2 * Vexmetra.x[i]");
+  QTest::mouseClick(v.CalcPythonBtn, Qt::LeftButton);
+  ASSERT_NE(IndexNom("z"), grandeurInconnue);
+  const std::string nom = temp.filePath("python.kv3").toStdString();
+  ASSERT_TRUE(EcritFichierKv3(nom, TsauvegardeKv3::Copie));
+  std::ifstream fichier(nom, std::ios::binary);
+  const std::string texte((std::istreambuf_iterator<char>(fichier)), {});
+  EXPECT_NE(texte.find("MEMO PYTHON"), std::string::npos);
+  EXPECT_NE(texte.find("print('calcul')"), std::string::npos);
+
+  v.MemoSource->setPlainText("autre");
+  v.MemoResultat->clear();
+  ctx().ModifFichier = false;
+  ASSERT_TRUE(f->LitFichier(nom, false, false)) << ctx().MessageLecture << (boites.empty() ? "" : boites[0].toStdString())
+                                                << (Dialogues().erreurs.empty() ? "" : Dialogues().erreurs.back());
+  QApplication::processEvents();
+  EXPECT_TRUE(v.MemoSource->toPlainText().contains("print('calcul')"));
+  EXPECT_FALSE(v.MemoResultat->toPlainText().contains("calcul"));
+  const TcodeGrandeur z = IndexNom("z");
+  ASSERT_NE(z, grandeurInconnue);
+  EXPECT_EQ(grandeur(z)->fonct->genreC, g_PythonVar);
+  EXPECT_EQ((*ctx().page(1).ValeurVar[z])[4], 8);
 }
 
 }  // namespace

@@ -15,6 +15,10 @@
 #include "data/TableGrandeurs.h"
 #include "fileio/DossierTemp.h"
 
+// Under the leak checker: the embedded interpreter lives until the process ends and is never finalized; what it
+// holds lies in its own arenas, which the checker does not search for pointers.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpython3\nleak:/usr/lib/python3\nleak:libcrypto.so\n"; }
+
 namespace {
 
 // A pump that asks to stop at its n-th call.
