@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <functional>
 
 #include "MathmlPresentation.h"
 #include "MathmlVue.h"
@@ -36,9 +37,10 @@ QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<
 // The events of the window while a script runs: user input is held back, Escape asks the script to stop.
 class TpompePython : public QObject, public IProgression {
 public:
-  TpompePython() { qApp->installEventFilter(this); }
+  explicit TpompePython(std::function<void()> avant) : avant_(std::move(avant)) { qApp->installEventFilter(this); }
   ~TpompePython() override { qApp->removeEventFilter(this); }
   bool Pompe() override {
+    avant_();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return arret_;
   }
@@ -58,6 +60,7 @@ protected:
   }
 
 private:
+  std::function<void()> avant_;
   bool arret_ = false;
 };
 
@@ -176,10 +179,11 @@ bool TFValeurs::EntreePython() {
     cbPyVersions->setCurrentIndex(0);
     cbPyVersions->setEnabled(cbPyVersions->count() > 1);
     PythonVersionLabel->setText(qs(cbPyVersions->isEnabled() ? MsgChoixVersionPython : MsgVersionPython));
+    // what a script prints is gathered and shown at each pump and at the end of the run: a print per row
+    // stays fast
     moteur->SetSortie([this](std::string_view t) {
-      MemoResultat->moveCursor(QTextCursor::End);
-      MemoResultat->insertPlainText(qs(t));
-      MemoResultat->verticalScrollBar()->setValue(MemoResultat->verticalScrollBar()->maximum());
+      sortiePython_ += qs(t);
+      if (sortiePython_.size() > 1 << 16) VideSortiePython();
     });
     ExecutionPython = std::make_unique<TexecutionPython>(*moteur);
   }
@@ -209,13 +213,22 @@ void TFValeurs::CalcPythonBtnClick() {
   MajTimer->stop();
   CalcPythonBtn->setEnabled(false);
   {
-    TpompePython pompe;
+    TpompePython pompe([this] { VideSortiePython(); });
     ExecutionPython->Calcule(MemoPython(), *this, &pompe);
   }
+  VideSortiePython();
   prefixeVexmetraPython = ExecutionPython->prefixe;
   CalcPythonBtn->setEnabled(true);
   if (majEnAttente) MajTimer->start();
   MemoSource->setFocus();
+}
+
+void TFValeurs::VideSortiePython() {
+  if (sortiePython_.isEmpty()) return;
+  MemoResultat->moveCursor(QTextCursor::End);
+  MemoResultat->insertPlainText(sortiePython_);
+  sortiePython_.clear();
+  MemoResultat->verticalScrollBar()->setValue(MemoResultat->verticalScrollBar()->maximum());
 }
 
 void TFValeurs::RafraichitTables() {
@@ -233,8 +246,10 @@ void TFValeurs::ListeGrandeurPythonClick(const QString& texte) {
 void TFValeurs::PythonDllBtnClick() {
   TmoteurPython* moteur = TmoteurPython::Instance();
   if (!moteur) return;
-  MemoResultat->appendPlainText(qs(MsgPythonDll + moteur->Bibliotheque()));
-  MemoResultat->appendPlainText(qs(MsgPythonChemins + pathPython));
+  // as lines of the output, which the script's output then follows
+  moteur->Ecrit(MsgPythonDll + moteur->Bibliotheque() + "\n");
+  moteur->Ecrit(MsgPythonChemins + pathPython + "\n");
+  VideSortiePython();
 }
 
 void TFValeurs::AidePythonBtnClick() {

@@ -2,6 +2,7 @@
 // The quantities window: its "Expressions" tab (the memo of definitions, compiled into the quantity table and
 // recomputed over every page, the value column, the control variable of simulations) and its tables "Tableau"
 // and "Paramètres". One window for the whole run, created on demand and then hidden or shown.
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -148,6 +149,8 @@ public:
   void PythonDllBtnClick();
   void AidePythonBtnClick();
   void RafraichitTables() override;
+  // The script's output gathered so far, into the output pane.
+  void VideSortiePython();
   // --- the "MathPlayer" tab ---
   // The page built from the document, written to this instance's page file, and shown.
   void AfficheMathML();
@@ -216,6 +219,7 @@ public:
   std::unique_ptr<TexecutionPython> ExecutionPython;
   std::string prefixeVexmetraPython = "Vexmetra.";
   std::string pathPython;
+  QString sortiePython_;
   // "MathPlayer"
   QWidget* MathSheet = nullptr;
   QScrollArea* DefilementMathML = nullptr;

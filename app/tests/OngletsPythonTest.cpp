@@ -86,7 +86,7 @@ TEST_F(OngletsPython, ListeCheminsEtErreurs) {
   const int n = ctx().NbGrandeurs;
   QTest::mouseClick(v.CalcPythonBtn, Qt::LeftButton);
   EXPECT_EQ(ctx().NbGrandeurs, n);
-  EXPECT_TRUE(v.MemoResultat->toPlainText().contains("avant\n"));
+  EXPECT_TRUE(v.MemoResultat->toPlainText().split('\n').contains("avant"));
   EXPECT_TRUE(v.MemoResultat->toPlainText().contains("ZeroDivisionError"));
   ASSERT_FALSE(Dialogues().erreurs.empty());
   EXPECT_EQ(Dialogues().erreurs.back(), MsgErreurScriptPython);
