@@ -440,10 +440,12 @@ bool TFgrapheVariab::event(QEvent* e) {
     }
     return true;
   }
-  if (e->type() == QEvent::KeyPress) {
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
     auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_F2 && MajBtn->isEnabled() && PanneauModeleOuvert()) {
-      MajBtnClick();
+    if (k->key() == Qt::Key_F2 && k->modifiers() == Qt::NoModifier && MajBtn->isEnabled() && PanneauModeleOuvert()) {
+      // F2 is "Mise à jour" here, before the main window's Save takes the key
+      if (e->type() == QEvent::KeyPress) MajBtnClick();
+      e->accept();
       return true;
     }
   }
