@@ -79,6 +79,7 @@ std::vector<TciblePython> CiblesPython(const std::vector<std::string>& lignes, s
     if (cible.back() == U']') {
       c.variable = true;
       finNom = cible.find(U'[');
+      if (finNom == cible.npos) continue;  // "x]" without its "["
     } else {
       finNom = cible.size();
     }

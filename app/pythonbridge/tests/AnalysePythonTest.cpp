@@ -42,6 +42,7 @@ TEST(AnalysePython, Affectations) {
       {"Vexmetra.k += 1", "Vexmetra.", {{"k", false}}},
       {"xVexmetra.k = 1", "Vexmetra.", {}},
       {"=", "Vexmetra.", {}},
+      {"Vexmetra.z] = 1", "Vexmetra.", {}},
       {"", "Vexmetra.", {}},
   };
   for (const Cas& c : cas) EXPECT_EQ(CiblesPython({c.ligne}, c.prefixe), c.cibles) << c.ligne;
