@@ -181,6 +181,16 @@ TEST_F(MathmlTest, PageEtModeles) {
   EXPECT_EQ(page[page.size() - 3], "<m:math display='block'> <m:semantics>" +
                                        R(Mi("b") + Mo("=") + R(Mi("a") + Mo("&#x00B7;") + Mi("x"))) +
                                        "</m:semantics></m:math>");
+  // a fitted model comes before the drawn functions
+  Tmodele& m = *ctx().fonctionTheorique[1];
+  m.calcul = NouvelOperateur(u'/', NouvelleGrandeur(grandeur(1)), NouvelleGrandeur(grandeur(0)));
+  m.indexY = 3;
+  ctx().NbreModele = 1;
+  page = PageMathML();
+  EXPECT_EQ(page[page.size() - 5], "<p><b>Modélisation</b></p>");
+  EXPECT_EQ(page[page.size() - 4], "<m:math display='block'> <m:semantics>" +
+                                       R(Mi("c") + Mo("=") + "<m:mfrac>" + Mi("a") + Mi("x") + "</m:mfrac>") +
+                                       "</m:semantics></m:math>");
   // the whole page, its doctype aside, is well-formed XML
   TDossierTemp dossier;
   std::string xml;
