@@ -32,7 +32,14 @@
 #include "platform/GripSplitter.h"
 #include "ui/Hints.h"
 #include "ui/MessagesGrapheVariab.h"
+#include "ui/CoordonneesDlg.h"
+#include "ui/IdentPagesDlg.h"
+#include "ui/MessagesDialogues.h"
 #include "ui/PaintBoxGraphe.h"
+#include "ui/PropCourbe.h"
+#include "ui/ZoomManuelDlg.h"
+#include "model/Dessin.h"
+#include "platform/Dialogues.h"
 
 namespace {
 
@@ -96,6 +103,43 @@ TFgrapheVariab::TFgrapheVariab(std::unique_ptr<IHoteGrapheVariab> hote, QWidget*
   minuterie_ = std::make_unique<TminuterieQt>(this);
   minuterie_->tic = [this] { RepeatTimerTimer(); };
   choixOrigine = [this](const std::string& nomX, const std::string& ligne) { return ChoixOrigineBoite(nomX, ligne); };
+  dialogueCoordonnees = [this](TgrapheVex& g, TtransfertGraphe& t, bool& modeleEnCours) {
+    TFcoordonneesPhys& d = Fcoordonnees();
+    d.Agraphe = &g;
+    d.ListeConst = false;
+    d.modeleEnCours = modeleEnCours;
+    d.modelePermis = ctx().NbreModele > 0;
+    d.grapheParPage = grapheParPage;
+    d.Transfert = t;
+    if (ExecuteDialogue(d) != QDialog::Accepted) return false;
+    t = d.Transfert;
+    modeleEnCours = d.modeleEnCours;
+    grapheParPage = d.grapheParPage;
+    return true;
+  };
+  dialogueZoomManuel = [this](TgrapheVex& g) {
+    TZoomManuelDlg& d = ZoomManuelDlg();
+    d.Echelle = &g;
+    return ExecuteDialogue(d);
+  };
+  // the page legend rows: the lines chosen in the identification options, with the page's values
+  for (int i = 1; i <= 3; ++i)
+    Graphes[i]->legendePage = [this, i](int p) {
+      TChoixIdentPagesDlg* d = ChoixIdentPagesDlgExistant();
+      const Tpage* page = p >= 1 && p <= ctx().NbrePages ? ctx().pages[p].get() : nullptr;
+      if (!d) return page ? page->CommentaireP : std::string();
+      Tdessin t(Graphes[i].get());
+      t.NumeroPage = p;
+      t.TexteLoc = d->LignesIdentification(ctx().NbreModele > 0);
+      std::string texte;
+      for (int k = 0; k < static_cast<int>(t.TexteLoc.size()); ++k) {
+        t.SetPourCent(k);
+        if (t.TexteLoc[static_cast<size_t>(k)].empty()) continue;
+        if (!texte.empty()) texte += "\n";
+        texte += t.TexteLoc[static_cast<size_t>(k)];
+      }
+      return texte;
+    };
   PoliceMemos();
   EnregistreSectionFenetre(TsectionFenetre::GrapheVar, this);
   SetGrapheVariabDocument(this);
@@ -259,6 +303,7 @@ void TFgrapheVariab::ConstruitBarreGraphe() {
   NGraphesBtn = bouton("NGraphesBtn", TxtGraphes);
   AnimBtn = bouton("AnimBtn", TxtAnimation);
   VecteursBtn = bouton("VecteursBtn", TxtVecteurs);
+  ConstruitMenuVecteurs();
   CopierBtn = bouton("CopierBtn", TxtCopierGr);
   CornishBtn = bouton("CornishBtn", TxtCB);
   RandomBtn = bouton("RandomBtn", TxtTirage);
@@ -297,6 +342,12 @@ void TFgrapheVariab::ConstruitBarreGraphe() {
     MiseEnPage();
     RedessineGraphes();
   });
+  menuGraphes->addSeparator();
+  IdentAction = menuGraphes->addAction(QString::fromUtf8(TxtIdentifierCourbes));
+  IdentAction->setObjectName("IdentifierPagesItemN");
+  IdentAction->setCheckable(true);
+  connect(IdentAction, &QAction::triggered, this, [this] { identifierPages(); });
+  connect(menuGraphes, &QMenu::aboutToShow, this, [this] { MajIdentAction(); });
   NGraphesBtn->setMenu(menuGraphes);
   NGraphesBtn->setPopupMode(QToolButton::InstantPopup);
 
@@ -608,6 +659,9 @@ void TFgrapheVariab::WMVexMaj(int typeMaj, intptr_t codeMaj) {
     case majDerivee: modif = {gmEquivalence}; break;
     default: break;
   }
+  if (proprietes_ && proprietes_->isVisible() &&
+      (typeMaj == majValeur || typeMaj == majPageCourante || typeMaj == majPages || typeMaj == majGrandeur))
+    proprietes_->MaJ();
   QueueCommune(typeMaj, modif);
 }
 
@@ -651,6 +705,7 @@ void TFgrapheVariab::QueueCommune(int typeMaj, TsetModifGraphe& modif) {
 void TFgrapheVariab::FinLecture() {
   auto& c = ctx();
   MajBarreGrandeurs();
+  if (TChoixIdentPagesDlg* d = ChoixIdentPagesDlgExistant()) d->InitParam();
   etatModele.vide();
   SetCurseur(curSelect);
   majFichierEnCours = false;
@@ -973,10 +1028,21 @@ std::vector<TequivalenceDocument> TFgrapheVariab::Equivalences(TCodePage p) cons
 
 void TFgrapheVariab::AjouteEquivalence(TCodePage p, const TequivalenceDocument& d) {
   if (p < 1 || p > 32) return;
-  auto* e = new Tequivalence(Graphes[1].get());
-  e->pente = d.pente;
-  e->ve = d.ve;
-  e->phe = d.phe;
+  // A kv3 document lists the page's equivalences twice: in the window's section, read first, with their world,
+  // comment and colour, and here with their segment. The one read already takes the segment, else each save and
+  // load would double them.
+  TlisteEquivalence& l = Graphes[1]->Equivalences[p];
+  auto meme = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  Tequivalence* e = nullptr;
+  for (int k = 0; k < l.Count() && !e; ++k)
+    if (meme(l[k]->pente, d.pente) && meme(l[k]->ve, d.ve) && meme(l[k]->phe, d.phe)) e = l[k];
+  if (!e) {
+    e = new Tequivalence(Graphes[1].get());
+    e->pente = d.pente;
+    e->ve = d.ve;
+    e->phe = d.phe;
+    l.Add(e);
+  }
   e->x1 = d.x1;
   e->y1 = d.y1;
   e->x2 = d.x2;
@@ -985,7 +1051,6 @@ void TFgrapheVariab::AjouteEquivalence(TCodePage p, const TequivalenceDocument& 
   e->y1i = d.y1i;
   e->x2i = d.x2i;
   e->y2i = d.y2i;
-  Graphes[1]->Equivalences[p].Add(e);
 }
 
 void TFgrapheVariab::AvantLecture() {
