@@ -32,7 +32,10 @@
 #include "platform/GripSplitter.h"
 #include "ui/Hints.h"
 #include "ui/MessagesGrapheVariab.h"
+#include "ui/Outils.h"
 #include "ui/PaintBoxGraphe.h"
+#include "ui/PositionsDlg.h"
+#include "ui/TangentesTable.h"
 
 namespace {
 
@@ -167,6 +170,10 @@ void TFgrapheVariab::ConstruitFenetre() {
     b->dessin = [this, i](TgrapheVex& g) { PaintBoxPaint(i, g); };
     b->souris = [this, i](const TsourisGraphe& s) {
       if (s.genre == TsourisGraphe::appui) PaintBoxClick(i);
+      if (outils) outils->Souris(i, s);
+    };
+    b->surcouche = [this, i](QPainter& p) {
+      if (outils) outils->Surcouche(i, p);
     };
   }
   lp->addWidget(PaintBox[1], 1);
@@ -223,6 +230,13 @@ void TFgrapheVariab::ConstruitFenetre() {
       if (SplitterModele->Snapped() == PanneauModeleOuvert()) AfficheModelisation(!SplitterModele->Snapped());
     });
   };
+
+  outils = new ToutilsGraphe(*this);
+  outils->ConstruitMenus();
+  for (int i = 1; i <= 3; ++i)
+    hotesGraphes_[i]->tableauTangentes = [this](const std::vector<std::vector<std::string>>& lignes) {
+      outils->TableauTangentes().Remplit(lignes);
+    };
 
   TimerSizing = new QTimer(this);
   TimerSizing->setObjectName("TimerSizing");
@@ -442,6 +456,7 @@ bool TFgrapheVariab::event(QEvent* e) {
   }
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
+    if (outils && outils->Touche(k)) return true;
     if (k->key() == Qt::Key_F2 && MajBtn->isEnabled() && PanneauModeleOuvert()) {
       MajBtnClick();
       return true;
@@ -920,16 +935,7 @@ void TFgrapheVariab::ToolButton1Click(int q, bool droit) {
   grandeurBoutonDroit = false;
 }
 
-void TFgrapheVariab::SetCurseur(Tcurseur c) {
-  const Tcurseur avant = Curseur;
-  Curseur = c;
-  for (int i = 1; i <= 3; ++i) {
-    Graphes[i]->CurReticuleDataActif = c == curReticuleData;
-    Graphes[i]->curReticuleModeleActif = c == curReticuleModele;
-  }
-  CurseurGrid->setVisible(c == curReticuleData);
-  if (avant == curReticuleData && c != curReticuleData) RedessineGraphe(1);
-}
+void TFgrapheVariab::SetCurseur(Tcurseur c) { outils->SetCurseur(c); }
 
 bool TFgrapheVariab::eventFilter(QObject* objet, QEvent* e) {
   // a right click on a quantity button puts the quantity on the right-hand axis
