@@ -19,7 +19,6 @@
 
 class QAction;
 class QActionGroup;
-class QGestureEvent;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -73,10 +72,9 @@ public:
   bool FormKeyPress(QKeyEvent* k);
   bool Touche(QKeyEvent* k);
 
-  // --- gestures of PaintBox1 and PaintBox2 ---
-  bool PaintBox1Gesture(int g, QGestureEvent* e);
-  // What a gesture does, from the platform's event or from a test: kind 259 zoom, 260 pan; etat 1 begin,
-  // 2 move, 3 end; (x, y) in the graph's pixels; distance of the pinch.
+  // --- gestures of PaintBox1 and PaintBox2 (from their touches) ---
+  // What a gesture does: kind 259 zoom, 260 pan; etat 1 begin, 2 move, 3 end; (x, y) in the graph's pixels;
+  // distance between the fingers of a pinch.
   void Geste(int g, int genre, int etat, int x, int y, int distance);
 
   // --- current point, transient figures, status bar ---

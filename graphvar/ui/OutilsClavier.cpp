@@ -1,11 +1,8 @@
 // The keyboard of the variables graph (shortcut keys first, then keys by tool, then the space bar) and the touch
 // gestures of its graphs.
 #include <QCursor>
-#include <QGestureEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPanGesture>
-#include <QPinchGesture>
 #include <QTableWidget>
 #include <QToolButton>
 #include <cmath>
@@ -461,21 +458,4 @@ void ToutilsGraphe::Geste(int gi, int genre, int etat, int x, int y, int distanc
     g.modif.ajoute(gmEchelle);
     f.RedessineGraphe(gi);
   }
-}
-
-bool ToutilsGraphe::PaintBox1Gesture(int gi, QGestureEvent* e) {
-  QWidget* boite = f.PaintBox[gi];
-  auto etat = [](Qt::GestureState s) { return s == Qt::GestureStarted ? 1 : s == Qt::GestureFinished || s == Qt::GestureCanceled ? 3 : 2; };
-  if (auto* p = static_cast<QPinchGesture*>(e->gesture(Qt::PinchGesture))) {
-    const QPoint c = boite->mapFromGlobal(p->centerPoint().toPoint());
-    const int d = static_cast<int>(std::lround(p->totalScaleFactor() * 100));
-    Geste(gi, 259, etat(p->state()), c.x(), c.y(), d);
-    e->accept(p);
-  }
-  if (auto* p = static_cast<QPanGesture*>(e->gesture(Qt::PanGesture))) {
-    const QPoint c = boite->mapFromGlobal(QCursor::pos());
-    Geste(gi, 260, etat(p->state()), c.x(), c.y(), 0);
-    e->accept(p);
-  }
-  return true;
 }

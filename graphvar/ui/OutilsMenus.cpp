@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
-#include <QGestureEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
@@ -109,10 +108,9 @@ void ToutilsGraphe::ConstruitMenus() {
   DessinSupprimerItem = MenuDessin->addAction(u8(TxtSupprimer), this, [this] { DessinDeleteItemClick(); });
   ProprietesDessin = MenuDessin->addAction(u8(TxtProprietes), this, [this] { DessinOptionsItemClick(); });
 
-  // gestures and touches of the first two graphs
+  // the touches of the first two graphs: two fingers pinch, one pans (read from the touches themselves, in
+  // pixels, rather than through the gesture recognisers, which would hand the same touches over a second time)
   for (int i = 1; i <= 2; ++i) {
-    f.PaintBox[i]->grabGesture(Qt::PinchGesture);
-    f.PaintBox[i]->grabGesture(Qt::PanGesture);
     f.PaintBox[i]->setAttribute(Qt::WA_AcceptTouchEvents);
     f.PaintBox[i]->installEventFilter(this);
   }
@@ -123,7 +121,6 @@ bool ToutilsGraphe::eventFilter(QObject* objet, QEvent* e) {
   const int gi = objet == f.PaintBox[1] ? 1 : objet == f.PaintBox[2] ? 2 : 0;
   if (gi == 0) return QObject::eventFilter(objet, e);
   switch (e->type()) {
-    case QEvent::Gesture: return PaintBox1Gesture(gi, static_cast<QGestureEvent*>(e));
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:

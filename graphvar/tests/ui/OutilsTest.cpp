@@ -71,6 +71,11 @@ protected:
     G(i).WindowRT(vx, vy, m, px, py);
     return {px, py};
   }
+  // The pixel of abscissa v at the top (haut) or the bottom of the plot.
+  QPoint Colonne(double v, bool haut, int i = 1) {
+    const Trect& r = G(i).LimiteCourbe;
+    return {Pixel(v, 0, 1, i).x(), haut ? r.Top + 2 : r.Bottom - 2};
+  }
   QPoint Centre(int i = 1) {
     const Trect& r = G(i).LimiteCourbe;
     return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
@@ -256,12 +261,175 @@ TEST_F(Outils, GommeSurToutesLesPagesActives) {
   f->RedessineGraphe(1);
   Peint();
   Choisit(curEfface);
-  Glisse(Pixel(1.05, 90), Pixel(2.05, 10));
+  Glisse(Colonne(1.05, true), Colonne(2.05, false));
   // the page's rows confirmed, then the other pages asked once, then their rows confirmed
   const auto& q = dialoguesParDefaut().questions;
   EXPECT_EQ(std::count(q.begin(), q.end(), std::string(MsgToutesPages)), 1);
   EXPECT_LT(ctx().page(1).nmes(), 40);
   EXPECT_LT(ctx().page(2).nmes(), 40);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------------
+// fit bounds
+
+TEST_F(Outils, BornesParRectangle) {
+  Document(40);
+  Ouvre();
+  f->AfficheModelisation(true);
+  f->RemplaceLignesModele({"x(t)=a*t+b"});
+  f->ValideModele();
+  ASSERT_EQ(ctx().NbreModele, 1) << ctx().MessageErreur;
+  Peint();
+  Tpage& page = ctx().page(1);
+  TgrapheVex& g = G();
+  struct Cas {
+    int interval;
+    double t1, t2;  // the rectangle's abscissas; its ordinates hold every row
+    int debut, fin;  // the interval afterwards
+    bool choix;      // the model choice opened on its manual page
+  } cas[] = {
+      {1, 1.05, 2.05, 11, 20, false},
+      {1, 3.95, 4.02, 11, 20, false},  // no row inside: nothing changes
+      {2, 0.55, 1.55, 6, 15, true},  // a new interval after the only model
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.interval);
+    int choisi = 0;
+    O().choixModeleManuel = [&](int k, std::string&, std::string&) {
+      choisi = k;
+      return false;
+    };
+    const auto actifs = [&] {
+      std::vector<bool> a;
+      for (int r = 0; r < page.nmes(); ++r) a.push_back(page.getPointActif(r));
+      return a;
+    }();
+    const std::array<int, 5> debut = page.Debut, fin = page.Fin;
+    O().BorneActive = c.interval;
+    O().SetCurseur(curBornes);
+    Glisse(Colonne(c.t1, true), Colonne(c.t2, false));
+    EXPECT_EQ(f->Curseur, curSelect);
+    EXPECT_EQ(page.Debut[c.interval], c.debut);
+    EXPECT_EQ(page.Fin[c.interval], c.fin);
+    EXPECT_EQ(choisi, c.choix ? c.interval : 0);
+    if (c.t1 > 3.9) {
+      EXPECT_EQ(page.Debut, debut);
+      EXPECT_EQ(page.Fin, fin);
+      for (int r = 0; r < page.nmes(); ++r) EXPECT_EQ(page.getPointActif(r), actifs[r]) << r;
+      EXPECT_EQ(TextePanneau(f->HeaderXY, 0), QString::fromUtf8(MsgAucunPointBornes));
+    } else if (c.interval == 1) {
+      // interval 1 of a small page: the rows outside become inactive
+      for (int r = 0; r < page.nmes(); ++r) EXPECT_EQ(page.getPointActif(r), r >= 11 && r <= 20) << r;
+    }
+  }
+  (void)g;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// origin of the abscissa
+
+TEST_F(Outils, OrigineDeLAbscisse) {
+  Document(40);
+  Ouvre();
+  Tpage& page = ctx().page(1);
+  const std::vector<double> tAvant(page.ValeurVar[t]->begin(), page.ValeurVar[t]->begin() + 40);
+  // the dialog offers both buttons; Yes shifts the column itself
+  QStringList boutons;
+  dialogue = [&](QDialog& d) {
+    boutons.clear();
+    for (auto* b : d.findChildren<QPushButton*>()) boutons << b->text();
+    Rendu(d, "origine");
+    d.findChild<QPushButton*>("TempsCourantBtn")->click();
+  };
+  O().OrigineBtnClick();
+  EXPECT_EQ(f->Curseur, curOrigine);
+  EXPECT_EQ(dialoguesParDefaut().informations.back(), MsgPlacerOrigine);
+  QTest::mouseMove(B(), Pixel(1.0, 20));
+  EXPECT_EQ(O().XorigineInt, Pixel(1.0, 20).x());
+  const QImage im = Image(1, "origine-ligne");
+  EXPECT_GT(Pixels(im, QRect(O().XorigineInt - 1, 0, 3, im.height()), Qt::red, 60), im.height() / 3);
+  QTest::mouseClick(B(), Qt::LeftButton, {}, Pixel(1.0, 20));
+  QApplication::processEvents();
+  EXPECT_EQ(f->Curseur, curSelect);
+  EXPECT_TRUE(boutons.contains("Change l'origine de t"));
+  EXPECT_TRUE(boutons.contains("Crée t0=t-δt"));
+  const double t0 = f->xOrigine;
+  EXPECT_NEAR(t0, 1.0, 0.02);
+  for (int r = 0; r < 40; ++r) EXPECT_EQ((*page.ValeurVar[t])[r], tAvant[r] - t0) << r;
+  // No creates t0 = t - δt with δt the origin, compiled
+  dialogue = [&](QDialog& d) { d.findChild<QPushButton*>("NouveauTempsBtn")->click(); };
+  O().OrigineBtnClick();
+  QTest::mouseClick(B(), Qt::LeftButton, {}, Pixel(2.0, 20));
+  QApplication::processEvents();
+  const TcodeGrandeur cte = IndexNom("δt"), var = IndexNom("t0");
+  ASSERT_NE(cte, grandeurInconnue);
+  ASSERT_NE(var, grandeurInconnue);
+  EXPECT_EQ(page.ValeurConst[cte], f->xOrigine);
+  ASSERT_NE(grandeur(var)->fonct->calcul, nullptr);
+  for (int r = 0; r < 40; ++r) EXPECT_EQ((*page.ValeurVar[var])[r], (*page.ValeurVar[t])[r] - f->xOrigine) << r;
+  EXPECT_EQ(hote->lignes.back(), "t0=t-δt");
+  // refusals: a computed abscissa, superposed pages
+  grandeur(t)->fonct->genreC = g_fonction;
+  O().OrigineBtnClick();
+  EXPECT_EQ(f->Curseur, curSelect);
+  EXPECT_EQ(dialoguesParDefaut().erreurs.back(), MsgOrigineExp);
+  grandeur(t)->fonct->genreC = g_experimentale;
+  G().superposePage = true;
+  O().OrigineBtnClick();
+  EXPECT_EQ(f->Curseur, curSelect);
+  EXPECT_EQ(dialoguesParDefaut().erreurs.back(), MsgUnePage);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// gestures
+
+TEST_F(Outils, PincementEtGlissementAuDoigt) {
+  Document(40);
+  Ouvre();
+  TgrapheVex& g = G();
+  QPointingDevice* ecran = QTest::createTouchDevice();
+  const QPoint c = Centre();
+  const double largeur = g.monde[0].maxi - g.monde[0].mini;
+  // a pinch of 80 pixels changes the scale by the engine's rule and keeps the user's scale
+  QTest::touchEvent(B(), ecran).press(0, c - QPoint(30, 0)).press(1, c + QPoint(30, 0));
+  QTest::touchEvent(B(), ecran).move(0, c - QPoint(50, 0)).move(1, c + QPoint(50, 0));
+  QTest::touchEvent(B(), ecran).move(0, c - QPoint(70, 0)).move(1, c + QPoint(70, 0));
+  QTest::touchEvent(B(), ecran).release(0, c - QPoint(70, 0)).release(1, c + QPoint(70, 0));
+  QApplication::processEvents();
+  EXPECT_TRUE(g.useDefault);
+  EXPECT_NE(g.monde[0].maxi - g.monde[0].mini, largeur);
+  // a small pinch (under the engine's threshold) changes nothing
+  f->RedessineGraphe(1);
+  Peint();
+  const double m0 = g.monde[0].mini, m1 = g.monde[0].maxi;
+  QTest::touchEvent(B(), ecran).press(0, c - QPoint(30, 0)).press(1, c + QPoint(30, 0));
+  QTest::touchEvent(B(), ecran).move(0, c - QPoint(33, 0)).move(1, c + QPoint(33, 0));
+  QTest::touchEvent(B(), ecran).release(0, c - QPoint(33, 0)).release(1, c + QPoint(33, 0));
+  f->RedessineGraphe(1);
+  Peint();
+  EXPECT_EQ(g.monde[0].mini, m0);
+  EXPECT_EQ(g.monde[0].maxi, m1);
+  // one finger with the modelling panel closed: the fit bounds of interval 1
+  f->ZoomAutoItemClick();
+  Peint();
+  const QPoint a = Colonne(1.05, true), b = Colonne(2.05, false);
+  QTest::touchEvent(B(), ecran).press(0, a);
+  QTest::touchEvent(B(), ecran).move(0, (a + b) / 2);
+  QTest::touchEvent(B(), ecran).move(0, b);
+  QTest::touchEvent(B(), ecran).release(0, b);
+  QApplication::processEvents();
+  EXPECT_EQ(ctx().page(1).Debut[1], 11);
+  EXPECT_EQ(ctx().page(1).Fin[1], 20);
+  // an invalid graph ignores them
+  g.grapheOK = false;
+  const std::array<int, 5> debut = ctx().page(1).Debut;
+  O().Geste(1, 260, 1, a.x(), a.y(), 0);
+  O().Geste(1, 260, 3, b.x() + 50, b.y(), 0);
+  EXPECT_EQ(ctx().page(1).Debut, debut);
 }
 
 }  // namespace
