@@ -21,6 +21,7 @@
 #include "platform/Fenetres.h"
 #include "text/Dossiers.h"
 #include "text/FormatNombre.h"
+#include "ui/CurseurDonneesDlg.h"
 #include "ui/GrapheVariab.h"
 #include "ui/MessagesOutils.h"
 #include "ui/PositionsDlg.h"
@@ -65,6 +66,7 @@ ToutilsGraphe::ToutilsGraphe(TFgrapheVariab& fenetre) : QObject(&fenetre), f(fen
   LabelX = label("LabelX");
   LabelDeltaX = label("LabelDeltaX");
   LabelDeltaY = label("LabelDeltaY");
+  dialogueCurseurDonnees = [this](TgrapheVex& g) { return DialogueCurseurDonnees(g, &f); };
   TimerModele = new QTimer(this);
   TimerModele->setObjectName("TimerModele");
   TimerModele->setInterval(100);

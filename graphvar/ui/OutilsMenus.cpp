@@ -115,11 +115,18 @@ void ToutilsGraphe::ConstruitMenus() {
     f.PaintBox[i]->installEventFilter(this);
   }
   for (int i = 1; i <= 3; ++i) f.PaintBox[i]->setFocusPolicy(Qt::ClickFocus);
+  f.PaintBox[3]->installEventFilter(this);
 }
 
 bool ToutilsGraphe::eventFilter(QObject* objet, QEvent* e) {
-  const int gi = objet == f.PaintBox[1] ? 1 : objet == f.PaintBox[2] ? 2 : 0;
+  const int gi = objet == f.PaintBox[1] ? 1 : objet == f.PaintBox[2] ? 2 : objet == f.PaintBox[3] ? 3 : 0;
   if (gi == 0) return QObject::eventFilter(objet, e);
+  if (e->type() == QEvent::Leave) {
+    // the keys act only while the pointer is inside a graph
+    if (gi == grapheSouris_) sourisDedans = false;
+    return false;
+  }
+  if (gi == 3) return QObject::eventFilter(objet, e);
   switch (e->type()) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:

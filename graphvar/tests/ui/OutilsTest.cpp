@@ -86,8 +86,13 @@ protected:
     QTest::mouseRelease(B(i), Qt::LeftButton, m, b);
     QApplication::processEvents();
   }
-  void Clic(QPoint p, int i = 1) {
+  // The pointer moved to p (through a neighbour, so that the move is seen even when it stood there).
+  void Vers(QPoint p, int i = 1) {
+    QTest::mouseMove(B(i), p + QPoint(1, 1));
     QTest::mouseMove(B(i), p);
+  }
+  void Clic(QPoint p, int i = 1) {
+    Vers(p, i);
     QTest::mouseClick(B(i), Qt::LeftButton, {}, p);
     QApplication::processEvents();
   }
@@ -430,6 +435,192 @@ TEST_F(Outils, PincementEtGlissementAuDoigt) {
   O().Geste(1, 260, 1, a.x(), a.y(), 0);
   O().Geste(1, 260, 3, b.x() + 50, b.y(), 0);
   EXPECT_EQ(ctx().page(1).Debut, debut);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------------
+// reticles
+
+TEST_F(Outils, ReticuleLibreCycleEtEcarts) {
+  Document(40);
+  Ouvre();
+  TgrapheVex& g = G();
+  Choisit(curReticule);
+  EXPECT_EQ(dossiers().MethodeTangente, lrReticule);
+  EXPECT_EQ(g.cCourant, 1);
+  const QPoint p1 = Pixel(1, 20), p2 = Pixel(3, 60);
+  Vers(p1);
+  EXPECT_EQ(g.CurseurOsc[1].xi, p1.x());
+  EXPECT_TRUE(O().LabelX->isVisible()) << O().LabelX->text().toStdString();
+  EXPECT_TRUE(O().LabelX->text().startsWith("t=")) << O().LabelX->text().toStdString();
+  EXPECT_TRUE(f->LabelY->text().startsWith("x=")) << f->LabelY->text().toStdString();
+  EXPECT_FALSE(O().LabelDeltaX->isVisible());
+  // the moving cursor goes 1 -> 2 -> 3 -> 1
+  std::vector<int> suite;
+  for (int k = 0; k < 3; ++k) {
+    QTest::mouseClick(B(), Qt::LeftButton, {}, p1);
+    suite.push_back(g.cCourant);
+  }
+  EXPECT_EQ(suite, (std::vector<int>{2, 3, 1}));
+  QTest::mouseClick(B(), Qt::LeftButton, {}, p1);
+  QTest::mouseMove(B(), p2);
+  EXPECT_TRUE(O().LabelDeltaX->isVisible());
+  EXPECT_TRUE(O().mesureDelta);
+  EXPECT_NEAR(g.valeurCurseur[3], 2, 0.02);  // Δt of the two cursors
+  EXPECT_TRUE(O().LabelDeltaX->text().startsWith(QString::fromUtf8("Δt=")));
+  EXPECT_TRUE(O().LabelDeltaY->text().startsWith(QString::fromUtf8("Δx=")));
+  const QImage im = Image(1, "reticule-libre");
+  EXPECT_TRUE(EncreVers(im, 1, 3, 60, 1, 1));
+  // a logarithmic ordinate gives the ratio, a decibel one 20 log10 of it
+  struct Cas {
+    Tgraduation gr;
+    double mini, maxi;  // of the world, as it stores them
+    const char* debut;
+    double attendu;
+  } cas[] = {{gLog, 0, 2, "÷x=", 3.0}, {gdB, 0, 40, "Δx=", 20 * std::log10(3.0)}};
+  for (const Cas& c : cas) {
+    g.monde[1].Graduation = c.gr;
+    g.monde[1].mini = c.mini;
+    g.monde[1].maxi = c.maxi;
+    g.useDefault = true;
+    g.modif.ajoute(gmEchelle);
+    f->RedessineGraphe(1);
+    Peint();
+    // cursor 1 fixed at x = 10, cursor 2 moving at x = 30
+    int ax, ay, bx, by;
+    g.WindowRT(1, 10, 1, ax, ay);
+    g.WindowRT(3, 30, 1, bx, by);
+    g.cCourant = 1;
+    QTest::mouseMove(B(), QPoint(ax, ay));
+    QTest::mouseClick(B(), Qt::LeftButton, {}, QPoint(ax, ay));
+    ASSERT_EQ(g.cCourant, 2);
+    QTest::mouseMove(B(), QPoint(bx, by));
+    EXPECT_TRUE(O().LabelDeltaY->text().startsWith(QString::fromUtf8(c.debut))) << O().LabelDeltaY->text().toStdString();
+    EXPECT_NEAR(g.valeurCurseur[4], c.attendu, 0.05 * c.attendu) << c.debut;
+  }
+  g.monde[1].Graduation = gLin;
+  // Escape ends the reticle
+  Touche(Qt::Key_Escape);
+  EXPECT_EQ(f->Curseur, curSelect);
+}
+
+TEST_F(Outils, ReticuleDonneesAuClavier) {
+  Document(50);
+  Ouvre();
+  TgrapheVex& g = G();
+  dialogue = [](QDialog& d) {
+    Rendu(d, "curseur-donnees");
+    d.findChild<QPushButton*>("OKBtn")->click();
+  };
+  Choisit(curReticuleData);
+  ASSERT_EQ(f->Curseur, curReticuleData);
+  EXPECT_EQ(titres.back(), QString::fromUtf8(TxtCurseurDonnees));
+  Peint();
+  ASSERT_GE(g.CurseurOsc[4].indexCourbe, 0);
+  QTest::mouseMove(B(), Pixel(2.5, 51));
+  struct Cas {
+    int touche, depuis, attendu;
+  } cas[] = {{Qt::Key_End, 10, 49}, {Qt::Key_Home, 30, 0}, {Qt::Key_PageDown, 45, 49}, {Qt::Key_PageUp, 5, 0},
+             {Qt::Key_Right, 7, 8},  {Qt::Key_Left, 7, 6},  {Qt::Key_PageDown, 20, 30}, {Qt::Key_Return, 12, 12}};
+  for (const Cas& c : cas) {
+    g.cCourant = 4;
+    g.SetSegmentReal(c.depuis);
+    QTest::mouseMove(B(), QPoint(g.CurseurOsc[4].xi, g.CurseurOsc[4].yi));
+    Touche(c.touche);
+    EXPECT_EQ(g.CurseurOsc[4].indexPoint, c.attendu) << c.touche;
+    EXPECT_EQ(f->indexPointCourant, c.attendu) << c.touche;
+  }
+  // keys do nothing with the pointer outside the graph
+  QTest::mouseMove(B(), QPoint(-5, -5));
+  Touche(Qt::Key_Home);
+  EXPECT_EQ(g.CurseurOsc[4].indexPoint, 12);
+  // a data-cursor dialog over ordinates without names is cancelled
+  for (int k = 1; k <= MaxOrdonnee; ++k) g.coordonnee[k].nomY.clear();
+  TReticuleDataDlg d(g, f.get());
+  EXPECT_TRUE(d.ListeVar.isEmpty());
+  d.OKBtnClick();
+  EXPECT_EQ(d.result(), QDialog::Rejected);
+}
+
+TEST_F(Outils, EpinglesEtTouchesDeFonction) {
+  Document(40);
+  ctx().ContientAleatoire = true;
+  Ouvre();
+  TgrapheVex& g = G();
+  Choisit(curReticule);
+  const QPoint p = Pixel(2, 41);
+  QTest::mouseMove(B(), p);
+  // space puts a pin at the mouse, space again at the same place takes it away
+  Touche(Qt::Key_Space);
+  ASSERT_EQ(g.Equivalences[1].Count(), 1);
+  EXPECT_EQ(g.Equivalences[1][0]->ligneRappel, lrReticule);
+  Touche(Qt::Key_Space);
+  EXPECT_EQ(g.Equivalences[1].Count(), 0);
+  // Delete takes a pin near the mouse
+  Touche(Qt::Key_Space);
+  Touche(Qt::Key_Delete);
+  EXPECT_EQ(g.Equivalences[1].Count(), 0);
+  // three cursors: gap pins between cursors 1 and 2
+  QTest::mouseClick(B(), Qt::LeftButton, {}, p);
+  QTest::mouseMove(B(), Pixel(3, 61));
+  QTest::mouseClick(B(), Qt::LeftButton, {}, Pixel(3, 61));
+  QTest::mouseMove(B(), Pixel(1, 11));
+  Touche(Qt::Key_Space);
+  ASSERT_EQ(g.Equivalences[1].Count(), 3);
+  EXPECT_EQ(g.Equivalences[1][0]->ligneRappel, lrX);
+  EXPECT_EQ(g.Equivalences[1][2]->ligneRappel, lrPente);
+  // F10 saves the position (its dialog), Escape ends
+  Touche(Qt::Key_F10);
+  EXPECT_EQ(titres.back(), QString::fromUtf8(TxtSauvePosition));
+  Vers(Pixel(1, 11));  // the dialog took the pointer away from the graph
+  Touche(Qt::Key_Escape);
+  EXPECT_EQ(f->Curseur, curSelect);
+  // with the standard tool: Backspace takes pins near the mouse, space inverts the current point, Delete
+  // removes its row
+  Vers(Pixel(3, 61));
+  Touche(Qt::Key_Backspace);
+  EXPECT_EQ(g.Equivalences[1].Count(), 0);
+  QTest::mouseClick(B(), Qt::LeftButton, {}, Pixel(1, 21));
+  ASSERT_EQ(f->indexPointCourant, 10);
+  EXPECT_EQ(TextePanneau(f->HeaderXY, 3), QString::fromUtf8(HintSupprDesactive).mid(1));
+  Touche(Qt::Key_Space);
+  EXPECT_FALSE(ctx().page(1).getPointActif(10));
+  Peint();  // the graph drawn again forgets the point
+  QTest::mouseClick(B(), Qt::LeftButton, {}, Pixel(1, 21));
+  EXPECT_EQ(TextePanneau(f->HeaderXY, 3), QString::fromUtf8(HintSupprActive).mid(1));
+  Touche(Qt::Key_Delete);
+  EXPECT_EQ(ctx().page(1).nmes(), 39);
+  // an annotation current with the standard tool: Delete removes it, not the point
+  auto* d = new Tdessin(&g);
+  d->isTexte = false;
+  d->x1i = 100, d->y1i = 100, d->x2i = 200, d->y2i = 150;
+  g.Dessins.Add(d);
+  g.DessinCourant = d;
+  f->indexPointCourant = 5;
+  Touche(Qt::Key_Delete);
+  EXPECT_EQ(g.Dessins.Count(), 0);
+  EXPECT_EQ(ctx().page(1).nmes(), 39);
+  // F9 opens and closes the modelling panel; F2 and F3 take and fit the model; F4 draws again
+  Touche(Qt::Key_F9);
+  EXPECT_TRUE(f->PanneauModeleOuvert());
+  f->RemplaceLignesModele({"x(t)=a*t+b"});
+  f->MajBtn->setEnabled(true);
+  Touche(Qt::Key_F2);
+  EXPECT_TRUE(std::find(f->messagesPostes.begin(), f->messagesPostes.end(), std::make_pair(int(WM_VexCalculGraphe), 1)) !=
+              f->messagesPostes.end());
+  QApplication::processEvents();
+  ASSERT_TRUE(f->etatModele.contient(ModeleDefini));
+  Touche(Qt::Key_F3);
+  EXPECT_TRUE(ctx().page(1).ModeleCalcule);
+  int tirages = 0;
+  O().tirage = [&] { ++tirages; };
+  Touche(Qt::Key_F4);
+  EXPECT_EQ(tirages, 1);
+  Touche(Qt::Key_F9);
+  EXPECT_FALSE(f->PanneauModeleOuvert());
 }
 
 }  // namespace
