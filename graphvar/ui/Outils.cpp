@@ -16,6 +16,8 @@
 #include "base/Services.h"
 #include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
+#include "calc/Definitions.h"
+#include "calc/Recalcul.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/CouleursQt.h"
 #include "platform/Fenetres.h"
@@ -67,6 +69,8 @@ ToutilsGraphe::ToutilsGraphe(TFgrapheVariab& fenetre) : QObject(&fenetre), f(fen
   LabelDeltaX = label("LabelDeltaX");
   LabelDeltaY = label("LabelDeltaY");
   dialogueCurseurDonnees = [this](TgrapheVex& g) { return DialogueCurseurDonnees(g, &f); };
+  for (int i = 1; i <= 3; ++i)
+    f.hotesGraphes_[i]->ligneExpression = [this](const std::string& ligne) { AjouteLigneExpression(ligne); };
   TimerModele = new QTimer(this);
   TimerModele->setObjectName("TimerModele");
   TimerModele->setInterval(100);
@@ -76,6 +80,46 @@ ToutilsGraphe::ToutilsGraphe(TFgrapheVariab& fenetre) : QObject(&fenetre), f(fen
 ToutilsGraphe::~ToutilsGraphe() = default;
 
 TgrapheVex& ToutilsGraphe::G() const { return *f.GrapheCourant; }
+
+void ToutilsGraphe::AjouteLigneExpression(const std::string& ligne) {
+  // a definition line of a graph engine (the derivative of the tangents): made in the document, computed on every
+  // page, then appended to the quantities window's lines
+  const size_t egal = ligne.find('=');
+  if (egal == std::string::npos || egal == 0) return;
+  const std::string nom = ligne.substr(0, egal), formule = ligne.substr(egal + 1);
+  if (IndexNom(nom) != grandeurInconnue) return;
+  if (ctx().NbGrandeurs >= MaxGrandeurs) {
+    AfficheErreur(MsgGrandeursPleines);
+    return;
+  }
+  auto g = std::make_unique<Tgrandeur>();
+  g->init(nom, "", Variable, formule);
+  const TcodeGrandeur code = AjouteGrandeur(g);
+  if (code == grandeurInconnue) return;
+  int pos = 0, lon = 0;
+  bool compile = false;
+  try {
+    compile = CompileG(*grandeur(code), pos, lon, 0);
+  } catch (const std::exception& e) {
+    ctx().MessageErreur = e.what();
+  }
+  if (!compile) {
+    const std::string message = ctx().MessageErreur;
+    EnleveGrandeur(code);
+    AfficheErreur(message);
+    return;
+  }
+  MajListesGrandeurs();
+  RecalculeTout();
+  ctx().ModifFichier = true;
+  f.hote_->AjouteLigneMemo(ligne);
+  EnvoieMaj(majGrandeur, 0);
+}
+
+void ToutilsGraphe::CourbeEquivalence(TgrapheVex& g) {
+  // the curves are rebuilt by the drawings: the equivalence curve is chosen again when it is gone
+  if (g.indexCourbeEquivalence < 0 || g.indexCourbeEquivalence >= g.courbes.Count()) g.setCourbeDerivee();
+}
 
 void ToutilsGraphe::Hint(const QString& h) {
   hint = h;
@@ -134,7 +178,7 @@ void ToutilsGraphe::SetCurseur(Tcurseur t) {
       if (n % 2 == 0) ++n;
       reglages().DeriveeNbrePoints = std::clamp(n, 3, 7);
     }
-    if (g1.indexCourbeEquivalence >= g1.courbes.Count()) g1.setCourbeDerivee();
+    CourbeEquivalence(g1);
   }
   f.CurseurGrid->setVisible((t == curReticuleData || t == curEquivalence) && reglagesGraphe().tableauValeurs);
   Qt::CursorShape forme = Qt::ArrowCursor;
@@ -518,6 +562,7 @@ void ToutilsGraphe::PaintBoxMouseDown(int gi, const TsourisGraphe& s) {
       break;
     }
     case curEquivalence: {
+      CourbeEquivalence(g);
       int px = x, py = y;
       const int i = g.PointProche(px, py, g.indexCourbeEquivalence, false, methode == lrTangente);
       if (i >= 0) {
@@ -775,6 +820,7 @@ void ToutilsGraphe::PaintBoxMouseMove(int gi, const TsourisGraphe& s) {
       }
       break;
     case curEquivalence:
+      CourbeEquivalence(g);
       if (Tequivalence* e = g.EquivalenceCourante) {
         int px = x, py = y;
         const int i = g.PointProche(px, py, g.indexCourbeEquivalence, false, methode == lrTangente);

@@ -158,6 +158,11 @@ public:
   // The tangents table of the current page of graph 1, created on first use.
   TCurseurModeleDlg& TableauTangentes();
 
+  // A definition line asked by a graph engine: the quantity made and computed, the line handed to the quantities
+  // window.
+  void AjouteLigneExpression(const std::string& ligne);
+  void CourbeEquivalence(TgrapheVex& g);
+
 private:
   TgrapheVex& G() const;
   void Hint(const QString& h);

@@ -265,6 +265,7 @@ bool ToutilsGraphe::FormKeyDown(QKeyEvent* k) {
       return true;
     }
     case curEquivalence: {
+      CourbeEquivalence(g);
       Tequivalence* e = g.EquivalenceCourante;
       if (!e || !toucheRet) return generales();
       int px = e->vei, py = e->phei;

@@ -230,6 +230,7 @@ TCurseurModeleDlg& ToutilsGraphe::TableauTangentes() {
 void ToutilsGraphe::TableauXYItemClick() {
   TCurseurModeleDlg& d = TableauTangentes();
   f.Graphes[1]->RemplitTableauEquivalence();
+  d.FormActivate();
   if (dossiers().MethodeTangente == lrXdeY) d.show();
   else ExecuteDialogueTableau(d);
   f.PaintBox[1]->Invalide();

@@ -101,6 +101,7 @@ TChoixTangenteDlg::TChoixTangenteDlg(QWidget* parent) : QDialog(parent) {
   aff->addWidget(GridCB, 2, 0, 1, 2);
   OptionsPC->addTab(AffichageTS, u8(TxtAffichage));
   racine->addWidget(OptionsPC);
+  racine->setSizeConstraint(QLayout::SetMinimumSize);
   auto* boutons = new QHBoxLayout;
   OptionsBtn = new QToolButton(this);
   OptionsBtn->setObjectName("OptionsBtn");
@@ -215,6 +216,7 @@ TOrigineDlg::TOrigineDlg(const std::string& nomX, QWidget* parent) : QDialog(par
   escapeBtn = new QPushButton(u8(TxtOrigineAnnuler), this);
   escapeBtn->setObjectName("escapeBtn");
   for (QPushButton* b : {TempsCourantBtn, NouveauTempsBtn, escapeBtn}) racine->addWidget(b);
+  racine->setSizeConstraint(QLayout::SetMinimumSize);
   connect(TempsCourantBtn, &QPushButton::clicked, this, [this] { done(6); });
   connect(NouveauTempsBtn, &QPushButton::clicked, this, [this] { done(7); });
   connect(escapeBtn, &QPushButton::clicked, this, [this] { done(2); });
@@ -254,6 +256,7 @@ TSavePositionDlg::TSavePositionDlg(QWidget* parent) : QDialog(parent) {
     grille->addWidget(signif[i], i + 1, 2);
   }
   racine->addWidget(ParametresGB);
+  racine->setSizeConstraint(QLayout::SetMinimumSize);
   auto* boutons = new QHBoxLayout;
   OKBtn = new QPushButton(u8(TxtOK), this);
   OKBtn->setObjectName("OKBtn");

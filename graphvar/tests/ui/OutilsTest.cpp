@@ -36,6 +36,10 @@ protected:
     dossiers().MethodeTangente = dossiers().MethodeTangenteDialogue = lrEquivalence;
     dossiers().ReticuleData = true;
     reglages().DeriveeNbrePoints = 5;
+    // the main window's relay: the current point goes to the quantities window only
+    notifieur.relais = [this](int t, intptr_t c) {
+      if (f && t != majPointCourant) f->WMVexMaj(t, c);
+    };
     DefinitPuitsDialogues([this](QDialog& d) {
       if (auto* b = qobject_cast<QMessageBox*>(&d)) {
         boites.push_back(b->text());
@@ -621,6 +625,285 @@ TEST_F(Outils, EpinglesEtTouchesDeFonction) {
   EXPECT_EQ(tirages, 1);
   Touche(Qt::Key_F9);
   EXPECT_FALSE(f->PanneauModeleOuvert());
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------------
+// tangents
+
+class Dosage : public Outils {
+protected:
+  TcodeGrandeur V = 0, pH = 0;
+  // A strong acid (C = 0.1 mol/L, 10 mL) titrated by a strong base of the same concentration: pH from the charge
+  // balance h - Kw/h = (Ca Va - Cb V) / (Va + V), V from 0 to 20 mL by 0.2 mL.
+  static double PH(double v) {
+    const double Ca = 0.1, Va = 10, Cb = 0.1, Kw = 1e-14;
+    const double d = (Ca * Va - Cb * v) / (Va + v);
+    const double h = d >= 0 ? (d + std::sqrt(d * d + 4 * Kw)) / 2 : 2 * Kw / (-d + std::sqrt(d * d + 4 * Kw));
+    return -std::log10(h);
+  }
+  void Titrage(int pages = 1) {
+    V = Ajoute("V", "mL");
+    pH = Ajoute("pH");
+    for (int p = 1; p <= pages; ++p) Page(101, [&](TcodeGrandeur c, int r) { return c == V ? 0.2 * r : PH(0.2 * r); });
+  }
+  // The tangents dialog answered with the method m (0 by click, 1 movable, 2 single).
+  void Methode(int m, bool suppr = false) {
+    dialogue = [m, suppr](QDialog& d) {
+      auto* c = d.findChild<QComboBox*>("TangenteCB");
+      if (!c) return;
+      c->setCurrentIndex(m);
+      d.findChild<QCheckBox*>("SupprCB")->setChecked(suppr);
+      Rendu(d, QString("tangentes-dialogue-%1").arg(m));
+      d.findChild<QPushButton*>("OKBtn")->click();
+    };
+  }
+};
+
+TEST_F(Dosage, TangentesDeplacablesPlaceesSeules) {
+  Titrage();
+  Ouvre();
+  Methode(1);
+  Choisit(curEquivalence);
+  EXPECT_EQ(titres.back(), QString::fromUtf8(TxtTraceTangentes));
+  EXPECT_EQ(f->Curseur, curSelect);  // placed at once, back to selection
+  TgrapheVex& g = G();
+  ASSERT_NE(IndexNom("derpH"), grandeurInconnue);  // the derivative made through the quantities' lines
+  EXPECT_EQ(hote->lignes.back(), "derpH=d(pH)/d(V)");
+  ASSERT_GE(g.Equivalences[1].Count(), 1);
+  const Tequivalence& e = *g.Equivalences[1][0];
+  EXPECT_EQ(e.ligneRappel, lrEquivalenceManuelle);
+  // within one row of 10 mL, as the steepest point of numpy's gradient on the same data
+  EXPECT_NEAR(e.ve, 10, 0.2 + 1e-9);
+  QStringList v, p;
+  for (int r = 0; r < 101; ++r) {
+    v << QString::number(0.2 * r, 'g', 17);
+    p << QString::number(PH(0.2 * r), 'g', 17);
+  }
+  const Sortie s = Python(
+      "import numpy as np,sys\n"
+      "v=np.array([float(a) for a in sys.argv[1].split()]);p=np.array([float(a) for a in sys.argv[2].split()])\n"
+      "print(repr(v[np.argmax(np.abs(np.gradient(p,v)))]))\n",
+      {v.join(' '), p.join(' ')});
+  ASSERT_EQ(s.code, 0) << s.texte.toStdString();
+  EXPECT_NEAR(e.ve, s.texte.trimmed().toDouble(), 0.2 + 1e-9);
+  const QImage im = Image(1, "tangentes-deplacables");
+  EXPECT_TRUE(EncreVers(im, 1, e.ve, e.phe, 1, 4));
+}
+
+TEST_F(Dosage, TangentesAuClicEtRefus) {
+  Titrage(2);
+  Ouvre();
+  TgrapheVex& g = G();
+  // by click: the tool stays, a click near the jump makes an equivalence
+  Methode(0);
+  Choisit(curEquivalence);
+  ASSERT_EQ(f->Curseur, curEquivalence);
+  EXPECT_NE(g.UnitePente, nullptr);
+  Peint();  // the graph drawn again with the derivative made
+  Clic(Pixel(9.6, PH(9.6)));
+  ASSERT_EQ(g.Equivalences[1].Count(), 1);
+  EXPECT_NEAR(g.Equivalences[1][0]->ve, 10, 0.2 + 1e-9);
+  // the reticle menu, then the table of tangents (modal)
+  QTest::mouseClick(B(), Qt::RightButton, {}, Centre());
+  ASSERT_EQ(O().dernierMenu, O().MenuReticule);
+  EXPECT_TRUE(O().tableauXYItemBis->isVisible());
+  EXPECT_EQ(O().tableauXYItemBis->text(), QString::fromUtf8(TxtTableauTangentes));
+  EXPECT_EQ(O().FinReticuleItem->text(), QString::fromUtf8("Terminez équivalence (ESC)"));
+  QStringList lignes;
+  dialogue = [&](QDialog& d) {
+    auto* t = d.findChild<QTableWidget*>("Tableau");
+    if (!t) return;
+    for (int r = 0; r < t->rowCount(); ++r)
+      lignes << (t->item(r, 0) ? t->item(r, 0)->text() : QString()) + "|" + (t->item(r, 2) ? t->item(r, 2)->text() : QString());
+    Rendu(d, "tableau-tangentes");
+  };
+  O().tableauXYItemBis->trigger();
+  EXPECT_EQ(titres.back(), QString::fromUtf8(TxtEquivalence));
+  ASSERT_EQ(lignes.size(), 4);
+  EXPECT_TRUE(lignes[0].startsWith("V|derpH")) << lignes[0].toStdString();
+  // tangents on a logarithmic graduation, or without a left axis, are refused
+  Methode(0);
+  g.monde[0].Graduation = gLog;
+  O().SetCurseur(curSelect);
+  Choisit(curEquivalence);
+  EXPECT_EQ(f->Curseur, curSelect);
+  EXPECT_EQ(dialoguesParDefaut().erreurs.back(), MsgNonLineaire);
+  g.monde[0].Graduation = gLin;
+  Tgrandeur* axe = g.monde[1].Axe;
+  g.monde[1].Axe = nullptr;
+  Choisit(curEquivalence);
+  EXPECT_EQ(f->Curseur, curSelect);
+  EXPECT_EQ(dialoguesParDefaut().erreurs.back(), MsgAxeGauche);
+  g.monde[1].Axe = axe;
+  // "Trier" orders the tangents by abscissa on every page, not only the current one
+  for (int p = 1; p <= 2; ++p) {
+    g.Equivalences[p].Clear();
+    for (double ve : {12.0, 3.0, 7.0}) {
+      auto* e = new Tequivalence(&g);
+      e->ve = ve;
+      g.Equivalences[p].Add(e);
+    }
+  }
+  O().TableauTangentes().TriBtnClick();
+  for (int p = 1; p <= 2; ++p)
+    EXPECT_EQ((std::vector<double>{g.Equivalences[p][0]->ve, g.Equivalences[p][1]->ve, g.Equivalences[p][2]->ve}),
+              (std::vector<double>{3, 7, 12}));
+  // comments typed in the table go into the recall lines when it closes
+  g.Equivalences[1].Clear();
+  auto* pin = new Tequivalence(&g);
+  pin->ligneRappel = lrReticule;
+  pin->ve = 4;
+  g.Equivalences[1].Add(pin);
+  dossiers().MethodeTangente = lrReticule;
+  dialogue = [&](QDialog& d) {
+    auto* t = d.findChild<QTableWidget*>("Tableau");
+    if (t) t->setItem(2, 2, new QTableWidgetItem("virage"));
+  };
+  O().TableauXYItemClick();
+  EXPECT_EQ(g.Equivalences[1][0]->commentaire, "virage");
+  // "Vider tableau" empties the lists
+  O().ViderXYItemClick();
+  EXPECT_EQ(g.Equivalences[1].Count(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// model values, saved positions, menus
+
+TEST_F(Outils, ValeursModeliseesDansLeTableau) {
+  Document(40);
+  Ouvre();
+  f->AfficheModelisation(true);
+  f->RemplaceLignesModele({"x(t)=a*t+b"});
+  f->ValideModele();
+  f->LanceAjustement(true);
+  Peint();
+  ASSERT_TRUE(ctx().page(1).ModeleCalcule);
+  Choisit(curModele);
+  ASSERT_EQ(f->Curseur, curModele);
+  TCurseurModeleDlg& d = O().TableauTangentes();
+  ASSERT_TRUE(d.isVisible());  // modeless for the model values
+  EXPECT_EQ(d.windowTitle(), QString::fromUtf8(TxtValeursModelisees));
+  QTableWidget* t = d.Tableau;
+  ASSERT_GE(t->rowCount(), 3);
+  // X -> Y: x = 20 t + 1
+  t->setItem(2, 0, new QTableWidgetItem("1,5"));
+  t->setCurrentCell(2, 0);
+  QTest::keyClick(t, Qt::Key_Return);
+  ASSERT_NE(t->item(2, 1), nullptr);
+  EXPECT_NEAR(t->item(2, 1)->text().replace(',', '.').toDouble(), 31, 1e-6);
+  // Y -> X, on the model's curve
+  t->setItem(3, 1, new QTableWidgetItem("41"));
+  t->setCurrentCell(3, 1);
+  QTest::keyClick(t, Qt::Key_Return);
+  ASSERT_NE(t->item(3, 0), nullptr);
+  EXPECT_NEAR(t->item(3, 0)->text().replace(',', '.').toDouble(), 2, 1e-3);
+  ASSERT_EQ(G().Equivalences[1].Count(), 2);
+  EXPECT_EQ(G().Equivalences[1][1]->ligneRappel, lrXdeY);
+  EXPECT_NEAR(G().Equivalences[1][1]->ve, 2, 1e-3);
+  Rendu(d, "tableau-valeurs");
+  // the axes menu names the table after its first line
+  QTest::mouseClick(B(), Qt::RightButton, {}, Centre());
+  EXPECT_EQ(O().TableauXYItem->text(), QString::fromUtf8(TxtTableauValeurs));
+  EXPECT_EQ(O().ViderXYItem->text(), QString::fromUtf8(TxtRazValeurs));
+  d.close();
+}
+
+TEST_F(Outils, PositionEnregistreeEnConstantes) {
+  Document(40);
+  Ouvre();
+  TgrapheVex& g = G();
+  Choisit(curReticule);
+  Vers(Pixel(1.5, 31));
+  int ouvertures = 0;
+  dialogue = [&](QDialog& d) {
+    auto* l = d.findChild<QListWidget*>("ParamListBox");
+    if (!l) return;
+    ++ouvertures;
+    if (ouvertures == 1) Rendu(d, "sauve-position");
+    d.findChild<QPushButton*>("OKBtn")->click();
+  };
+  O().SavePosItemClick();
+  const TcodeGrandeur t0 = IndexNom("t0"), x0 = IndexNom("x0");
+  ASSERT_NE(t0, grandeurInconnue);
+  ASSERT_NE(x0, grandeurInconnue);
+  EXPECT_TRUE(grandeur(t0)->isCurseur);
+  EXPECT_EQ(grandeur(x0)->optionCurseur, coY);
+  EXPECT_EQ(grandeur(t0)->nomUnite(), "s");
+  EXPECT_NEAR(ctx().page(1).ValeurConst[t0], 1.5, 0.02);
+  const int n = ctx().NbGrandeurs;
+  // again elsewhere: the same constants, new values
+  Vers(Pixel(2.5, 51));
+  O().SavePosItemClick();
+  EXPECT_EQ(ctx().NbGrandeurs, n);
+  EXPECT_NEAR(ctx().page(1).ValeurConst[t0], 2.5, 0.02);
+  // a name that cannot be used keeps the dialog open with "Nom vide"
+  TSavePositionDlg dlg(f.get());
+  dlg.curseur = curReticule;
+  dlg.graphe = &g;
+  dlg.nomX = "t";
+  dlg.nomY = "x";
+  dlg.Ouvre();
+  dlg.ParamListBox->item(0)->setCheckState(Qt::Unchecked);
+  dlg.ParamListBox->item(1)->setCheckState(Qt::Checked);
+  dlg.edit[1]->setText("2 x");
+  dlg.OKBtnClick();
+  EXPECT_EQ(dialoguesParDefaut().erreurs.back(), MsgNomVide);
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+  // a full table of quantities: told, nothing made
+  while (ctx().NbGrandeurs < MaxGrandeurs) AjouteGrandeurExp("k" + std::to_string(ctx().NbGrandeurs), Constante);
+  dlg.edit[1]->setText("nouveau");
+  dlg.OKBtnClick();
+  EXPECT_EQ(dialoguesParDefaut().erreurs.back(), MsgGrandeursPleines);
+  EXPECT_EQ(IndexNom("nouveau"), grandeurInconnue);
+}
+
+TEST_F(Outils, MenusDuGraphe) {
+  Document(40);
+  Ouvre();
+  TgrapheVex& g = G();
+  ASSERT_EQ(g.NbreOrdonnee, 2);
+  // a right click near the second ordinate names it, with two blanks after "de"
+  QTest::mouseClick(B(), Qt::RightButton, {}, Pixel(2, 3 * 20 * 0.1 + 1));
+  ASSERT_EQ(O().dernierMenu, O().MenuAxes);
+  EXPECT_EQ(O().ProprieteCourbe->text(), QString::fromUtf8("Caractéristiques de  y=f(t)"));
+  EXPECT_FALSE(O().TableauXYItem->isVisible());
+  EXPECT_FALSE(O().SavePosItem->isVisible());
+  // the tool menu hides the model tools without a computed model
+  O().CurseurMenuPopup();
+  EXPECT_FALSE(O().CurModeleItem->isVisible());
+  EXPECT_EQ(O().CurGommesItem->text(), QString::fromUtf8(TxtCurGommes));
+  // data reticle: the end item of the reticle menu
+  dialogue = [](QDialog& d) { d.findChild<QPushButton*>("OKBtn")->click(); };
+  Choisit(curReticuleData);
+  QTest::mouseClick(B(), Qt::RightButton, {}, Centre());
+  EXPECT_EQ(O().dernierMenu, O().MenuReticule);
+  EXPECT_EQ(O().FinReticuleItem->text(), QString::fromUtf8("Terminez réticule données (ESC)"));
+  EXPECT_FALSE(O().tableauXYItemBis->isVisible());
+  O().FinReticuleItem->trigger();
+  EXPECT_EQ(f->Curseur, curSelect);
+  // an annotation under the mouse: its menu; deleting a line attached to a text frees the text
+  auto* texte = new Tdessin(&g);
+  texte->Texte = {"A"};
+  auto* ligne = new Tdessin(&g);
+  ligne->isTexte = false;
+  ligne->Identification = identDroite;
+  ligne->x1i = 100, ligne->y1i = 100, ligne->x2i = 300, ligne->y2i = 100;
+  ligne->proprietaire = texte;
+  texte->sousDessin = ligne;
+  texte->TexteLigne = tlPente;
+  g.Dessins.Add(texte);
+  g.Dessins.Add(ligne);
+  g.DessinCourant = nullptr;
+  QTest::mouseClick(B(), Qt::RightButton, {}, QPoint(200, 100));
+  EXPECT_EQ(O().dernierMenu, O().MenuDessin);
+  O().DessinSupprimerItem->trigger();
+  EXPECT_EQ(g.Dessins.Count(), 1);
+  EXPECT_EQ(texte->sousDessin, nullptr);
+  EXPECT_EQ(texte->TexteLigne, tlNone);
 }
 
 }  // namespace
