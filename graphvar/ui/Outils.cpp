@@ -68,6 +68,9 @@ ToutilsGraphe::ToutilsGraphe(TFgrapheVariab& fenetre) : QObject(&fenetre), f(fen
   LabelX = label("LabelX");
   LabelDeltaX = label("LabelDeltaX");
   LabelDeltaY = label("LabelDeltaY");
+  f.LabelY->setAutoFillBackground(true);
+  f.LabelY->setPalette(LabelX->palette());
+  f.LabelY->setAttribute(Qt::WA_TransparentForMouseEvents);
   dialogueCurseurDonnees = [this](TgrapheVex& g) { return DialogueCurseurDonnees(g, &f); };
   for (int i = 1; i <= 3; ++i)
     f.hotesGraphes_[i]->ligneExpression = [this](const std::string& ligne) { AjouteLigneExpression(ligne); };
@@ -114,6 +117,14 @@ void ToutilsGraphe::AjouteLigneExpression(const std::string& ligne) {
   ctx().ModifFichier = true;
   f.hote_->AjouteLigneMemo(ligne);
   EnvoieMaj(majGrandeur, 0);
+  // a new column that no graph shows: the curves are read again but the tangents and annotations stay
+  for (int i = 1; i <= 3; ++i) {
+    TsetModifGraphe& m = f.Graphes[i]->modif;
+    if (m.contient(gmXY)) {
+      m.retire(gmXY);
+      m.ajoute(gmValeurs);
+    }
+  }
 }
 
 void ToutilsGraphe::CourbeEquivalence(TgrapheVex& g) {

@@ -222,6 +222,17 @@ TOrigineDlg::TOrigineDlg(const std::string& nomX, QWidget* parent) : QDialog(par
   connect(escapeBtn, &QPushButton::clicked, this, [this] { done(2); });
 }
 
+void TOrigineDlg::showEvent(QShowEvent* e) {
+  // room for the longest caption in the font it is drawn with
+  int largeur = 0;
+  for (QPushButton* b : {TempsCourantBtn, NouveauTempsBtn, escapeBtn}) {
+    b->ensurePolished();
+    largeur = std::max(largeur, b->fontMetrics().horizontalAdvance(b->text()));
+  }
+  setMinimumWidth(largeur + 64);
+  QDialog::showEvent(e);
+}
+
 int ChoixOrigineDialogue(const std::string& nomX, QWidget* parent) {
   TOrigineDlg d(nomX, parent);
   const int r = ExecuteDialogue(d);
@@ -241,6 +252,7 @@ TSavePositionDlg::TSavePositionDlg(QWidget* parent) : QDialog(parent) {
   ParamListBox = new QListWidget(ParametresGB);
   ParamListBox->setObjectName("ParamListBox");
   ParamListBox->setMinimumWidth(170);
+  ParamListBox->setFixedHeight(5 * ParamListBox->fontMetrics().height() + 12);
   grille->addWidget(new QLabel(u8(TxtNom), ParametresGB), 0, 1);
   grille->addWidget(new QLabel(u8(TxtSignification), ParametresGB), 0, 2);
   grille->addWidget(ParamListBox, 1, 0, 5, 1);

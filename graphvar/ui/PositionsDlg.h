@@ -51,6 +51,9 @@ public:
   TOrigineDlg(const std::string& nomX, QWidget* parent = nullptr);
   std::string LigneCompile;
   QPushButton *TempsCourantBtn, *NouveauTempsBtn, *escapeBtn;
+
+protected:
+  void showEvent(QShowEvent* e) override;
 };
 // The origin dialog shown modally: 6, 7 or 2.
 int ChoixOrigineDialogue(const std::string& nomX, QWidget* parent);

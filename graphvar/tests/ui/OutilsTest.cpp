@@ -690,8 +690,15 @@ TEST_F(Dosage, TangentesDeplacablesPlaceesSeules) {
       {v.join(' '), p.join(' ')});
   ASSERT_EQ(s.code, 0) << s.texte.toStdString();
   EXPECT_NEAR(e.ve, s.texte.trimmed().toDouble(), 0.2 + 1e-9);
+  const double ve = e.ve;
   const QImage im = Image(1, "tangentes-deplacables");
-  EXPECT_TRUE(EncreVers(im, 1, e.ve, e.phe, 1, 4));
+  // drawn, and still there once the graph is drawn again with the derivative made: the recall line of the point
+  // at its ordinate, away from the curve
+  ASSERT_GE(g.Equivalences[1].Count(), 1);
+  EXPECT_EQ(g.Equivalences[1][0]->ve, ve);
+  int encre = 0;
+  for (double v = 2; v < 8; v += 0.5) encre += EncreVers(im, 1, v, g.Equivalences[1][0]->phe, 1, 2);
+  EXPECT_GE(encre, 8);
 }
 
 TEST_F(Dosage, TangentesAuClicEtRefus) {
