@@ -292,7 +292,7 @@ QWidget* TFValeurs::ConstruitTableau() {
   DeltaBtn->setCheckable(true);
   TrigoBtnBis = Bouton(feuille, MsgBtnAngle, "TrigoBtnBis");
   RandomBtnBis = Bouton(feuille, MsgBtnRecalculer, "RandomBtnBis");
-  RandomBtnBis->setShortcut(Qt::Key_F4);
+  // F4 is the main window's (a second F4 here would make the key ambiguous, and neither would act)
   UniteSIBtnBis = Bouton(feuille, MsgBtnPrefixe, "UniteSIBtnBis");
   PrintVarBtn = Bouton(feuille, MsgBtnImprimer, "PrintVarBtn");
   CopyGridBtn = Bouton(feuille, MsgBtnCopier, "CopyGridBtn");

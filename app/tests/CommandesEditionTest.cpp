@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <cmath>
 #include <fstream>
@@ -400,8 +401,18 @@ TEST_F(CollerGrille, ReinitialisationEtF4) {
   const double avant = V(1, "r", 0);
   m->ActionReinitialisation->trigger();
   EXPECT_EQ(graphe.razModele, 1);
-  QTest::keyClick(v->GridVariab, Qt::Key_F4);
-  EXPECT_NE(V(1, "r", 0), avant);
+  // F4 draws again from the table or the memo, with the table's own "Recalculer" button shown
+  ASSERT_TRUE(v->RandomBtnBis->isVisible());
+  double tire = V(1, "r", 0);
+  for (QWidget* w : {static_cast<QWidget*>(v->GridVariab), static_cast<QWidget*>(v->Memo)}) {
+    if (w == v->Memo) v->Feuillets->setCurrentWidget(v->ExpSheet);
+    w->setFocus();
+    ASSERT_TRUE(w->hasFocus());
+    QTest::keyClick(w, Qt::Key_F4);
+    EXPECT_NE(V(1, "r", 0), tire) << w->metaObject()->className();
+    tire = V(1, "r", 0);
+  }
+  EXPECT_NE(tire, avant);
 }
 
 TEST_F(CommandesEdition, EnTeteDImpression) {

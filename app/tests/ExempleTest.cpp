@@ -91,9 +91,10 @@ TEST_F(Exemple, ExemplesDuMenu) {
     EXPECT_GT(ctx().NbrePages, 0) << a->text().toStdString();
     EXPECT_FALSE(ctx().AlerteCalcul) << a->text().toStdString();
     EXPECT_EQ(ctx().NomFichierData, dossiers().RepertoireExemples + principal->ExemplesList[i]);
+    Rendu(*principal, QString("exemple-%1").arg(i));
     ++ouverts;
   }
-  EXPECT_GE(ouverts, 6);
+  EXPECT_EQ(ouverts, 10);
   DetruitFormesProgramme();
 }
 

@@ -2,8 +2,13 @@
 // variables, F5 toggling with the quantities window, its notices relayed.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "FenetresApp.h"
@@ -57,6 +62,41 @@ TEST_F(GrapheDuProgramme, LExempleSOuvreSurLeGraphe) {
   finRedimensionnement();
   graphe->PaintBox[1]->repaint();
   EXPECT_GT(graphe->NombreTraces(1), traces);
+}
+
+// F2 in the model editor takes the model into account; the main window's F2 (save) does not take the key there.
+TEST_F(GrapheDuProgramme, F2DansLeModeleNEnregistrePas) {
+  EnregistreFormatsDocuments();
+  EnregistreFenetresProgramme();
+  Principal();
+  const QString copie = temp.filePath("condensateur.kv3");
+  ASSERT_TRUE(QFile::copy(VEX_SOURCE_DIR "/examples/condensateur.kv3", copie));
+  f->WMVexOuvreFichier(copie.toStdString());
+  QApplication::processEvents();
+  auto* graphe = dynamic_cast<TFgrapheVariab*>(f->Fenetre(TfenetreEnfant::GrapheVariab));
+  ASSERT_NE(graphe, nullptr);
+  graphe->AfficheModelisation(true);
+  graphe->memoModele->setFocus();
+  QTest::keyClicks(graphe->memoModele, "u=a*exp(-t/b)");
+  ctx().ModifFichier = true;
+  QFile fichier(copie);
+  ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+  const QByteArray avant = fichier.readAll();
+  fichier.close();
+  QTest::keyClick(graphe->memoModele, Qt::Key_F2);
+  QApplication::processEvents();
+  EXPECT_TRUE(graphe->etatModele.contient(ModeleDefini));
+  ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(fichier.readAll(), avant);
+  EXPECT_TRUE(ctx().ModifFichier);
+  // elsewhere F2 saves
+  graphe->AfficheModelisation(false);
+  f->GrandeursBtnClick();
+  f->FValeurs->Feuillets->setCurrentWidget(f->FValeurs->VariabSheet);
+  f->FValeurs->GridVariab->setFocus();
+  ASSERT_TRUE(f->FValeurs->GridVariab->hasFocus());
+  QTest::keyClick(f->FValeurs->GridVariab, Qt::Key_F2);
+  EXPECT_FALSE(ctx().ModifFichier);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "formula/MessagesFormule.h"
 #include "model/GrapheVex.h"
 #include "ui/GrapheVariab.h"
+#include "ui/PaintBoxGraphe.h"
 
 namespace {
 
@@ -270,6 +271,25 @@ TEST_F(NewClavier, AvecLeGrapheDuProgramme) {
   EXPECT_DOUBLE_EQ(g1.monde[1].maxDefaut, 50);
   EXPECT_TRUE(g1.useDefault);
   EXPECT_TRUE(Dialogues().erreurs.empty());
+  // three points typed in: the graph drawn keeps the scales given, not those of the points
+  Tpage& p = ctx().page(1);
+  p.SetNmes(3);
+  for (int r = 0; r < 3; ++r) {
+    (*p.ValeurVar[IndexNomGrandeur("t")])[r] = 2 * r;
+    (*p.ValeurVar[IndexNomGrandeur("x")])[r] = 10 + r;
+    (*p.ValeurVar[IndexNomGrandeur("v")])[r] = 1 + r;
+  }
+  m.DiffuseMaj(majValeur);
+  if (g->Sizing) g->TimerSizing->start(0);
+  while (g->Sizing) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  g->PaintBox[1]->repaint();
+  ASSERT_TRUE(g1.grapheOK);
+  EXPECT_DOUBLE_EQ(g1.monde[0].mini, 0);
+  EXPECT_DOUBLE_EQ(g1.monde[0].maxi, 20);
+  EXPECT_DOUBLE_EQ(g1.monde[1].mini, -5);
+  EXPECT_DOUBLE_EQ(g1.monde[1].maxi, 50);
+  EXPECT_DOUBLE_EQ(g1.monde[2].maxi, 9);
+  Rendu(*g, "clavier-graphe");
   for (TfenetreEnfant w : {TfenetreEnfant::GrapheVariab}) EnregistreCreateurFenetre(w, nullptr);
 }
 

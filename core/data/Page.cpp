@@ -77,8 +77,8 @@ Tpage::Tpage() {
   sigmaX_inter.fill(NaN);
   sigmaY_inter.fill(NaN);
   FPointActif.assign(NmesMax + 1, true);
-  for (int k = 1; k <= 4; ++k) Redimensionne(ValeurTheorique[k], NmesMax + 1, NaN);
-  Redimensionne(incertNulle, NmesMax + 1, 0.0);
+  ValeurTheorique.SetTaille(NmesMax + 1);
+  incertNulle_.SetTaille(NmesMax + 1);
   auto& c = ctx();
   for (int code = 0; code < c.NbGrandeurs; ++code)
     if (!AjouteGrandeurP(code)) throw std::bad_alloc();
@@ -118,8 +118,10 @@ bool Tpage::SetNmes(int n) {
   auto& c = ctx();
   // Columns of every variable (and their spectra) grow together, or none does.
   std::vector<TVecteur*> colonnes;
-  for (int k = 1; k <= 4; ++k) colonnes.push_back(&ValeurTheorique[k]);
-  colonnes.push_back(&incertNulle);
+  ValeurTheorique.EnUsage(colonnes);
+  const size_t theoriques = colonnes.size();
+  incertNulle_.EnUsage(colonnes);
+  const size_t differees = colonnes.size();
   for (int code = 0; code < c.NbGrandeurs; ++code) {
     if (!ValeurVar[code]) continue;
     colonnes.push_back(ValeurVar[code].get());
@@ -131,7 +133,8 @@ bool Tpage::SetNmes(int n) {
   size_t faites = 0;
   try {
     for (TVecteur* v : colonnes) {
-      Redimensionne(*v, nouveau, v == &incertNulle ? 0.0 : NaN);
+      const double remplissage = faites >= theoriques && faites < differees ? incertNulle_.remplissage() : NaN;
+      Redimensionne(*v, nouveau, remplissage);
       ++faites;
     }
     FPointActif.resize(nouveau, true);
@@ -145,6 +148,8 @@ bool Tpage::SetNmes(int n) {
   for (int code = 0; code < c.NbGrandeurs; ++code) LisseSepare[code].reset();
   for (auto& v : FourierDeCote) v.reset();
   NmesMax = capacite;
+  ValeurTheorique.SetTaille(nouveau);
+  incertNulle_.SetTaille(nouveau);
   changeAdresse = true;
   Fnmes = n;
   ValeurConst[cNpoints] = n;

@@ -25,6 +25,36 @@ using TableauGrandeur = std::array<double, NbreSlots>;
 using TableauParam = std::array<double, MaxParam + 1>;  // indices 1..10
 using TMatriceParam = std::array<TableauParam, MaxParam + 1>;
 
+// Every column allocation of the document goes through here, so that tests can make one fail (std::bad_alloc,
+// base/Essais.h) and count them.
+void RedimensionneColonne(TVecteur& v, size_t n, double remplissage);
+
+// Columns a page needs only once something uses them (model values, zero uncertainties): each is filled to the
+// page's capacity on its first use, so that a page of data alone (32 pages of 1,048,576 rows) does not carry them.
+// A column shortened by hand keeps its length until the page grows.
+template <int N>
+class TcolonnesDifferees {
+public:
+  explicit TcolonnesDifferees(double remplissage) : remplissage_(remplissage) {}
+  TVecteur& operator[](int k) const {
+    TVecteur& v = colonnes_[k];
+    if (v.empty() && taille_ > 0) RedimensionneColonne(v, taille_, remplissage_);
+    return v;
+  }
+  double remplissage() const { return remplissage_; }
+  // The page's growth: the columns already in use grow with the others, the rest only later.
+  void EnUsage(std::vector<TVecteur*>& colonnes) {
+    for (TVecteur& v : colonnes_)
+      if (!v.empty()) colonnes.push_back(&v);
+  }
+  void SetTaille(size_t n) { taille_ = n; }
+
+private:
+  mutable std::array<TVecteur, N> colonnes_;
+  size_t taille_ = 0;
+  double remplissage_;
+};
+
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 class Tpage {
@@ -127,8 +157,9 @@ public:
   std::array<std::string, NbreSlots> TexteConst;
   TableauGrandeur ValeurConst{}, IncertConst{}, ValeurConstLisse{}, OldValeurConst{};
   std::array<int, NbreSlots> iRaie1{};
-  std::array<TVecteur, 5> ValeurTheorique;  // 1..4
-  TVecteur incertNulle;
+  TcolonnesDifferees<5> ValeurTheorique{NaN};  // 1..4
+  // zero uncertainties, for a curve whose other coordinate has some
+  TVecteur& incertNulle() const { return incertNulle_[0]; }
   int debutFFT = 0, finFFT = -1;
   bool chi2Actif = false;
   double PeriodeFFT = 0;
@@ -147,6 +178,7 @@ public:
   TlisteRepere ListeRepere;
 
 private:
+  TcolonnesDifferees<1> incertNulle_{0.0};
   friend class Tsauvegarde;
   int Fnmes = 0;
   std::vector<bool> FPointActif;
@@ -158,9 +190,6 @@ private:
   std::string FextensionBitmap;
 };
 
-// Every column allocation of the document goes through here, so that tests can make one fail (std::bad_alloc,
-// base/Essais.h) and count them.
-void RedimensionneColonne(TVecteur& v, size_t n, double remplissage);
 
 // Adds a page, reusing an empty last page; the last page becomes current. False when 32 pages exist.
 bool AjoutePage();

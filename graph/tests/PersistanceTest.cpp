@@ -23,7 +23,9 @@ namespace {
 // What a writer puts in a file, as bytes (lines ending in CR LF).
 template <typename F>
 std::string Ecrit(F ecrit) {
-  const std::string nom = DossierSorties() + "/persistance.txt";
+  // one file per test: ctest runs the tests of this file side by side
+  const std::string nom =
+      DossierSorties() + "/persistance-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
   TFichierTexte f;
   EXPECT_TRUE(f.OuvreEcriture(nom));
   ecrit(f);

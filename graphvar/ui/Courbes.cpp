@@ -42,8 +42,8 @@ TVecteur* Incertitude(Tpage& page, TcodeGrandeur code, int ligne) {
 void Incertitudes(TCourbe& c, Tpage& page, TcodeGrandeur x, TcodeGrandeur y) {
   c.incertX = Incertitude(page, x, std::max(c.DebutC, 0));
   c.incertY = Incertitude(page, y, std::max(c.DebutC, 0));
-  if (c.incertY && !c.incertX) c.incertX = &page.incertNulle;
-  if (c.incertX && !c.incertY) c.incertY = &page.incertNulle;
+  if (c.incertY && !c.incertX) c.incertX = &page.incertNulle();
+  if (c.incertX && !c.incertY) c.incertY = &page.incertNulle();
 }
 
 }  // namespace

@@ -454,13 +454,20 @@ bool TFgrapheVariab::event(QEvent* e) {
     }
     return true;
   }
-  if (e->type() == QEvent::KeyPress) {
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
     auto* k = static_cast<QKeyEvent*>(e);
-    if (outils && outils->Touche(k)) return true;
-    if (k->key() == Qt::Key_F2 && MajBtn->isEnabled() && PanneauModeleOuvert()) {
-      MajBtnClick();
+    if (k->key() == Qt::Key_F2 && k->modifiers() == Qt::NoModifier && MajBtn->isEnabled() && PanneauModeleOuvert()) {
+      // F2 is "Mise à jour" here, before the main window's Save takes the key
+      if (e->type() == QEvent::KeyPress) MajBtnClick();
+      e->accept();
       return true;
     }
+    // the tools' function keys, before the menus' shortcuts
+    if (e->type() == QEvent::ShortcutOverride && outils && outils->ToucheReservee(k)) {
+      e->accept();
+      return true;
+    }
+    if (e->type() == QEvent::KeyPress && outils && outils->Touche(k)) return true;
   }
   return QWidget::event(e);
 }

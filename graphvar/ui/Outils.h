@@ -71,6 +71,8 @@ public:
   bool FormKeyDown(QKeyEvent* k);
   bool FormKeyPress(QKeyEvent* k);
   bool Touche(QKeyEvent* k);
+  // The function keys the tools take before the menus' shortcuts (F3, F4, F9, F10 when they apply).
+  bool ToucheReservee(QKeyEvent* k) const;
 
   // --- gestures of PaintBox1 and PaintBox2 (from their touches) ---
   // What a gesture does: kind 259 zoom, 260 pan; etat 1 begin, 2 move, 3 end; (x, y) in the graph's pixels;

@@ -105,12 +105,6 @@ bool ToutilsGraphe::FormShortCut(QKeyEvent* k) {
         return true;
       }
       return false;
-    case Qt::Key_F2:
-      if (f.PanneauModeleOuvert() && f.MajBtn->isEnabled()) {
-        f.MajBtnClick();
-        return true;
-      }
-      return false;
     case Qt::Key_F3:
       if (f.PanneauModeleOuvert()) {
         f.AjusteBtnClick();
@@ -396,6 +390,17 @@ bool ToutilsGraphe::FormKeyPress(QKeyEvent* k) {
       f.PaintBox[gi]->Invalide();
       return true;
     }
+    default: return false;
+  }
+}
+
+bool ToutilsGraphe::ToucheReservee(QKeyEvent* k) const {
+  if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  switch (k->key()) {
+    case Qt::Key_F3: return f.PanneauModeleOuvert();
+    case Qt::Key_F4: return ctx().ContientAleatoire;
+    case Qt::Key_F9: return true;
+    case Qt::Key_F10: return Reticule(f.Curseur);
     default: return false;
   }
 }

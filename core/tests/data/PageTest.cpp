@@ -40,8 +40,8 @@ TEST_F(Pages, RowCountGrowsCapacityByPowersOfTwoUpToTheLimit) {
   ASSERT_TRUE(page.SetNmes(2000000));
   EXPECT_EQ(page.nmes(), MaxLignes);
   EXPECT_EQ(page.NmesMax, MaxLignes);
-  EXPECT_EQ(page.incertNulle.size(), static_cast<size_t>(MaxLignes) + 1);
-  EXPECT_EQ(page.incertNulle[MaxLignes], 0);
+  EXPECT_EQ(page.incertNulle().size(), static_cast<size_t>(MaxLignes) + 1);
+  EXPECT_EQ(page.incertNulle()[MaxLignes], 0);
   EXPECT_TRUE(page.getPointActif(MaxLignes - 1));
 }
 
@@ -51,16 +51,48 @@ TEST_F(Pages, FailedGrowthKeepsCapacityCountAndValues) {
   Tpage& page = ctx().page(1);
   page.SetNmes(10);
   (*page.ValeurVar[x])[9] = 3;
-  for (int apres : {0, 3, 6}) {
+  page.ValeurTheorique[1][9] = 7;
+  (void)page.incertNulle();
+  // the model column, the zero uncertainties, x, y: a failure at each
+  for (int apres : {0, 1, 2, 3}) {
     echecAllocation::Programme(apres);
     EXPECT_FALSE(page.SetNmes(5000)) << apres;
     EXPECT_EQ(page.NmesMax, 2048);
     EXPECT_EQ(page.nmes(), 10);
     EXPECT_EQ(page.ValeurVar[x]->size(), 2049u);
     EXPECT_EQ((*page.ValeurVar[x])[9], 3);
+    EXPECT_EQ(page.ValeurTheorique[1].size(), 2049u);
+    EXPECT_EQ(page.ValeurTheorique[1][9], 7);
+    EXPECT_EQ(page.incertNulle().size(), 2049u);
   }
   echecAllocation::Programme(-1);
   EXPECT_TRUE(page.SetNmes(5000));
+}
+
+// A page of data alone carries no model columns: 32 pages of 1,048,576 rows would hold 5 more columns each.
+TEST_F(Pages, ModelColumnsAreMadeOnFirstUseAtThePagesCapacity) {
+  Ajoute("x", Variable);
+  Tpage& page = ctx().page(1);
+  echecAllocation::Programme(-1);
+  ASSERT_TRUE(page.SetNmes(100000));
+  EXPECT_EQ(echecAllocation::Compte(), 2);  // x and its uncertainties alone
+  const size_t capacite = static_cast<size_t>(page.NmesMax) + 1;
+  TVecteur& t2 = page.ValeurTheorique[2];
+  EXPECT_EQ(t2.size(), capacite);
+  EXPECT_TRUE(std::isnan(t2[capacite - 1]));
+  EXPECT_EQ(page.incertNulle().size(), capacite);
+  EXPECT_EQ(page.incertNulle()[capacite - 1], 0);
+  EXPECT_EQ(echecAllocation::Compte(), 4);
+  // once used, they grow with the page; the unused ones still wait
+  t2[5] = 1.5;
+  echecAllocation::Programme(-1);
+  ASSERT_TRUE(page.SetNmes(300000));
+  EXPECT_EQ(echecAllocation::Compte(), 4);  // x, its uncertainties and the two columns in use
+  EXPECT_EQ(&page.ValeurTheorique[2], &t2);
+  EXPECT_EQ(t2.size(), static_cast<size_t>(page.NmesMax) + 1);
+  EXPECT_EQ(t2[5], 1.5);
+  EXPECT_TRUE(std::isnan(t2.back()));
+  EXPECT_EQ(page.incertNulle().back(), 0);
 }
 
 TEST_F(Pages, AddingAQuantityThatCannotGetItsColumnsChangesNothing) {
