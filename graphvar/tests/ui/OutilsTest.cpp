@@ -7,7 +7,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
@@ -15,6 +17,7 @@
 
 #include "FenetreGraphe.h"
 #include "data/Sauvegarde.h"
+#include "platform/Impression.h"
 #include "text/Dossiers.h"
 #include "ui/CurseurDonneesDlg.h"
 #include "ui/MessagesOutils.h"
@@ -911,6 +914,149 @@ TEST_F(Outils, MenusDuGraphe) {
   EXPECT_EQ(g.Dessins.Count(), 1);
   EXPECT_EQ(texte->sousDessin, nullptr);
   EXPECT_EQ(texte->TexteLigne, tlNone);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------------
+// printouts
+
+TEST_F(Outils, ImpressionDuGrapheEtDuTableau) {
+  Document(40);
+  Ouvre();
+  auto pdf = [&](const QString& nom) { return temp.filePath(nom); };
+  auto pages = [&](const QString& nom) {
+    const Sortie s = Execute("pdfinfo", {pdf(nom)});
+    return s.texte;
+  };
+  // one graph in landscape: printed at once, without a question
+  {
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(pdf("paysage.pdf"));
+    imprimante.setPageOrientation(QPageLayout::Landscape);
+    DefinitImprimante(&imprimante);
+    dialoguesParDefaut().questions.clear();
+    QTest::keyClick(f.get(), Qt::Key_I, Qt::AltModifier);
+    DefinitImprimante(nullptr);
+    EXPECT_TRUE(dialoguesParDefaut().questions.empty());
+    const Sortie texte = Execute("pdftotext", {pdf("paysage.pdf"), "-"});
+    EXPECT_EQ(texte.texte.count("t/s"), 1) << texte.texte.toStdString();
+    const QString info = pages("paysage.pdf");
+    const QRegularExpressionMatch m = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(info);
+    ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+    EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble());  // landscape
+  }
+  // two graphs side by side: the question first; No prints nothing, Yes both in portrait
+  f->DeuxGraphesClick(DeuxGrVert);
+  Peint();
+  for (bool oui : {false, true}) {
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    const QString nom = oui ? "deux.pdf" : "refus.pdf";
+    imprimante.setOutputFileName(pdf(nom));
+    DefinitImprimante(&imprimante);
+    dialoguesParDefaut().questions.clear();
+    dialoguesParDefaut().reponses = {oui};
+    O().ImprimeGrItemClick();
+    DefinitImprimante(nullptr);
+    ASSERT_EQ(dialoguesParDefaut().questions.size(), 1u);
+    EXPECT_EQ(dialoguesParDefaut().questions[0], MsgImpressionGraphe);
+    EXPECT_EQ(QFile::exists(pdf(nom)), oui);
+  }
+  const Sortie deux = Execute("pdftotext", {pdf("deux.pdf"), "-"});
+  EXPECT_EQ(deux.texte.count("t/s"), 2) << deux.texte.toStdString();
+  // the tangents table: its comment, its caption and its rows
+  TCurseurModeleDlg& d = O().TableauTangentes();
+  d.Remplit({{"t", "x", "Commentaire"}, {"s", "m", ""}, {"1,5", "31", "premier"}, {"", "", ""}});
+  d.Memo->setPlainText("Dosage du 17");
+  {
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(pdf("tableau.pdf"));
+    DefinitImprimante(&imprimante);
+    EXPECT_TRUE(d.PrintBtnClick());
+    DefinitImprimante(nullptr);
+    const Sortie texte = Execute("pdftotext", {pdf("tableau.pdf"), "-"});
+    EXPECT_TRUE(texte.texte.contains("Dosage du 17")) << texte.texte.toStdString();
+    EXPECT_TRUE(texte.texte.contains("premier"));
+  }
+  // a printer that cannot print: the error is shown, not swallowed
+  QPrinter sansFichier(QPrinter::HighResolution);
+  sansFichier.setOutputFormat(QPrinter::PdfFormat);
+  DefinitImprimante(&sansFichier);
+  dialoguesParDefaut().erreurs.clear();
+  EXPECT_FALSE(d.PrintBtnClick());
+  EXPECT_EQ(dialoguesParDefaut().erreurs.size(), 1u);
+  DefinitImprimante(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// the pointer by the keys, the model reticle, the eraser on a manual equivalence
+
+TEST_F(Outils, PointeurAuClavierEtReticuleModele) {
+  Document(40);
+  Ouvre();
+  const QPoint c = Centre();
+  Vers(c);
+  struct Cas {
+    int touche;
+    Qt::KeyboardModifiers m;
+    int dx, dy;
+  } cas[] = {{Qt::Key_Left, {}, -1, 0},   {Qt::Key_Left, Qt::ShiftModifier, -4, 0}, {Qt::Key_Up, {}, 0, -1},
+             {Qt::Key_Down, Qt::ShiftModifier, 0, 4}, {Qt::Key_PageUp, {}, -16, 0}, {Qt::Key_PageDown, {}, 16, 0},
+             {Qt::Key_4, Qt::KeypadModifier, -1, 0}, {Qt::Key_6, Qt::KeypadModifier, 1, 0}};
+  for (const Cas& k : cas) {
+    const Tpixel avant = O().souris;
+    Touche(k.touche, k.m);
+    EXPECT_EQ(O().souris.x - avant.x, k.dx) << k.touche;
+    EXPECT_EQ(O().souris.y - avant.y, k.dy) << k.touche;
+  }
+  // the readings follow the pointer moved by the keys
+  EXPECT_TRUE(TextePanneau(f->HeaderXY, 1).startsWith("t="));
+  // the model reticle: 2 pixels a key, 8 with Shift
+  f->AfficheModelisation(true);
+  f->RemplaceLignesModele({"x(t)=a*t+b"});
+  f->ValideModele();
+  f->LanceAjustement(true);
+  Peint();
+  Choisit(curReticuleModele);
+  Peint();
+  TgrapheVex& g = G();
+  ASSERT_GE(g.indexReticuleModele, 0);
+  Vers(QPoint(g.CurseurOsc[1].xi, g.CurseurOsc[1].yi));
+  const int x0 = g.CurseurOsc[1].xi;
+  Touche(Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_NEAR(g.CurseurOsc[1].xi, x0 - 8, 3);
+  Touche(Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_NEAR(g.CurseurOsc[1].xi, x0, 3);
+  const int x1 = g.CurseurOsc[1].xi;
+  Touche(Qt::Key_Right);
+  EXPECT_GE(g.CurseurOsc[1].xi, x1);
+  EXPECT_LE(g.CurseurOsc[1].xi, x1 + 3);
+  Touche(Qt::Key_Escape);
+  EXPECT_EQ(f->Curseur, curSelect);
+}
+
+TEST_F(Outils, GommeSurEquivalenceManuelle) {
+  Document(40);
+  Ouvre();
+  TgrapheVex& g = G();
+  dossiers().MethodeTangente = lrEquivalenceManuelle;
+  // two equivalences; the eraser takes the one under the mouse, not the first of the page
+  for (double t : {1.0, 3.0}) {
+    // flat parallels, far from each other
+    auto* e = new Tequivalence(t - 0.3, 20 * t + 1, t + 0.3, 20 * t + 1, t, 20 * t + 1, 0, &g);
+    e->ligneRappel = lrEquivalenceManuelle;
+    g.Equivalences[1].Add(e);
+  }
+  Peint();
+  Choisit(curEfface);
+  Clic(Pixel(3.0, 61));
+  ASSERT_EQ(g.Equivalences[1].Count(), 1);
+  EXPECT_EQ(g.Equivalences[1][0]->ve, 1.0);
 }
 
 }  // namespace
