@@ -883,35 +883,12 @@ void ToutilsGraphe::PaintBoxMouseMove(int gi, const TsourisGraphe& s) {
       break;
     case curXMini:
     case curXMaxi:
-      if (bas && std::abs(x - xCurseur) > 8) {
-        g.changeEchelleX(x, xCurseur, f.Curseur == curXMaxi);
-        xCurseur = x;
-        g.modif.ajoute(gmEchelle);
-        f.RedessineGraphe(gi);
-      }
-      break;
     case curYMini:
     case curYMaxi:
-      if (bas && std::abs(y - yCurseur) > 8) {
-        g.changeEchelleY(y, yCurseur, f.Curseur == curYMaxi);
-        yCurseur = y;
-        g.modif.ajoute(gmEchelle);
-        f.RedessineGraphe(gi);
-      }
+      if (bas) EtireAxe(gi, x, y);
       break;
     case curZoomAv:
     case curBornes:
-      if (!bas) h = QString::fromUtf8(HintRectangle1);
-      else {
-        zoneZoom.Right = x;
-        zoneZoom.Bottom = y;
-        Trect r = zoneZoom;
-        if (r.Right < r.Left) std::swap(r.Left, r.Right);
-        if (r.Bottom < r.Top) std::swap(r.Top, r.Bottom);
-        g.RectangleGr(r);
-        h = QString::fromUtf8(HintRectangle2);
-      }
-      break;
     case curEfface:
       if (bas) {
         zoneZoom.Right = x;
@@ -921,6 +898,7 @@ void ToutilsGraphe::PaintBoxMouseMove(int gi, const TsourisGraphe& s) {
         if (r.Bottom < r.Top) std::swap(r.Top, r.Bottom);
         g.RectangleGr(r);
       }
+      if (f.Curseur != curEfface) h = QString::fromUtf8(bas ? HintRectangle2 : HintRectangle1);
       break;
     default: break;
   }
@@ -932,6 +910,22 @@ void ToutilsGraphe::PaintBoxMouseMove(int gi, const TsourisGraphe& s) {
   if (t != curReticule && t != curReticuleData && t != curEquivalence && t != curReticuleModele && !mouseMoving)
     Lectures(gi, x, y);
   if (t == curSelect || t == curModeleGr) ResiduPointe(gi, x, y);
+}
+
+void ToutilsGraphe::EtireAxe(int gi, int x, int y) {
+  // an axis end follows the mouse once it is more than 8 pixels from the last position
+  TgrapheVex& g = *f.Graphes[gi];
+  const bool horizontal = f.Curseur == curXMini || f.Curseur == curXMaxi;
+  if (horizontal ? std::abs(x - xCurseur) <= 8 : std::abs(y - yCurseur) <= 8) return;
+  if (horizontal) {
+    g.changeEchelleX(x, xCurseur, f.Curseur == curXMaxi);
+    xCurseur = x;
+  } else {
+    g.changeEchelleY(y, yCurseur, f.Curseur == curYMaxi);
+    yCurseur = y;
+  }
+  g.modif.ajoute(gmEchelle);
+  f.RedessineGraphe(gi);
 }
 
 void ToutilsGraphe::AppliqueBorne(TgrapheVex& g) {
@@ -1059,19 +1053,9 @@ void ToutilsGraphe::PaintBoxMouseUp(int gi, const TsourisGraphe& s) {
     case curMove: SetCurseur(curSelect); break;
     case curXMini:
     case curXMaxi:
-      if (std::abs(x - xCurseur) > 8) {
-        g.changeEchelleX(x, xCurseur, f.Curseur == curXMaxi);
-        g.modif.ajoute(gmEchelle);
-      }
-      SetCurseur(curSelect);
-      f.RedessineGraphe(gi);
-      break;
     case curYMini:
     case curYMaxi:
-      if (std::abs(y - yCurseur) > 8) {
-        g.changeEchelleY(y, yCurseur, f.Curseur == curYMaxi);
-        g.modif.ajoute(gmEchelle);
-      }
+      EtireAxe(gi, x, y);
       SetCurseur(curSelect);
       f.RedessineGraphe(gi);
       break;

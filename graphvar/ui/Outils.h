@@ -171,7 +171,10 @@ private:
   void Lectures(int g, int x, int y);
   void Ecarts(TgrapheVex& g);
   void ResiduPointe(int g, int x, int y);
-  void SupprimePointCourant();
+  bool SupprimePointCourant();
+  void EtireAxe(int gi, int x, int y);
+  // The captions of the table items of a pop-up menu (after its first recall line) and of its curve item.
+  void LegendesMenu(QAction* tableau, QAction* vider, QAction* propriete);
   bool SupprimeTangenteProche(TgrapheVex& g, int x, int y);
   bool SupprimeEpingleProche(TgrapheVex& g, int x, int y, bool toutes, TindiceMonde m);
   void DeplacePointeur(int dx, int dy);

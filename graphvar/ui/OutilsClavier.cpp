@@ -21,13 +21,17 @@ bool Reticule(Tcurseur t) { return t == curReticule || t == curReticuleData || t
 // ---------------------------------------------------------------------------------------------------------------
 // deletions by key
 
-void ToutilsGraphe::SupprimePointCourant() {
+bool ToutilsGraphe::SupprimePointCourant() {
+  // the current point's row, with the tools that keep one
+  const Tcurseur t = f.Curseur;
+  if (t != curSelect && t != curReticule && t != curReticuleData && t != curEquivalence) return false;
   Tpage* page = ctx().pageCouranteP();
   const int r = f.indexPointCourant;
-  if (!page || r < 0 || r >= page->nmes()) return;
+  if (!page || r < 0 || r >= page->nmes()) return false;
   page->SupprimeLignes(r, r);
   f.indexPointCourant = -1;
   EnvoieMaj(majPointsGraphe, 0);
+  return true;
 }
 
 bool ToutilsGraphe::SupprimeTangenteProche(TgrapheVex& g, int x, int y) {
@@ -98,13 +102,7 @@ bool ToutilsGraphe::FormShortCut(QKeyEvent* k) {
       if ((f.Curseur == curSelect || f.Curseur == curReticule || f.Curseur == curReticuleData) && sourisDedans &&
           SupprimeEpingleProche(g, souris.x, souris.y, false, 1))
         return true;
-      if ((f.Curseur == curSelect || f.Curseur == curReticule || f.Curseur == curReticuleData ||
-           f.Curseur == curEquivalence) &&
-          f.indexPointCourant >= 0) {
-        SupprimePointCourant();
-        return true;
-      }
-      return false;
+      return SupprimePointCourant();
     case Qt::Key_F3:
       if (f.PanneauModeleOuvert()) {
         f.AjusteBtnClick();
@@ -187,13 +185,7 @@ bool ToutilsGraphe::FormKeyDown(QKeyEvent* k) {
         f.RedessineGraphe(gi);
         return true;
       }
-      if ((f.Curseur == curSelect || f.Curseur == curReticule || f.Curseur == curReticuleData ||
-           f.Curseur == curEquivalence) &&
-          f.indexPointCourant >= 0) {
-        SupprimePointCourant();
-        return true;
-      }
-      return false;
+      return SupprimePointCourant();
     }
     if (touche == Qt::Key_Escape) return true;
     const int pas = shift ? 4 : 1;

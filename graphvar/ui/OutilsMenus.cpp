@@ -177,35 +177,31 @@ void ToutilsGraphe::CurseurMenuPopup() {
   for (QAction* a : {SeparateurModele, CurModeleItem, CurReticuleModeleItem, addModeleItem}) a->setVisible(modele);
 }
 
-void ToutilsGraphe::MenuAxesPopup() {
+void ToutilsGraphe::LegendesMenu(QAction* tableau, QAction* vider, QAction* propriete) {
   const int p = ctx().pageCourante;
   TgrapheVex& g1 = *f.Graphes[1];
   const bool tangentes = p >= 1 && p <= 32 && g1.Equivalences[p].Count() > 0;
-  TableauXYItem->setVisible(tangentes);
+  tableau->setVisible(tangentes);
   const bool valeurs = tangentes && (g1.Equivalences[p][0]->ligneRappel == lrXdeY ||
                                      g1.Equivalences[p][0]->ligneRappel == lrReticule);
-  TableauXYItem->setText(u8(valeurs ? TxtTableauValeurs : TxtTableauTangentes));
-  ViderXYItem->setText(u8(valeurs ? TxtRazValeurs : TxtRazTangentes));
-  ViderXYItem->setVisible(tangentes);
+  tableau->setText(u8(valeurs ? TxtTableauValeurs : TxtTableauTangentes));
+  vider->setText(u8(valeurs ? TxtRazValeurs : TxtRazTangentes));
+  vider->setVisible(tangentes);
   TgrapheVex& g = G();
   int x = pointMenu.x, y = pointMenu.y;
   iPropCourbe = std::clamp(g.CoordProche(x, y), 1, MaxOrdonnee);
   const TCoordonnee& c = g.coordonnee[iPropCourbe];
-  ProprieteCourbe->setText(u8(TxtCaracteristiquesDe) + " " + qs(c.nomY) + "=f(" + qs(c.nomX) + ")");
+  propriete->setText(u8(TxtCaracteristiquesDe) + " " + qs(c.nomY) + "=f(" + qs(c.nomX) + ")");
+}
+
+void ToutilsGraphe::MenuAxesPopup() {
+  LegendesMenu(TableauXYItem, ViderXYItem, ProprieteCourbe);
   const Tcurseur t = f.Curseur;
   SavePosItem->setVisible(t == curReticule || t == curReticuleData || t == curEquivalence || t == curReticuleModele);
 }
 
 void ToutilsGraphe::MenuReticulePopup() {
-  const int p = ctx().pageCourante;
-  TgrapheVex& g1 = *f.Graphes[1];
-  const bool tangentes = p >= 1 && p <= 32 && g1.Equivalences[p].Count() > 0;
-  tableauXYItemBis->setVisible(tangentes);
-  const bool valeurs = tangentes && (g1.Equivalences[p][0]->ligneRappel == lrXdeY ||
-                                     g1.Equivalences[p][0]->ligneRappel == lrReticule);
-  tableauXYItemBis->setText(u8(valeurs ? TxtTableauValeurs : TxtTableauTangentes));
-  ViderXYItemBis->setText(u8(valeurs ? TxtRazValeurs : TxtRazTangentes));
-  ViderXYItemBis->setVisible(tangentes);
+  LegendesMenu(tableauXYItemBis, ViderXYItemBis, ProprieteCourbeBis);
   const char* fin = "";
   switch (f.Curseur) {
     case curReticule: fin = TxtFinReticuleLibre; break;
@@ -215,11 +211,6 @@ void ToutilsGraphe::MenuReticulePopup() {
     default: break;
   }
   FinReticuleItem->setText(u8(fin) + u8(TxtEsc));
-  TgrapheVex& g = G();
-  int x = pointMenu.x, y = pointMenu.y;
-  iPropCourbe = std::clamp(g.CoordProche(x, y), 1, MaxOrdonnee);
-  const TCoordonnee& c = g.coordonnee[iPropCourbe];
-  ProprieteCourbeBis->setText(u8(TxtCaracteristiquesDe) + " " + qs(c.nomY) + "=f(" + qs(c.nomX) + ")");
 }
 
 TCurseurModeleDlg& ToutilsGraphe::TableauTangentes() {

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ protected:
   TNotifieurMemoire notifieur;
   std::vector<QString> boites;
   std::deque<QMessageBox::StandardButton> reponses;
+  // What the tests do with a dialog that is not a message box when it opens (nothing when unset).
+  std::function<void(QDialog&)> autreDialogue;
 
   void SetUp() override {
     ResetContexte();
@@ -77,7 +80,10 @@ protected:
     services().notifieur = &notifieur;
     DefinitPuitsDialogues([this](QDialog& d) {
       auto* b = qobject_cast<QMessageBox*>(&d);
-      if (!b) return;
+      if (!b) {
+        if (autreDialogue) autreDialogue(d);
+        return;
+      }
       boites.push_back(b->text());
       QMessageBox::StandardButton r = QMessageBox::Yes;
       if (!reponses.empty()) {

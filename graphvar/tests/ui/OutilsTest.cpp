@@ -43,26 +43,13 @@ protected:
     notifieur.relais = [this](int t, intptr_t c) {
       if (f && t != majPointCourant) f->WMVexMaj(t, c);
     };
-    DefinitPuitsDialogues([this](QDialog& d) {
-      if (auto* b = qobject_cast<QMessageBox*>(&d)) {
-        boites.push_back(b->text());
-        QMessageBox::StandardButton r = QMessageBox::Yes;
-        if (!reponses.empty()) {
-          r = reponses.front();
-          reponses.pop_front();
-        }
-        QTimer::singleShot(0, b, [b, r] {
-          if (QAbstractButton* k = b->button(r)) k->click();
-          else b->reject();
-        });
-        return;
-      }
+    autreDialogue = [this](QDialog& d) {
       titres.push_back(d.windowTitle());
       QTimer::singleShot(0, &d, [this, &d] {
         if (dialogue) dialogue(d);
         if (d.isVisible()) d.reject();
       });
-    });
+    };
   }
   void Document(int n = 40, int pages = 1) {
     t = Ajoute("t", "s");
