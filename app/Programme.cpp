@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "app/CommandesRapport.h"
 #include "app/HoteEchange.h"
 #include "app/IndicateurDlg.h"
 #include "app/PiecesPrincipal.h"
@@ -96,9 +97,12 @@ void EnregistreFenetresProgramme() {
   EnregistreCreateurFenetre(TfenetreEnfant::GrapheVariab, [](TFVexmetraMain& principal) {
     auto* g = new TFgrapheVariab(std::make_unique<THoteGrapheVariabApp>(principal));
     DefinitGrapheVariabPrincipal(new TGrapheVariabApp(*g));
+    EnregistreRapportsGrapheVariab(*g);
     principal.DefinitCopieFenetre(TfenetreEnfant::GrapheVariab, [g] { g->CopierItemClick(); });
     return TfenetreCreee{g, [g](int t, intptr_t c) { g->WMVexMaj(t, c); }};
   });
+  // the print and LaTeX dialogs behind the File menu's commands
+  EnregistreRapports();
 }
 
 void EnregistreCreateurForme(TformeProgramme forme, TcreateurForme createur) {

@@ -1,6 +1,10 @@
 // Point markers of a curve and the single-marker routine of legends and titles.
+#include "draw/Marqueurs.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "data/Contexte.h"
 #include "data/Grandeur.h"
@@ -10,6 +14,65 @@
 
 namespace {
 bool estPlein(int m) { return m == mCerclePlein || m == mCarrePlein; }
+
+// One cell per pixel of the picture, stamped with the run of markers that last drew there. A run is a sequence of
+// markers of one curve drawn with the same pen and brush, of one colour each: such a marker drawn again where its
+// run already put one changes no pixel (it only paints, in that colour, pixels the run left in that colour), so it
+// is not drawn. The cost of many rows then follows the picture's size. A marker of another look in between starts
+// a new run, and so does every marker of two colours.
+class GrilleMarqueurs {
+public:
+  // The picture's rectangle; beyond this many cells (a printer page) nothing is decimated.
+  void Prepare(const Trect& r) {
+    constexpr long long CellulesMax = 4096LL * 4096;
+    const long long n = static_cast<long long>(r.Width()) * r.Height();
+    active_ = r.Width() > 0 && r.Height() > 0 && n <= CellulesMax;
+    if (active_ && !(r == r_)) {
+      r_ = r;
+      cellules_ = std::vector<uint16_t>(static_cast<size_t>(n));
+      serie_ = 0;
+    }
+    Rompt();
+  }
+  // The next marker starts a new run.
+  void Rompt() { cle_ = ~uint64_t{0}; }
+  // True when a marker of look `cle` drawn at (x, y) would change no pixel; the cell is stamped otherwise.
+  bool Deja(uint64_t cle, int x, int y) {
+    if (cle != cle_) {
+      cle_ = cle;
+      if (++serie_ == 0) {
+        std::fill(cellules_.begin(), cellules_.end(), uint16_t{0});
+        serie_ = 1;
+      }
+    }
+    if (!active_ || !r_.Contient(x, y)) return false;
+    uint16_t& c = cellules_[static_cast<size_t>(y - r_.Top) * static_cast<size_t>(r_.Width()) +
+                            static_cast<size_t>(x - r_.Left)];
+    if (c == serie_) return true;
+    c = serie_;
+    return false;
+  }
+
+private:
+  std::vector<uint16_t> cellules_;
+  Trect r_;
+  uint16_t serie_ = 0;
+  uint64_t cle_ = ~uint64_t{0};
+  bool active_ = false;
+};
+
+thread_local bool decimation = true;
+
+GrilleMarqueurs& grilleMarqueurs() {
+  static thread_local GrilleMarqueurs g;
+  return g;
+}
+
+// A marker's look: its pen's colour, its brush's (-1 when hollow), inactive or not.
+uint64_t CleMarqueur(TColor stylo, long long brosse, bool inactif) {
+  return (uint64_t{stylo & 0xFFFFFF}) | (static_cast<uint64_t>(brosse + 1) & 0x1FFFFFF) << 24 |
+         uint64_t{inactif} << 49;
+}
 
 // Shapes 0..6 with the current pen: 0 cross, 1 diagonal cross, 3 and 6 square, 4 diamond, others circle.
 void FormeSimple(TgrapheVex& g, int forme, int x, int y) {
@@ -34,6 +97,8 @@ void FormeSimple(TgrapheVex& g, int forme, int x, int y) {
   }
 }
 }  // namespace
+
+void DecimeMarqueurs(bool oui) { decimation = oui; }
 
 void TgrapheVex::TraceMotif(int xi, int yi, int motif) {
   if (!canvas || motif < 0 || motif > 6) return;
@@ -201,25 +266,45 @@ void TgrapheVex::TraceMarqueurs(int index, TColor& k, bool modePixel) {
   } else if (forme == mBarreD || forme == mBarreG) {
     CreatePen(psSolid, 3 * penWidth, k);
   }
+  // Hollow shapes are drawn with no brush, as everywhere in the engine, so that their look is known here.
+  const bool brossePleine = estPlein(forme) || forme == mHisto || forme == mEchantillon;
+  if (!pixel && !brossePleine && forme != mIncert) canvas->SetBrosse(bsClear, 0);
+  // the pen's colour as drawn and the brush's (-1: none), kept as the loop changes them
+  const bool monochrome = etatDessin().enMonochrome;
+  auto effectif = [&](TColor couleur) { return monochrome ? couleurs::noir : couleur; };
+  long long brosse = brossePleine ? static_cast<long long>(k) : -1;
+  TColor stylo = effectif(k);
+  GrilleMarqueurs& grille = grilleMarqueurs();
+  grille.Prepare(decimation ? LimiteFenetre : Trect{});
   const int haut = axeYpositif ? w.courbeBottom - margeHautBas : w.courbeTop - margeHautBas;
   const int bas = axeYpositif ? w.courbeTop + margeHautBas : w.courbeBottom + margeHautBas;
   const Tpage* page = c.Pag >= 0 && c.Pag <= MaxPages ? ctx().pages[c.Pag].get() : nullptr;
   const int pas = std::max(PasPoint, 1);
+  const bool parPoint = couleursIndicateur || couleursSpectre;
   auto point = [&](int i) {
     int x, y;
     WindowRT((*c.valX)[i], (*c.valY)[i], c.iMondeC, x, y);
-    if (couleursIndicateur || couleursSpectre) {
-      k = couleursIndicateur ? indicateur->couleurph((*c.valY)[i]) : LambdaVersCouleur((*c.valX)[i]);
+    if (parPoint) k = couleursIndicateur ? indicateur->couleurph((*c.valY)[i]) : LambdaVersCouleur((*c.valX)[i]);
+    if (x <= 0 || codePixel(y) || y < haut || y > bas) return;
+    if (pixel) {
+      if (!grille.Deja(CleMarqueur(k, -1, false), x, y)) canvas->Pixel(x, y, k);
+      return;
+    }
+    if (parPoint) {
+      stylo = couleursIndicateur && estPlein(forme) ? couleurs::noir : effectif(k);
+      brosse = k;
+    }
+    const bool inactif = page && i < page->nmes() && !page->getPointActif(i);
+    // the colours of this marker: of the inactive ones, silver and a ring without brush
+    const TColor styloPoint = inactif ? effectif(couleurs::argent) : stylo;
+    const long long brossePoint = inactif && estPlein(forme) ? static_cast<long long>(couleurs::argent) : brosse;
+    if (forme == mIncert || (brossePoint >= 0 && brossePoint != styloPoint)) grille.Rompt();
+    else if (grille.Deja(CleMarqueur(styloPoint, brossePoint, inactif), x, y)) return;
+    if (parPoint) {
       CreateSolidBrush(k);
       if (couleursIndicateur && estPlein(forme)) CreatePen(psSolid, 1, couleurs::noir);
       else CreatePen(psSolid, penWidth, k);
     }
-    if (x <= 0 || codePixel(y) || y < haut || y > bas) return;
-    if (pixel) {
-      canvas->Pixel(x, y, k);
-      return;
-    }
-    const bool inactif = page && i < page->nmes() && !page->getPointActif(i);
     if (inactif) {
       CreatePen(psSolid, 1, couleurs::argent);
       if (estPlein(forme)) CreateSolidBrush(couleurs::argent);
@@ -230,7 +315,12 @@ void TgrapheVex::TraceMarqueurs(int index, TColor& k, bool modePixel) {
       const int d2 = 2 * dimPoint;
       canvas->Ellipse(x - d2, y - d2, x + d2 + 1, y + d2 + 1);
       CreatePen(psSolid, penWidth, k);
-      if (estPlein(forme)) CreateSolidBrush(k);
+      stylo = effectif(k);
+      brosse = -1;
+      if (estPlein(forme)) {
+        CreateSolidBrush(k);
+        brosse = k;
+      }
     }
   };
   if (avecAnimTemporelle) {

@@ -1,21 +1,27 @@
-// The variables graph's section of a kv3 document is outside input: any lines must read into the record, with
-// every index kept within its table, and leave the reader on a line that does not begin with "&".
+// The variables graph's section of a kv3 document is outside input: any lines must read into the record and the
+// graphs, with every index kept within its table, the graph engine's blocks read alone by its own forms, and leave
+// the reader on a line that does not begin with "&".
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "blocs/BlocsGraphe.h"
 #include "fileio/FichierTexte.h"
+#include "model/GrapheVex.h"
 #include "section/SectionGrapheVar.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 16) return 0;
+  static TgrapheVex* graphes[4] = {nullptr, new TgrapheVex, new TgrapheVex, new TgrapheVex};
+  static TblocsGraphe::Ttransferts transferts;
+  TblocsGraphe blocs({nullptr, graphes[1], graphes[2], graphes[3]}, transferts, nullptr);
   TFichierTexte f;
   f.OuvreTexte(std::string(reinterpret_cast<const char*>(data), size));
   std::string l;
   f.LitLigneAnsi(l);
   sectiongv::TsectionGrapheVar s;
-  sectiongv::LitSection(f, s);
+  sectiongv::LitSection(f, s, &blocs);
   if (!f.LigneLue.empty() && f.LigneLue.front() == '&') std::abort();
   for (int g = 1; g <= sectiongv::NbreGraphes; ++g)
     for (int i = 1; i <= sectiongv::NbreOrdonnees; ++i) {
@@ -25,5 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
   if (s.nbreGraphe < 0 || s.nbreGraphe > 2 || s.animation.size() > 4) std::abort();
+  // dropped for the next input
+  for (int g = 1; g <= 3; ++g) {
+    graphes[g]->Dessins.Clear();
+    for (auto& liste : graphes[g]->Equivalences) liste.Clear();
+  }
+  for (auto& t : transferts) t.reset();
   return 0;
 }

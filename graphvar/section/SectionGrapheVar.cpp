@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "documents/Kv3Commun.h"
+#include "fileio/Codec8.h"
 #include "fileio/FichierTexte.h"
 #include "numeric/Vecteur.h"
 #include "text/LectureNombre.h"
@@ -64,18 +65,43 @@ Mot Reconnait(std::string_view l) {
   return m;
 }
 
+// The bytes of the lines read while one of the graph engine's blocks is gathered, to be read again on their own.
+struct Capture {
+  std::string octets;
+  std::size_t debutDerniere = 0;  // where the last line read starts
+};
+
+// One line in the program's 8-bit code, as LitLigneAnsi reads it; its bytes also go to c.
+void LitLigne(TFichierTexte& f, std::string& l, Capture* c) {
+  if (!c) {
+    f.LitLigneAnsi(l);
+    return;
+  }
+  c->debutDerniere = c->octets.size();
+  std::string_view o;
+  if (!f.LitOctets(o)) {
+    l.clear();
+    return;
+  }
+  DecodeAnsi(o, l);
+  f.LigneLue = l;
+  c->octets.append(o).append("\r\n");
+}
+
 // The lines of one block, counted: reading past the count or the end of the file gives nothing.
 class Bloc {
 public:
-  Bloc(TFichierTexte& f, int n) : f_(f), reste_(std::max(n, 0)) {}
+  Bloc(TFichierTexte& f, int n, Capture* c = nullptr) : f_(f), c_(c), reste_(std::max(n, 0)) {}
   bool Reste() const { return reste_ > 0 && !f_.FinFichier; }
   // The next line (8-bit code); false when the block or the file is over.
   bool Ligne(std::string& l) {
     if (!Reste()) return false;
     --reste_;
-    f_.LitLigneAnsi(l);
+    LitLigne(f_, l, c_);
     return !f_.FinFichier;
   }
+  // The lines read from now on also go to c.
+  void Capte(Capture& c) { c_ = &c; }
   bool Entier(long long& n) {
     std::string l;
     return Ligne(l) && sectiongv::Entier(l, n);
@@ -119,6 +145,7 @@ public:
 
 private:
   TFichierTexte& f_;
+  Capture* c_;
   int reste_;
   bool finAvancee_ = false;
 };
@@ -188,36 +215,78 @@ void LitOptions(Bloc& b, Tgraphe& g, Toptions& o, int n) {
   b.Saute();
 }
 
-// A per-page settings block: the page number, then its sub-blocks up to its "FIN" (read by the graph engine's own
-// form; skipped here). Leaves f.LigneLue on the line after it.
-void SautePageGraphe(TFichierTexte& f, Bloc& entete) {
-  entete.Saute();
+// A sub-block of a per-page settings block as the graph engine's reader takes it (the first word found wins): its
+// end, a block that a "&" line ends early, or one read by its count.
+enum class SousBloc { Compte, Avance, Fin };
+
+SousBloc GenreSousBloc(std::string_view tete) {
+  for (std::string_view mot : {"FIN PAGE", "INVERSE", "MOTIF", "LIGNE", "Couleur", "TRACE", "ZERO", "OPTIONS",
+                               "GRADUATION", "MONDE", "Y", "X"})
+    if (Contient(tete, mot))
+      return mot == "FIN PAGE" ? SousBloc::Fin : mot == "GRADUATION" || mot == "MONDE" ? SousBloc::Avance
+                                                                                       : SousBloc::Compte;
+  return Contient(tete, "FIN") ? SousBloc::Fin : SousBloc::Compte;
+}
+
+// A file holding one gathered block, its first line read.
+void OuvreBloc(TFichierTexte& bloc, std::string octets) {
+  bloc.OuvreTexte(std::move(octets));
   std::string l;
-  f.LitLigneAnsi(l);
-  while (!f.LigneLue.empty() && f.LigneLue.front() == '&' && !f.FinFichier) {
+  bloc.LitLigneAnsi(l);
+}
+
+// A per-page settings block: the page number, then its sub-blocks up to its "FIN", gathered and read alone by the
+// graph engine's form. Leaves f.LigneLue on the line after it.
+void LitPageGraphe(TFichierTexte& f, Bloc& entete, TsectionGrapheVar& s, IBlocsGraphe* blocs) {
+  std::string l;
+  long long page = 0;
+  if (!entete.Ligne(l) || !Entier(l, page)) page = 0;
+  entete.Saute();
+  Capture c;
+  LitLigne(f, l, &c);
+  bool fin = false;
+  while (!fin && !f.LigneLue.empty() && f.LigneLue.front() == '&' && !f.FinFichier) {
     const std::string tete = f.LigneLue;
-    if (Contient(tete, "DEBUT PAGE")) return;
-    const bool fin = Contient(tete, "FIN");
-    const bool avancee = !fin && (Contient(tete, "MONDE") || Contient(tete, "GRADUATION"));
-    Bloc b(f, NbreItemSection(tete));
-    std::string v;
-    if (avancee) {
-      while (b.LigneOuEntete(v)) {
+    if (Contient(tete, "DEBUT PAGE")) break;
+    const SousBloc genre = GenreSousBloc(tete);
+    Bloc b(f, NbreItemSection(tete), &c);
+    if (genre == SousBloc::Avance) {
+      while (b.LigneOuEntete(l)) {
       }
       if (b.FinAvancee()) continue;
     } else {
       b.Saute();
     }
-    f.LitLigneAnsi(l);
-    if (fin) return;
+    fin = genre == SousBloc::Fin;
+    LitLigne(f, l, &c);
   }
+  // the line that ended the block is the section's
+  c.octets.resize(c.debutDerniere);
+  if (!blocs || page < 1 || page > NbrePages || c.octets.empty()) {
+    ++s.blocsSautes;
+    return;
+  }
+  TFichierTexte bloc;
+  OuvreBloc(bloc, std::move(c.octets));
+  if (blocs->LitPage(bloc, static_cast<int>(page))) s.grapheParPage = true;
+  else ++s.blocsEndommages;
+}
+
+// The page of a tangent block: what follows its keyword, 0 when that is not a number.
+int PageTangente(std::string_view tete) {
+  std::size_t p = tete.find("TANGENTE");
+  if (p == std::string_view::npos) p = tete.find("Tangente");
+  long long v = 0;
+  return p != std::string_view::npos && Entier(tete.substr(p + 8), v) && v >= 0 && v <= NbrePages
+             ? static_cast<int>(v)
+             : 0;
 }
 
 }  // namespace
 
 std::string Entete(int n, const std::string& mot) { return "&" + std::to_string(n) + " " + mot; }
 
-void LitSection(TFichierTexte& f, TsectionGrapheVar& s) {
+void LitSection(TFichierTexte& f, TsectionGrapheVar& s, IBlocsGraphe* blocs) {
   std::string l;
   while (!f.LigneLue.empty() && f.LigneLue.front() == '&') {
     const std::string tete = f.LigneLue;
@@ -234,8 +303,7 @@ void LitSection(TFichierTexte& f, TsectionGrapheVar& s) {
     Tgraphe& g = s.graphe[ig];
     Bloc b(f, n);
     if (Contient(tete, "DEBUT PAGE")) {
-      ++s.blocsSautes;
-      SautePageGraphe(f, b);
+      LitPageGraphe(f, b, s, blocs);
       continue;
     }
     bool lireSuivante = true;
@@ -355,7 +423,22 @@ void LitSection(TFichierTexte& f, TsectionGrapheVar& s) {
         break;
       }
       case Mot::Dessin:
-      case Mot::Tangente:
+      case Mot::Tangente: {
+        // tangents carry no graph suffix: the first graph's
+        const bool dessin = Reconnait(tete) == Mot::Dessin;
+        const int page = dessin ? 0 : PageTangente(tete);
+        Capture c;
+        b.Capte(c);
+        b.Saute();
+        if (!blocs || (!dessin && page < 1)) {
+          ++s.blocsSautes;
+          break;
+        }
+        TFichierTexte bloc;
+        OuvreBloc(bloc, Entete(std::max(n, 0), dessin ? "DESSIN" : "TANGENTE") + "\r\n" + c.octets);
+        if (!(dessin ? blocs->LitDessin(bloc, ig) : blocs->LitTangente(bloc, page))) ++s.blocsEndommages;
+        break;
+      }
       case Mot::Aucun: ++s.blocsSautes; break;
     }
     b.Saute();
@@ -363,8 +446,9 @@ void LitSection(TFichierTexte& f, TsectionGrapheVar& s) {
   }
 }
 
-void EcritSection(TFichierTexte& f, const TsectionGrapheVar& s) {
+void EcritSection(TFichierTexte& f, const TsectionGrapheVar& s, const IBlocsGraphe* blocs) {
   static const char* const suffixe[] = {"", "", "Bis", "Ter"};
+  const int pages = std::clamp(s.nbrePages, 0, NbrePages);
   for (int ig = 1; ig <= NbreGraphes; ++ig) {
     const Tgraphe& g = s.graphe[ig];
     if (!g.aEcrire) continue;
@@ -417,6 +501,19 @@ void EcritSection(TFichierTexte& f, const TsectionGrapheVar& s) {
     f.EcritReel(g.zeroPolaire);
     f.EcritEntier(o.BandeConfiance);
     f.EcritEntier(o.BandePrediction);
+    if (blocs) {
+      for (int k = 0; k < blocs->NbreDessins(ig); ++k) {
+        f.EcritLigne(Entete(blocs->NbreDataDessin(ig, k), "DESSIN" + suf));
+        blocs->EcritDessin(f, ig, k);
+      }
+      // the reader puts every tangent into the first graph: only its own are written
+      if (ig == 1)
+        for (int p = 1; p <= pages; ++p)
+          for (int k = 0; k < blocs->NbreTangentes(p); ++k) {
+            f.EcritLigne(Entete(LignesTangente, "TANGENTE" + std::to_string(p)));
+            blocs->EcritTangente(f, p, k);
+          }
+    }
     // the reader puts CURSEUR (no suffix) into the first graph: only its reticles are written
     if (ig == 1 && s.outil == OutilReticuleData) {
       f.EcritLigne(Entete(17, "CURSEUR"));
@@ -454,10 +551,11 @@ void EcritSection(TFichierTexte& f, const TsectionGrapheVar& s) {
     f.EcritEntier(s.fenetre.largeur);
     f.EcritEntier(s.fenetre.hauteur);
   }
+  if (blocs && s.grapheParPage)
+    for (int p = 1; p <= pages; ++p) blocs->EcritPage(f, p);
   if (s.ecritModeleCalc) {
-    const int n = std::clamp(s.nbrePages, 0, NbrePages);
-    f.EcritLigne(Entete(n, "MODELECALC"));
-    for (int p = 1; p <= n; ++p) f.EcritEntier(s.ModeleCalc[p] ? 1 : 0);
+    f.EcritLigne(Entete(pages, "MODELECALC"));
+    for (int p = 1; p <= pages; ++p) f.EcritEntier(s.ModeleCalc[p] ? 1 : 0);
   }
 }
 

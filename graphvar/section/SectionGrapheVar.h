@@ -107,14 +107,46 @@ struct TsectionGrapheVar {
   int positionAnimation = 0;
   bool lignePoint = true;
   std::vector<TblocBrut> animation;  // parameter animation blocks, kept
-  // Blocks read and skipped: annotations, tangents, per-page settings (their readers come with the graph engine's
-  // own document forms), unknown keywords.
+  // Per-page settings of the first graph are in use: the writer writes them, the reader sets it on meeting one.
+  bool grapheParPage = false;
+  // Blocks read and skipped: unknown keywords, and the graph engine's blocks when no one reads them or their page
+  // is out of range.
   int blocsSautes = 0;
+  // The graph engine's blocks that did not read and were dropped.
+  int blocsEndommages = 0;
+};
+
+// The lines of an equivalence's text form (graph engine), the count of a "TANGENTE" block.
+constexpr int LignesTangente = 10;
+
+// The graph engine's own blocks inside the section: annotations ("DESSIN"), the equivalences of the first graph
+// ("TANGENTE" and the page number) and the per-page settings ("DEBUT PAGE" ... "FIN"), written and read by whoever
+// holds the graphs. Without one the writer leaves them out and the reader skips them.
+//
+// Each block is read alone: its reader gets a file that holds that block only, its header as LigneLue, so that a
+// damaged block is dropped (false) and never disturbs what follows it.
+class IBlocsGraphe {
+public:
+  virtual ~IBlocsGraphe() = default;
+  // The annotations of graph g (1..3) to save, with the lines of each; written after the section's header.
+  virtual int NbreDessins(int graphe) const = 0;
+  virtual int NbreDataDessin(int graphe, int k) const = 0;
+  virtual void EcritDessin(TFichierTexte& f, int graphe, int k) const = 0;
+  // The equivalences of the first graph on page p (1..32), LignesTangente lines each.
+  virtual int NbreTangentes(int page) const = 0;
+  virtual void EcritTangente(TFichierTexte& f, int page, int k) const = 0;
+  // The settings of page p, whole: from their own "DEBUT PAGE" header to their "FIN"; nothing when it has none.
+  virtual void EcritPage(TFichierTexte& f, int page) const = 0;
+  virtual bool LitDessin(TFichierTexte& bloc, int graphe) = 0;
+  // page 1..32
+  virtual bool LitTangente(TFichierTexte& bloc, int page) = 0;
+  // bloc holds the sub-blocks that follow the page number, the first one's header as LigneLue; page 1..32.
+  virtual bool LitPage(TFichierTexte& bloc, int page) = 0;
 };
 
 // Reads the blocks from f.LigneLue (a "&" line) while lines begin with "&"; f.LigneLue ends on the first other line.
-void LitSection(TFichierTexte& f, TsectionGrapheVar& s);
-void EcritSection(TFichierTexte& f, const TsectionGrapheVar& s);
+void LitSection(TFichierTexte& f, TsectionGrapheVar& s, IBlocsGraphe* blocs = nullptr);
+void EcritSection(TFichierTexte& f, const TsectionGrapheVar& s, const IBlocsGraphe* blocs = nullptr);
 
 // The header "&" + count + " " + keyword.
 std::string Entete(int n, const std::string& mot);

@@ -22,7 +22,7 @@ int Attribut(const QDomElement& e, const char* nom) {
   return ok ? v : 0;
 }
 
-void Lit(const QDomElement& noeud, TsectionGrapheVar& s, int& i, int profondeur) {
+void Lit(const QDomElement& noeud, TsectionGrapheVar& s, IBlocsGrapheXml* blocs, int& i, int profondeur) {
   if (profondeur > ProfondeurMax) return;
   Tgraphe& g = s.graphe[1];
   Toptions& o = s.options;
@@ -38,9 +38,9 @@ void Lit(const QDomElement& noeud, TsectionGrapheVar& s, int& i, int profondeur)
       int index = Attribut(e, "Index");
       // an index outside the six settings: its children are not read
       int k = index >= 1 && index <= NbreOrdonnees ? index : 0;
-      Lit(e, s, k, profondeur + 1);
+      Lit(e, s, blocs, k, profondeur + 1);
     } else if (nom == "OPTIONS") {
-      Lit(e, s, i, profondeur + 1);
+      Lit(e, s, blocs, i, profondeur + 1);
     } else if (nom == "X" && co) {
       co->nomX = e.text().toStdString();
     } else if (nom == "Y" && co) {
@@ -93,8 +93,13 @@ void Lit(const QDomElement& noeud, TsectionGrapheVar& s, int& i, int profondeur)
     } else if (nom == "MODELECALC") {
       const int p = Attribut(e, "Page");
       if (p >= 1 && p <= NbrePages) s.ModeleCalc[p] = LitNoeudBool(e);
+    } else if ((nom == "TEXTE" || nom == "SHAPE") && blocs) {
+      blocs->LitDessinXml(e, 1);
+    } else if (nom == "Tangente" && blocs) {
+      const int p = Attribut(e, "Page");
+      if (p >= 1 && p <= NbrePages) blocs->LitTangenteXml(e, p);
+      else ++s.blocsSautes;
     } else if (nom == "TEXTE" || nom == "SHAPE" || nom == "Tangente") {
-      // annotations and tangents: read with the graph engine's own forms
       ++s.blocsSautes;
     }
   }
@@ -116,7 +121,7 @@ uint32_t CodeVersTrace(uint32_t code) {
   return trace;
 }
 
-void EcritSectionXml(QDomElement& noeud, const TsectionGrapheVar& s) {
+void EcritSectionXml(QDomElement& noeud, const TsectionGrapheVar& s, const IBlocsGrapheXml* blocs) {
   const Tgraphe& g = s.graphe[1];
   const Toptions& o = s.options;
   const int n = std::clamp(g.NbreOrdonnee, 0, NbreOrdonnees);
@@ -152,13 +157,26 @@ void EcritSectionXml(QDomElement& noeud, const TsectionGrapheVar& s) {
   EcritNoeudEntier(opt, "OrdreLissage", o.ordreSpline);
   EcritNoeudEntier(opt, "NvecteurMax", o.NvecteurMax);
   EcritNoeudEntier(opt, "NtexteMax", o.NtexteMax);
+  if (blocs)
+    for (int k = 0; k < blocs->NbreDessins(1); ++k) {
+      QDomElement e = doc.createElement(blocs->DessinTexte(1, k) ? "TEXTE" : "SHAPE");
+      noeud.appendChild(e);
+      blocs->EcritDessinXml(e, 1, k);
+    }
   for (int p = 1; p <= std::clamp(s.nbrePages, 0, NbrePages); ++p) {
+    if (blocs)
+      for (int k = 0; k < blocs->NbreTangentes(p); ++k) {
+        QDomElement e = doc.createElement("Tangente");
+        e.setAttribute("Page", p);
+        noeud.appendChild(e);
+        blocs->EcritTangenteXml(e, p, k);
+      }
     QDomElement e = EcritNoeudBool(noeud, "MODELECALC", s.ModeleCalc[p]);
     e.setAttribute("Page", p);
   }
 }
 
-void LitSectionXml(const QDomElement& noeud, TsectionGrapheVar& s) {
+void LitSectionXml(const QDomElement& noeud, TsectionGrapheVar& s, IBlocsGrapheXml* blocs) {
   for (int g = 1; g <= NbreGraphes; ++g)
     for (int i = 1; i <= NbreOrdonnees; ++i) {
       s.graphe[g].ordonnee[i].nomX.clear();
@@ -168,7 +186,7 @@ void LitSectionXml(const QDomElement& noeud, TsectionGrapheVar& s) {
   s.configCharge = true;
   s.nbreGraphe = 0;
   int i = 0;
-  Lit(noeud, s, i, 0);
+  Lit(noeud, s, blocs, i, 0);
 }
 
 }  // namespace sectiongv

@@ -15,10 +15,24 @@ namespace sectiongv {
 uint32_t TraceVersCode(uint32_t trace);
 uint32_t CodeVersTrace(uint32_t code);
 
-// Children of noeud: one "COORD" per ordinate setting of graph 1, "OPTIONS", one "MODELECALC" per page.
-void EcritSectionXml(QDomElement& noeud, const TsectionGrapheVar& s);
+// The graph engine's elements inside the kvx element: the first graph's annotations ("TEXTE" for a text, else
+// "SHAPE") and equivalences ("Tangente"), their children written and read by whoever holds the graphs. Without one
+// they are left out and skipped.
+class IBlocsGrapheXml : public IBlocsGraphe {
+public:
+  virtual bool DessinTexte(int graphe, int k) const = 0;
+  virtual void EcritDessinXml(QDomElement& e, int graphe, int k) const = 0;
+  virtual void EcritTangenteXml(QDomElement& e, int page, int k) const = 0;
+  virtual void LitDessinXml(const QDomElement& e, int graphe) = 0;
+  // page 1..32
+  virtual void LitTangenteXml(const QDomElement& e, int page) = 0;
+};
+
+// Children of noeud: one "COORD" per ordinate setting of graph 1, "OPTIONS", the annotations, then for each page
+// its tangents and its "MODELECALC".
+void EcritSectionXml(QDomElement& noeud, const TsectionGrapheVar& s, const IBlocsGrapheXml* blocs = nullptr);
 // Reads the children of noeud into s (graph 1; the ordinate names of the three graphs emptied first). Indices out of
 // their tables are ignored; unreadable numbers give 0, as the kvx reader does everywhere.
-void LitSectionXml(const QDomElement& noeud, TsectionGrapheVar& s);
+void LitSectionXml(const QDomElement& noeud, TsectionGrapheVar& s, IBlocsGrapheXml* blocs = nullptr);
 
 }  // namespace sectiongv

@@ -984,10 +984,21 @@ std::vector<TequivalenceDocument> TFgrapheVariab::Equivalences(TCodePage p) cons
 
 void TFgrapheVariab::AjouteEquivalence(TCodePage p, const TequivalenceDocument& d) {
   if (p < 1 || p > 32) return;
-  auto* e = new Tequivalence(Graphes[1].get());
-  e->pente = d.pente;
-  e->ve = d.ve;
-  e->phe = d.phe;
+  // A kv3 document lists the page's equivalences twice: in the window's section, read first, with their world,
+  // comment and colour, and here with their segment. The one read already takes the segment, else each save and
+  // load would double them.
+  TlisteEquivalence& l = Graphes[1]->Equivalences[p];
+  auto meme = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  Tequivalence* e = nullptr;
+  for (int k = 0; k < l.Count() && !e; ++k)
+    if (meme(l[k]->pente, d.pente) && meme(l[k]->ve, d.ve) && meme(l[k]->phe, d.phe)) e = l[k];
+  if (!e) {
+    e = new Tequivalence(Graphes[1].get());
+    e->pente = d.pente;
+    e->ve = d.ve;
+    e->phe = d.phe;
+    l.Add(e);
+  }
   e->x1 = d.x1;
   e->y1 = d.y1;
   e->x2 = d.x2;
@@ -996,7 +1007,6 @@ void TFgrapheVariab::AjouteEquivalence(TCodePage p, const TequivalenceDocument& 
   e->y1i = d.y1i;
   e->x2i = d.x2i;
   e->y2i = d.y2i;
-  Graphes[1]->Equivalences[p].Add(e);
 }
 
 void TFgrapheVariab::AvantLecture() {

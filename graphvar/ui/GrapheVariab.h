@@ -24,6 +24,7 @@
 #include "fit/Modelisation.h"
 #include "model/GrapheVex.h"
 #include "model/TransfertGraphe.h"
+#include "blocs/BlocsGraphe.h"
 #include "section/SectionGrapheVar.h"
 #include "ui/HoteGrapheVariab.h"
 
@@ -197,6 +198,8 @@ public:
   // The state as the section record, and back.
   sectiongv::TsectionGrapheVar Section() const;
   void AppliqueSection(const sectiongv::TsectionGrapheVar& s);
+  // The annotations, tangents and per-page settings of the section, over the graphs and the table of settings.
+  TblocsGraphe Blocs();
   // The kvx element "Graphe" (graph 1 only).
   void EcritConfigXML(QDomElement& noeud) override;
   void LitConfigXML(const QDomElement& noeud) override;

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "base/Reglages.h"
+#include "blocs/BlocsGraphe.h"
 #include "data/TableGrandeurs.h"
 #include "fileio/FichierTexte.h"
 #include "indicateur/Indicateur.h"
@@ -72,6 +73,7 @@ sectiongv::TsectionGrapheVar TFgrapheVariab::Section() const {
   s.outil = Curseur == curReticuleData ? OutilReticuleData : OutilSelect;
   s.ecritModeleCalc = etatModele.contient(ModeleDefini) && const_cast<TFgrapheVariab*>(this)->PanneauModeleOuvert();
   s.nbrePages = std::clamp(c.NbrePages, 0, NbrePages);
+  s.grapheParPage = grapheParPage;
   for (int p = 1; p <= NbrePages; ++p) s.ModeleCalc[p] = p <= c.NbrePages && c.pages[p]->ModeleCalcule;
   s.fenetre.present = false;
   if (hote_->Disposition() == 4)
@@ -163,6 +165,7 @@ void TFgrapheVariab::AppliqueSection(const TsectionGrapheVar& s) {
   AffIncert->setChecked(o.AffIncertitude);
   nbreGraphe = static_cast<TnbreGraphe>(std::clamp(s.nbreGraphe, 0, 2));
   configCharge = s.configCharge;
+  grapheParPage = s.grapheParPage;
   for (int p = 1; p <= NbrePages; ++p) ModeleCalc[p] = s.ModeleCalc[p];
   if (s.outil == OutilReticuleModele) SetCurseur(curReticuleModele);
   if (s.fenetre.present && s.fenetre.largeur > 0 && s.fenetre.hauteur > 0) {
@@ -178,7 +181,15 @@ void TFgrapheVariab::AppliqueSection(const TsectionGrapheVar& s) {
   sectionLue.configCharge = false;
 }
 
-void TFgrapheVariab::EcritConfig(TFichierTexte& f) { EcritSection(f, Section()); }
+TblocsGraphe TFgrapheVariab::Blocs() {
+  return TblocsGraphe({nullptr, Graphes[1].get(), Graphes[2].get(), Graphes[3].get()}, transferts,
+                      listeIndicateursDocument());
+}
+
+void TFgrapheVariab::EcritConfig(TFichierTexte& f) {
+  const TblocsGraphe blocs = Blocs();
+  EcritSection(f, Section(), &blocs);
+}
 
 void TFgrapheVariab::LitConfig(TFichierTexte& f) {
   // before the first block: one graph, the selection tool, no page's model computed
@@ -192,11 +203,15 @@ void TFgrapheVariab::LitConfig(TFichierTexte& f) {
   s.animation.clear();
   s.animationTemporelle = false;
   s.fenetre.present = false;
-  LitSection(f, s);
+  TblocsGraphe blocs = Blocs();
+  LitSection(f, s, &blocs);
   AppliqueSection(s);
 }
 
-void TFgrapheVariab::EcritConfigXML(QDomElement& noeud) { EcritSectionXml(noeud, Section()); }
+void TFgrapheVariab::EcritConfigXML(QDomElement& noeud) {
+  const TblocsGraphe blocs = Blocs();
+  EcritSectionXml(noeud, Section(), &blocs);
+}
 
 void TFgrapheVariab::LitConfigXML(const QDomElement& noeud) {
   majFichierEnCours = true;
@@ -204,7 +219,8 @@ void TFgrapheVariab::LitConfigXML(const QDomElement& noeud) {
   TsectionGrapheVar s = Section();
   s.ModeleCalc.fill(false);
   s.outil = OutilSelect;
-  LitSectionXml(noeud, s);
+  TblocsGraphe blocs = Blocs();
+  LitSectionXml(noeud, s, &blocs);
   AppliqueSection(s);
   for (int ig = 1; ig <= 3; ++ig)
     for (int m = 0; m <= 3; ++m) Graphes[ig]->monde[m].defini = false;

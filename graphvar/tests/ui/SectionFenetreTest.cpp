@@ -104,6 +104,48 @@ TEST_F(SectionFenetre, Kv3EcritPuisRelu) {
   Rendu(*f, "document-relu");
 }
 
+TEST_F(SectionFenetre, AnnotationsTangentesEtPagesDuDocument) {
+  Document();
+  Ouvre();
+  Reglages();
+  auto* texte = new Tdessin(&G());
+  texte->x1 = 1.25;
+  texte->y1 = 3;
+  texte->Texte = {"maximum", "x = 4 m"};
+  G().Dessins.Add(texte);
+  auto* e = new Tequivalence(0.5, 2, 1.5, 3, 1, 2.5, 0.75, &G());
+  e->commentaire = "tangente";
+  e->pen.couleur = RGB(0, 128, 0);
+  G().Equivalences[2].Add(e);
+  f->transferts[3] = std::make_unique<TtransfertGraphe>();
+  f->transferts[3]->nomX[1] = "t";
+  f->transferts[3]->nomY[1] = "λ";
+  f->transferts[3]->Couleur[1] = RGB(1, 2, 3);
+  f->grapheParPage = true;
+  const std::string nom = Fichier("doc.kv3");
+  ASSERT_TRUE(EcritFichierKv3(nom, TsauvegardeKv3::Copie));
+  f->WMVexMaj(majRaz, 0);
+  RazDonnees();
+  ctx().NomFichierData = nom;
+  ASSERT_TRUE(LitFichierKv3()) << ctx().MessageLecture;
+  Courante(1);
+  f->WMVexMaj(majGrandeur, 0);
+  f->WMVexMaj(majFichier, 0);
+  Peint();
+  ASSERT_EQ(G().Dessins.Count(), 1);
+  EXPECT_EQ(G().Dessins[0]->Texte, (std::vector<std::string>{"maximum", "x = 4 m"}));
+  EXPECT_EQ(G().Dessins[0]->x1, 1.25);
+  ASSERT_EQ(G().Equivalences[2].Count(), 1);  // listed by the page and by the section: one
+  EXPECT_EQ(G().Equivalences[2][0]->commentaire, "tangente");
+  EXPECT_EQ(G().Equivalences[2][0]->pen.couleur, RGB(0, 128, 0));
+  EXPECT_EQ(G().Equivalences[2][0]->ve, 1);
+  EXPECT_EQ(G().Equivalences[2][0]->x2, 1.5);  // the segment, from the page's lines
+  EXPECT_TRUE(f->grapheParPage);
+  ASSERT_TRUE(f->transferts[3]);
+  EXPECT_EQ(f->transferts[3]->nomY[1], "λ");
+  EXPECT_EQ(f->transferts[3]->Couleur[1], RGB(1, 2, 3));
+}
+
 TEST_F(SectionFenetre, KvxLuParXmllintEtPython) {
   Document();
   Ouvre();
