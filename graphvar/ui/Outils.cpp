@@ -943,6 +943,7 @@ void ToutilsGraphe::PaintBoxMouseUp(int gi, const TsourisGraphe& s) {
     if (!g.DessinCourant) g.SetDessinCourant(x, y);
     const Tcurseur t = f.Curseur;
     if (g.DessinCourant) AfficheMenu(MenuDessin, gi, x, y);
+    else if (g.indicateur && x < g.LargCarac) AfficheMenu(MenuIndicateur, gi, x, y);
     else if (t == curReticule || t == curReticuleData || t == curEquivalence || t == curReticuleModele)
       AfficheMenu(MenuReticule, gi, x, y);
     else AfficheMenu(MenuAxes, gi, x, y);
@@ -1070,6 +1071,7 @@ void ToutilsGraphe::AfficheMenu(QMenu* m, int gi, int x, int y) {
   const QPoint global = f.PaintBox[gi]->mapToGlobal(QPoint(x, y));
   if (m == MenuAxes) MenuAxesPopup();
   else if (m == MenuReticule) MenuReticulePopup();
+  else if (m == MenuIndicateur) MenuIndicateurPopup();
   // offscreen tests read the menu without running it
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
   m->popup(global);

@@ -28,6 +28,7 @@ class TFgrapheVariab;
 class TChoixTangenteDlg;
 class TCurseurModeleDlg;
 class TSavePositionDlg;
+class TlisteIndicateurs;
 
 class ToutilsGraphe : public QObject {
 public:
@@ -88,6 +89,8 @@ public:
 
   // --- menus ---
   void CurseurMenuPopup();
+  void MenuIndicateurPopup();
+  void IndicateurItemClick(int index);
   void MenuAxesPopup();
   void MenuReticulePopup();
   void TableauXYItemClick();
@@ -134,13 +137,16 @@ public:
   std::function<void(int, TgrapheVex&, bool)> proprieteCourbe;
   // The animation panel's keys (End, Home, arrows, PgUp, PgDn) when a parameter animation runs: true when used.
   std::function<bool(int touche, bool shift)> toucheAnimation;
+  // The program's colour indicators (the indicator dialog's list); nullptr when none.
+  std::function<TlisteIndicateurs*()> listeIndicateurs;
   // Random draw (F4) and graphical models' start (bounds rectangle with another choice): hooks.
   std::function<void()> tirage;
   // The model-choice dialog opened on its manual page for a new fit interval k: true on OK with a manual model
   // (the header and expression given back) ; false when cancelled.
   std::function<bool(int k, std::string& entete, std::string& expression)> choixModeleManuel;
   // Menus and controls
-  QMenu *CurseurMenu = nullptr, *MenuAxes = nullptr, *MenuReticule = nullptr, *MenuDessin = nullptr;
+  QMenu *CurseurMenu = nullptr, *MenuAxes = nullptr, *MenuReticule = nullptr, *MenuDessin = nullptr,
+        *MenuIndicateur = nullptr;
   QAction *SelectItem = nullptr, *CurTexteItem = nullptr, *CurLigneItem = nullptr, *CurGommesItem = nullptr,
           *CurReticuleItem = nullptr, *curDataItem = nullptr, *CurReticuleModeleItem = nullptr,
           *CurModeleItem = nullptr, *addModeleItem = nullptr, *CurTangenteItem = nullptr,

@@ -17,6 +17,7 @@
 #include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Evaluation.h"
+#include "indicateur/Indicateur.h"
 #include "export/Exports.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/Dialogues.h"
@@ -101,6 +102,10 @@ void ToutilsGraphe::ConstruitMenus() {
   SavePosItemBis = MenuReticule->addAction(u8(TxtEnregistrerPosition), this, [this] { SavePosItemClick(); });
   FinReticuleItem = MenuReticule->addAction(QString(), this, [this] { FinReticuleItemClick(); });
   ProprieteCourbeBis = MenuReticule->addAction(u8(TxtCaracteristiquesDe), this, [this] { ProprieteCourbeClick(); });
+
+  // the colour indicators' menu, rebuilt as it opens
+  MenuIndicateur = new QMenu(&f);
+  MenuIndicateur->setObjectName("MenuIndicateur");
 
   // the annotation menu
   MenuDessin = new QMenu(&f);
@@ -192,6 +197,29 @@ void ToutilsGraphe::LegendesMenu(QAction* tableau, QAction* vider, QAction* prop
   iPropCourbe = std::clamp(g.CoordProche(x, y), 1, MaxOrdonnee);
   const TCoordonnee& c = g.coordonnee[iPropCourbe];
   propriete->setText(u8(TxtCaracteristiquesDe) + " " + qs(c.nomY) + "=f(" + qs(c.nomX) + ")");
+}
+
+void ToutilsGraphe::MenuIndicateurPopup() {
+  MenuIndicateur->clear();
+  const TlisteIndicateurs* l = listeIndicateurs ? listeIndicateurs() : nullptr;
+  if (!l) return;
+  for (int k = 0; k < static_cast<int>(l->indicateurs.size()); ++k) {
+    const Tindicateur& i = *l->indicateurs[static_cast<size_t>(k)];
+    std::string pka = FloatToStrPoint(i.pKa);
+    for (char& ch : pka)
+      if (ch == '.') ch = reglages().SeparateurDecimal;
+    QAction* a = MenuIndicateur->addAction(qs(i.nom + " (" + pka + ")"), this, [this, k] { IndicateurItemClick(k); });
+    a->setData(k);
+  }
+}
+
+void ToutilsGraphe::IndicateurItemClick(int index) {
+  TlisteIndicateurs* l = listeIndicateurs ? listeIndicateurs() : nullptr;
+  if (!l || index < 0 || index >= static_cast<int>(l->indicateurs.size())) return;
+  Tindicateur* i = l->indicateurs[static_cast<size_t>(index)].get();
+  f.Graphes[1]->indicateur = i;
+  if (Tpage* page = ctx().pageCouranteP()) page->indicateurP = i;
+  f.PaintBox[1]->Invalide();
 }
 
 void ToutilsGraphe::MenuAxesPopup() {

@@ -18,6 +18,7 @@
 #include "FenetreGraphe.h"
 #include "data/Sauvegarde.h"
 #include "platform/Impression.h"
+#include "indicateur/Indicateur.h"
 #include "text/Dossiers.h"
 #include "ui/CurseurDonneesDlg.h"
 #include "ui/MessagesOutils.h"
@@ -882,6 +883,22 @@ TEST_F(Outils, MenusDuGraphe) {
   EXPECT_FALSE(O().tableauXYItemBis->isVisible());
   O().FinReticuleItem->trigger();
   EXPECT_EQ(f->Curseur, curSelect);
+  // a graph showing an indicator: a right click in its left margin offers the program's indicators
+  TlisteIndicateurs liste;
+  for (const auto& d : IndicateursDefaut)
+    liste.indicateurs.push_back(std::make_unique<Tindicateur>(d.nom, d.pKa, d.dpka, d.couleurBase, d.couleurAcide));
+  O().listeIndicateurs = [&] { return &liste; };
+  g.indicateur = liste.indicateurs[0].get();
+  QTest::mouseClick(B(), Qt::RightButton, {}, QPoint(2, Centre().y()));
+  ASSERT_EQ(O().dernierMenu, O().MenuIndicateur);
+  ASSERT_EQ(O().MenuIndicateur->actions().size(), 9);
+  const QString premier = O().MenuIndicateur->actions()[1]->text();
+  EXPECT_TRUE(premier.startsWith(QString::fromUtf8(IndicateursDefaut[1].nom) + " (")) << premier.toStdString();
+  O().MenuIndicateur->actions()[1]->trigger();
+  EXPECT_EQ(g.indicateur, liste.indicateurs[1].get());
+  EXPECT_EQ(ctx().page(1).indicateurP, liste.indicateurs[1].get());
+  g.indicateur = nullptr;
+  ctx().page(1).indicateurP = nullptr;
   // an annotation under the mouse: its menu; deleting a line attached to a text frees the text
   auto* texte = new Tdessin(&g);
   texte->Texte = {"A"};
