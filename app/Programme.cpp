@@ -9,6 +9,7 @@
 #include "app/CommandesRapport.h"
 #include "app/HoteEchange.h"
 #include "app/IndicateurDlg.h"
+#include "app/OptionCouleurDlg.h"
 #include "app/PiecesPrincipal.h"
 #include "app/InstanceUnique.h"
 #include "app/RegistreFichiers.h"
@@ -63,8 +64,22 @@ public:
     lignes.push_back(ligne);
     p_.FValeurs->SetMemoGrandeurs(std::move(lignes));
   }
+  void Recompile() override {
+    if (p_.FValeurs) p_.FValeurs->MajBtnClick(nullptr);
+  }
   void Tirage() override {
     if (p_.FValeurs) p_.FValeurs->RandomBtnClick();
+  }
+  void ConfigIndicateurs() override {
+    for (QObject* o : FormesProgramme())
+      if (auto* d = dynamic_cast<TindicateurDlg*>(o)) {
+        ExecuteDialogue(*d);
+        return;
+      }
+  }
+  void OptionsCouleurs() override {
+    TOptionCouleurDlg d(nullptr, &p_);
+    ExecuteDialogue(d);
   }
   int Disposition() override { return p_.Disposition(); }
   void SetDisposition(int d) override { p_.SetDisposition(d); }

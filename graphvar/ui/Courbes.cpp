@@ -13,6 +13,7 @@
 #include "fit/OptionsModele.h"
 #include "model/ReglagesGraphe.h"
 #include "ui/GrapheVariab.h"
+#include "ui/TraceDefaut.h"
 #include "ui/PaintBoxGraphe.h"
 #include "platform/CouleursQt.h"
 #include "units/Unite.h"
@@ -233,17 +234,7 @@ bool TFgrapheVariab::AjouteCourbesOrdonnee(int ig, int b, TCodePage p, TindiceMo
   const int indexDonnees = g.courbes.Count() - 1;
 
   // 5. an empty trace takes the default one
-  if (trace.vide()) {
-    if (c.genreAcquisition == 5 || r.tracePointDefaut == 0) {
-      trace = {trLigne};
-      ligne = LiDroite;
-    } else if (r.tracePointDefaut == 1) {
-      trace = {trPoint};
-    } else {
-      trace = {trLigne, trPoint};
-      ligne = LiSpline;
-    }
-  }
+  if (trace.vide()) trace = TraceDefaut(ctFenetre, c.genreAcquisition == 5, page.nmes(), ligne);
   donnees->trace = trace;
   donnees->OptionLigne = LiDroite;
   TsetTrace memorise = trace;
@@ -536,4 +527,25 @@ void TFgrapheVariab::GrapheDefaut() {
   for (auto& g : Graphes)
     if (g) g->identificationPages = false;
   ModeleCalc.fill(false);
+}
+
+TsetTrace TraceDefaut(TcontexteTrace contexte, bool simulation, int nmes, Tligne& ligne) {
+  const int defaut = reglagesGraphe().tracePointDefaut;
+  if (simulation || defaut == 0) {
+    ligne = LiDroite;
+    return {trLigne};
+  }
+  if (defaut == 1) {
+    switch (contexte) {
+      case ctFenetre: return {trPoint};
+      case ctCoordonnees:
+        if (nmes <= 256) return {trPoint};
+        ligne = LiDroite;
+        return {trLigne};
+      case ctAnimationTemps: return {trPoint};
+      case ctAnimation: break;
+    }
+  }
+  ligne = LiSpline;
+  return {trLigne, trPoint};
 }

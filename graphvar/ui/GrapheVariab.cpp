@@ -36,6 +36,13 @@
 #include "ui/PaintBoxGraphe.h"
 #include "ui/PositionsDlg.h"
 #include "ui/TangentesTable.h"
+#include "ui/CoordonneesDlg.h"
+#include "ui/IdentPagesDlg.h"
+#include "ui/MessagesDialogues.h"
+#include "ui/PropCourbe.h"
+#include "ui/ZoomManuelDlg.h"
+#include "model/Dessin.h"
+#include "platform/Dialogues.h"
 
 namespace {
 
@@ -99,6 +106,43 @@ TFgrapheVariab::TFgrapheVariab(std::unique_ptr<IHoteGrapheVariab> hote, QWidget*
   minuterie_ = std::make_unique<TminuterieQt>(this);
   minuterie_->tic = [this] { RepeatTimerTimer(); };
   choixOrigine = [this](const std::string& nomX, const std::string& ligne) { return ChoixOrigineBoite(nomX, ligne); };
+  dialogueCoordonnees = [this](TgrapheVex& g, TtransfertGraphe& t, bool& modeleEnCours) {
+    TFcoordonneesPhys& d = Fcoordonnees();
+    d.Agraphe = &g;
+    d.ListeConst = false;
+    d.modeleEnCours = modeleEnCours;
+    d.modelePermis = ctx().NbreModele > 0;
+    d.grapheParPage = grapheParPage;
+    d.Transfert = t;
+    if (ExecuteDialogue(d) != QDialog::Accepted) return false;
+    t = d.Transfert;
+    modeleEnCours = d.modeleEnCours;
+    grapheParPage = d.grapheParPage;
+    return true;
+  };
+  dialogueZoomManuel = [this](TgrapheVex& g) {
+    TZoomManuelDlg& d = ZoomManuelDlg();
+    d.Echelle = &g;
+    return ExecuteDialogue(d);
+  };
+  // the page legend rows: the lines chosen in the identification options, with the page's values
+  for (int i = 1; i <= 3; ++i)
+    Graphes[i]->legendePage = [this, i](int p) {
+      TChoixIdentPagesDlg* d = ChoixIdentPagesDlgExistant();
+      const Tpage* page = p >= 1 && p <= ctx().NbrePages ? ctx().pages[p].get() : nullptr;
+      if (!d) return page ? page->CommentaireP : std::string();
+      Tdessin t(Graphes[i].get());
+      t.NumeroPage = p;
+      t.TexteLoc = d->LignesIdentification(ctx().NbreModele > 0);
+      std::string texte;
+      for (int k = 0; k < static_cast<int>(t.TexteLoc.size()); ++k) {
+        t.SetPourCent(k);
+        if (t.TexteLoc[static_cast<size_t>(k)].empty()) continue;
+        if (!texte.empty()) texte += "\n";
+        texte += t.TexteLoc[static_cast<size_t>(k)];
+      }
+      return texte;
+    };
   PoliceMemos();
   EnregistreSectionFenetre(TsectionFenetre::GrapheVar, this);
   SetGrapheVariabDocument(this);
@@ -273,6 +317,7 @@ void TFgrapheVariab::ConstruitBarreGraphe() {
   NGraphesBtn = bouton("NGraphesBtn", TxtGraphes);
   AnimBtn = bouton("AnimBtn", TxtAnimation);
   VecteursBtn = bouton("VecteursBtn", TxtVecteurs);
+  ConstruitMenuVecteurs();
   CopierBtn = bouton("CopierBtn", TxtCopierGr);
   CornishBtn = bouton("CornishBtn", TxtCB);
   RandomBtn = bouton("RandomBtn", TxtTirage);
@@ -311,6 +356,12 @@ void TFgrapheVariab::ConstruitBarreGraphe() {
     MiseEnPage();
     RedessineGraphes();
   });
+  menuGraphes->addSeparator();
+  IdentAction = menuGraphes->addAction(QString::fromUtf8(TxtIdentifierCourbes));
+  IdentAction->setObjectName("IdentifierPagesItemN");
+  IdentAction->setCheckable(true);
+  connect(IdentAction, &QAction::triggered, this, [this] { identifierPages(); });
+  connect(menuGraphes, &QMenu::aboutToShow, this, [this] { MajIdentAction(); });
   NGraphesBtn->setMenu(menuGraphes);
   NGraphesBtn->setPopupMode(QToolButton::InstantPopup);
 
@@ -628,6 +679,9 @@ void TFgrapheVariab::WMVexMaj(int typeMaj, intptr_t codeMaj) {
     case majDerivee: modif = {gmEquivalence}; break;
     default: break;
   }
+  if (proprietes_ && proprietes_->isVisible() &&
+      (typeMaj == majValeur || typeMaj == majPageCourante || typeMaj == majPages || typeMaj == majGrandeur))
+    proprietes_->MaJ();
   QueueCommune(typeMaj, modif);
 }
 
@@ -671,6 +725,7 @@ void TFgrapheVariab::QueueCommune(int typeMaj, TsetModifGraphe& modif) {
 void TFgrapheVariab::FinLecture() {
   auto& c = ctx();
   MajBarreGrandeurs();
+  if (TChoixIdentPagesDlg* d = ChoixIdentPagesDlgExistant()) d->InitParam();
   etatModele.vide();
   SetCurseur(curSelect);
   majFichierEnCours = false;

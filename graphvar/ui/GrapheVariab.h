@@ -49,6 +49,10 @@ class QToolButton;
 class THotePaintBox;
 class TpaintBoxGraphe;
 class ToutilsGraphe;
+class TFcoordonneesPhys;
+class TZoomManuelDlg;
+class TAnimParamDlg;
+class TPropCourbeForm;
 
 enum TnbreGraphe { UnGr, DeuxGrVert, DeuxGrHoriz };
 
@@ -133,6 +137,31 @@ public:
   std::function<int(TgrapheVex& g)> dialogueZoomManuel;
   void CoordonneesItemClick();
   void ZoomManuelItemClick();
+  // The dialogs behind them, created on first use and kept with the window.
+  TFcoordonneesPhys& Fcoordonnees();
+  TZoomManuelDlg& ZoomManuelDlg();
+  // "Réglage des paramètres d'animation", kept for the animation of the graph.
+  TAnimParamDlg& AnimParamDlg();
+
+  // --- vectors, identification labels, curve properties (Vecteurs.cpp) ---
+  // A vector item of the menu: 1 velocity, 2 acceleration, 0 both, -1 none.
+  void VecteursItemClick(int tag);
+  // Makes sure ordinate setting i of the current graph has its velocity (and, when asked, acceleration)
+  // quantities, adding the definitions of the missing ones; true when it added some.
+  bool VerifieVecteurs(int i);
+  void VecteursMenuPopup();
+  void FildeferItemClick();
+  void OptionsItemClick();
+  // "Identifier les courbes" (the action's check state is already turned over).
+  void identifierPages();
+  void IdentifiePages();
+  void IdentifieCourbes(int index);
+  void InitIdentPages();
+  // The curve-properties window for ordinate setting b of the current graph.
+  void ProprieteCourbeClick(int b);
+  // Lines added to the quantities window's expressions, compiled at once.
+  void AjouteExpressions(const std::vector<std::string>& lignes);
+  TPropCourbeForm* ProprietesCourbe() const { return proprietes_; }
 
   // --- modelling panel (Panneau.cpp) ---
   void AfficheModelisation(bool visible);
@@ -261,6 +290,9 @@ public:
   QStatusBar* HeaderXY;
   QLabel* LabelY;
   QTableWidget *CurseurGrid, *StatGrid;
+  QMenu* VecteursMenu = nullptr;
+  QAction *VitesseItem, *AccelerItem, *VitesseAccItem, *NoVecteursItem, *OptionsItem, *FildeferItem;
+  QAction* IdentAction;
   QAction *UngrapheItem, *DeuxGraphesVert, *DeuxGraphesHoriz, *ResidusItem, *IntersectionItem, *intersectionTer,
       *ModelisationItem, *PagesIndependantesItem, *AffIncert, *EnregistrerGrapheItem, *ImprimerGrapheItem;
   std::array<QAction*, 4> FormatsCopie{};  // metafile, Jpeg, bitmap, Png
@@ -293,6 +325,13 @@ private:
   std::unique_ptr<IHoteGrapheVariab> hote_;
   std::array<std::unique_ptr<THotePaintBox>, 4> hotesGraphes_;
   std::unique_ptr<IMinuterie> minuterie_;
+  TFcoordonneesPhys* coordonnees_ = nullptr;
+  TZoomManuelDlg* zoomManuel_ = nullptr;
+  TAnimParamDlg* animParam_ = nullptr;
+  TPropCourbeForm* proprietes_ = nullptr;
+  void ConstruitMenuVecteurs();
+  void MajIdentAction();
+  void LabelPage(int p, int largeur);
   std::array<int, 4> traces_{};
   bool superposeeDessinee_ = false;
   int paramChange_ = 0;  // the parameter row typed in, while ValeursParamChange  // a superposed function matched an ordinate setting

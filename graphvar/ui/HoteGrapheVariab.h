@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/Definitions.h"
+
 class IHoteGrapheVariab {
 public:
   virtual ~IHoteGrapheVariab() = default;
@@ -13,8 +15,14 @@ public:
   virtual void PassageEnRadian() = 0;
   // Appends a definition line, already compiled by the caller, at the end of the quantities window's expressions.
   virtual void AjouteLigneMemo(const std::string& ligne) = 0;
+  // The quantities window compiles its expressions again (its update command), at once.
+  virtual void Recompile() = 0;
   // "Tirage": a new draw of the random quantities.
   virtual void Tirage() = 0;
+  // The coordinates dialog's "Indicateurs ..." (the indicators dialog) and "Couleurs, tailles ..." (the default
+  // colours of the curves), both modal.
+  virtual void ConfigIndicateurs() = 0;
+  virtual void OptionsCouleurs() = 0;
   // The main window's layout of the windows (0 maximized ... 4 manual).
   virtual int Disposition() = 0;
   virtual void SetDisposition(int disposition) = 0;
@@ -23,13 +31,24 @@ public:
 class THoteGrapheVariabMemoire : public IHoteGrapheVariab {
 public:
   std::vector<bool> angles;
-  int radians = 0, tirages = 0;
+  int radians = 0, tirages = 0, configIndicateurs = 0, optionsCouleurs = 0;
   int disposition = 0;
   std::vector<std::string> lignes;
   void ChangeAngle(bool degres) override { angles.push_back(degres); }
   void PassageEnRadian() override { ++radians; }
   void AjouteLigneMemo(const std::string& l) override { lignes.push_back(l); }
+  // The lines added so far compiled as the quantities window would.
+  int compilations = 0;
+  void Recompile() override {
+    ++compilations;
+    TerreurMemo erreur;
+    bool predefinie = false;
+    std::vector<std::string> l = lignes;
+    CompileLignesMemo(l, erreur, predefinie);
+  }
   void Tirage() override { ++tirages; }
+  void ConfigIndicateurs() override { ++configIndicateurs; }
+  void OptionsCouleurs() override { ++optionsCouleurs; }
   int Disposition() override { return disposition; }
   void SetDisposition(int d) override { disposition = d; }
 };

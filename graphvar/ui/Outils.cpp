@@ -16,8 +16,6 @@
 #include "base/Services.h"
 #include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
-#include "calc/Definitions.h"
-#include "calc/Recalcul.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/CouleursQt.h"
 #include "platform/Fenetres.h"
@@ -85,38 +83,8 @@ ToutilsGraphe::~ToutilsGraphe() = default;
 TgrapheVex& ToutilsGraphe::G() const { return *f.GrapheCourant; }
 
 void ToutilsGraphe::AjouteLigneExpression(const std::string& ligne) {
-  // a definition line of a graph engine (the derivative of the tangents): made in the document, computed on every
-  // page, then appended to the quantities window's lines
-  const size_t egal = ligne.find('=');
-  if (egal == std::string::npos || egal == 0) return;
-  const std::string nom = ligne.substr(0, egal), formule = ligne.substr(egal + 1);
-  if (IndexNom(nom) != grandeurInconnue) return;
-  if (ctx().NbGrandeurs >= MaxGrandeurs) {
-    AfficheErreur(MsgGrandeursPleines);
-    return;
-  }
-  auto g = std::make_unique<Tgrandeur>();
-  g->init(nom, "", Variable, formule);
-  const TcodeGrandeur code = AjouteGrandeur(g);
-  if (code == grandeurInconnue) return;
-  int pos = 0, lon = 0;
-  bool compile = false;
-  try {
-    compile = CompileG(*grandeur(code), pos, lon, 0);
-  } catch (const std::exception& e) {
-    ctx().MessageErreur = e.what();
-  }
-  if (!compile) {
-    const std::string message = ctx().MessageErreur;
-    EnleveGrandeur(code);
-    AfficheErreur(message);
-    return;
-  }
-  MajListesGrandeurs();
-  RecalculeTout();
-  ctx().ModifFichier = true;
-  f.hote_->AjouteLigneMemo(ligne);
-  EnvoieMaj(majGrandeur, 0);
+  // a definition line of a graph engine (the derivative of the tangents), through the quantities window
+  f.AjouteExpressions({ligne});
   // a new column that no graph shows: the curves are read again but the tangents and annotations stay
   for (int i = 1; i <= 3; ++i) {
     TsetModifGraphe& m = f.Graphes[i]->modif;

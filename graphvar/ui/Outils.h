@@ -133,8 +133,6 @@ public:
   QString hint;
   // Caption text of the last pop-up menu shown, for the tests.
   QMenu* dernierMenu = nullptr;
-  // Curve properties: the hook the curve-properties window fills (ordinate setting, graph, tangents in use).
-  std::function<void(int, TgrapheVex&, bool)> proprieteCourbe;
   // The animation panel's keys (End, Home, arrows, PgUp, PgDn) when a parameter animation runs: true when used.
   std::function<bool(int touche, bool shift)> toucheAnimation;
   // The program's colour indicators (the indicator dialog's list); nullptr when none.

@@ -29,6 +29,7 @@
 #include "ui/MessagesOutils.h"
 #include "ui/Outils.h"
 #include "ui/PositionsDlg.h"
+#include "ui/PropCourbe.h"
 #include "ui/TangentesTable.h"
 
 namespace {
@@ -323,7 +324,11 @@ void ToutilsGraphe::ImprimeGrItemClick() {
 void ToutilsGraphe::ProprieteCourbeClick() {
   const int p = ctx().pageCourante;
   const bool tangentes = f.Curseur == curEquivalence || (p >= 1 && p <= 32 && G().Equivalences[p].Count() > 0);
-  if (proprieteCourbe) proprieteCourbe(iPropCourbe, G(), tangentes);
+  f.ProprieteCourbeClick(iPropCourbe);
+  if (TPropCourbeForm* p = f.ProprietesCourbe()) {
+    p->tangenteEnCours = tangentes;
+    p->MaJ();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "model/MessagesGraphe.h"
 #include "model/ReglagesGraphe.h"
 #include "ui/GrapheVariab.h"
+#include "ui/PropCourbe.h"
 #include "ui/Hints.h"
 #include "ui/MessagesGrapheVariab.h"
 #include "ui/PaintBoxGraphe.h"
@@ -155,6 +156,8 @@ void TFgrapheVariab::PaintBoxPaint(int n, TgrapheVex& g) {
   const TCourbe* premiere = g.courbes.Count() > 0 ? g.courbes[0] : nullptr;
   VisibleBarre(VecteursBtn, premiere && premiere->varX && premiere->varY && IndexNom(premiere->varX->nom) != 0 &&
                           IndexNom(premiere->varY->nom) != 0 && (reglages().modulesPermis & (1u << 13)));
+  MajIdentAction();
+  if (ProprietesCourbe() && ProprietesCourbe()->isVisible()) ProprietesCourbe()->MaJ();
   if (Curseur != curMove) {
     indexPointCourant = -1;
     courbePointCourant = 0;

@@ -350,8 +350,6 @@ TEST_F(Fenetre, DialoguesDesCoordonneesEtDeLEchelle) {
   Document();
   Ouvre();
   TgrapheVex& g = G();
-  // without their dialogs the buttons do nothing
-  QTest::mouseClick(f->CoordonneesBtn, Qt::LeftButton);
   // the coordinates dialog edits a copy: cancelled, nothing; OK, the copy applied
   bool reponse = false;
   f->dialogueCoordonnees = [&](TgrapheVex&, TtransfertGraphe& t, bool&) {
