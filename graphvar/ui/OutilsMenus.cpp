@@ -94,6 +94,10 @@ void ToutilsGraphe::ConstruitMenus() {
   ProprieteCourbe->setObjectName("ProprieteCourbe");
   Imprimergraphe1 = MenuAxes->addAction(u8(TxtImprimerGrapheMenu), this, [this] { ImprimeGrItemClick(); });
   Imprimergraphe1->setObjectName("Imprimergraphe1");
+  // the window's own items, shared with its tool bar's menus
+  MenuAxes->addSeparator();
+  for (QAction* a : {f.ModelisationItem, f.AffIncert, f.EnregistrerGrapheItem, f.IdentAction})
+    if (a) MenuAxes->addAction(a);
 
   // the reticle menu
   MenuReticule = new QMenu(&f);
@@ -225,6 +229,9 @@ void ToutilsGraphe::IndicateurItemClick(int index) {
 
 void ToutilsGraphe::MenuAxesPopup() {
   LegendesMenu(TableauXYItem, ViderXYItem, ProprieteCourbe);
+  f.AffIncert->setChecked(reglagesGraphe().traceIncertitudes);
+  f.MajIdentAction();
+  f.IdentAction->setVisible(f.IdentAction->isEnabled());
   const Tcurseur t = f.Curseur;
   SavePosItem->setVisible(t == curReticule || t == curReticuleData || t == curEquivalence || t == curReticuleModele);
 }

@@ -870,6 +870,8 @@ TEST_F(Outils, MenusDuGraphe) {
   EXPECT_EQ(O().ProprieteCourbe->text(), QString::fromUtf8("Caractéristiques de  y=f(t)"));
   EXPECT_FALSE(O().TableauXYItem->isVisible());
   EXPECT_FALSE(O().SavePosItem->isVisible());
+  EXPECT_TRUE(f->IdentAction->isVisible());  // two ordinates to identify
+  EXPECT_TRUE(O().MenuAxes->actions().contains(f->IdentAction));
   // the tool menu hides the model tools without a computed model
   O().CurseurMenuPopup();
   EXPECT_FALSE(O().CurModeleItem->isVisible());
