@@ -50,6 +50,7 @@ TChoixTangenteDlg::TChoixTangenteDlg(QWidget* parent) : QDialog(parent) {
   racine->addWidget(SupprCB);
   OptionsPC = new QTabWidget(this);
   OptionsPC->setObjectName("OptionsPC");
+  OptionsPC->setUsesScrollButtons(false);  // the three tabs side by side, the dialog as wide as they need
   CalculTS = new QWidget;
   auto* calcul = new QGridLayout(CalculTS);
   calcul->addWidget(new QLabel(u8(TxtNbrePoints), CalculTS), 0, 0, 1, 3);

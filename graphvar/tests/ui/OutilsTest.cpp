@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -649,6 +650,16 @@ protected:
       c->setCurrentIndex(m);
       d.findChild<QCheckBox*>("SupprCB")->setChecked(suppr);
       Rendu(d, QString("tangentes-dialogue-%1").arg(m));
+      // the options: the stoichiometry tab only for the methods, the extension only for a single tangent
+      auto* options = d.findChild<QToolButton*>("OptionsBtn");
+      options->setChecked(true);
+      auto* onglets = d.findChild<QTabWidget*>("OptionsPC");
+      EXPECT_TRUE(onglets->isVisible());
+      EXPECT_EQ(onglets->isTabVisible(1), m != 2);
+      EXPECT_EQ(d.findChild<QComboBox*>("LargeurCB")->isVisibleTo(onglets), m == 2);
+      onglets->setCurrentIndex(m == 2 ? 2 : 1);
+      Rendu(d, QString("tangentes-options-%1").arg(m));
+      options->setChecked(false);
       d.findChild<QPushButton*>("OKBtn")->click();
     };
   }
@@ -737,6 +748,12 @@ TEST_F(Dosage, TangentesAuClicEtRefus) {
   EXPECT_EQ(f->Curseur, curSelect);
   EXPECT_EQ(dialoguesParDefaut().erreurs.back(), MsgAxeGauche);
   g.monde[1].Axe = axe;
+  // a single tangent: the tool starts, the dialog showed its extension
+  Methode(2);
+  Choisit(curEquivalence);
+  EXPECT_EQ(f->Curseur, curEquivalence);
+  EXPECT_EQ(dossiers().MethodeTangente, lrTangente);
+  O().SetCurseur(curSelect);
   // "Trier" orders the tangents by abscissa on every page, not only the current one
   for (int p = 1; p <= 2; ++p) {
     g.Equivalences[p].Clear();
