@@ -160,22 +160,23 @@ void ToutilsGraphe::SetCurseur(Tcurseur t) {
     CourbeEquivalence(g1);
   }
   f.CurseurGrid->setVisible((t == curReticuleData || t == curEquivalence) && reglagesGraphe().tableauValeurs);
-  Qt::CursorShape forme = Qt::ArrowCursor;
+  // the cursor of each tool: the program's own for the text, line, eraser, zoom and bounds tools
+  QCursor forme(Qt::ArrowCursor);
   switch (t) {
-    case curTexte: forme = Qt::IBeamCursor; break;
-    case curLigne: forme = Qt::CrossCursor; break;
-    case curEfface: forme = Qt::PointingHandCursor; break;
+    case curTexte: forme = CurseurProgramme(1); break;
+    case curLigne: forme = CurseurProgramme(3); break;
+    case curEfface: forme = CurseurProgramme(2); break;
+    case curZoomAv: forme = CurseurProgramme(4); break;
+    case curBornes: forme = CurseurProgramme(8); break;
     case curReticule:
     case curOrigine:
     case curModele:
-    case curModeleGr: forme = Qt::CrossCursor; break;
-    case curZoomAv:
-    case curBornes: forme = Qt::CrossCursor; break;
-    case curMove: forme = Qt::SizeAllCursor; break;
+    case curModeleGr: forme = QCursor(Qt::CrossCursor); break;
+    case curMove: forme = QCursor(Qt::SizeAllCursor); break;
     case curXMini:
-    case curXMaxi: forme = Qt::SizeHorCursor; break;
+    case curXMaxi: forme = QCursor(Qt::SizeHorCursor); break;
     case curYMini:
-    case curYMaxi: forme = Qt::SizeVerCursor; break;
+    case curYMaxi: forme = QCursor(Qt::SizeVerCursor); break;
     default: break;
   }
   for (int i = 1; i <= 3; ++i) f.PaintBox[i]->setCursor(forme);

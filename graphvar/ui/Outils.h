@@ -194,5 +194,10 @@ private:
   int toucher_ = 0;  // fingers of the touch under way: 1 pan, 2 pinch
 };
 
+// The program's own cursor n (1 text, 2 eraser, 3 pencil, 4 magnifier, 5 target, 6 moving target, 7 origin,
+// 8 rectangle, 9 time origin).
+class QCursor;
+QCursor CurseurProgramme(int n);
+
 // The text of status panel i of a bar ("" when it has none), without the blanks around it.
 QString TextePanneau(class QStatusBar* barre, int i);

@@ -889,6 +889,26 @@ TEST_F(Outils, MenusDuGraphe) {
   EXPECT_FALSE(O().SavePosItem->isVisible());
   EXPECT_TRUE(f->IdentAction->isVisible());  // two ordinates to identify
   EXPECT_TRUE(O().MenuAxes->actions().contains(f->IdentAction));
+  // the program's own cursors: drawn, each with a visible stroke
+  for (int n = 1; n <= 9; ++n) {
+    const QCursor c = CurseurProgramme(n);
+    const QImage im = c.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(im.isNull()) << n;
+    int trait = 0, halo = 0;
+    for (int y = 0; y < im.height(); ++y)
+      for (int x = 0; x < im.width(); ++x) {
+        const QRgb p = im.pixel(x, y);
+        if (qAlpha(p) < 128) continue;
+        trait += qRed(p) < 60;
+        halo += qRed(p) > 200;
+      }
+    EXPECT_GT(trait, 10) << n;
+    EXPECT_GT(halo, 10) << n;
+    if (n == 2) im.save("png/curseur-gomme.png");
+  }
+  Choisit(curEfface);
+  EXPECT_EQ(B()->cursor().shape(), Qt::BitmapCursor);
+  O().SetCurseur(curSelect);
   // the tool menu hides the model tools without a computed model
   O().CurseurMenuPopup();
   EXPECT_FALSE(O().CurModeleItem->isVisible());
