@@ -147,6 +147,10 @@ void TFVexmetraMain::MenuEditionClick() {
       case UsupprPage: ActionRestaurer->setText(qs(MsgAnnulerSuppressionDe) + qs(MsgPage)); break;
       case uSupprPoint: ActionRestaurer->setText(qs(MsgAnnulerSuppressionDe) + qs(MsgPoints)); break;
       case Ugrouper: ActionRestaurer->setText(qs(MsgAnnulerGrouper)); break;
+      case UmodifVariab:
+        ActionRestaurer->setText(qs(MsgAnnulerModificationDe) +
+                                 (s->colonnes.empty() ? QString() : qs(s->colonnes.front().nom)));
+        break;
     }
     BoutonAnnuler->setToolTip(ActionRestaurer->text().remove('&'));
   } else {

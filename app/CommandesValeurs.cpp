@@ -58,6 +58,7 @@ private:
 
 void TFValeurs::RemplitListeGrandeur() {
   Palette->RemplitListeGrandeur();
+  RemplitListePython();
   Palette->setMinimumWidth(14 * QFontInfo(Memo->font()).pixelSize());
 }
 

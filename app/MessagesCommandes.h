@@ -39,6 +39,7 @@ inline constexpr std::string_view MsgFusionLab = "Impossible de fusionner des fi
 inline constexpr std::string_view MsgMenuAnnulerSuppression = "&Annuler suppression";
 inline constexpr std::string_view MsgAnnulerSuppressionDe = "&Annuler suppression de ";
 inline constexpr std::string_view MsgAnnulerGrouper = "&Annuler grouper";
+inline constexpr std::string_view MsgAnnulerModificationDe = "&Annuler modification de ";
 inline constexpr std::string_view MsgPoints = "points";
 inline constexpr std::string_view MsgMenuAnnuler = "Annuler";
 inline constexpr std::string_view MsgMenuCouper = "Co&uper";

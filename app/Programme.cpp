@@ -100,8 +100,7 @@ public:
   }
   TgrapheVex& Graphe1() override { return *g_.Graphes[1]; }
   void SetConfigCharge(bool charge) override { g_.configCharge = charge; }
-  // the window has no model reset of its own yet
-  void RaZModele() override {}
+  void RaZModele() override { g_.RaZModeleClick(); }
 
 private:
   TFgrapheVariab& g_;

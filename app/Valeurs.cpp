@@ -30,6 +30,8 @@
 #include "app/MessagesPagesDlg.h"
 #include "app/MessagesValeursDlg.h"
 #include "app/Palette.h"
+#include "MathmlPresentation.h"
+#include "MessagesPython.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "calc/Recalcul.h"
@@ -121,9 +123,14 @@ void TFValeurs::Construit() {
   ParamSheet = ConstruitParametres();
   VariabSheet = ConstruitTableau();
   ExpSheet = ConstruitExpressions();
+  PythonSheet = ConstruitPython();
+  MathSheet = ConstruitMathPlayer();
   Feuillets->addTab(ParamSheet, qs(MsgOngletParametres));
   Feuillets->addTab(VariabSheet, qs(MsgOngletTableau));
   Feuillets->addTab(ExpSheet, qs(MsgOngletExpressions));
+  Feuillets->addTab(PythonSheet, qs(MsgOngletPython));
+  Feuillets->addTab(MathSheet, qs(MsgOngletMathPlayer));
+  AfficheOngletMathPlayer();
   Feuillets->setCurrentWidget(ExpSheet);
   l->addWidget(Feuillets, 1);
   StatusBar = new QStatusBar(this);
@@ -733,6 +740,7 @@ void TFValeurs::WMVexMaj(int typeMaj, intptr_t codeMaj) {
       TraceGrid();
       break;
     case majPreferences:
+      AfficheOngletMathPlayer();
       AfficheBoutonsImpression();
       TraceGrid();
       AfficheUniteSI();
@@ -983,6 +991,8 @@ void TFValeurs::FeuilletChange(int onglet) {
     return;
   }
   if (Feuillets->widget(onglet) != ExpSheet && MajTimer->isActive() && !CompilationEnCours && Recompiler) MajBtnClick(this);
+  if (Feuillets->widget(onglet) == PythonSheet && !EntreePython()) return;
+  if (Feuillets->widget(onglet) == MathSheet) AfficheMathML();
   TraceGrid();
 }
 
@@ -1017,6 +1027,7 @@ bool TFValeurs::event(QEvent* e) {
     else StatusBar->showMessage(tip);
     return true;
   }
+  if (e->type() == QEvent::WindowActivate) AfficheOngletMathPlayer();
   if (e->type() == QEvent::ShortcutOverride) {
     // F2 is "Mise à jour" here while a compilation waits, before the main window's Save
     auto* k = static_cast<QKeyEvent*>(e);
@@ -1029,6 +1040,7 @@ bool TFValeurs::event(QEvent* e) {
 }
 
 void TFValeurs::showEvent(QShowEvent* e) {
+  AfficheOngletMathPlayer();
   AfficheBoutonsImpression();
   AfficheUniteSI();
   QWidget::showEvent(e);

@@ -2,8 +2,10 @@
 // The quantities window: its "Expressions" tab (the memo of definitions, compiled into the quantity table and
 // recomputed over every page, the value column, the control variable of simulations) and its tables "Tableau"
 // and "Paramètres". One window for the whole run, created on demand and then hidden or shown.
+#include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -12,9 +14,16 @@
 #include "app/GrillesValeurs.h"
 #include "app/LogiqueValeurs.h"
 #include "documents/FenetresDocument.h"
+#include "ExecutionPython.h"
 
 class QAction;
 class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class TvueMathML;
 class QMenu;
 class QGroupBox;
 class QLabel;
@@ -57,7 +66,7 @@ public:
   void SetDisposition(int d) override { disposition = d; }
 };
 
-class TFValeurs : public QWidget, public ITextesDocument, public ISectionFenetre {
+class TFValeurs : public QWidget, public ITextesDocument, public ISectionFenetre, public IHotePython {
 public:
   explicit TFValeurs(IHoteValeurs& hote, QWidget* parent = nullptr);
   ~TFValeurs() override;
@@ -105,7 +114,7 @@ public:
   void DeleteVarBtnClick(bool parametres);
   void PhaseBtnClick();
   // The line appended to the expressions memo, without starting a compilation.
-  void AjouteLigneMemo(const std::string& ligne);
+  void AjouteLigneMemo(const std::string& ligne) override;
 
   // --- palette, new quantity, properties, printing, copies (CommandesValeurs.cpp) ---
   // "Ajouter": the new-quantity dialog, its kind by the tab shown.
@@ -114,7 +123,7 @@ public:
   bool ModifGrandeurClick(QTableView* grille, int colonne);
   // A universal constant of the palette: its comment and definition at the top of the memo, then compiled.
   void InsereConstante(int numero);
-  void RemplitListeGrandeur();
+  void RemplitListeGrandeur() override;
   // Prints the memo, the parameters and on request the variables.
   void ImprimeBtnClick();
   // The memo, or a table, copied as rich text.
@@ -131,11 +140,31 @@ public:
   // After cells were written: the page computed again, one refresh of the table, one notice.
   void ApresCollage();
 
+  // --- the "Python" tab (OngletsPython.cpp) ---
+  // Entering the tab: the interpreter started (once); false, with a message and back to the expressions, when it
+  // cannot start.
+  bool EntreePython();
+  void CalcPythonBtnClick();
+  void ListeGrandeurPythonClick(const QString& texte);
+  void PythonDllBtnClick();
+  void AidePythonBtnClick();
+  void RafraichitTables() override;
+  // The script's output gathered so far, into the output pane.
+  void VideSortiePython();
+  // --- the "MathPlayer" tab ---
+  // The page built from the document, written to this instance's page file, and shown.
+  void AfficheMathML();
+  // "Désactiver MathPlayer": back to the expressions, the tab hidden until the window comes back with the option on.
+  void DesactiveMathPlayer();
+  // The tab shown while the option "MathPlayer" is on.
+  void AfficheOngletMathPlayer();
+  std::string FichierMathML;  // the page file of the last build
+
   // --- document texts ---
   std::vector<std::string> MemoGrandeurs() const override;
   void SetMemoGrandeurs(std::vector<std::string> lignes) override;
-  std::vector<std::string> MemoPython() const override { return memoPython_; }
-  void SetMemoPython(std::vector<std::string> l) override { memoPython_ = std::move(l); }
+  std::vector<std::string> MemoPython() const override;
+  void SetMemoPython(std::vector<std::string> l) override;
   bool PythonEdite() const override { return pythonEdite_; }
   void SetPythonEdite(bool e) override { pythonEdite_ = e; }
   bool PagesIndependantes() const override;
@@ -180,6 +209,22 @@ public:
   QToolButton *AddVarBtn, *PrintVarBtn, *CopyGridBtn;
   QMenu* PopupMenuGrid;
   QLabel* UniteSILabelVariab;
+  // "Python"
+  QWidget* PythonSheet = nullptr;
+  QPlainTextEdit *MemoSource = nullptr, *MemoResultat = nullptr;
+  QListWidget* ListeGrandeurPython = nullptr;
+  QLabel* PythonVersionLabel = nullptr;
+  QComboBox* cbPyVersions = nullptr;
+  QPushButton *CalcPythonBtn = nullptr, *AidePythonBtn = nullptr, *PythonDllBtn = nullptr;
+  std::unique_ptr<TexecutionPython> ExecutionPython;
+  std::string prefixeVexmetraPython = "Vexmetra.";
+  std::string pathPython;
+  QString sortiePython_;
+  // "MathPlayer"
+  QWidget* MathSheet = nullptr;
+  QScrollArea* DefilementMathML = nullptr;
+  TvueMathML* VueMathML = nullptr;
+  QPushButton *BitBtn1 = nullptr, *Button1 = nullptr;
   // "Paramètres"
   QTableView* GridParam;
   QTableView* GridParamGlb;
@@ -196,7 +241,7 @@ protected:
 
 private:
   IHoteValeurs& hote_;
-  std::vector<std::string> memoPython_, memoModeleGlb_;
+  std::vector<std::string> memoModeleGlb_;
   bool pythonEdite_ = false;
   bool imageMaj_ = false;  // the blinking state of MajBtn
   bool incertitudes_ = false;
@@ -208,6 +253,9 @@ private:
   QWidget* ConstruitExpressions();
   QWidget* ConstruitTableau();
   QWidget* ConstruitParametres();
+  QWidget* ConstruitPython();
+  QWidget* ConstruitMathPlayer();
+  void RemplitListePython();
   void MemoChange();
   void ImageMajBtn(bool aJour);
   void AfficheAngle();

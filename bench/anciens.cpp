@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "DossierBanc.h"
 #include "ReferencePython.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
@@ -39,13 +40,8 @@ const char* const ScriptValeurs =
     "a = [((i * 7919 + j * 104729) % 1000003) / 997.0 - 500.0 * (j + 1) for j in range(4)]\n";
 
 const std::string& Dossier() {
-  static std::string d = [] {
-    std::string modele = (std::filesystem::temp_directory_path() / "vexbench-anciens-XXXXXX").string();
-    return mkdtemp(modele.data()) ? modele + "/" : std::string();
-  }();
-  static const bool efface = std::atexit([] { std::filesystem::remove_all(Dossier()); }) == 0;
-  (void)efface;
-  return d;
+  static const TdossierBanc d("vexbench-anciens");
+  return d.chemin();
 }
 
 // Every value of the open document's first page against the generator; false at the first difference.

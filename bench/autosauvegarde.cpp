@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "DossierBanc.h"
 #include "ReferencePython.h"
 #include "app/options/AutoSauvegarde.h"
 #include "data/TableGrandeurs.h"
@@ -22,13 +23,8 @@ constexpr int Lignes = 1048576, Variables = 10;
 constexpr std::array<double, Variables> Echelles = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4};
 
 const std::string& Dossier() {
-  static std::string d = [] {
-    std::string modele = (std::filesystem::temp_directory_path() / "vexbench-auto-XXXXXX").string();
-    std::string r = mkdtemp(modele.data()) ? modele + "/" : std::string();
-    std::atexit([] { std::filesystem::remove_all(Dossier()); });
-    return r;
-  }();
-  return d;
+  static const TdossierBanc d("vexbench-auto");
+  return d.chemin();
 }
 
 void AutoSauvegarde_vex(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "DossierBanc.h"
 #include "ReferencePython.h"
 #include "base/Reglages.h"
 #include "data/TableGrandeurs.h"
@@ -20,13 +21,8 @@
 namespace {
 
 const std::string& Dossier() {
-  static std::string d = [] {
-    std::string modele = (std::filesystem::temp_directory_path() / "vexbench-echange-XXXXXX").string();
-    return mkdtemp(modele.data()) ? modele + "/" : std::string();
-  }();
-  static const bool efface = std::atexit([] { std::filesystem::remove_all(Dossier()); }) == 0;
-  (void)efface;
-  return d;
+  static const TdossierBanc d("vexbench-echange");
+  return d.chemin();
 }
 
 std::string Virgule(double x) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "DossierBanc.h"
 #include "ReferencePython.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
@@ -23,13 +24,8 @@
 namespace {
 
 const std::string& Dossier() {
-  static std::string d = [] {
-    std::string modele = (std::filesystem::temp_directory_path() / "vexbench-enregistreurs-XXXXXX").string();
-    return mkdtemp(modele.data()) ? modele + "/" : std::string();
-  }();
-  static const bool efface = std::atexit([] { std::filesystem::remove_all(Dossier()); }) == 0;
-  (void)efface;
-  return d;
+  static const TdossierBanc d("vexbench-enregistreurs");
+  return d.chemin();
 }
 
 double Valeur(int i, int k) { return (i % 1000) * 0.125 - k * 3.5 + (i / 1000) * 1e-3; }

@@ -39,6 +39,11 @@ const bool gAppli = [] {
   static char nom[] = "vexbench";
   static char* argv[] = {nom, nullptr};
   new QApplication(argc, argv);
+#if defined(__x86_64__)
+  // Qt's start-up leaves the upper halves of the AVX registers in use: every later SSE instruction (libm's exp
+  // and log among them) would then pay a transition penalty, timing every benchmark of this run many times over
+  asm volatile("vzeroupper");
+#endif
   return true;
 }();
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DossierBanc.h"
 #include "fileio/FichierTexte.h"
 #include "fileio/ReelFichier.h"
 #include "fileio/Wav.h"
@@ -18,13 +19,8 @@
 namespace {
 // A private folder for the files of these benchmarks, removed at exit.
 const std::string& Dossier() {
-  static std::string d = [] {
-    std::string modele = (std::filesystem::temp_directory_path() / "vexbench-fichiers-XXXXXX").string();
-    std::string r = mkdtemp(modele.data()) ? modele + "/" : std::string();
-    std::atexit([] { std::filesystem::remove_all(Dossier()); });
-    return r;
-  }();
-  return d;
+  static const TdossierBanc d("vexbench-fichiers");
+  return d.chemin();
 }
 
 // About 64 MB of document lines: names with Greek letters and superscripts, and rows of four reals.

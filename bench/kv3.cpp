@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "DossierBanc.h"
 #include "data/TableGrandeurs.h"
 #include "base/Services.h"
 #include "documents/EcritureKv3.h"
@@ -33,13 +34,8 @@ double Valeur(long long i, long long j) {
 }
 
 const std::string& Dossier() {
-  static std::string d = [] {
-    std::string modele = (std::filesystem::temp_directory_path() / "vexbench-kv3-XXXXXX").string();
-    std::string r = mkdtemp(modele.data()) ? modele + "/" : std::string();
-    std::atexit([] { std::filesystem::remove_all(Dossier()); });
-    return r;
-  }();
-  return d;
+  static const TdossierBanc d("vexbench-kv3");
+  return d.chemin();
 }
 
 // A document of p pages of n rows and v experimental variables.

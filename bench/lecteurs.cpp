@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "DossierBanc.h"
 #include "ReferencePython.h"
 #include "data/TableGrandeurs.h"
 #include "documents/FichiersMesures.h"
@@ -24,14 +25,8 @@
 namespace {
 
 const std::string& Dossier() {
-  static std::string d = [] {
-    std::string modele = (std::filesystem::temp_directory_path() / "vexbench-lecteurs-XXXXXX").string();
-    return mkdtemp(modele.data()) ? modele + "/" : std::string();
-  }();
-  // registered once the name exists, so that it runs before the name is destroyed
-  static const bool efface = std::atexit([] { std::filesystem::remove_all(Dossier()); }) == 0;
-  (void)efface;
-  return d;
+  static const TdossierBanc d("vexbench-lecteurs");
+  return d.chemin();
 }
 
 // ---------------------------------------------------------------- FITS spectrum

@@ -7,6 +7,8 @@ PACKAGES=(
   g++ cmake ninja-build ccache make pkg-config
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # the Python tab: Debian's CPython embedded through pybind11
+  python3-dev pybind11-dev
   # reference checks (sox makes and decodes the WAV fixtures)
   python3 python3-numpy python3-scipy python3-sympy python3-statsmodels python3-pandas sox
   # reference data of the foreign readers: astropy's FITS and VOTable readers and its sample files; astropy and

@@ -155,8 +155,42 @@ bool Tsauvegarde::Restaure() {
     }
     case Ugrouper:
       return true;
+    case UmodifVariab: {
+      if (NumeroPage < 1 || NumeroPage > c.NbrePages || colonnes.size() != 1) return true;
+      Tpage& page = *c.pages[NumeroPage];
+      const TcodeGrandeur code = IndexNom(colonnes[0].nom);
+      if (code == grandeurInconnue || code >= c.NbGrandeurs || c.grandeurs[code]->genreG != Variable ||
+          !page.ValeurVar[code])
+        return true;
+      TVecteur& v = *page.ValeurVar[code];
+      const size_t lignes = std::min({static_cast<size_t>(std::max(page.nmes(), 0)), static_cast<size_t>(Fnbre),
+                                      v.size(), colonnes[0].valeurs.size()});
+      std::copy_n(colonnes[0].valeurs.begin(), lignes, v.begin());
+      page.ModifiedP = true;
+      return true;
+    }
   }
   return false;
+}
+
+bool SauveValeursVariable(TCodePage numero, TcodeGrandeur code) {
+  auto& c = ctx();
+  if (numero < 1 || numero > c.NbrePages || code < 0 || code >= c.NbGrandeurs) return false;
+  const Tpage& page = *c.pages[numero];
+  if (!page.ValeurVar[code]) return false;
+  const TVecteur& v = *page.ValeurVar[code];
+  const int n = std::min(page.nmes(), static_cast<int>(v.size()));
+  auto s = std::make_unique<Tsauvegarde>(UmodifVariab);
+  try {
+    if (!s->Setnbre(n)) throw std::bad_alloc();
+    s->AjouteColonne(c.grandeurs[code]->nom, false).valeurs.assign(v.begin(), v.begin() + n);
+  } catch (const std::bad_alloc&) {
+    AfficheErreur(MsgMemoireInsuffisante);
+    return false;
+  }
+  s->NumeroPage = numero;
+  c.pileSauvegarde.Push(std::move(s));
+  return true;
 }
 
 void TpileSauvegarde::Push(std::unique_ptr<Tsauvegarde> s) {
@@ -190,6 +224,7 @@ bool AnnuleDerniereSuppression() {
     case UsupprPage:
     case Ugrouper: EnvoieMaj(majPages); break;
     case uSupprPoint: EnvoieMaj(majSupprPoints); break;
+    case UmodifVariab: EnvoieMaj(majValeur); break;
     default: EnvoieMaj(majGrandeur); break;
   }
   return true;

@@ -11,7 +11,16 @@
 class Tgrandeur;
 class Tpage;
 
-enum Tundo { UsupprVariab, UsupprConst, UsupprPage, uSupprPoint, UsupprVariabTexte, UsupprConstTexte, Ugrouper };
+enum Tundo {
+  UsupprVariab,
+  UsupprConst,
+  UsupprPage,
+  uSupprPoint,
+  UsupprVariabTexte,
+  UsupprConstTexte,
+  Ugrouper,
+  UmodifVariab  // the values of one variable of one page rewritten in place (a shifted origin)
+};
 
 // Rows deleted from a page, for one saved variable.
 struct TcolonneSauvee {
@@ -50,7 +59,8 @@ public:
   std::vector<std::string> SauveTexteUnique;
   std::unique_ptr<Tgrandeur> GrandeurSauvee;
   std::unique_ptr<Tpage> PageSauvee;
-  // uSupprPoint: the page, and every experimental and text variable with the deleted rows and their active flags
+  // uSupprPoint: the page, and every experimental and text variable with the deleted rows and their active flags;
+  // UmodifVariab: the page, and the one variable with its values before the change
   TCodePage NumeroPage = 0;
   std::vector<TcolonneSauvee> colonnes;
   std::vector<bool> pointsActifs;
@@ -82,3 +92,6 @@ private:
 // quantity, 5 after a page, 23 after rows) and frees the snapshot. A refused restore leaves it on the stack.
 // Returns false when nothing was restored.
 bool AnnuleDerniereSuppression();
+// Keeps the values of a variable of a page before they are rewritten in place, on the undo stack. False, with a
+// message and nothing kept, when memory runs out: the caller then leaves the values alone.
+bool SauveValeursVariable(TCodePage page, TcodeGrandeur code);

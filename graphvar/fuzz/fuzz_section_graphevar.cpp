@@ -1,6 +1,7 @@
 // The variables graph's section of a kv3 document is outside input: any lines must read into the record and the
 // graphs, with every index kept within its table, the graph engine's blocks read alone by its own forms, and leave
-// the reader on a line that does not begin with "&".
+// the reader on a line that does not begin with "&". The lines of a graphical model ("VAREVO") then go into a
+// graphical model, which keeps its kind, world and number in range.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "blocs/BlocsGraphe.h"
 #include "fileio/FichierTexte.h"
+#include "fit/ModeleGr.h"
 #include "model/GrapheVex.h"
 #include "section/SectionGrapheVar.h"
 
@@ -31,6 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
   if (s.nbreGraphe < 0 || s.nbreGraphe > 2 || s.animation.size() > 4) std::abort();
+  if (s.varevo.size() > sectiongv::LignesVarevo) std::abort();
+  if (s.varevoLu) {
+    TmodeleGr m;
+    m.load(s.varevo);
+    if (!GenreModeleValide(m.Genre) || m.numeroModele < 1 || m.numeroModele > 4 || m.mondeGr < 1 || m.mondeGr > 10 ||
+        !m.modeleOK)
+      std::abort();
+    m.AffecteTout();
+    (void)m.GetIndex(0, 0);
+    (void)m.GetHint(1);
+  }
   // dropped for the next input
   for (int g = 1; g <= 3; ++g) {
     graphes[g]->Dessins.Clear();

@@ -307,6 +307,15 @@ void LitSection(TFichierTexte& f, TsectionGrapheVar& s, IBlocsGraphe* blocs) {
       continue;
     }
     bool lireSuivante = true;
+    if (Contient(tete, "VAREVO")) {
+      // the graphical model of old documents: kept for the window, the lines beyond the 18th skipped
+      s.varevoLu = true;
+      s.varevo.clear();
+      while (static_cast<int>(s.varevo.size()) < LignesVarevo && b.Ligne(l)) s.varevo.push_back(l);
+      b.Saute();
+      f.LitLigneAnsi(l);
+      continue;
+    }
     switch (Reconnait(tete)) {
       case Mot::X:
       case Mot::Y: {

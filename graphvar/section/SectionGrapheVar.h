@@ -27,6 +27,8 @@ constexpr uint32_t MasqueTrace = (1u << 14) - 1, MasqueOptionGraphe = (1u << 8) 
 constexpr int TraceTexte = 10, TraceSonagramme = 11;  // bits the reader drops
 // Tools the section names (Tcurseur ordinals).
 constexpr int OutilSelect = 0, OutilReticuleData = 5, OutilReticuleModele = 13;
+// Lines of a "VAREVO" block that mean something; the others are skipped.
+constexpr int LignesVarevo = 18;
 
 struct Tordonnee {
   int Ligne = 0;  // Tligne
@@ -107,6 +109,10 @@ struct TsectionGrapheVar {
   int positionAnimation = 0;
   bool lignePoint = true;
   std::vector<TblocBrut> animation;  // parameter animation blocks, kept
+  // The graphical model of an old document ("VAREVO"): its first lines (18 at most), for graphical model 1 of
+  // the window. Read, never written.
+  bool varevoLu = false;
+  std::vector<std::string> varevo;
   // Per-page settings of the first graph are in use: the writer writes them, the reader sets it on meeting one.
   bool grapheParPage = false;
   // Blocks read and skipped: unknown keywords, and the graph engine's blocks when no one reads them or their page

@@ -30,6 +30,7 @@
 #include "fit/OptionsModele.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/GripSplitter.h"
+#include "ui/ChoixModeleDlg.h"
 #include "ui/Hints.h"
 #include "ui/MessagesGrapheVariab.h"
 #include "ui/Outils.h"
@@ -39,6 +40,8 @@
 #include "ui/CoordonneesDlg.h"
 #include "ui/IdentPagesDlg.h"
 #include "ui/MessagesDialogues.h"
+#include "ui/OptionsModeleDlg.h"
+#include "ui/PaintBoxGraphe.h"
 #include "ui/PropCourbe.h"
 #include "ui/ZoomManuelDlg.h"
 #include "model/Dessin.h"
@@ -154,6 +157,11 @@ TFgrapheVariab::~TFgrapheVariab() {
   if (SectionFenetre(TsectionFenetre::GrapheVar) == this) EnregistreSectionFenetre(TsectionFenetre::GrapheVar, nullptr);
   if (&grapheVariabDocument() == this) SetGrapheVariabDocument(nullptr);
   minuterie_.reset();
+  // the graphical models outlive the window: they forget its graph; the kept dialogs go before the application
+  for (int i = 1; i <= 4; ++i)
+    if (ModeleGr(i).Graphe == grapheModeleGr_.get()) ModeleGr(i).Graphe = nullptr;
+  DetruitChoixModeleDlg();
+  DetruitOptionsAffModeleDlg();
   // the paint boxes go with their widgets after the engines: they forget them first
   for (int i = 1; i <= 3; ++i)
     if (PaintBox[i]) PaintBox[i]->SetGraphe(nullptr);
@@ -281,6 +289,7 @@ void TFgrapheVariab::ConstruitFenetre() {
     hotesGraphes_[i]->tableauTangentes = [this](const std::vector<std::vector<std::string>>& lignes) {
       outils->TableauTangentes().Remplit(lignes);
     };
+  ConstruitCommandesModele();
 
   TimerSizing = new QTimer(this);
   TimerSizing->setObjectName("TimerSizing");
@@ -499,7 +508,7 @@ bool TFgrapheVariab::event(QEvent* e) {
       case WM_VexCalculGraphe: WMVexCalcul(m->wParam); break;
       case WM_VexOrigine: WMVexOrigine(); break;
       case WM_VexIteration: WMVexIteration(); break;
-      case WM_VexModeleGr: break;   // graphical models come with their own tools
+      case WM_VexModeleGr: WMVexModeleGr(); break;
       case WM_VexAnimation: break;  // and the animation with its panel
       default: break;
     }
@@ -572,6 +581,7 @@ void TFgrapheVariab::WMVexMaj(int typeMaj, intptr_t codeMaj) {
     case majIncertitude:
     case 16:
       modif.ajoute(gmValeurs);
+      if (typeMaj == majValeur && panneau && GraphiqueAreplacer()) PosteMessage(WM_VexModeleGr, 0);
       break;
     case majFichier:
       if (!majFichierEnCours) return;
@@ -591,7 +601,9 @@ void TFgrapheVariab::WMVexMaj(int typeMaj, intptr_t codeMaj) {
         modif.ajoute(gmValeurModele);
         if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && page->ModeleCalcule)
           modelisation.AfficheResultats();
-        if (PagesIndependantesItem->isChecked() && !page->TexteModeleP.empty()) {
+        if (GraphiqueAreplacer()) {
+          PosteMessage(WM_VexModeleGr, 0);
+        } else if (PagesIndependantesItem->isChecked() && !page->TexteModeleP.empty()) {
           RemplaceLignesModele(page->TexteModeleP);
           etatModele.vide();
           PosteMessage(WM_VexCalculGraphe, 3);
@@ -750,6 +762,14 @@ void TFgrapheVariab::FinLecture() {
     GrapheDefaut();
   }
   DeuxGraphesClick(nbreGraphe);
+  // the graphical model of an old document goes into graphical model 1; it is never written back
+  if (sectionLue.varevoLu) {
+    TmodeleGr& m = ModeleGr(1);
+    m.load(sectionLue.varevo);
+    m.Graphe = grapheModeleGr_.get();
+    sectionLue.varevoLu = false;
+    sectionLue.varevo.clear();
+  }
   const bool calcule = c.NbrePages >= 1 && c.page(1).ModeleCalcule;
   if (texte || calcule) AfficheModelisation(true);
   if (calcule) PosteMessage(WM_VexCalculGraphe, 3);
@@ -945,6 +965,8 @@ void TFgrapheVariab::AbscisseCBClick() {
 void TFgrapheVariab::IncertBtnClick() {
   auto& r = reglagesGraphe();
   r.traceIncertitudes = !r.traceIncertitudes;
+  // the ellipses need the fit with uncertainties
+  if (r.traceIncertitudes) optionsModele().AvecChi2 = true;
   IncertBtn->setChecked(r.traceIncertitudes);
   AffIncert->setChecked(r.traceIncertitudes);
   RedessineGraphes();

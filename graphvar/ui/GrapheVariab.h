@@ -21,6 +21,7 @@
 #include "documents/FenetresDocument.h"
 #include "data/Page.h"
 #include "fit/HoteModelisation.h"
+#include "fit/ModeleGr.h"
 #include "fit/Modelisation.h"
 #include "model/GrapheVex.h"
 #include "model/TransfertGraphe.h"
@@ -179,6 +180,42 @@ public:
   void PoliceMemos();
   void SetMinuterie(std::unique_ptr<IMinuterie> m);
   TchoixOrigine choixOrigine;
+
+  // --- modelling commands (CommandesModele.cpp) ---
+  void PopupMenuModelePopup();
+  void RaZModeleClick();
+  void OptionsModeleBtnClick();
+  void IncertChi2ItemClick(bool coche);
+  void SauverModeleItemClick();
+  void SaveParamItemClick();
+  void MonteCarloItemClick();
+  void ExitMonteCarloItemClick();
+  void addModeleItemClick();
+  // The modelling printout; false when it was not asked for or failed (the user told).
+  bool ImprModeleBtnClick();
+  void BornesMenuPopup();
+  void BornesClick(int tag);
+  void RazBornesClick();
+  // "Autres": a model typed or picked in the model dialog.
+  void ModelGrClick();
+  void ModeleGraphiqueRapide(TgenreModeleGr genre);
+  void DebutModeleGraphique(int indiceCoord, bool changeDebutDemande);
+  void AppliqueModeleGraphique(int numero);
+  void WMVexModeleGr();
+  // The control points of the graphical models, drawn over graph 1.
+  void DessineModelesGr(TgrapheVex& g);
+  // Graph 1 as the graphical models see it.
+  IGrapheModeleGr* GrapheModeleGr() { return grapheModeleGr_.get(); }
+  bool IsModeleVarevo = false;
+  int BorneActive = 1;
+  QWidget* ToolBarModele = nullptr;
+  QToolButton *OptionsModeleBtn = nullptr, *ModeleGrBtn = nullptr, *BornesBtn = nullptr;
+  QMenu *PopupMenuModele = nullptr, *ModeleMenu = nullptr, *BornesMenu = nullptr;
+  QAction *OptionsModeleItem = nullptr, *FermerItem = nullptr, *ImprimeModeleItem = nullptr, *RaZModele = nullptr,
+          *SauverModeleItem = nullptr, *SaveParamItem = nullptr, *addModeleItem = nullptr,
+          *TitreModeleItem = nullptr, *IncertChi2Item = nullptr, *MonteCarloItem = nullptr,
+          *ExitMonteCarloItem = nullptr, *ModelesAutresItem = nullptr, *RazBornes = nullptr;
+  std::array<QAction*, 5> Inter{};  // 1..4
 
   // --- pictures, printing (Exports.cpp) ---
   // Saves the graphs under nom (the companions "R", "2", "3" before the file name's extension); false with the
@@ -353,6 +390,11 @@ private:
   int integrations_ = 0;
   const TintegrationCache* Integre(int g, Tpage& page, int m1, int m2, double mini, double maxi, int debut);
 
+  std::unique_ptr<IGrapheModeleGr> grapheModeleGr_;
+  void ConstruitCommandesModele();
+  void OrigineModeleGr(TmodeleGr& m);
+  // The model comes from graphical models and the current page has no computed model yet (no Monte-Carlo run).
+  bool GraphiqueAreplacer();
   void ConstruitFenetre();
   void ConstruitPanneauModele();
   void ConstruitBarreGraphe();

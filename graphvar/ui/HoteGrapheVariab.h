@@ -1,6 +1,7 @@
 #pragma once
 // What the variables graph window asks of the rest of the program, reached without linking upwards: app/ fills it
 // at start-up with the quantities window and the main window; the tests give the recording fake below.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ public:
   int radians = 0, tirages = 0, configIndicateurs = 0, optionsCouleurs = 0;
   int disposition = 0;
   std::vector<std::string> lignes;
+  std::function<void()> tirage;  // what a draw does (tests recompute the page through the core)
   void ChangeAngle(bool degres) override { angles.push_back(degres); }
   void PassageEnRadian() override { ++radians; }
   void AjouteLigneMemo(const std::string& l) override { lignes.push_back(l); }
@@ -46,7 +48,10 @@ public:
     std::vector<std::string> l = lignes;
     CompileLignesMemo(l, erreur, predefinie);
   }
-  void Tirage() override { ++tirages; }
+  void Tirage() override {
+    ++tirages;
+    if (tirage) tirage();
+  }
   void ConfigIndicateurs() override { ++configIndicateurs; }
   void OptionsCouleurs() override { ++optionsCouleurs; }
   int Disposition() override { return disposition; }

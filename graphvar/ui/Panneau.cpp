@@ -26,6 +26,7 @@
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "calc/Definitions.h"
+#include "data/Sauvegarde.h"
 #include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
 #include "fit/OptionsModele.h"
@@ -119,6 +120,8 @@ void TFgrapheVariab::ConstruitPanneauModele() {
   l->addWidget(MemoModeleGB);
   connect(memoModele, &QTextEdit::textChanged, this, [this] {
     if (!modelisation.MajModelePermis) return;
+    // the text edited by hand: no longer the graphical models' own
+    IsModeleVarevo = false;
     modelisation.MemoModeleChange();
     if (modelisation.MajModelePermis) MajResultats();
   });
@@ -710,7 +713,8 @@ void TFgrapheVariab::WMVexOrigine() {
   const int n = page->nmes();
   bool cree = false;
   if (choix == 6) {
-    // the column itself is shifted, and the document is changed
+    // the column itself is shifted, and the document is changed; Edit > Annuler gives the old values back
+    if (!SauveValeursVariable(c.pageCourante, x)) return;
     TVecteur& v = *page->ValeurVar[x];
     for (int r = 0; r < n && static_cast<size_t>(r) < v.size(); ++r) v[r] -= xOrigine;
     c.ModifFichier = true;

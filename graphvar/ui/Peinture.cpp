@@ -130,6 +130,7 @@ void TFgrapheVariab::PaintBoxPaint(int n, TgrapheVex& g) {
   g.setEchelle(*g.canvas);
   g.resetEchelle();
   g.Draw();
+  if (n == 1) DessineModelesGr(g);
   g.modif = {};
   if (nbreGraphe != UnGr) g.EncadreTitre(n == indexGrCourant);
   if (n == 1) PlaceAbscisseCB();

@@ -28,6 +28,14 @@ protected:
     resetOptionsModele();
     resetServices();
   }
+  // A fresh document of one page, the options back to their defaults (a loop of cases starts each so).
+  void NouveauDocument() {
+    modelisation.Vide();  // the derivative trees of the last document go before it
+    ResetContexte();
+    resetOptionsModele();
+    reglages().AngleEnDegre = false;
+    EXPECT_TRUE(AjoutePage());
+  }
   Tpage& page() { return ctx().page(ctx().pageCourante); }
   // A variable with its values on the current page (the row count follows the longest column).
   Tgrandeur* Variable(const std::string& nom, const std::vector<double>& valeurs, const std::string& unite = "") {

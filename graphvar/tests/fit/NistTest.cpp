@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "DocumentAjustement.h"
+#include "GrapheFaux.h"
+#include "fit/ModeleGr.h"
 #include "calc/Definitions.h"
 #include "text/LectureNombre.h"
 
@@ -242,6 +244,33 @@ TEST_F(Nist, LevenbergMarquardtAloneFromTheSecondStart) {
       EXPECT_EQ(r.fin, Fin::Certifie);
     }
   }
+}
+
+// Misra1a, y = b1·(1-exp(-b2·x)), is the rising exponential of the predefined kinds: from the start values the
+// kind computes from the data, the fit reaches the certified values (a = b1, τ = 1/b2).
+TEST_F(Nist, Misra1aParLeModelePredefini) {
+  const Jeu* j = nullptr;
+  for (const Jeu& k : Jeux())
+    if (k.nom == "Misra1a") j = &k;
+  ASSERT_NE(j, nullptr);
+  ResetModelesGr();
+  Variable("x", j->donnees[1]);
+  Variable("y", j->donnees[0]);
+  TgrapheFaux graphe;
+  graphe.ordonnees = {{"x", "y", 1}};
+  TmodeleGr& m = ModeleGr(1);
+  m.Init(mgEchelon, &graphe, 1, 1);
+  int d = 0, f = page().nmes() - 1;
+  m.InitialiseParametre(d, f, false);
+  ASSERT_TRUE(m.modeleOK);
+  hote.memo = m.Expression;
+  ASSERT_TRUE(modelisation.DefinitModeles()) << ctx().MessageErreur;
+  for (int k = 1; k <= NbreParamGr(mgEchelon); ++k) Fixe(m.nomParam[k], m.parametreGr[k]);
+  int runs = 0;
+  ASSERT_TRUE(Repete(runs));
+  EXPECT_GT(Lre(Valeur(m.nomParam[1]), j->valeurs[0][2]), 6);
+  EXPECT_GT(Lre(1 / Valeur(m.nomParam[2]), j->valeurs[1][2]), 6);
+  ResetModelesGr();
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST_F(Section, ClesAnciennes) {
 }
 
 TEST_F(Section, BlocsSautesParLeurCompte) {
-  // annotations, tangents, per-page settings and unknown keywords (a graphical model's VAREVO) are skipped
+  // annotations, tangents and per-page settings are skipped; a graphical model's VAREVO is kept up to its 18th line
   for (int n : {16, 18, 20}) {
     std::vector<std::string> l = {"&" + std::to_string(n) + " VAREVO"};
     for (int k = 0; k < n; ++k) l.push_back(k % 2 ? "&3 X" : "12");
@@ -241,7 +241,9 @@ TEST_F(Section, BlocsSautesParLeurCompte) {
     EXPECT_EQ(s.graphe[1].ordonnee[1].nomY, "y");
     EXPECT_EQ(s.graphe[1].ordonnee[1].nomX, "");  // the page's X stays in its block
     EXPECT_EQ(s.graphe[1].ordonnee[1].Ligne, 0);
-    EXPECT_EQ(s.blocsSautes, 4);
+    EXPECT_EQ(s.blocsSautes, 3);
+    EXPECT_TRUE(s.varevoLu);
+    EXPECT_EQ(static_cast<int>(s.varevo.size()), std::min(n, 18));
   }
 }
 

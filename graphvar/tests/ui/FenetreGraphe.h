@@ -79,22 +79,24 @@ protected:
     };
     services().notifieur = &notifieur;
     DefinitPuitsDialogues([this](QDialog& d) {
-      auto* b = qobject_cast<QMessageBox*>(&d);
-      if (!b) {
-        if (autreDialogue) autreDialogue(d);
-        return;
-      }
-      boites.push_back(b->text());
-      QMessageBox::StandardButton r = QMessageBox::Yes;
-      if (!reponses.empty()) {
-        r = reponses.front();
-        reponses.pop_front();
-      }
-      QTimer::singleShot(0, b, [b, r] {
-        if (QAbstractButton* k = b->button(r)) k->click();
-        else b->reject();
-      });
+      if (!Repond(d) && autreDialogue) autreDialogue(d);
     });
+  }
+  // A message box answered by the next answer in `reponses` (Yes when none); false for another dialog.
+  bool Repond(QDialog& d) {
+    auto* b = qobject_cast<QMessageBox*>(&d);
+    if (!b) return false;
+    boites.push_back(b->text());
+    QMessageBox::StandardButton r = QMessageBox::Yes;
+    if (!reponses.empty()) {
+      r = reponses.front();
+      reponses.pop_front();
+    }
+    QTimer::singleShot(0, b, [b, r] {
+      if (QAbstractButton* k = b->button(r)) k->click();
+      else b->reject();
+    });
+    return true;
   }
   void TearDown() override {
     f.reset();

@@ -13,7 +13,9 @@
 #include <sstream>
 
 #include "FenetreGraphe.h"
+#include "base/Essais.h"
 #include "calc/Definitions.h"
+#include "data/Sauvegarde.h"
 #include "fit/MessagesModele.h"
 #include "platform/GripSplitter.h"
 #include "text/FormatNombre.h"
@@ -443,6 +445,23 @@ TEST_F(Panneau, ChangementDOrigine) {
   EXPECT_TRUE(ctx().ModifFichier);
   EXPECT_NE(std::find(notifieur.recus.begin(), notifieur.recus.end(), std::pair<int, intptr_t>{majValeur, 0}),
             notifieur.recus.end());
+  // the shift is undone to the same bits, with the values notice
+  ASSERT_NE(ctx().pileSauvegarde.Peek(), nullptr);
+  EXPECT_EQ(ctx().pileSauvegarde.Peek()->undo, UmodifVariab);
+  notifieur.recus.clear();
+  ASSERT_TRUE(AnnuleDerniereSuppression());
+  for (int r = 0; r < 10; ++r) EXPECT_EQ((*ctx().page(1).ValeurVar[tt])[r], avant[r]);
+  EXPECT_EQ(ctx().pileSauvegarde.Peek(), nullptr);
+  EXPECT_NE(std::find(notifieur.recus.begin(), notifieur.recus.end(), std::pair<int, intptr_t>{majValeur, 0}),
+            notifieur.recus.end());
+  // no memory for the snapshot: the column is left as it was, with a message
+  const size_t erreurs = dialoguesParDefaut().erreurs.size();
+  echecAllocation::Programme(0);
+  f->WMVexOrigine();
+  echecAllocation::Programme(-1);
+  for (int r = 0; r < 10; ++r) EXPECT_EQ((*ctx().page(1).ValeurVar[tt])[r], avant[r]);
+  EXPECT_EQ(dialoguesParDefaut().erreurs.size(), erreurs + 1);
+  EXPECT_EQ(ctx().pileSauvegarde.Peek(), nullptr);
   (void)yy;
 }
 
