@@ -21,6 +21,8 @@
 #include "platform/Fenetres.h"
 #include "text/Dossiers.h"
 #include "text/FormatNombre.h"
+#include "fit/ModeleGr.h"
+#include "ui/ChoixModeleDlg.h"
 #include "ui/CurseurDonneesDlg.h"
 #include "ui/GrapheVariab.h"
 #include "ui/MessagesOutils.h"
@@ -448,6 +450,19 @@ void ToutilsGraphe::PaintBoxMouseDown(int gi, const TsourisGraphe& s) {
             DeltaYcadre = (selectEqCourant == sePoint2 ? e->y2i : e->y1i) - y;
           }
         }
+        if (!g.EquivalenceCourante && page && f.IsModeleVarevo && gi == 1) {
+          // a model curve of a graphical model: its points are taken up with the page's parameters
+          int cx = x, cy = y;
+          const TCourbe* cb = g.courbes[g.CourbeProche(cx, cy)];
+          if (cb && cb->IndexModele > 0 && !cb->CourbeExp) {
+            std::array<double, 11> v{};
+            for (int i = 1; i <= MaxParam; ++i) v[static_cast<size_t>(i)] = page->ValeurParam[0][static_cast<size_t>(i)];
+            for (int a = 1; a <= std::clamp(c.NbreModele, 0, 4); ++a) ModeleGr(a).SetParametres(v);
+            SetCurseur(curModeleGr);
+            f.RedessineGraphe(gi);
+            return;
+          }
+        }
         if (!g.EquivalenceCourante && page) {
           for (int k = 0; k < g.courbes.Count(); ++k) {
             const TCourbe& cb = *g.courbes[k];
@@ -565,12 +580,17 @@ void ToutilsGraphe::PaintBoxMouseDown(int gi, const TsourisGraphe& s) {
       g.RectangleGr(zoneZoom);
       break;
     case curModeleGr:
-      // the control points come with the graphical models
+      // a control point of a graphical model within 5 pixels, else a fit bound, else an annotation
       BorneSelect.style = bsAucune;
       IndexPointModeleGr = 0;
+      for (int a = 1; a <= std::clamp(c.NbreModele, 0, 4) && IndexPointModeleGr == 0 && gi == 1; ++a)
+        if (const int i = ModeleGr(a).GetIndex(x, y); i > 0) {
+          IndexModeleGr = a;
+          IndexPointModeleGr = i;
+        }
       TimerModele->start();
       oldCursorPos = {x, y};
-      if (!g.GetBorne(x, y, BorneSelect)) {
+      if (IndexPointModeleGr == 0 && !g.GetBorne(x, y, BorneSelect)) {
         g.SetDessinCourant(x, y);
         dessinGlisse_ = g.DessinCourant != nullptr;
       }
@@ -829,10 +849,20 @@ void ToutilsGraphe::PaintBoxMouseMove(int gi, const TsourisGraphe& s) {
       if (!bas) {
         f.PaintBox[gi]->setCursor(Qt::CrossCursor);
         Tborne b;
-        if (g.GetBorne(x, y, b)) {
+        for (int a = 1; a <= std::clamp(ctx().NbreModele, 0, 4) && h.isEmpty() && gi == 1; ++a)
+          if (const int i = ModeleGr(a).GetIndex(x, y); i > 0) {
+            f.PaintBox[gi]->setCursor(Qt::PointingHandCursor);
+            h = qs(ModeleGr(a).GetHint(i));
+          }
+        if (h.isEmpty() && g.GetBorne(x, y, b)) {
           f.PaintBox[gi]->setCursor(Qt::PointingHandCursor);
           h = QString::fromUtf8(HintGlisser);
         }
+      } else if (IndexPointModeleGr > 0) {
+        // the point follows the mouse and the parameters with it; the model is applied by the timer
+        ModeleGr(IndexModeleGr).AffecteUnPoint(IndexPointModeleGr, x, y);
+        mouseMoving = true;
+        f.PaintBox[gi]->Invalide();
       } else if (dessinGlisse_ && g.DessinCourant) {
         g.DessinCourant->AffectePosition(x + DeltaXcadre, y + DeltaYcadre, s.shift, g.posDessinCourant);
         f.PaintBox[gi]->update();
@@ -1009,7 +1039,10 @@ void ToutilsGraphe::PaintBoxMouseUp(int gi, const TsourisGraphe& s) {
     }
     case curModeleGr:
       TimerModele->stop();
-      if (dessinGlisse_ && g.DessinCourant) {
+      if (IndexPointModeleGr > 0) {
+        ModeleGr(IndexModeleGr).AffecteUnPoint(IndexPointModeleGr, x, y);
+        f.AppliqueModeleGraphique(IndexModeleGr);
+      } else if (dessinGlisse_ && g.DessinCourant) {
         g.DessinCourant->AffectePosition(x + DeltaXcadre, y + DeltaYcadre, s.shift, g.posDessinCourant);
         g.DessinCourant = nullptr;
         dessinGlisse_ = false;
@@ -1098,7 +1131,7 @@ void ToutilsGraphe::BornesZone(int x, int y) {
   if (zoneZoom.Width() == 0 || zoneZoom.Height() == 0) return;
   Tpage* page = c.pageCouranteP();
   if (!page) return;
-  const int k = std::clamp(BorneActive, 1, 4);
+  const int k = std::clamp(f.BorneActive, 1, 4);
   const int n = page->nmes();
   const TcodeGrandeur codeX = g.monde[0].Axe ? IndexNom(g.monde[0].Axe->nom) : grandeurInconnue;
   TindiceMonde w = 0;
@@ -1143,14 +1176,30 @@ void ToutilsGraphe::BornesZone(int x, int y) {
       if (!actif && r >= debut && r <= fin) g.borneVisible = false;
     }
   }
-  if (k == c.NbreModele + 1 && k <= 4) {
-    std::string entete, expression;
-    if (choixModeleManuel && choixModeleManuel(k, entete, expression)) {
-      if (!entete.empty()) {
-        std::vector<std::string> lignes = f.LignesModele();
-        lignes.push_back(entete + "=" + expression);
+  if (k == c.NbreModele + 1 && k <= 4 && c.fonctionTheorique[static_cast<size_t>(k)]) {
+    // a new interval: its model chosen on the manual page of the model choice
+    Tmodele& m = *c.fonctionTheorique[static_cast<size_t>(k)];
+    m.indexX = codeX;
+    m.indexY = codeY;
+    TChoixModeleDlg& d = ChoixModeleDlg();
+    d.AppelVarevo = false;
+    for (int i = 1; i <= 6; ++i)
+      d.coordonnee[static_cast<size_t>(i)] = i <= MaxOrdonnee ? g.coordonnee[static_cast<size_t>(i)] : TCoordonnee{};
+    d.PageControl->setCurrentIndex(0);
+    if (d.Execute() == QDialog::Accepted) {
+      if (d.ModeleChoisi != mgManuel) {
+        f.DebutModeleGraphique(d.CoordChoisie() + 1, false);
+        return;
+      }
+      const int n = std::clamp(c.NbreModele, 1, 4);
+      const Tmodele& dernier = *c.fonctionTheorique[static_cast<size_t>(n)];
+      if (!dernier.enTete.empty()) {
+        std::vector<std::string> lignes = d.EffaceModele ? std::vector<std::string>{} : f.LignesModele();
+        lignes.push_back(dernier.enTete + "=" + dernier.expression);
         f.RemplaceLignesModele(lignes);
-        f.LanceAjustement(true);
+        f.etatModele.vide();
+        if (!f.PanneauModeleOuvert()) f.AfficheModelisation(true);
+        f.LanceAjustement(dernier.genreC == g_fonction);
       }
       f.RedessineGraphe(f.indexGrCourant);
       return;
@@ -1224,7 +1273,7 @@ void ToutilsGraphe::DeplaceBorneGeste(int x, int y) {
   int px = x, py = y;
   const int i = g.PointProche(px, py, BorneSelect.IndexCourbe, false, false);
   if (i <= 0) return;
-  const int k = std::clamp(BorneActive, 1, 4);
+  const int k = std::clamp(f.BorneActive, 1, 4);
   if (BorneSelect.style == bsDebut || BorneSelect.style == bsDebutVert) {
     page->Debut[k] = i;
     c->DebutC = i;
@@ -1237,11 +1286,10 @@ void ToutilsGraphe::DeplaceBorneGeste(int x, int y) {
 }
 
 void ToutilsGraphe::TimerModeleTimer() {
-  const QPoint p = f.PaintBox[1]->mapFromGlobal(QCursor::pos());
-  const Tpixel ici{souris.x, souris.y};
-  (void)p;
-  if (mouseMoving && std::abs(ici.x - oldCursorPos.x) + std::abs(ici.y - oldCursorPos.y) > 2 && IndexPointModeleGr > 0)
-    f.PosteMessage(WM_VexModeleGr, 1);
+  // the model follows a dragged control point only when the mouse moved more than 2 pixels since the last tick
+  const Tpixel ici = souris;
+  if (mouseMoving && IndexPointModeleGr > 0 && Manhattan(ici.x, ici.y, oldCursorPos.x, oldCursorPos.y) > 2)
+    f.AppliqueModeleGraphique(IndexModeleGr);
   if (f.Curseur != curModeleGr) TimerModele->stop();
   oldCursorPos = ici;
 }

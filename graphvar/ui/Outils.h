@@ -115,7 +115,6 @@ public:
   int xCurseur = 0, yCurseur = 0;
   int XorigineInt = -1;
   Tborne BorneSelect;
-  int BorneActive = 1;
   TselectEquivalence selectEqCourant = seNone;
   int IndexModeleGr = 0, IndexPointModeleGr = 0;
   int Ydrag = 0;
@@ -139,9 +138,6 @@ public:
   std::function<TlisteIndicateurs*()> listeIndicateurs;
   // Random draw (F4) and graphical models' start (bounds rectangle with another choice): hooks.
   std::function<void()> tirage;
-  // The model-choice dialog opened on its manual page for a new fit interval k: true on OK with a manual model
-  // (the header and expression given back) ; false when cancelled.
-  std::function<bool(int k, std::string& entete, std::string& expression)> choixModeleManuel;
   // Menus and controls
   QMenu *CurseurMenu = nullptr, *MenuAxes = nullptr, *MenuReticule = nullptr, *MenuDessin = nullptr,
         *MenuIndicateur = nullptr;

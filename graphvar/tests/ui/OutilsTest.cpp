@@ -300,9 +300,12 @@ TEST_F(Outils, BornesParRectangle) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.interval);
     int choisi = 0;
-    O().choixModeleManuel = [&](int k, std::string&, std::string&) {
-      choisi = k;
-      return false;
+    dialogue = [&](QDialog& d) {
+      // the model choice, on its manual page
+      if (auto* onglets = d.findChild<QTabWidget*>("PageControl")) {
+        EXPECT_EQ(onglets->currentIndex(), 0);
+        choisi = c.interval;
+      }
     };
     const auto actifs = [&] {
       std::vector<bool> a;
@@ -310,7 +313,7 @@ TEST_F(Outils, BornesParRectangle) {
       return a;
     }();
     const std::array<int, 5> debut = page.Debut, fin = page.Fin;
-    O().BorneActive = c.interval;
+    f->BorneActive = c.interval;
     O().SetCurseur(curBornes);
     Glisse(Colonne(c.t1, true), Colonne(c.t2, false));
     EXPECT_EQ(f->Curseur, curSelect);
@@ -1100,6 +1103,68 @@ TEST_F(Outils, GommeSurEquivalenceManuelle) {
   Clic(Pixel(3.0, 61));
   ASSERT_EQ(g.Equivalences[1].Count(), 1);
   EXPECT_EQ(g.Equivalences[1][0]->ve, 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------------
+// graphical models
+
+TEST_F(Outils, PointDeControleDUnModeleGraphique) {
+  Document(40);
+  Ouvre();
+  optionsModele().ModeleManuel = false;  // the points are dragged, not the parameters typed
+  f->ModeleGraphiqueRapide(mgAffine);
+  Peint();
+  ASSERT_TRUE(f->IsModeleVarevo);
+  ASSERT_EQ(f->Curseur, curModeleGr);
+  TmodeleGr& m = ModeleGr(1);
+  ASSERT_TRUE(m.modeleOK);
+  Tpage& page = ctx().page(1);
+  const TableauParam avant = page.ValeurParam[0];
+  m.PlacePixels();
+  const QPoint p2(m.Xi[2], m.Yi[2]);
+  // the point's hint under the mouse
+  Vers(p2);
+  EXPECT_EQ(O().hint, QString::fromStdString(m.GetHint(2)));
+  // a drag of 1 pixel: the timer does not apply the model; further, it does
+  QTest::mousePress(B(), Qt::LeftButton, {}, p2);
+  EXPECT_EQ(O().IndexPointModeleGr, 2);
+  QTest::mouseMove(B(), p2 + QPoint(1, 0));
+  EXPECT_TRUE(O().mouseMoving);
+  O().oldCursorPos = {p2.x(), p2.y()};
+  O().TimerModeleTimer();
+  auto parametres = [&] { return std::make_pair(page.ValeurParam[0][1], page.ValeurParam[0][2]); };
+  const auto depart = std::make_pair(avant[1], avant[2]);
+  EXPECT_EQ(parametres(), depart);
+  QTest::mouseMove(B(), p2 + QPoint(0, -60));
+  O().TimerModeleTimer();
+  EXPECT_NE(parametres(), depart);
+  QTest::mouseRelease(B(), Qt::LeftButton, {}, p2 + QPoint(0, -60));
+  EXPECT_EQ(O().IndexPointModeleGr, 0);
+  EXPECT_FALSE(O().TimerModele->isActive());
+  // the point and the model curve went up with the mouse
+  m.PlacePixels();
+  EXPECT_NEAR(m.Yi[2], p2.y() - 60, 2);
+  const QImage im = Image(1, "modele-graphique");
+  EXPECT_GT(Pixels(im, QRect(m.Xi[2] - 4, m.Yi[2] - 4, 9, 9), VersQColor(m.couleur), 60), 8);  // its square
+  const TCourbe* courbe = nullptr;
+  for (int k = 0; k < G().courbes.Count(); ++k)
+    if (G().courbes[k]->IndexModele == 1 && !G().courbes[k]->CourbeExp) courbe = G().courbes[k];
+  ASSERT_NE(courbe, nullptr);
+  double t2, x2;
+  G().MondeRT(p2.x(), p2.y() - 60, 1, t2, x2);
+  const TVecteur &X = *courbe->valX, &Y = *courbe->valY;
+  int proche = courbe->DebutC;
+  for (int i = courbe->DebutC; i <= courbe->finC; ++i)
+    if (std::fabs(X[i] - t2) < std::fabs(X[proche] - t2)) proche = i;
+  EXPECT_NEAR(Y[proche], x2, 0.05 * std::fabs(x2) + 1);
+  // the graphical model is offered again by a click on its curve (away from the data) with the standard tool
+  O().SetCurseur(curSelect);
+  Clic(QPoint(m.Xi[2], m.Yi[2]));
+  EXPECT_EQ(f->Curseur, curModeleGr);
 }
 
 }  // namespace
