@@ -743,6 +743,7 @@ void ToutilsGraphe::PaintBoxMouseMove(int gi, const TsourisGraphe& s) {
           g.DessinCourant = nullptr;
         } else {
           f.PaintBox[gi]->setCursor(Qt::ArrowCursor);
+          if (reglagesGraphe().selectionVecteurs) h = QString::fromUtf8(HintVecteur);
           if (g.indicateur && x < g.LargCarac) h = QString::fromUtf8(HintIndicateur);
           if (f.indexPointCourant >= 0) {
             const Tpage* page = ctx().pageCouranteP();
@@ -911,6 +912,21 @@ void ToutilsGraphe::PaintBoxMouseMove(int gi, const TsourisGraphe& s) {
   if (t == curSelect || t == curModeleGr) ResiduPointe(gi, x, y);
 }
 
+void ToutilsGraphe::BasculeVecteur(int gi, int x, int y) {
+  // vector-click mode: the clicked point of the first curve that draws vectors shows its vector, or no more
+  TgrapheVex& g = *f.Graphes[gi];
+  for (int k = 0; k < g.courbes.Count(); ++k) {
+    TCourbe& c = *g.courbes[k];
+    if (!c.trace.contient(trVitesse) && !c.trace.contient(trAcceleration)) continue;
+    int px = x, py = y;
+    const int i = g.PointProche(px, py, k, true, false);
+    if (i < 0 || i >= static_cast<int>(c.PointSelect.size())) continue;
+    c.PointSelect.flip(static_cast<size_t>(i));
+    f.PaintBox[gi]->Invalide();
+    return;
+  }
+}
+
 void ToutilsGraphe::EtireAxe(int gi, int x, int y) {
   // an axis end follows the mouse once it is more than 8 pixels from the last position
   TgrapheVex& g = *f.Graphes[gi];
@@ -973,6 +989,7 @@ void ToutilsGraphe::PaintBoxMouseUp(int gi, const TsourisGraphe& s) {
         }
       }
       if (BorneSelect.style != bsAucune) AppliqueBorne(g);
+      else if (reglagesGraphe().selectionVecteurs) BasculeVecteur(gi, x, y);
       break;
     case curTexte:
     case curLigne: {

@@ -173,6 +173,7 @@ private:
   void ResiduPointe(int g, int x, int y);
   bool SupprimePointCourant();
   void EtireAxe(int gi, int x, int y);
+  void BasculeVecteur(int gi, int x, int y);
   // The captions of the table items of a pop-up menu (after its first recall line) and of its curve item.
   void LegendesMenu(QAction* tableau, QAction* vider, QAction* propriete);
   bool SupprimeTangenteProche(TgrapheVex& g, int x, int y);

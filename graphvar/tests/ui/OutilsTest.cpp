@@ -941,6 +941,18 @@ TEST_F(Outils, MenusDuGraphe) {
   EXPECT_EQ(ctx().page(1).indicateurP, liste.indicateurs[1].get());
   g.indicateur = nullptr;
   ctx().page(1).indicateurP = nullptr;
+  // vector-click mode: a click on a point of a curve drawing vectors turns its vector on, then off
+  reglagesGraphe().selectionVecteurs = true;
+  Peint();
+  g.courbes[0]->trace.ajoute(trVitesse);
+  Vers(Pixel(0.5, 11));
+  EXPECT_EQ(O().hint, QString::fromUtf8(HintVecteur));
+  QTest::mouseClick(B(), Qt::LeftButton, {}, Pixel(0.5, 11));
+  EXPECT_TRUE(g.courbes[0]->PointSelect[5]);
+  QTest::mouseClick(B(), Qt::LeftButton, {}, Pixel(0.5, 11));
+  EXPECT_FALSE(g.courbes[0]->PointSelect[5]);
+  reglagesGraphe().selectionVecteurs = false;
+  g.courbes[0]->trace.retire(trVitesse);
   // an annotation under the mouse: its menu; deleting a line attached to a text frees the text
   auto* texte = new Tdessin(&g);
   texte->Texte = {"A"};
