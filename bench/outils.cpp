@@ -2,7 +2,7 @@
 // 1,048,576-point curves (the cursor following its curve, its readings and the overlay repainted), against numpy's
 // argmin of |dx| + |dy| over both curves at the same positions. Gomme: the eraser's rectangle holding half of 2^20
 // rows x 100 quantities deleted in one compaction with its undo snapshot, against numpy's boolean-mask compaction of
-// a (100, 2^20) array.
+// a (100, 2^20) array. TangentesAuto: the movable tangents of a titration of 2^20 rows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,6 +18,7 @@
 #include "data/Liaison.h"
 #include "fit/OptionsModele.h"
 #include "model/ReglagesGraphe.h"
+#include "text/Dossiers.h"
 #include "ui/GrapheVariab.h"
 #include "ui/Outils.h"
 #include "ui/PaintBoxGraphe.h"
@@ -137,6 +138,59 @@ print(time.perf_counter() - s)
   for (auto _ : state) state.SetIterationTime(TempsPython(script));
 }
 
+// The movable tangents placed on a titration of 1,048,576 rows (the steepest row, then the walks before and after
+// it), the derivative column already computed; plain target: under 50 ms.
+void TangentesAuto_vex(benchmark::State& state) {
+  if (!Application(state)) return;
+  ResetContexte();
+  resetReglagesGraphe();
+  resetOptionsModele();
+  for (const char* nom : {"V", "pH"}) AjouteGrandeurExp(nom, Variable);
+  MajListesGrandeurs();
+  NouvellePage();
+  Tpage& page = *ctx().pageCouranteP();
+  page.SetNmes(N);
+  for (int r = 0; r < N; ++r) {
+    const double v = 20.0 * r / N, d = (0.1 * 10 - 0.1 * v) / (10 + v);
+    const double h = d >= 0 ? (d + std::sqrt(d * d + 4e-14)) / 2 : 2e-14 / (-d + std::sqrt(d * d + 4e-14));
+    (*page.ValeurVar[0])[r] = v;
+    (*page.ValeurVar[1])[r] = -std::log10(h);
+  }
+  ctx().pageCourante = 1;
+  AffecteConstParam(page);
+  AffecteVariableP(page, false);
+  TNotifieurMemoire notifieur;
+  services().notifieur = &notifieur;
+  auto f = std::make_unique<TFgrapheVariab>(std::make_unique<THoteGrapheVariabMemoire>());
+  notifieur.relais = [&f](int t, intptr_t c) {
+    if (f && t != majPointCourant) f->WMVexMaj(t, c);
+  };
+  f->show();
+  f->WMVexMaj(majGrandeur, 0);
+  f->WMVexMaj(majFichier, 0);
+  QApplication::processEvents();
+  f->TimerSizing->start(0);
+  while (f->Sizing) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  f->PaintBox[1]->repaint();
+  TgrapheVex& g = *f->Graphes[1];
+  // the derivative made and computed once, as the tangents dialog's OK does
+  dossiers().MethodeTangente = lrEquivalenceManuelle;
+  g.setCourbeDerivee();
+  QApplication::processEvents();
+  f->PaintBox[1]->Invalide();
+  f->PaintBox[1]->repaint();
+  g.setCourbeDerivee();
+  if (g.CodeDerivee() == grandeurInconnue) {
+    state.SkipWithError("no derivative");
+    return;
+  }
+  for (auto _ : state) f->outils->TangentesAutomatiques();
+  state.counters["tangentes"] = g.Equivalences[1].Count();
+  f.reset();
+  services().notifieur = &notifieurParDefaut();
+  ResetContexte();
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 
 constexpr int Quantites = 100;
@@ -182,5 +236,6 @@ print(time.perf_counter() - s)
 
 BENCHMARK(SourisDeplace_vex)->Name("SourisDeplace/vex")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SourisDeplace_ref)->Name("SourisDeplace/ref")->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+BENCHMARK(TangentesAuto_vex)->Name("TangentesAuto/vex")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Gomme_vex)->Name("Gomme/vex")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Gomme_ref)->Name("Gomme/ref")->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
