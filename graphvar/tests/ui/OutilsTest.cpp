@@ -1180,3 +1180,39 @@ TEST_F(Outils, PointDeControleDUnModeleGraphique) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Outils, DeuxCurseursDeDonneesSelonLesUnites) {
+  Document(40);
+  Ouvre();
+  TgrapheVex& g = G();
+  struct Cas {
+    const char* uniteY;
+    bool pente;  // slope and Y difference offered
+  } cas[] = {{"m", true}, {"mV", false}};
+  for (const Cas& c : cas) {
+    grandeur(y)->SetNomUnite(c.uniteY);
+    TReticuleDataDlg d(g, f.get());
+    d.DeuxCurseursCB->setChecked(true);
+    EXPECT_TRUE(d.Curseur2GB->isVisibleTo(&d));
+    d.Curseur1GB->setCurrentText("x");
+    d.Curseur2GB->setCurrentText("y");
+    for (QCheckBox* b : {d.PenteCB, d.deltaYCB, d.DeltaXCB}) b->setChecked(true);
+    d.OKBtnClick();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(g.CurseurOsc[5].grandeurY, grandeur(y));
+    EXPECT_TRUE(g.optionCurseur.contient(coDeltaX));
+    EXPECT_EQ(g.optionCurseur.contient(coPente), c.pente) << c.uniteY;
+    EXPECT_EQ(g.optionCurseur.contient(coDeltaY), c.pente) << c.uniteY;
+  }
+  // one cursor: the second forgets its quantity and the differences
+  TReticuleDataDlg d(g, f.get());
+  d.DeuxCurseursCB->setChecked(false);
+  EXPECT_FALSE(d.Curseur2GB->isVisibleTo(&d));
+  d.OKBtnClick();
+  EXPECT_EQ(g.CurseurOsc[5].grandeurY, nullptr);
+  EXPECT_FALSE(g.optionCurseur.contient(coDeltaX));
+}
+
+}  // namespace
