@@ -33,6 +33,10 @@
 #include "ui/ChoixModeleDlg.h"
 #include "ui/Hints.h"
 #include "ui/MessagesGrapheVariab.h"
+#include "ui/Outils.h"
+#include "ui/PaintBoxGraphe.h"
+#include "ui/PositionsDlg.h"
+#include "ui/TangentesTable.h"
 #include "ui/CoordonneesDlg.h"
 #include "ui/IdentPagesDlg.h"
 #include "ui/MessagesDialogues.h"
@@ -218,6 +222,10 @@ void TFgrapheVariab::ConstruitFenetre() {
     b->dessin = [this, i](TgrapheVex& g) { PaintBoxPaint(i, g); };
     b->souris = [this, i](const TsourisGraphe& s) {
       if (s.genre == TsourisGraphe::appui) PaintBoxClick(i);
+      if (outils) outils->Souris(i, s);
+    };
+    b->surcouche = [this, i](QPainter& p) {
+      if (outils) outils->Surcouche(i, p);
     };
   }
   lp->addWidget(PaintBox[1], 1);
@@ -275,6 +283,12 @@ void TFgrapheVariab::ConstruitFenetre() {
     });
   };
 
+  outils = new ToutilsGraphe(*this);
+  outils->ConstruitMenus();
+  for (int i = 1; i <= 3; ++i)
+    hotesGraphes_[i]->tableauTangentes = [this](const std::vector<std::vector<std::string>>& lignes) {
+      outils->TableauTangentes().Remplit(lignes);
+    };
   ConstruitCommandesModele();
 
   TimerSizing = new QTimer(this);
@@ -508,6 +522,12 @@ bool TFgrapheVariab::event(QEvent* e) {
       e->accept();
       return true;
     }
+    // the tools' function keys, before the menus' shortcuts
+    if (e->type() == QEvent::ShortcutOverride && outils && outils->ToucheReservee(k)) {
+      e->accept();
+      return true;
+    }
+    if (e->type() == QEvent::KeyPress && outils && outils->Touche(k)) return true;
   }
   return QWidget::event(e);
 }
@@ -999,18 +1019,7 @@ void TFgrapheVariab::ToolButton1Click(int q, bool droit) {
   grandeurBoutonDroit = false;
 }
 
-void TFgrapheVariab::SetCurseur(Tcurseur c) {
-  // the graphical models are dragged with one or two models only
-  if (c == curModeleGr && ctx().NbreModele > 2) c = curSelect;
-  const Tcurseur avant = Curseur;
-  Curseur = c;
-  for (int i = 1; i <= 3; ++i) {
-    Graphes[i]->CurReticuleDataActif = c == curReticuleData;
-    Graphes[i]->curReticuleModeleActif = c == curReticuleModele;
-  }
-  CurseurGrid->setVisible(c == curReticuleData);
-  if (avant == curReticuleData && c != curReticuleData) RedessineGraphe(1);
-}
+void TFgrapheVariab::SetCurseur(Tcurseur c) { outils->SetCurseur(c); }
 
 bool TFgrapheVariab::eventFilter(QObject* objet, QEvent* e) {
   // a right click on a quantity button puts the quantity on the right-hand axis

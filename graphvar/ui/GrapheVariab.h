@@ -49,6 +49,7 @@ class QToolBar;
 class QToolButton;
 class THotePaintBox;
 class TpaintBoxGraphe;
+class ToutilsGraphe;
 class TFcoordonneesPhys;
 class TZoomManuelDlg;
 class TAnimParamDlg;
@@ -347,6 +348,8 @@ public:
   std::vector<std::string> hintMemoResultat;
   QTimer* TimerSizing;
   QAbstractButton* TimerButton = nullptr;
+  // The mouse tools, their menus and the keyboard of the graphs (Outils*.cpp); owned as a child.
+  ToutilsGraphe* outils = nullptr;
 
 protected:
   bool event(QEvent* e) override;
@@ -420,6 +423,7 @@ private:
   void MiseEnPage();
   int ChoixOrigineBoite(const std::string& nomX, const std::string& ligne);
   friend class TminuterieQt;
+  friend class ToutilsGraphe;
 };
 
 // A button of a tool bar shown or hidden (through its action), and whether it is shown.
