@@ -144,7 +144,7 @@ void TFVexmetraMain::VideoItemClick() {
     AfficheErreur(std::string(MsgInstallationComplete));
     return;
   }
-  reglages().modulesPermis |= 1u << 13;
+  AllumeModule(13);
   NouvelleAcquisition(*this, TformeMesure::Video, MsgMenuVideo, 6, false);
 }
 

@@ -165,7 +165,7 @@ void TFVexmetraMain::PageAddClick() {
     case 9: forme(TformeMesure::Courbes, MsgMenuCourbes, true); break;
     case 5: PageNewSimulItemClick(); break;
     case 6:
-      reglages().modulesPermis |= 1u << 13;
+      AllumeModule(13);
       if (FormeMesureCreee(TformeMesure::Video)) AfficheFormeMesure(static_cast<int>(TformeMesure::Video), false);
       break;
     // a board's form comes back from the task bar

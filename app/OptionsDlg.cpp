@@ -660,12 +660,15 @@ void TOptionsDlg::ModuleClick(int item, bool coche) {
   auto& m = reglages().modulesPermis;
   if (coche) m |= 1u << item;
   else m &= ~(1u << item);
+  // the user's own choice now: saved
+  reglages().modulesAllumes &= ~(1u << item);
   etatOptions().MenuW = m;
 }
 
 void TOptionsDlg::Preselection(unsigned masqueRetire, bool tous) {
   const uint32_t m = tous ? TousModules & ~masqueRetire : 0;
   reglages().modulesPermis = m;
+  reglages().modulesAllumes = 0;
   etatOptions().MenuW = m;
   AfficheModules();
 }

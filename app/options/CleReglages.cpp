@@ -268,9 +268,10 @@ std::vector<TcleReglage> Construit() {
   // [Vexmetra]
   {
     TcleReglage& k = ajoute(Base("Vexmetra", "Menus", TgenreCle::Entier, {N, F(0x7FFFFFFF), N, N}, parO));
-    k.valeur = [] { return static_cast<long long>(reglages().modulesPermis); };
+    k.valeur = [] { return static_cast<long long>(ModulesAEnregistrer()); };
     k.affecte = [](long long x) {
       reglages().modulesPermis = static_cast<uint32_t>(x);
+      reglages().modulesAllumes = 0;
       etatOptions().MenuW = static_cast<uint32_t>(x);
     };
     k.mini = 0;

@@ -65,7 +65,7 @@ TEST_F(CommandesFichier, NouveauxDocumentsParForme) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible()) << c.action;
     EXPECT_EQ(w->isMaximized(), c.maximisee) << c.action;
-    if (c.mesure >= 0) EXPECT_EQ(mesures, std::vector<int>{c.mesure}) << c.action;
+    if (c.mesure >= 0) { EXPECT_EQ(mesures, std::vector<int>{c.mesure}) << c.action; }
     EXPECT_TRUE(Dialogues().erreurs.empty()) << c.action;
     TearDown();
   }

@@ -165,7 +165,7 @@ TEST_F(CommandesMenus, LegendeDeNouvellePage) {
     ctx().genreAcquisition = c.genre;
     ctx().NomProgAcquisition = std::string(c.programme) == "x" ? programme : c.programme;
     Ouvre(m.MenuNouvellePage);
-    if (c.visible) EXPECT_EQ(m.ActionCreerPage->text(), QString::fromUtf8(c.texte)) << c.genre;
+    if (c.visible) { EXPECT_EQ(m.ActionCreerPage->text(), QString::fromUtf8(c.texte)) << c.genre; }
     EXPECT_EQ(m.ActionCreerPage->isVisible(), c.visible) << c.genre << c.programme;
     EXPECT_EQ(m.ActionCollerPage->isVisible(), c.genre == 3) << c.genre;
   }

@@ -119,7 +119,7 @@ TEST_F(Logique, ControlVariableBoxEdits) {
     EXPECT_EQ(page.nmes(), c.nmes) << quoi;
     EXPECT_DOUBLE_EQ(page.miniSimulation, c.mini) << quoi;
     EXPECT_DOUBLE_EQ(page.maxiSimulation, c.maxi) << quoi;
-    if (c.ok) EXPECT_FALSE(majNmes) << quoi;
+    if (c.ok) { EXPECT_FALSE(majNmes) << quoi; }
   }
 }
 

@@ -34,6 +34,8 @@ struct TReglagesCalcul {
   bool GardeModele = false;
   // allowed modules, bit i = item i of the options' module list
   uint32_t modulesPermis = 0x7FFFFFFF;
+  // of those, the bits the program switched on by itself during this run: they hold until it ends and are never saved
+  uint32_t modulesAllumes = 0;
   // the user's decimal separator for display and typing (files always use '.')
   char SeparateurDecimal = ',';
   // windows: font size of the calculation memos
@@ -48,3 +50,8 @@ struct TReglagesCalcul {
 
 TReglagesCalcul& reglages();
 void resetReglages();
+// A module the program needs for what it is showing (the vectors of a graph, the video window): allowed for the rest
+// of the run without becoming the user's choice in the settings file.
+void AllumeModule(int bit);
+// The module set as the settings file keeps it.
+uint32_t ModulesAEnregistrer();

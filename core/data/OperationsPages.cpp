@@ -227,16 +227,39 @@ bool Tpage::EffacePage(TcodeGrandeur x, TcodeGrandeur y, double xDebut, double y
   }
   s->lignes = lignes;
   const int ancien = Fnmes;
+  // column by column, each read and written in order (a row at a time would stride over every column)
+  std::vector<char> garde(static_cast<size_t>(ancien), 1);
+  for (int r : lignes) garde[static_cast<size_t>(r)] = 0;
   int ecrit = 0;
-  size_t prochaine = 0;
-  for (int r = 0; r < ancien; ++r) {
-    if (prochaine < lignes.size() && lignes[prochaine] == r) {
-      ++prochaine;
-      continue;
+  auto compacte = [&](auto& v) {
+    int e = 0;
+    for (int r = 0; r < ancien; ++r)
+      if (garde[static_cast<size_t>(r)]) {
+        if (e != r) v[e] = v[r];
+        ++e;
+      }
+    return e;
+  };
+  for (int i = 0; i < c.Variab.Nbre; ++i) {
+    const TcodeGrandeur code = c.Variab.index[i];
+    if (ValeurVar[code]) compacte(*ValeurVar[code]);
+    if (IncertVar[code]) compacte(*IncertVar[code]);
+    if (auto& textes = FTexteVar[code]) {
+      // as DeplaceLigne moves them: a row beyond the texts leaves an empty text
+      auto& t = *textes;
+      int e = 0;
+      for (int r = 0; r < ancien; ++r) {
+        if (!garde[static_cast<size_t>(r)]) continue;
+        const int taille = static_cast<int>(t.size());
+        if (e != r) {
+          if (r < taille) t[e] = t[r];
+          else if (e < taille) t[e].clear();
+        }
+        ++e;
+      }
     }
-    if (ecrit != r) DeplaceLigne(r, ecrit);
-    ++ecrit;
   }
+  ecrit = compacte(FPointActif);
   for (int i = 0; i < c.Variab.Nbre; ++i) {
     auto& textes = FTexteVar[c.Variab.index[i]];
     if (textes && static_cast<int>(textes->size()) > ecrit) textes->resize(ecrit);

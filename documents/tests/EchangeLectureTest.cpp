@@ -61,7 +61,7 @@ TEST_F(Echange, SeparateurChoisi) {
     e.DefinitTexte(c.texte);
     e.ChoixSeparateur();
     EXPECT_EQ(e.avecTab, c.mode);
-    if (c.mode == sCSV) EXPECT_EQ(e.separateurCSV, c.sep);
+    if (c.mode == sCSV) { EXPECT_EQ(e.separateurCSV, c.sep); }
   }
 }
 

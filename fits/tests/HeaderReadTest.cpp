@@ -308,7 +308,7 @@ TEST(FitsAstropy, ShippedFilesOpen) {
         EXPECT_EQ(f->HduKeywords()[0], "XTENSION");
       } else {
         EXPECT_EQ(f->HduCore().NAxisn, c.axes);
-        if (c.valide) EXPECT_EQ(BitPixToNumber(f->HduCore().BitPix), c.bitpix);
+        if (c.valide) { EXPECT_EQ(BitPixToNumber(f->HduCore().BitPix), c.bitpix); }
       }
     } catch (const EFitsException& e) {
       ADD_FAILURE() << e.what();

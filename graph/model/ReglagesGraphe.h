@@ -33,6 +33,7 @@ struct TreglagesGraphe {
   TColor couleurTangente = couleurs::noir;
   TstylePen penStyleTangente = psDot;
   TColor couleurFondReticule = RGB(255, 255, 225);  // tooltip background
+  bool tableauValeurs = false;  // the readings grid of the data reticle and tangents ("Tableau de valeurs")
   // text colours of the cursors 1..5: the free reticle red, the data reticle blue
   std::array<TColor, 6> couleurCurseur{couleurs::noir, couleurs::rouge, couleurs::rouge, couleurs::rouge,
                                        couleurs::bleu, couleurs::bleu};

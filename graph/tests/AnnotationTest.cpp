@@ -146,7 +146,7 @@ TEST_F(Annotation, Ornements) {
       EXPECT_EQ(enr.lignes[0].second, (Tpixel{d->x1i, g.LimiteCourbe.Bottom}));
       EXPECT_EQ(d->LigneMin, g.LimiteCourbe.Top);
     }
-    if (c.motif == mtFleche && c.triangles) EXPECT_EQ(enr.polygones[0][0], (Tpixel{d->x1i, d->y1i}));
+    if (c.motif == mtFleche && c.triangles) { EXPECT_EQ(enr.polygones[0][0], (Tpixel{d->x1i, d->y1i})); }
   }
   img.Sauve("annotation_ornements.png");
 }

@@ -371,9 +371,9 @@ TEST_F(Transfert, BlocsAbimes) {
     Ouvre(f, c.texte);
     std::string erreur;
     EXPECT_EQ(LitTransfert(f, t, &liste, &erreur), c.lu);
-    if (!c.lu) EXPECT_EQ(erreur, "Erreur de lecture du fichier");
+    if (!c.lu) { EXPECT_EQ(erreur, "Erreur de lecture du fichier"); }
     c.verifie(t);
-    if (c.lu) EXPECT_EQ(f.LigneLue, c.reste);
+    if (c.lu) { EXPECT_EQ(f.LigneLue, c.reste); }
   }
 }
 
@@ -416,8 +416,9 @@ TEST_F(Persistance, FormesXml) {
   sortie.close();
   // the XML read by programs we did not write
   const std::string chemin = sortie.fileName().toStdString();
-  if (std::system("command -v xmllint >/dev/null 2>&1") == 0)
+  if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
     EXPECT_EQ(std::system(("xmllint --noout '" + chemin + "'").c_str()), 0);
+  }
   const std::string py = "/usr/bin/python3 -c \"import xml.etree.ElementTree as E, sys; r = E.parse(sys.argv[1])"
                          ".getroot(); t = r.find('TEXTE'); assert abs(float(t.find('y1').text) + 2.5e-7) < 1e-21;"
                          " assert r.find('Tangente').find('Comment').text == 'réticule <1> & \\\"2\\\"'\" '" +

@@ -672,9 +672,9 @@ TEST_F(Tangentes, RechercheRefuseeSansRienAjouter) {
     Yn[k] = NAN;
     PageFaite(s.X, Yn, Dn);
     const bool trouve = g.ChercheVpH(48, b, p);
-    if (k == 48) EXPECT_FALSE(trouve);
-    if (trouve) EXPECT_NEAR(g.travailVpH.ve, 5.15, 0.1) << k;
-    if (k == 53) EXPECT_FALSE(trouve);
+    if (k == 48) { EXPECT_FALSE(trouve); }
+    if (trouve) { EXPECT_NEAR(g.travailVpH.ve, 5.15, 0.1) << k; }
+    if (k == 53) { EXPECT_FALSE(trouve); }
   }
 }
 
@@ -774,7 +774,7 @@ TEST_F(Tangentes, AffinageRepris) {
     ASSERT_EQ(Liste().Count(), 1);
     EXPECT_TRUE(e.correcte);
     EXPECT_EQ(modeleAvant().debut != -1, c.refait);
-    if (!c.refait) EXPECT_EQ(champs(e), avant);
+    if (!c.refait) { EXPECT_EQ(champs(e), avant); }
     // a fresh refinement of the same equivalence gives the same values
     Tequivalence frais(&g);
     frais.index1 = e.index1;
@@ -1235,7 +1235,7 @@ TEST_F(Tangentes, PageDense) {
       int b;
       double p;
       ASSERT_TRUE(g.ChercheVpH(i, b, p)) << clic;
-      if (clic < 9) EXPECT_GT(std::abs((b + i) / 2 - static_cast<int>(std::lround(VeExact / 20 * (n - 1)))), 16);
+      if (clic < 9) { EXPECT_GT(std::abs((b + i) / 2 - static_cast<int>(std::lround(VeExact / 20 * (n - 1)))), 16); }
       EXPECT_NEAR(g.travailVpH.ve, VeExact, 0.01 * VeExact);
       g.AjouteEquivalence(i, true);
     }

@@ -58,6 +58,7 @@ void TpaintBoxGraphe::paintEvent(QPaintEvent*) {
   if (!graphe_) return;
   TcanvasQt canvas(p);
   graphe_->DessineSuperposition(canvas);
+  if (surcouche) surcouche(p);
 }
 
 void TpaintBoxGraphe::Transmet(QMouseEvent* e, TsourisGraphe::Genre genre) {

@@ -3,6 +3,7 @@
 // (reticles, cursors, rubber band, the annotation being dragged), and hands the mouse to its window in the
 // engine's pixels. Moving what follows the mouse repaints the kept picture and the overlay, never the graph.
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <functional>
 
@@ -28,6 +29,8 @@ public:
   std::function<void(TgrapheVex&)> dessin;
   // The window's mouse handler.
   std::function<void(const TsourisGraphe&)> souris;
+  // What the window draws last, over the engine's overlay (its own transient figures).
+  std::function<void(QPainter&)> surcouche;
   // The graph changed: the next paint draws it again.
   void Invalide();
   const QImage& image() const { return image_; }

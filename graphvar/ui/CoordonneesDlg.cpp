@@ -730,7 +730,7 @@ void TFcoordonneesPhys::MajCourbe() {
   AccelerationCB->setChecked(acceleration);
   if (vitesse || acceleration) {
     choisit(odMecanique, true);
-    reglages().modulesPermis |= 1u << ModuleVecteurs;
+    AllumeModule(ModuleVecteurs);
   }
   // 11. indicator
   const bool chimie = DetailPC->isTabEnabled(odChimie);

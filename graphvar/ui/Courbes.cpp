@@ -390,7 +390,7 @@ bool TFgrapheVariab::AjouteCourbesOrdonnee(int ig, int b, TCodePage p, TindiceMo
   TCourbe* d = g.courbes[indexDonnees];
   if (!memorise.vide()) d->trace.bits |= memorise.bits;
   if (modeleAjoute && (d->trace.contient(trVitesse) || d->trace.contient(trAcceleration))) {
-    reglages().modulesPermis |= 1u << 13;
+    AllumeModule(13);
     TCourbe* v = g.AjouteCourbe(page.ValeurLisse(co.codeX), page.ValeurLisse(co.codeY), m, page.nmes(), gx, gy, p);
     v->setStyle(co.couleur, co.styleT, co.Motif);
     v->trace = {};

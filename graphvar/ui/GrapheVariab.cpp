@@ -33,6 +33,10 @@
 #include "ui/ChoixModeleDlg.h"
 #include "ui/Hints.h"
 #include "ui/MessagesGrapheVariab.h"
+#include "ui/Outils.h"
+#include "ui/PaintBoxGraphe.h"
+#include "ui/PositionsDlg.h"
+#include "ui/TangentesTable.h"
 #include "ui/CoordonneesDlg.h"
 #include "ui/IdentPagesDlg.h"
 #include "ui/MessagesDialogues.h"
@@ -101,6 +105,7 @@ TFgrapheVariab::TFgrapheVariab(std::unique_ptr<IHoteGrapheVariab> hote, QWidget*
   for (int i = 1; i <= 3; ++i) Graphes[i] = std::make_unique<TgrapheVex>();
   ConstruitFenetre();
   PanelAnimation = new TPanneauAnimation(*this);
+  outils->toucheAnimation = [this](int touche, bool shift) { return PanelAnimation->ToucheAnimation(touche, shift); };
   InitiationAfaire = reglages().modulesPermis & (1u << 15);
   SetGrapheCourant(1);
   SetCurseur(curSelect);
@@ -220,6 +225,10 @@ void TFgrapheVariab::ConstruitFenetre() {
     b->dessin = [this, i](TgrapheVex& g) { PaintBoxPaint(i, g); };
     b->souris = [this, i](const TsourisGraphe& s) {
       if (s.genre == TsourisGraphe::appui) PaintBoxClick(i);
+      if (outils) outils->Souris(i, s);
+    };
+    b->surcouche = [this, i](QPainter& p) {
+      if (outils) outils->Surcouche(i, p);
     };
   }
   lp->addWidget(PaintBox[1], 1);
@@ -277,6 +286,12 @@ void TFgrapheVariab::ConstruitFenetre() {
     });
   };
 
+  outils = new ToutilsGraphe(*this);
+  outils->ConstruitMenus();
+  for (int i = 1; i <= 3; ++i)
+    hotesGraphes_[i]->tableauTangentes = [this](const std::vector<std::vector<std::string>>& lignes) {
+      outils->TableauTangentes().Remplit(lignes);
+    };
   ConstruitCommandesModele();
 
   TimerSizing = new QTimer(this);
@@ -506,15 +521,18 @@ bool TFgrapheVariab::event(QEvent* e) {
   }
   if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
     auto* k = static_cast<QKeyEvent*>(e);
-    if (e->type() == QEvent::KeyPress &&
-        PanelAnimation->ToucheAnimation(k->key(), k->modifiers() & Qt::ShiftModifier))
-      return true;
     if (k->key() == Qt::Key_F2 && k->modifiers() == Qt::NoModifier && MajBtn->isEnabled() && PanneauModeleOuvert()) {
       // F2 is "Mise à jour" here, before the main window's Save takes the key
       if (e->type() == QEvent::KeyPress) MajBtnClick();
       e->accept();
       return true;
     }
+    // the tools' function keys, before the menus' shortcuts
+    if (e->type() == QEvent::ShortcutOverride && outils && outils->ToucheReservee(k)) {
+      e->accept();
+      return true;
+    }
+    if (e->type() == QEvent::KeyPress && outils && outils->Touche(k)) return true;
   }
   return QWidget::event(e);
 }
@@ -1008,18 +1026,7 @@ void TFgrapheVariab::ToolButton1Click(int q, bool droit) {
   grandeurBoutonDroit = false;
 }
 
-void TFgrapheVariab::SetCurseur(Tcurseur c) {
-  // the graphical models are dragged with one or two models only
-  if (c == curModeleGr && ctx().NbreModele > 2) c = curSelect;
-  const Tcurseur avant = Curseur;
-  Curseur = c;
-  for (int i = 1; i <= 3; ++i) {
-    Graphes[i]->CurReticuleDataActif = c == curReticuleData;
-    Graphes[i]->curReticuleModeleActif = c == curReticuleModele;
-  }
-  CurseurGrid->setVisible(c == curReticuleData);
-  if (avant == curReticuleData && c != curReticuleData) RedessineGraphe(1);
-}
+void TFgrapheVariab::SetCurseur(Tcurseur c) { outils->SetCurseur(c); }
 
 bool TFgrapheVariab::eventFilter(QObject* objet, QEvent* e) {
   // a right click on a quantity button puts the quantity on the right-hand axis

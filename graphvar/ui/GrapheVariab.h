@@ -50,6 +50,7 @@ class QToolButton;
 class THotePaintBox;
 class TpaintBoxGraphe;
 class TPanneauAnimation;
+class ToutilsGraphe;
 class TFcoordonneesPhys;
 class TZoomManuelDlg;
 class TAnimParamDlg;
@@ -352,6 +353,8 @@ public:
   std::vector<std::string> hintMemoResultat;
   QTimer* TimerSizing;
   QAbstractButton* TimerButton = nullptr;
+  // The mouse tools, their menus and the keyboard of the graphs (Outils*.cpp); owned as a child.
+  ToutilsGraphe* outils = nullptr;
 
 protected:
   bool event(QEvent* e) override;
@@ -425,6 +428,7 @@ private:
   void MiseEnPage();
   int ChoixOrigineBoite(const std::string& nomX, const std::string& ligne);
   friend class TminuterieQt;
+  friend class ToutilsGraphe;
 };
 
 // A button of a tool bar shown or hidden (through its action), and whether it is shown.

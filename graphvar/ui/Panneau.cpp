@@ -40,6 +40,7 @@
 #include "text/LectureNombre.h"
 #include "text/Utilitaires.h"
 #include "ui/GrapheVariab.h"
+#include "ui/PositionsDlg.h"
 #include "ui/Hints.h"
 #include "ui/MessagesGrapheVariab.h"
 #include "ui/PanneauAnimation.h"
@@ -697,16 +698,8 @@ void TFgrapheVariab::TraceAutoBtnClick() {
 // ---------------------------------------------------------------------------------------------------------------
 // origin of the abscissa
 
-int TFgrapheVariab::ChoixOrigineBoite(const std::string& nomX, const std::string& ligne) {
-  QMessageBox b(QMessageBox::Question, QString::fromUtf8(TxtChangementOrigine), QString::fromUtf8(TxtChangementOrigine),
-                QMessageBox::NoButton, this);
-  QPushButton* change = b.addButton(QString::fromUtf8(TxtChangeOrigine) + qs(nomX), QMessageBox::YesRole);
-  QPushButton* cree = b.addButton(QString::fromUtf8(TxtCree) + qs(ligne), QMessageBox::NoRole);
-  b.addButton(QString::fromUtf8(TxtAnnuler), QMessageBox::RejectRole);
-  ExecuteDialogue(b);
-  if (b.clickedButton() == change) return 6;
-  if (b.clickedButton() == cree) return 7;
-  return 2;
+int TFgrapheVariab::ChoixOrigineBoite(const std::string& nomX, const std::string&) {
+  return ChoixOrigineDialogue(nomX, this);
 }
 
 void TFgrapheVariab::WMVexOrigine() {

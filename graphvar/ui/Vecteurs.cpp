@@ -141,7 +141,7 @@ void TFgrapheVariab::VecteursItemClick(int tag) {
 
 bool TFgrapheVariab::VerifieVecteurs(int i) {
   if (i < 1 || i > MaxOrdonnee || NbGrandeurs() == 0) return false;
-  reglages().modulesPermis |= 1u << ModuleVecteurs;
+  AllumeModule(ModuleVecteurs);
   TgrapheVex& g = *GrapheCourant;
   TCoordonnee& co = g.coordonnee[i];
   TcodeGrandeur bx = IndexNom(co.nomX);

@@ -51,6 +51,27 @@ TEST_F(FichiersReglages, SansFichierLesDefautsPuisOEcritChaqueCleO) {
   }
 }
 
+// A module the program switched on for what it shows (the vectors of a graph) lasts the run and is never saved;
+// the same module ticked by the user is.
+TEST_F(FichiersReglages, ModuleAllumeParLeProgrammeNonEnregistre) {
+  LitConfigDemarrage(RepertoireVide());
+  reglages().modulesPermis &= ~(1u << 13);
+  AllumeModule(13);
+  EXPECT_TRUE(reglages().modulesPermis & (1u << 13));
+  ASSERT_TRUE(SauveConfigFichier());
+  EXPECT_EQ(TFichierIni(dossiers().NomFichierIni).LitEntier("Vexmetra", "Menus", -1), 0x7FFFFFFF & ~(1 << 13));
+  EXPECT_TRUE(reglages().modulesPermis & (1u << 13));
+  // read back: the program's own switch is forgotten, the next one counts again
+  LitConfigDemarrage(RepertoireVide());
+  EXPECT_FALSE(reglages().modulesPermis & (1u << 13));
+  EXPECT_EQ(reglages().modulesAllumes, 0u);
+  AllumeModule(13);
+  AllumeModule(2);  // already allowed: stays the user's
+  reglages().modulesAllumes &= ~(1u << 13);  // as the options dialog does when the user ticks it
+  ASSERT_TRUE(SauveConfigFichier());
+  EXPECT_EQ(TFichierIni(dossiers().NomFichierIni).LitEntier("Vexmetra", "Menus", -1), 0x7FFFFFFF);
+}
+
 TEST_F(FichiersReglages, OrdreDesLecteursEtLeFichierGeneralGagne) {
   EcritUtilisateur(
       "[Format]\nChiffres=6\n[Graphe]\nClavier=0\nGrille=0\nReperePage=1\nClip=3\n"

@@ -127,7 +127,7 @@ TEST_F(RapportsProgramme, Imprimer) {
   EXPECT_NE(texte.find("Classe de TS"), std::string::npos) << texte;
   // the memo's first line, then the graph drawn below: a picture on the first page
   const std::vector<std::string> memo = f->FValeurs->MemoGrandeurs();
-  if (!memo.empty() && !memo[0].empty()) EXPECT_NE(texte.find(memo[0].substr(0, 10)), std::string::npos) << texte;
+  if (!memo.empty() && !memo[0].empty()) { EXPECT_NE(texte.find(memo[0].substr(0, 10)), std::string::npos) << texte; }
   Commande("pdftoppm", {"-r", "30", "-png", "-f", "1", "-l", "1", pdf.outputFileName(), temp.filePath("page")});
   const QStringList pages = QDir(temp.path()).entryList({"page*.png"});
   ASSERT_FALSE(pages.isEmpty());

@@ -90,7 +90,7 @@ TEST_F(Modele, OddLinesFailCleanly) {
                             "y(t)(v)=t", "y:=", "y'(=t", "(=)", "y=t=", "ωy=1", "y[i=1", "t[i]=t[i-1]+"}) {
     std::string l = ligne;
     ctx().MessageErreur.clear();
-    if (!Compile(1, l)) EXPECT_FALSE(ctx().MessageErreur.empty()) << l;
+    if (!Compile(1, l)) { EXPECT_FALSE(ctx().MessageErreur.empty()) << l; }
     MajSyntaxeSignaux(l);
   }
   for (const char* ligne : {"CRENEAU(", "u=CRENEAU(,", "b=BRUIT(", "b=BRUIT(1,", "NOISE(,)", "TRIANGLE()"}) {
@@ -211,7 +211,7 @@ TEST_F(Modele, ParametricCurve) {
   EXPECT_NEAR(X[0], -1 - 0.01, 1e-12);
   for (int i = 0; i <= fin; ++i) {
     EXPECT_EQ(Y[i], std::fabs(X[i])) << i;
-    if (i > 0) EXPECT_LE(X[i - 1], X[i]) << i;
+    if (i > 0) { EXPECT_LE(X[i - 1], X[i]) << i; }
   }
 }
 

@@ -156,7 +156,7 @@ TEST_F(PrintDlg, Simulation) {
     const std::string texte = Imprime(d);
     std::string manquant;
     EXPECT_TRUE(DansLOrdre(texte, c.lignes, &manquant)) << manquant << "\n" << texte;
-    if (!c.independantes) EXPECT_EQ(texte.find("t=2 s"), std::string::npos);
+    if (!c.independantes) { EXPECT_EQ(texte.find("t=2 s"), std::string::npos); }
   }
 }
 
@@ -218,7 +218,7 @@ TEST_F(PrintDlg, CopiesEtImprimantes) {
     EXPECT_EQ(d.PrintCB->isVisible(), c.listeVisible);
     EXPECT_EQ(d.CopiesSE->value(), 1);
     EXPECT_EQ(d.CopiesSE->maximum(), c.copiesMax);
-    if (c.listeVisible) EXPECT_EQ(d.PrintCB->count(), 2);
+    if (c.listeVisible) { EXPECT_EQ(d.PrintCB->count(), 2); }
     d.CopiesSE->setValue(c.copiesMax);
     Imprime(d);
     EXPECT_EQ(pdf->copyCount(), 1);  // back to one after the job
@@ -310,8 +310,9 @@ TEST_F(PrintDlg, Rendu) {
   EXPECT_EQ(d.windowTitle(), "Impression");
   for (QWidget* w : d.findChildren<QWidget*>()) {
     if (!w->isVisible()) continue;
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove('&'))) << b->text().toStdString();
+    }
   }
   EXPECT_FALSE(d.PrintBtn->geometry().intersects(d.CancelBtn->geometry()));
   QTemporaryDir temp;

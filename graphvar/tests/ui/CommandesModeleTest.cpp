@@ -296,7 +296,7 @@ TEST_F(CommandesModele, RemiseAZeroDansLOrdre) {
     EXPECT_EQ(ctx().page(1).ModeleCalcule, c.parametresGardes);
     EXPECT_EQ(std::abs(Param(1) - 2) < 1e-6, c.parametresGardes);
     EXPECT_EQ(!Memo().empty(), c.texteGarde);
-    if (!c.texteGarde) EXPECT_TRUE(f->etatModele.contient(PasDeModele));
+    if (!c.texteGarde) { EXPECT_TRUE(f->etatModele.contient(PasDeModele)); }
   }
 }
 

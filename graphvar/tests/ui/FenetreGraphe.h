@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ protected:
   TNotifieurMemoire notifieur;
   std::vector<QString> boites;
   std::deque<QMessageBox::StandardButton> reponses;
+  // What the tests do with a dialog that is not a message box when it opens (nothing when unset).
+  std::function<void(QDialog&)> autreDialogue;
 
   void SetUp() override {
     ResetContexte();
@@ -75,7 +78,9 @@ protected:
       if (f) f->WMVexMaj(t, c);
     };
     services().notifieur = &notifieur;
-    DefinitPuitsDialogues([this](QDialog& d) { Repond(d); });
+    DefinitPuitsDialogues([this](QDialog& d) {
+      if (!Repond(d) && autreDialogue) autreDialogue(d);
+    });
   }
   // A message box answered by the next answer in `reponses` (Yes when none); false for another dialog.
   bool Repond(QDialog& d) {

@@ -307,7 +307,7 @@ TEST_F(Fenetre, BarreDesGrandeurs) {
   EXPECT_NE(std::find(ordonnees.begin(), ordonnees.end(), "g"), ordonnees.end());
   EXPECT_EQ(std::find(ordonnees.begin(), ordonnees.end(), "a"), ordonnees.end());
   for (int i = 1; i <= g.NbreOrdonnee; ++i)
-    if (g.coordonnee[i].nomY == "g") EXPECT_EQ(g.coordonnee[i].iMondeC, 2);
+    if (g.coordonnee[i].nomY == "g") { EXPECT_EQ(g.coordonnee[i].iMondeC, 2); }
   (void)a;
 }
 
