@@ -1,5 +1,7 @@
 #include "app/Programme.h"
 
+#include "base/Vectoriel.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
@@ -83,6 +85,9 @@ public:
   }
   int Disposition() override { return p_.Disposition(); }
   void SetDisposition(int d) override { p_.SetDisposition(d); }
+  // no help by topic: the help's table of contents
+  void Aide(int) override { p_.TOCitemClick(); }
+  void AffValeurParametre() override { p_.AffValeurParametre(); }
 
 private:
   TFVexmetraMain& p_;
@@ -164,8 +169,22 @@ void EnregistreFormatsDocuments() {
     EnregistreEcrivain(e, [](const std::string& nom) { return FormDDE() && FormDDE()->echange.ExporteFichierTableur(nom); });
 }
 
+namespace {
+// Every event handed back with the vector registers cleared: a widget's painting must not slow the computations of
+// the next event.
+class TapplicationVexmetra : public QApplication {
+public:
+  using QApplication::QApplication;
+  bool notify(QObject* objet, QEvent* evenement) override {
+    const bool traite = QApplication::notify(objet, evenement);
+    LibereRegistresVectoriels();
+    return traite;
+  }
+};
+}  // namespace
+
 int ExecuteVexmetra(int argc, char** argv) {
-  QApplication application(argc, argv);
+  TapplicationVexmetra application(argc, argv);
   DefinitArgumentsCommande(argc, argv);
   InitDossiers();
   InitDonnees();

@@ -5,6 +5,8 @@
 // memory it takes); and the program's start to the idle event loop.
 #include <benchmark/benchmark.h>
 
+#include "base/Vectoriel.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -39,11 +41,8 @@ const bool gAppli = [] {
   static char nom[] = "vexbench";
   static char* argv[] = {nom, nullptr};
   new QApplication(argc, argv);
-#if defined(__x86_64__)
-  // Qt's start-up leaves the upper halves of the AVX registers in use: every later SSE instruction (libm's exp
-  // and log among them) would then pay a transition penalty, timing every benchmark of this run many times over
-  asm volatile("vzeroupper");
-#endif
+  // Qt's start-up leaves the AVX registers' upper halves in use, as its drawing does
+  LibereRegistresVectoriels();
   return true;
 }();
 

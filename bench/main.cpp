@@ -2,6 +2,8 @@
 // A reference is another implementation of the same work measured in the same run (libm, muparser, FFTW, ...).
 #include <benchmark/benchmark.h>
 
+#include "base/Vectoriel.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -11,6 +13,8 @@ namespace {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
+    // a benchmark that drew with Qt leaves the vector registers' upper halves in use: the next one must not pay for it
+    LibereRegistresVectoriels();
     ConsoleReporter::ReportRuns(runs);
     for (const auto& r : runs) {
       if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;

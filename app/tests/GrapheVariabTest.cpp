@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -13,6 +14,7 @@
 
 #include "FenetresApp.h"
 #include "app/Programme.h"
+#include "data/TableGrandeurs.h"
 #include "ui/GrapheVariab.h"
 #include "ui/PaintBoxGraphe.h"
 
@@ -97,6 +99,32 @@ TEST_F(GrapheDuProgramme, F2DansLeModeleNEnregistrePas) {
   ASSERT_TRUE(f->FValeurs->GridVariab->hasFocus());
   QTest::keyClick(f->FValeurs->GridVariab, Qt::Key_F2);
   EXPECT_FALSE(ctx().ModifFichier);
+}
+
+// A slider of the parameter animation moved a constant: the graph asks the program's page bar to show it again;
+// its help goes to the help's table of contents.
+TEST_F(GrapheDuProgramme, LeGrapheRafraichitLaBarreDesPages) {
+  EnregistreFormatsDocuments();
+  EnregistreFenetresProgramme();
+  Principal();
+  f->WMVexOuvreFichier(VEX_SOURCE_DIR "/examples/condensateur.kv3");
+  QApplication::processEvents();
+  auto* graphe = dynamic_cast<TFgrapheVariab*>(f->Fenetre(TfenetreEnfant::GrapheVariab));
+  ASSERT_NE(graphe, nullptr);
+  auto& c = ctx();
+  const TcodeGrandeur k = AjouteGrandeurExp("k", Constante);
+  ASSERT_NE(k, grandeurInconnue);
+  MajListesGrandeurs();
+  c.ListeConstAffichees = {"k"};
+  c.pageCouranteP()->ValeurConst[k] = 7777;
+  auto texte = [this] {
+    std::string r;
+    for (QLabel* l : f->ConstHeader->findChildren<QLabel*>()) r += l->text().toStdString();
+    return r;
+  };
+  EXPECT_EQ(texte().find("777"), std::string::npos);
+  graphe->Hote().AffValeurParametre();
+  EXPECT_NE(texte().find("777"), std::string::npos) << texte();
 }
 
 }  // namespace

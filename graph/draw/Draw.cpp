@@ -7,11 +7,16 @@
 #include "data/TableGrandeurs.h"
 #include "model/GrapheVex.h"
 #include "base/Reglages.h"
+#include "base/Vectoriel.h"
 #include "model/ReglagesGraphe.h"
 #include "ports/HoteGraphe.h"
 
 void TgrapheVex::Draw() {
   if (!canvas) return;
+  // after the painter's last call, before whatever the caller computes next
+  struct Tlibere {
+    ~Tlibere() { LibereRegistresVectoriels(); }
+  } libere;
   TpeintureGraphe peinture(*this);
   const auto& r = reglagesGraphe();
   const auto& e = etatDessin();
