@@ -39,6 +39,27 @@ namespace {
 QString qs(const std::string& t) { return QString::fromStdString(t); }
 QString qu(const char* t) { return QString::fromUtf8(t); }
 
+// "Ajouter", "Remplacer" and "Abandon" along the bottom of both model dialogs, and the tab change.
+template <typename Dialogue>
+void BoutonsDuBas(Dialogue& d, QBoxLayout& racine) {
+  auto* lb = new QHBoxLayout;
+  d.AjouteBtn = new QPushButton(qu(TxtAjouterModele), &d);
+  d.AjouteBtn->setObjectName("AjouteBtn");
+  d.NouveauBtn = new QPushButton(qu(TxtRemplacerModele), &d);
+  d.NouveauBtn->setObjectName("NouveauBtn");
+  d.AbandonBtn = new QPushButton(qu(TxtAbandon), &d);
+  d.AbandonBtn->setObjectName("AbandonBtn");
+  lb->addStretch(1);
+  lb->addWidget(d.AjouteBtn);
+  lb->addWidget(d.NouveauBtn);
+  lb->addWidget(d.AbandonBtn);
+  racine.addLayout(lb);
+  QObject::connect(d.AjouteBtn, &QPushButton::clicked, &d, [&d] { d.AjouteBtnClick(); });
+  QObject::connect(d.NouveauBtn, &QPushButton::clicked, &d, [&d] { d.NouveauBtnClick(); });
+  QObject::connect(d.AbandonBtn, &QPushButton::clicked, &d, &QDialog::reject);
+  QObject::connect(d.PageControl, &QTabWidget::currentChanged, &d, [&d] { d.PageControlChange(); });
+}
+
 struct Tgenre {
   TgenreModeleGr g;
   const char* caption;
@@ -232,22 +253,7 @@ TChoixModeleDlg::TChoixModeleDlg(QWidget* parent) : QDialog(parent) {
   racine->addWidget(CoordRG);
   CoordRG->hide();
 
-  auto* lb = new QHBoxLayout;
-  AjouteBtn = new QPushButton(qu(TxtAjouterModele), this);
-  AjouteBtn->setObjectName("AjouteBtn");
-  NouveauBtn = new QPushButton(qu(TxtRemplacerModele), this);
-  NouveauBtn->setObjectName("NouveauBtn");
-  AbandonBtn = new QPushButton(qu(TxtAbandon), this);
-  AbandonBtn->setObjectName("AbandonBtn");
-  lb->addStretch(1);
-  lb->addWidget(AjouteBtn);
-  lb->addWidget(NouveauBtn);
-  lb->addWidget(AbandonBtn);
-  racine->addLayout(lb);
-  connect(AjouteBtn, &QPushButton::clicked, this, [this] { AjouteBtnClick(); });
-  connect(NouveauBtn, &QPushButton::clicked, this, [this] { NouveauBtnClick(); });
-  connect(AbandonBtn, &QPushButton::clicked, this, &QDialog::reject);
-  connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+  BoutonsDuBas(*this, *racine);
   NouveauBtn->setDefault(true);
 }
 
@@ -542,22 +548,7 @@ TChoixModeleGlbDlg::TChoixModeleGlbDlg(QWidget* parent) : QDialog(parent) {
   PageControl->addTab(predefinie, qu(TxtOngletPredefinie));
   boutons[mgAffine]->setChecked(true);
 
-  auto* lb = new QHBoxLayout;
-  AjouteBtn = new QPushButton(qu(TxtAjouterModele), this);
-  AjouteBtn->setObjectName("AjouteBtn");
-  NouveauBtn = new QPushButton(qu(TxtRemplacerModele), this);
-  NouveauBtn->setObjectName("NouveauBtn");
-  AbandonBtn = new QPushButton(qu(TxtAbandon), this);
-  AbandonBtn->setObjectName("AbandonBtn");
-  lb->addStretch(1);
-  lb->addWidget(AjouteBtn);
-  lb->addWidget(NouveauBtn);
-  lb->addWidget(AbandonBtn);
-  racine->addLayout(lb);
-  connect(AjouteBtn, &QPushButton::clicked, this, [this] { AjouteBtnClick(); });
-  connect(NouveauBtn, &QPushButton::clicked, this, [this] { NouveauBtnClick(); });
-  connect(AbandonBtn, &QPushButton::clicked, this, &QDialog::reject);
-  connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+  BoutonsDuBas(*this, *racine);
 }
 
 int TChoixModeleGlbDlg::Execute() {
