@@ -166,6 +166,14 @@ bool TmodeleGr::calculeDepart(int& debut, int& fin, bool changeDebutDemande) {
       if (valide(i) && test(i)) return i;
     return dernier;
   };
+  // The cut-off row: the first below the level from the low end for a low-pass filter, the last from the high end for
+  // a high-pass one.
+  auto coupure = [&](bool passeBas, double niveau) {
+    if (passeBas) return premierApres(d, f, [&](int i) { return y(i) < niveau; });
+    for (int i = f - 1; i >= d; --i)
+      if (valide(i) && y(i) < niveau) return i;
+    return d;
+  };
   auto moyenne = [&](int a, int b) {
     double s = 0;
     int n = 0;
@@ -534,18 +542,7 @@ bool TmodeleGr::calculeDepart(int& debut, int& fin, bool changeDebutDemande) {
     case mgPasseHaut1: {
       P(1) = ymax;
       const double niveau = decibel ? ymax - 3 : ymax / std::sqrt(2.0);
-      int k;
-      if (Genre == mgPasseBas1) {
-        k = premierApres(d, f, [&](int i) { return y(i) < niveau; });
-      } else {
-        k = d;
-        for (int i = f - 1; i >= d; --i)
-          if (valide(i) && y(i) < niveau) {
-            k = i;
-            break;
-          }
-      }
-      P(2) = x(k);
+      P(2) = x(coupure(Genre == mgPasseBas1, niveau));
       break;
     }
     case mgPasseBas2:
@@ -555,18 +552,7 @@ bool TmodeleGr::calculeDepart(int& debut, int& fin, bool changeDebutDemande) {
       P(1) = c;
       if (c >= ymax) {
         const double niveau = decibel ? c - 3 : c / std::sqrt(2.0);
-        int k;
-        if (Genre == mgPasseBas2) {
-          k = premierApres(d, f, [&](int i) { return y(i) < niveau; });
-        } else {
-          k = d;
-          for (int i = f - 1; i >= d; --i)
-            if (valide(i) && y(i) < niveau) {
-              k = i;
-              break;
-            }
-        }
-        P(2) = x(k);
+        P(2) = x(coupure(Genre == mgPasseBas2, niveau));
       } else {
         P(2) = x(imax);
       }
