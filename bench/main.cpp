@@ -52,6 +52,8 @@ private:
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // the Qt applications some files make while the program starts leave them in use too
+  LibereRegistresVectoriels();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -4,7 +4,8 @@
 // a graph was drawn. Called where drawing hands back to computing.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 inline void LibereRegistresVectoriels() {
-  static const bool avx = __builtin_cpu_supports("avx");
+  // the processor's features may not be known yet when this runs from a static initialiser
+  static const bool avx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
   if (avx) asm volatile("vzeroupper" ::: "memory");
 }
 #else

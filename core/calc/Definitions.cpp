@@ -1,3 +1,4 @@
+#include "base/Vectoriel.h"
 #include "calc/Definitions.h"
 
 #include <algorithm>
@@ -329,6 +330,7 @@ double OrdreDeGrandeur(const Tgrandeur& g) {
 }
 
 bool CompileLignesMemo(std::vector<std::string>& lignes, TerreurMemo& erreur, bool& predefinie) {
+  LibereRegistresVectoriels();  // the window that asked may just have drawn
   auto& c = ctx();
   c.MessageErreur.clear();
   erreur = {};

@@ -1,3 +1,4 @@
+#include "base/Vectoriel.h"
 #include "calc/Recalcul.h"
 
 #include <algorithm>
@@ -230,6 +231,7 @@ void RecalculeTout() {
 }
 
 void RecalculP(Tpage& page) {
+  LibereRegistresVectoriels();  // the window that asked may just have drawn
   auto& c = ctx();
   if (c.NbGrandeurs == 0) return;
   CalculEnCours garde;

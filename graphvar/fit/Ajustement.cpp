@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/Vectoriel.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "calc/Recalcul.h"
@@ -80,12 +81,14 @@ void TModelisation::AjusteModeles(bool optimise) {
 }
 
 bool TModelisation::AjusteGlobal(bool optimise, bool erreursVisibles) {
+  LibereRegistresVectoriels();  // the window that asked may just have drawn
   std::vector<int> modeles;
   for (int m = 1; m <= ctx().NbreModele; ++m) modeles.push_back(m);
   return ajuste(modeles, true, optimise, erreursVisibles);
 }
 
 bool TModelisation::AjusteUnModele(int m) {
+  LibereRegistresVectoriels();  // the window that asked may just have drawn
   if (m < 1 || m > ctx().NbreModele) return false;
   return ajuste({m}, false, true, true);
 }

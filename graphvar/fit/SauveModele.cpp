@@ -1,4 +1,5 @@
 // Fit results kept in the document, and the Monte-Carlo spread of the parameters.
+#include "base/Vectoriel.h"
 #include "fit/SauveModele.h"
 
 #include <algorithm>
@@ -251,6 +252,7 @@ bool SauveParametres(const std::vector<std::string>& noms, const std::vector<boo
 }
 
 TresultatMonteCarlo MonteCarlo(TModelisation& modelisation, const std::function<void()>& tirage, int tirages) {
+  LibereRegistresVectoriels();  // the window that asked may just have drawn
   TresultatMonteCarlo r;
   // the parameters are known once the model lines are compiled
   if (!modelisation.etatModele.contient(ModeleDefini)) modelisation.DefinitModeles();
