@@ -25,8 +25,8 @@ PACKAGES=(
   # graph tests: the fixed font
   fonts-dejavu-core
   # graph exports: the metafile's records checked by libuemf, the vector copy's SVG, sounds read back by sox, the
-  # LaTeX pictures compiled by pdflatex with pgfplots
-  libuemf-dev qt6-svg-dev sox
+  # LaTeX pictures compiled by pdflatex with pgfplots, the metafile rendered by LibreOffice Draw
+  libuemf-dev qt6-svg-dev sox libreoffice-draw
   texlive-latex-base texlive-latex-recommended texlive-pictures texlive-lang-french cm-super-minimal
   # exchange tests: spreadsheet text written by a spreadsheet (reference files, exports read back) and the
   # rich-text copies read back as text
