@@ -11,6 +11,8 @@ PACKAGES=(
   python3-dev pybind11-dev
   # reference checks (sox makes and decodes the WAV fixtures)
   python3 python3-numpy python3-scipy python3-sympy python3-statsmodels python3-pandas sox
+  # propagated uncertainties checked against an outside library
+  python3-uncertainties
   # reference data of the foreign readers: astropy's FITS and VOTable readers and its sample files; astropy and
   # fitsverify also check the FITS files the writer makes
   python3-astropy fitsverify

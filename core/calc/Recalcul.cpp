@@ -69,9 +69,9 @@ public:
       const TVecteur* u = g->ValIncert;
       g->valeurCourante = v && static_cast<size_t>(r) < v->size() ? (*v)[r] : NaN;
       g->IncertCourante = u && static_cast<size_t>(r) < u->size() ? (*u)[r] : NaN;
-      if (si_ && g->fonct->genreC == g_experimentale) {
-        g->valeurCourante *= g->coeffSI;
-        if (!std::isnan(g->IncertCourante)) g->IncertCourante *= g->coeffSI;
+      if (const double k = g->CoeffColonneSI(si_); k != 1) {
+        g->valeurCourante *= k;
+        if (!std::isnan(g->IncertCourante)) g->IncertCourante *= k;
       }
     }
     if (indice_) {
@@ -91,7 +91,7 @@ public:
   // The same rows, for a program that reads them by blocks.
   void Declare(TProgramme& p) const {
     for (const Tgrandeur* g : vars_)
-      p.Colonne(g, g->valeur, g->ValIncert, si_ && g->fonct->genreC == g_experimentale ? g->coeffSI : 1);
+      p.Colonne(g, g->valeur, g->ValIncert, g->CoeffColonneSI(si_));
     if (indice_) p.IndiceLigne(indice_);
   }
 
@@ -166,7 +166,8 @@ void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
         double* dv = col->data() + debut;
         for (int l = 0; l < m; ++l) dv[l] = divise ? v[l] / g.coeffSI : v[l];
         if (inc)
-          for (int l = 0; l < m; ++l) (*inc)[debut + l] = incert && !std::isnan(dv[l]) ? u[l] : NaN;
+          for (int l = 0; l < m; ++l)
+            (*inc)[debut + l] = incert && !std::isnan(dv[l]) ? (divise ? u[l] / g.coeffSI : u[l]) : NaN;
       })) {
     if (n > 0) g.valeurCourante = (*col)[n - 1];
     return;
@@ -180,9 +181,46 @@ void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
     if (inc) {
       double u = NaN;
       if (!std::isnan(v)) CalculIncertitudeFonct(g, u);
-      (*inc)[r] = u;
+      (*inc)[r] = divise ? u / g.coeffSI : u;
     }
   }
+}
+
+// The codes whose uncertainty a tree reads (u(x), u(x)[i]).
+void IncertitudesLues(Pelement e, TsetGrandeur& lues) {
+  if (!e) return;
+  if (e->TypeElement == Incert || e->TypeElement == IncertIndicee) {
+    const TcodeGrandeur k = CodeGrandeur(e->TypeElement == Incert ? e->Pvar : e->Pvariab);
+    if (k >= 0 && k < NbreSlots) lues.set(k);
+  }
+  for (Pelement f : {e->OperG, e->OperD, e->Operand, e->test, e->positif, e->negatif, e->PWtest, e->PWthen,
+                     e->PWtestElse, e->OperandGlb, e->OperandDer, e->OperandDebut, e->OperandFin, e->IndexLigne,
+                     e->indexPage, e->IndexLigneE, e->Istart, e->Iend})
+    IncertitudesLues(f, lues);
+}
+
+// Before code `avant` is computed, the uncertainties its formula reads, of quantities computed before it, with
+// those their own formulas read (once each: `faites`). The pass over every code at the end computes them again,
+// unchanged.
+void IncertitudesAvant(Tpage& page, TcodeGrandeur avant, TsetGrandeur& faites) {
+  auto& c = ctx();
+  auto lues = [&](TcodeGrandeur k) {
+    TsetGrandeur s;
+    const Tgrandeur& g = *c.grandeurs[k];
+    IncertitudesLues(k == avant ? g.fonct->calcul : g.IncertCalcA->calcul, s);
+    if (k != avant) IncertitudesLues(g.IncertCalcB->calcul, s);
+    return s;
+  };
+  auto prepare = [&](auto& soi, TcodeGrandeur k) -> void {
+    const TsetGrandeur s = lues(k);
+    for (TcodeGrandeur j = 0; j < avant; ++j) {
+      if (!s.test(j) || faites.test(j) || !c.grandeurs[j]) continue;
+      faites.set(j);
+      soi(soi, j);
+      CalculIncertG(page, j);
+    }
+  };
+  prepare(prepare, avant);
 }
 
 // Kinds computed by their own column routines (derivatives, smoothings, levels, spectra).
@@ -251,9 +289,13 @@ void RecalculP(Tpage& page) {
       break;
     }
   }
+  TsetGrandeur incertitudesFaites;
   auto simple = [&](int k) {
     const Tgrandeur& g = *c.grandeurs[k];
-    if (EstCalculee(g) && !g.fonct->isSysteme) calcColonneP(page, k, false);
+    if (!EstCalculee(g) || g.fonct->isSysteme) return;
+    // a formula reading u(...) finds it computed, as after the page's recalculation
+    if (g.fonct->depend.any()) IncertitudesAvant(page, k, incertitudesFaites);
+    calcColonneP(page, k, false);
   };
   for (int k = 0; k < premier; ++k) simple(k);
   if (systemes) {
@@ -416,15 +458,19 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
           ligne.Charge(n - 1);  // the current values as the row loop leaves them
           return;
         }
+        // the column in the quantity's own unit, as its values
+        const double coeff = g.CoeffColonneSI(reglages().UniteSI);
         if (ParBlocs(ligne, {incert}, n, [&](const TProgramme& p, int debut, int m) {
-              std::copy_n(p.ResultatLignes(0), m, inc.begin() + debut);
+              const double* u = p.ResultatLignes(0);
+              if (coeff == 1) std::copy_n(u, m, inc.begin() + debut);
+              else for (int l = 0; l < m; ++l) inc[debut + l] = u[l] / coeff;
             }))
           return;
         for (int r = 0; r < n; ++r) {
           ligne.Charge(r);
           double u = NaN;
           CalculIncertitudeFonct(g, u);
-          inc[r] = u;
+          inc[r] = coeff == 1 ? u : u / coeff;
         }
       } else if (genre == g_derivee) {
         const Pelement e = g.fonct->calcul;
@@ -481,28 +527,44 @@ void CalculLigne(Tpage& page, int numeroLigne) {
   AffecteConstParam(page);
   AffecteValeurLigne(numeroLigne);
   const bool si = reglages().UniteSI;
+  // element numeroLigne of a column, when the column has it
+  auto cellule = [numeroLigne](TVecteur* v) -> double* {
+    return v && numeroLigne >= 0 && static_cast<size_t>(numeroLigne) < v->size() ? &(*v)[numeroLigne] : nullptr;
+  };
   for (int k = 0; k < c.NbGrandeurs; ++k) {
     Tgrandeur* g = c.grandeurs[k];
     if (!g || g->genreG != Variable) continue;
-    TVecteur* incert = page.IncertVar[k].get();
-    const bool ligneValide = numeroLigne >= 0 && incert && static_cast<size_t>(numeroLigne) < incert->size();
+    double* incert = cellule(page.IncertVar[k].get());
+    // the quantities after it read this row's uncertainty as the page's recalculation leaves it
     switch (g->fonct->genreC) {
-      case g_experimentale: break;
+      case g_experimentale: {
+        if (!incert) break;
+        const double coeff = g->CoeffColonneSI(si);
+        const double courante = g->valeurCourante;
+        if (double* v = cellule(page.ValeurVar[k].get())) g->valeurCourante = *v;  // the raw value, as the page does
+        CalculIncertitudeExp(*g, *incert);
+        g->valeurCourante = courante;
+        g->IncertCourante = std::isnan(*incert) ? *incert : *incert * coeff;
+        break;
+      }
       case g_fonction:
       case g_equation: {
-        double v;
+        const double coeff = g->CoeffColonneSI(si);
+        double v = NaN, u = NaN;
         try {
           v = CalculExpression(g->fonct->calcul);
+          if (g->fonct->genreC == g_fonction && !std::isnan(v)) CalculIncertitudeFonct(*g, u);
         } catch (const std::exception&) {
-          v = NAN;
+          v = NaN;
         }
         g->valeurCourante = v;
-        if (g->valeur && numeroLigne >= 0 && static_cast<size_t>(numeroLigne) < g->valeur->size())
-          (*g->valeur)[numeroLigne] = si && g->UniteImposee ? v / g->coeffSI : v;
+        g->IncertCourante = u;
+        if (double* cell = cellule(g->valeur)) *cell = coeff != 1 ? v / coeff : v;
+        if (incert) *incert = coeff != 1 ? u / coeff : u;
         break;
       }
       default:
-        if (ligneValide) (*incert)[numeroLigne] = NAN;
+        if (incert) *incert = NaN;
         break;
     }
   }

@@ -23,7 +23,8 @@ void RemplitVarLisse(Tpage& page);
 void calcColonneP(Tpage& page, TcodeGrandeur code, bool lisse);
 // Uncertainty of one quantity on the page.
 void CalculIncertG(Tpage& page, TcodeGrandeur code);
-// Recomputes the formulas of one row of the page (values only: uncertainties are left to their own formulas).
+// Recomputes one row of the page after a typed cell: in code order, the measured quantities' uncertainties from
+// their formulas, the computed quantities' values and propagated uncertainties.
 void CalculLigne(Tpage& page, int numeroLigne);
 // The formula's value at rows 0..n-1 of the bound page (n at most col's size) into col: by blocks of rows where its
 // tree flattens and it does not read the column's own quantity `code`, else row by row as AffecteValeurLigne loads

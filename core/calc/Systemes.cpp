@@ -255,7 +255,7 @@ bool RecurrenceParProgramme(const Systeme& s, int premiere, int derniere) {
   p.LignesIndicees();
   for (int n = 0; n < c.Variab.Nbre; ++n)
     if (const Tgrandeur* g = c.grandeurs[c.Variab.index[n]])
-      p.Colonne(g, g->valeur, g->ValIncert, si && g->fonct->genreC == g_experimentale ? g->coeffSI : 1);
+      p.Colonne(g, g->valeur, g->ValIncert, g->CoeffColonneSI(si));
   if (const Tgrandeur* i = c.grandeurs[cIndice]) p.IndiceLigne(i);
   for (int k = 0; k < s.n; ++k) {
     // the others read a member's rows from the column it writes

@@ -110,3 +110,13 @@ bool Tgrandeur::IncertDefinie() const {
   MemoIncert memo;
   return IncertDefinieRec(*this, memo);
 }
+
+double Tgrandeur::CoeffColonneSI(bool si) const {
+  if (!si || !fonct) return 1;
+  switch (fonct->genreC) {
+    case g_experimentale: return coeffSI;
+    case g_fonction: case g_equation: case g_a_affecter: case g_decalage: case g_PythonVar: case g_PythonConst:
+      return UniteImposee && !fonct->isSysteme ? coeffSI : 1;
+    default: return 1;
+  }
+}

@@ -68,6 +68,10 @@ public:
 
   // The quantity has an uncertainty: a formula, or defined values on the current page.
   bool IncertDefinie() const;
+  // Under the SI setting (si), what turns the numbers of its value and uncertainty columns, kept in its own unit,
+  // into the SI values formulas read: coeffSI for a measured quantity and for one computed row by row in an
+  // imposed unit; 1 otherwise.
+  double CoeffColonneSI(bool si) const;
 
   // Resets the unit, stores name, formula text and kind, and parses a non-empty unit text.
   void init(const std::string& nomG, const std::string& unite, TgenreGrandeur genre, const std::string& formule);

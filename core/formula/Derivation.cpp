@@ -55,10 +55,10 @@ Pelement facteurBrut(TCodeFonction code, Pelement u, Pelement f) {
 }
 }  // namespace
 
-Pelement FacteurDerivee(Pelement f) {
+Pelement FacteurDerivee(Pelement f, bool angleLuAuCalcul) {
   const Pelement u = f->Operand;
   Pelement g = facteurBrut(f->CodeF, u, f);
-  if (g && reglages().AngleEnDegre) {
+  if (g && (angleLuAuCalcul || reglages().AngleEnDegre)) {
     switch (f->CodeF) {
       case sinus: case cosinus: case tangente: case sinusCardinal: g = S(u'/', g, degreParRadian()); break;
       case ArcTangente: case ArcSinus: case arcCosinus: g = S(u'*', g, degreParRadian()); break;

@@ -24,5 +24,6 @@ void GenereEquaSensibilite2(Pelement dfdy, Pelement dfdyp, Pelement& eq, TCodePa
 void GenereDeriveeImplicite(Pelement dFdy, Pelement& eq);
 
 // d(code(u))/du for a Fonction node, with the angle unit's factor for the trigonometric functions; nullptr for
-// the functions without a derivative rule (their derivative is 0).
-Pelement FacteurDerivee(Pelement f);
+// the functions without a derivative rule (their derivative is 0). The factor is a node that reads the angle mode
+// when evaluated; it is left out in radians unless angleLuAuCalcul, for a tree kept across a change of the mode.
+Pelement FacteurDerivee(Pelement f, bool angleLuAuCalcul = false);

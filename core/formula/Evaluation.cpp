@@ -102,8 +102,9 @@ double ValeurIndicee(Pelement e) {
     }
     default: return nan_;
   }
-  if (!std::isnan(v) && reglages().UniteSI && g->fonct && g->fonct->genreC == g_experimentale) v *= g->coeffSI;
-  return v;
+  if (std::isnan(v) || !reglages().UniteSI || !g->fonct) return v;
+  // a constant computed in an imposed unit keeps its SI value on the page
+  return g->genreG == Variable ? v * g->CoeffColonneSI(true) : g->fonct->genreC == g_experimentale ? v * g->coeffSI : v;
 }
 
 double ValeurEuler(Pelement e) {
@@ -224,9 +225,9 @@ void AffecteValeurLigne(int i) {
     const TVecteur* u = g->ValIncert;
     g->valeurCourante = v && i >= 0 && static_cast<size_t>(i) < v->size() ? (*v)[i] : nan_;
     g->IncertCourante = u && i >= 0 && static_cast<size_t>(i) < u->size() ? (*u)[i] : nan_;
-    if (si && g->fonct->genreC == g_experimentale) {
-      g->valeurCourante *= g->coeffSI;
-      if (!std::isnan(g->IncertCourante)) g->IncertCourante *= g->coeffSI;
+    if (const double k = g->CoeffColonneSI(si); k != 1) {
+      g->valeurCourante *= k;
+      if (!std::isnan(g->IncertCourante)) g->IncertCourante *= k;
     }
   }
   if (Tgrandeur* indice = c.grandeurs[cIndice]) {

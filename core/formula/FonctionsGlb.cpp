@@ -743,7 +743,7 @@ void AffecteValeurFrequence(int k) {
       g->valeurCourante = lit(g->valeurA);
     } else {
       g->valeurCourante = lit(g->valeur);
-      if (si && Experimentale(*g)) g->valeurCourante *= g->coeffSI;
+      g->valeurCourante *= g->CoeffColonneSI(si);
     }
   }
   if (Tgrandeur* i = c.grandeurs[cIndice]) i->valeurCourante = k;

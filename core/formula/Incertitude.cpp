@@ -83,7 +83,8 @@ TlisteDeriveeIncert listeFonction(Pelement e) {
     default: break;
   }
   if (l.empty()) return l;
-  Pelement D = FacteurDerivee(e);
+  // the tree outlives the angle mode it was built in (the Degré/Radian switch, the units seen after compiling)
+  Pelement D = FacteurDerivee(e, true);
   for (auto& p : l) {
     if (D) {
       p.deriveX = S(u'*', p.deriveX, CopieArbre(D));

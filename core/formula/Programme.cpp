@@ -362,7 +362,7 @@ int TProgramme::compileIndice(Pelement e) {
   ind.colonne = pageValide ? (incert ? g->ValIncert : g->valeur) : nullptr;
   ind.lignes = pageValide ? c.pages[p]->nmes() : 0;
   ind.lignesEntier = pageValide ? c.pages[p]->nmes() : 0;
-  ind.coeff = reglages().UniteSI && g->fonct && g->fonct->genreC == g_experimentale ? g->coeffSI : 1;
+  ind.coeff = g->CoeffColonneSI(reglages().UniteSI);
   ind.dehors = reglages().NonDefNulle ? 0 : nan_;
   const int etape = NbreEtapes() - 1;
   // columns change from row to row: an indexed read is shared within its stage only
