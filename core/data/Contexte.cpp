@@ -13,6 +13,9 @@
 namespace {
 std::unique_ptr<TContexte> gContexte;
 std::atomic<uint64_t> gGenerations{0};
+// The frequency column of the last context: MaxLignes NaN that nothing writes, handed to the next context rather
+// than filled again at each reset.
+TVecteur gFrequencesLibres;
 
 void PlaceSpeciale(TcodeGrandeur code, const std::string& nom, const std::string& unite, TgenreGrandeur genre,
                    const std::string& texte) {
@@ -33,7 +36,8 @@ void InitElementsConstants() {
   PlaceSpeciale(cBrouillon, "", "", ConstanteGlb, "");
   PlaceSpeciale(cDeltaT, "Δt", "", Constante, "");
   auto& c = ctx();
-  c.ColonneFrequence.assign(MaxLignes, NaN);
+  if (gFrequencesLibres.size() == static_cast<size_t>(MaxLignes)) c.ColonneFrequence = std::move(gFrequencesLibres);
+  else c.ColonneFrequence.assign(MaxLignes, NaN);
   c.ColonneIndicePage.assign(MaxPages + 1, NaN);
   c.grandeurs[cFrequence]->valeur = &c.ColonneFrequence;
   c.grandeurs[cIndicePage]->valeur = &c.ColonneIndicePage;
@@ -155,6 +159,7 @@ void RazDonnees() {
 }
 
 void FinDonnees() {
+  if (gContexte) gFrequencesLibres = std::move(gContexte->ColonneFrequence);
   gContexte.reset();
   for (Pelement* e : {&elementZero, &elementUn, &elementDeux, &elementPi, &elementJ}) {
     delete *e;

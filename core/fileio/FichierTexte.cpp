@@ -53,7 +53,7 @@ bool TFichierTexte::OuvreEcriture(const std::string& nom) {
   Abandonne();
   ecriture_ = true;
   CaracteresPerdus = 0;
-  sortie_.reserve(TailleBlocEcriture + (TailleBlocEcriture >> 2));
+  // the buffer grows with what is written: most files are far smaller than a block
   return cible_.Ouvre(nom);
 }
 

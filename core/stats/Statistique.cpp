@@ -350,11 +350,8 @@ void TcalculStatistique::Calcul() {
   }
 }
 
-TcalculStatistiqueResidu::TcalculStatistiqueResidu() {
-  Residus.assign(2049, 0.0);
-  X.assign(2049, 0.0);
-  ResidusStudent.assign(2049, 0.0);
-}
+// Empty until a fit: every model of every context has one, most never fitted.
+TcalculStatistiqueResidu::TcalculStatistiqueResidu() = default;
 
 void TcalculStatistiqueResidu::SetValeur(int ANbre, int NParam) {
   FNbre = std::max(ANbre, 0);

@@ -63,7 +63,7 @@ public:
   bool StatOK = false;
   double t95 = 0;
 
-  // Sizes the arrays to ANbre points (at least 2049 entries); the caller then fills Residus and X.
+  // Sizes the arrays to at least ANbre points; the caller then fills Residus and X.
   void SetValeur(int ANbre, int NParam);
   void Calcul();
 

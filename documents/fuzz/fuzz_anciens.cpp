@@ -7,10 +7,11 @@
 #include "data/Contexte.h"
 #include "documents/FenetresDocument.h"
 #include "documents/FichiersAnciens.h"
+#include "ContexteFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  ResetContexte();
+  const TcontexteFuzz contexte;
   SetTextesDocument(nullptr);
   const std::string_view octets(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (data[0] % 2 == 0) LitKvd(octets);

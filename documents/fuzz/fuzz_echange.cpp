@@ -9,10 +9,11 @@
 #include "data/TableGrandeurs.h"
 #include "documents/Echange.h"
 #include "text/Dossiers.h"
+#include "ContexteFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  ResetContexte();
+  const TcontexteFuzz contexte;
   dossiers().NomFichierIni.clear();
   hoteEchange() = {};
   const int mode = data[0] & 3;

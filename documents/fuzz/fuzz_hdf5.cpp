@@ -13,6 +13,7 @@
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
 #include "documents/FichiersInstruments.h"
+#include "ContexteFuzz.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ std::string Image(Octets& o) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ResetContexte();
+  const TcontexteFuzz contexte;
   ChargeHdf5();
   Octets o(data, size);
   const std::string image = Image(o);

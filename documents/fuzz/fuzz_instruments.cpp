@@ -8,10 +8,11 @@
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
 #include "documents/FichiersInstruments.h"
+#include "ContexteFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  ResetContexte();
+  const TcontexteFuzz contexte;
   const bool ajout = data[0] & 1, pasco = data[0] & 2;
   const std::string octets(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (ajout) {

@@ -9,6 +9,7 @@
 #include "documents/FenetresDocument.h"
 #include "documents/FichierKv3.h"
 #include "fileio/FichierTexte.h"
+#include "ContexteFuzz.h"
 
 namespace {
 // A window that takes its sub-sections as the contract says.
@@ -33,7 +34,7 @@ FenetreTxt fenetreTxt;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  ResetContexte();
+  const TcontexteFuzz contexte;
   SetTextesDocument(nullptr);
   SetGrapheVariabDocument(nullptr);
   for (int s = 0; s < 6; ++s) EnregistreSectionFenetre(static_cast<TsectionFenetre>(s), &fenetres[s]);

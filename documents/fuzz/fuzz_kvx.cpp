@@ -8,6 +8,7 @@
 #include "data/Contexte.h"
 #include "documents/FenetresDocument.h"
 #include "documents/qt/FichierKvx.h"
+#include "ContexteFuzz.h"
 
 namespace {
 // A window that keeps what it was handed and writes it back.
@@ -25,7 +26,7 @@ Fenetre fenetres[6];
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ResetContexte();
+  const TcontexteFuzz contexte;
   SetTextesDocument(nullptr);
   for (int s = 0; s < 6; ++s) {
     fenetres[s].lu = QDomElement();

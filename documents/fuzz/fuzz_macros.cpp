@@ -9,9 +9,10 @@
 #include "documents/Echange.h"
 #include "documents/Macros.h"
 #include "text/Dossiers.h"
+#include "ContexteFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ResetContexte();
+  const TcontexteFuzz contexte;
   dossiers().NomFichierIni.clear();
   hoteEchange() = {};
   hoteEchange().AjouteProgAcquisition = [](const std::string&) { return false; };

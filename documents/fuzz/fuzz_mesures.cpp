@@ -7,10 +7,11 @@
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
 #include "documents/FichiersMesures.h"
+#include "ContexteFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  ResetContexte();
+  const TcontexteFuzz contexte;
   const bool eps = data[0] & 1, ajout = data[0] & 2;
   std::string octets(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (ajout) {

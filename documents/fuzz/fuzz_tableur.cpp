@@ -8,9 +8,10 @@
 #include "data/TableGrandeurs.h"
 #include "documents/Echange.h"
 #include "text/Dossiers.h"
+#include "ContexteFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ResetContexte();
+  const TcontexteFuzz contexte;
   dossiers().NomFichierIni.clear();
   hoteEchange() = {};
   hoteEchange().AjouteProgAcquisition = [](const std::string&) { return false; };

@@ -7,10 +7,11 @@
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
 #include "documents/qt/FichierVernier.h"
+#include "ContexteFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  ResetContexte();
+  const TcontexteFuzz contexte;
   if (data[0] & 1) {
     for (const char* nom : {"t", "x"}) AjouteGrandeurExp(nom, Variable);
     MajListesGrandeurs();

@@ -136,6 +136,8 @@ bool TModelisation::ajuste(const std::vector<int>& modeles, bool joint, bool opt
         return false;
       }
     } else {
+      // kept before the last attempt: the loop said nothing of stopping at its cap
+      if (k < K && optimise && moteur.arret32 && erreursVisibles) AfficheErreur(MsgArret32);
       break;
     }
   }

@@ -536,6 +536,7 @@ void TMoteurAjustement::incertitudes(const Matrice& C, const std::array<bool, Ma
     }
     if (!chi2Actif_) s = joint_ ? std::sqrt(num / den) : suivis_.front()->mod->sigmaY;
     double u = std::sqrt(C[j][j]) * s;
+    ecart_[j] = gele[j] ? NaN : u;
     const Tgrandeur* g = parametre(p);
     if (si && g) u /= g->coeffSI;
     if (ctx().ParamInverse[p] && g) u /= g->valeurCourante * g->valeurCourante;
@@ -556,11 +557,17 @@ void TMoteurAjustement::calculPas(double lambda, bool avecPas) {
   gele_ = gele;
   incertitudes(C, gele);
   if (!avecPas) return;
+  // -C·B over the lower triangle of the symmetric C
+  auto pas = [&](int j) {
+    double d = 0;
+    for (int k = 0; k < n_; ++k) d -= C[std::max(j, k)][std::min(j, k)] * B_[k];
+    return d;
+  };
+  for (int j = 0; j < n_; ++j) pasNonAmorti_[j] = pas(j);
   if (lambda != 0) factorise(lambda, C, gele);
   mod_.erreurCalcul = false;
   for (int j = 0; j < n_; ++j) {
-    double d = 0;
-    for (int k = 0; k < n_; ++k) d -= C[std::max(j, k)][std::min(j, k)] * B_[k];
+    double d = pas(j);
     if (!std::isfinite(d)) {
       page_.incertParam[P_[j]] = page_.incert95Param[P_[j]] = NaN;
       d = 0;
@@ -611,20 +618,65 @@ bool TMoteurAjustement::determine(const TableauParam& depart, const std::array<b
   return false;
 }
 
+bool TMoteurAjustement::stabilise(double& precedent) const {
+  // exact data: the sum is rounding, and so is the step computed from it
+  bool arrondi = true;
+  for (const auto& s : suivis_) arrondi = arrondi && s->S <= 1e-24 * s->mod->SommeCarreY;
+  if (arrondi) return true;
+  double pas = 0;
+  for (int j = 0; j < n_; ++j)
+    if (!gele_[j]) pas = std::max(pas, std::fabs(pasNonAmorti_[j]) / ecart_[j]);
+  if (std::isnan(pas)) pas = INFINITY;
+  // a slow descent goes on while its steps keep shrinking; below a thousandth of an uncertainty a step that no
+  // longer shrinks is the rounding of an ill-conditioned matrix
+  const bool fini = pas <= 1e-6 || (pas <= 1e-3 && pas >= precedent);
+  precedent = pas;
+  return fini;
+}
+
+void TMoteurAjustement::dernierPas() {
+  const TableauParam avant = page_.ValeurParam[0];
+  Delta_ = pasNonAmorti_;
+  applique(avant, 1);
+  Evalue();
+  if (diverge || mod_.erreurCalcul || mod_.erreurParam) {
+    restaure(avant);
+    Evalue();
+  }
+  diverge = false;
+  converge = true;
+}
+
+bool TMoteurAjustement::nonStabilise(const TableauParam& depart) {
+  restaure(depart);
+  Evalue();
+  converge = false;
+  erreur(MsgDivergence);
+  return false;
+}
+
 bool TMoteurAjustement::GaussNewton(bool derniere) {
   auto& c = ctx();
   int it = 0;
   double prevu = NaN, sommeDepart = NaN;
   const TableauParam depart = page_.ValeurParam[0];
   const auto geleDepart = geles();
+  // The stop rules say when to look closer; the loop ends where the point has settled (see stabilise).
+  bool examine = false;
+  double pas = INFINITY;
+  arret32 = false;
   do {
     ++it;
     for (auto& s : suivis_) s->Sold = s->S, s->chi2old = s->chi2;
     calculPas(0);
     if (mod_.erreurCalcul) {
       erreur(std::string(MsgHorsDomaine) + " : " + c.MessageErreurCalcul);
-      restaure(restauration);
+      restaure(depart);
       return false;
+    }
+    if (examine && stabilise(pas)) {
+      dernierPas();
+      break;
     }
     if (it == 1) {
       prevu = 0;
@@ -636,7 +688,7 @@ bool TMoteurAjustement::GaussNewton(bool derniere) {
     Evalue();
     if (mod_.erreurParam) {
       erreur(std::string(MsgHorsDomaine) + " : " + c.MessageErreurCalcul);
-      restaure(restauration);
+      restaure(depart);
       return false;
     }
     int h = 0;
@@ -647,34 +699,38 @@ bool TMoteurAjustement::GaussNewton(bool derniere) {
       applique(avant, f);
       Evalue();
     }
-    // a step that cannot be made to lower the sum: the last accepted point is the result, but the start is one
-    // only when it already meets the stop rule
+    // a step that cannot be made to lower the sum: the last accepted point is the result when it meets the stop
+    // rule (the start: when the step promised little) and has settled
     if (diverge && (converge || it <= 1)) {
       const bool departMinimum = it > 1 || prevu < 0.001 * sommeDepart;
       if (departMinimum) {
         restaure(restauration);
         Evalue();
+        calculPas(0);
+        if (!stabilise(pas)) return nonStabilise(depart);
         diverge = false;
         converge = true;
-        h = 0;
-      } else {
-        diverge = true;
+        break;
       }
+      diverge = true;
     }
     if (mod_.erreurCalcul || mod_.erreurParam || diverge) {
       const bool calcul = mod_.erreurCalcul || mod_.erreurParam;
       const std::string message = c.MessageErreurCalcul;
-      restaure(restauration);
+      restaure(depart);  // the points passed on the way are no result
       Evalue();
       erreur(calcul ? std::string(MsgHorsDomaine) + " : " + message : std::string(MsgDivergence));
       return false;
     }
     restauration = page_.ValeurParam[0];
-    if (!converge) iteration(it);
-  } while (it <= 32 && !converge);
+    examine = converge;
+    converge = false;
+    iteration(it);
+  } while (it <= 32);
+  arret32 = !converge;
   calculPas(0, false);
   if (!determine(depart, geleDepart)) return false;
-  if (it > 32 && derniere) erreur(MsgArret32);
+  if (arret32 && derniere) erreur(MsgArret32);
   return true;
 }
 
@@ -684,10 +740,18 @@ bool TMoteurAjustement::LevenbergMarquardt(bool derniere) {
   int it = 0;
   const TableauParam depart = page_.ValeurParam[0];
   const auto geleDepart = geles();
+  bool examine = false, nouveau = true;
+  double pas = INFINITY;
+  arret32 = false;
   do {
     ++it;
     for (auto& s : suivis_) s->Sold = s->S, s->chi2old = s->chi2;
     calculPas(lambda);
+    // judged by the undamped step: a damped one is short wherever the damping holds it back
+    if (examine && nouveau && stabilise(pas)) {
+      dernierPas();
+      break;
+    }
     const TableauParam avant = page_.ValeurParam[0];
     applique(avant, 1);
     Evalue();
@@ -706,24 +770,26 @@ bool TMoteurAjustement::LevenbergMarquardt(bool derniere) {
       }
       lambda *= 10;
       Evalue();
-      converge = false;
       ++it;
-    } else if (lambda > 0.0001) {
-      lambda /= 10;
+      nouveau = false;
+    } else {
+      // near the minimum the damping fades out, or steps along the flat directions stay far too short to settle
+      if (lambda > 0.0001 || examine) lambda = std::max(lambda / 10, 1e-15);
+      examine = converge;
+      nouveau = true;
     }
+    converge = false;
     iteration(it);
-  } while (it <= 32 && !converge);
-  if (diverge) {
+  } while (it <= 32);
+  if (diverge && !converge) {  // a sum that became undefined
     restaure(restauration);
-    const bool aussiConverge = converge;
     Evalue();
-    if (!aussiConverge) {
-      erreur(MsgDivergence);
-      return false;
-    }
+    erreur(MsgDivergence);
+    return false;
   }
+  arret32 = !converge;
   calculPas(0, false);
   if (!determine(depart, geleDepart)) return false;
-  if (it > 32 && derniere) erreur(MsgArret32);
+  if (arret32 && derniere) erreur(MsgArret32);
   return true;
 }

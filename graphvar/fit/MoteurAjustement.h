@@ -34,6 +34,8 @@ public:
   // The parameters the loops start from and fall back to.
   TableauParam restauration{};
   bool converge = false, diverge = false;
+  // The last loop used all its iterations without settling (its result kept, the box due when it is final).
+  bool arret32 = false;
   bool Chi2Actif() const { return chi2Actif_; }
   double S(int m) const;
   const std::vector<int>& Parametres() const { return P_; }
@@ -53,6 +55,8 @@ private:
   Matrice A_{};
   std::array<double, MaxParam> B_{}, Delta_{};
   std::array<bool, MaxParam> gele_{};  // frozen in the undamped matrix at the last calculPas
+  // at the last calculPas: the undamped step and the standard uncertainties, both in the units the fit steps in
+  std::array<double, MaxParam> pasNonAmorti_{}, ecart_{};
   double Sp_ = 0;  // weighted sum of squares, the one the normal equations minimise
   TsensibilitesModeles sens_{};
   // block buffers: residuals, weights, weighted residuals, finiteness; derivatives and weighted derivatives
@@ -75,6 +79,14 @@ private:
   // "Divergence de la modélisation" and the loop's start values back (false).
   bool determine(const TableauParam& depart, const std::array<bool, MaxParam>& geleDepart);
   void incertitudes(const Matrice& C, const std::array<bool, MaxParam>& gele);
+  // The current point is the minimum: the sum is down to the rounding of the data, or the undamped step from
+  // here moves no parameter by a millionth of its standard uncertainty, or by a thousandth without shrinking
+  // since the last point (precedent: that step, in uncertainties; updated). Read after calculPas.
+  bool stabilise(double& precedent) const;
+  // At a settled point: its undamped step, kept unless it raises the sum; the loop has converged.
+  void dernierPas();
+  // A loop that cannot settle (no step lowers the sum): "Divergence de la modélisation", start values back.
+  bool nonStabilise(const TableauParam& depart);
   void applique(const TableauParam& depart, double f);
   void restaure(const TableauParam& valeurs);
   void erreur(const std::string& message);

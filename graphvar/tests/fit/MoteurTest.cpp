@@ -30,6 +30,29 @@ TEST_F(Moteur, ExactLineStopsInTheFirstIterations) {
   EXPECT_EQ(notifieurParDefaut().recus.back().first, majModele);
 }
 
+// The capacitor's discharge computed exactly from 5 V and 100 ms: one click lands on them, with either loop and
+// on many rows (the stop rules alone end a few standard uncertainties short, with no word said).
+TEST_F(Moteur, OneClickOnExactDataGivesTheGeneratingValues) {
+  struct Cas {
+    int n;
+    double pas;  // ms
+    bool lm;
+  } const cas[] = {{101, 5, false}, {101, 5, true}, {100000, 0.005, false}, {100000, 0.005, true}};
+  for (const auto& k : cas) {
+    SCOPED_TRACE(std::to_string(k.n) + (k.lm ? " LM" : " GN"));
+    NouveauDocument();
+    optionsModele().Levenberg = k.lm;
+    const auto x = Abscisses(k.n, 0, k.pas);
+    t = Variable("t", x, "ms");
+    y = Variable("u", Echantillons(x, [](double v) { return 5 * std::exp(-v / 100); }), "V");
+    Ajuste({"u(t)=a*exp(-t/b)"});
+    EXPECT_TRUE(erreurs().empty());
+    EXPECT_TRUE(page().ParamAjustes);
+    EXPECT_NEAR(Valeur("a"), 5, 5e-9);
+    EXPECT_NEAR(Valeur("b"), 100, 100e-9);
+  }
+}
+
 TEST_F(Moteur, NoisyExponentialWithGaussNewtonAndLevenberg) {
   for (bool lm : {false, true}) {
     SCOPED_TRACE(lm);

@@ -88,7 +88,7 @@ const std::vector<Jeu>& Jeux() {
   return jeux;
 }
 
-enum class Fin { Certifie, Echec, EcartGrand, Autre };
+enum class Fin { Certifie, Echec, Arret, EcartGrand, Autre };
 
 struct Issue {
   Fin fin = Fin::Autre;
@@ -120,6 +120,12 @@ protected:
     modelisation.AjusteModeles(true);
     return page().ModeleCalcule;
   }
+  // One click from a start, judged.
+  Issue UnClic(const Jeu& j, int depart) {
+    Depart(j, depart);
+    departRun = page().ValeurParam[0];
+    return Juge(j, Run());
+  }
   // Runs again while a run stops after 32 iterations or still lowers S by 1e-13 of itself (100 runs at most).
   bool Repete(int& runs, int max = 100) {
     double S = INFINITY;
@@ -146,7 +152,9 @@ protected:
       r.lreP = std::min(r.lreP, Lre(Valeur(j.parametres[k]), j.valeurs[k][2]));
       r.lreU = std::min(r.lreU, Lre(Incert(j.parametres[k]), j.valeurs[k][3]));
     }
+    const bool arret = !erreurs().empty() && erreurs().back() == MsgArret32 && !page().ParamAjustes;
     if (ok && r.lreS >= 9 && r.lreP >= 6 && r.lreU >= 5) r.fin = Fin::Certifie;
+    else if (ok && arret) r.fin = Fin::Arret;
     else if (ok && !(page().PrecisionModele[1] <= 0.5)) r.fin = Fin::EcartGrand;
     return r;
   }
@@ -184,6 +192,7 @@ const char* Texte(Fin f) {
   switch (f) {
     case Fin::Certifie: return "certified";
     case Fin::Echec: return "failure message, start values back";
+    case Fin::Arret: return "stopped after 32 iterations, said so";
     case Fin::EcartGrand: return "very large deviation shown";
     default: return "OTHER";
   }
@@ -203,12 +212,12 @@ TEST_F(Nist, GaussNewtonFromBothStartsReachesTheCertifiedValues) {
       reglages().AngleEnDegre = false;
       ASSERT_TRUE(AjoutePage());
       Document(j);
-      // what one run gives, recorded only: its stop rules promise little
-      Depart(j, depart);
-      const bool un = Run();
-      const Issue premier = Juge(j, un);
-      std::printf("NIST %-9s start %d, one run: %s digits S %.1f  b %.1f\n", j.nom.c_str(), depart + 1,
-                  un ? "" : "(failed)", premier.lreS, premier.lreP);
+      // one click ends at the minimum or says it did not get there
+      const Issue premier = UnClic(j, depart);
+      std::printf("NIST %-9s start %d, one click: %-36s digits S %.1f  b %.1f  sd %.1f\n", j.nom.c_str(),
+                  depart + 1, Texte(premier.fin), premier.lreS, premier.lreP, premier.lreU);
+      EXPECT_TRUE(premier.fin == Fin::Certifie || premier.fin == Fin::Echec || premier.fin == Fin::Arret)
+          << Texte(premier.fin);
       const Issue r = Ajuste(j, depart);
       std::printf("NIST %-9s start %d: %s%-36s runs %3d%s  digits S %.1f  b %.1f  sd %.1f\n", j.nom.c_str(),
                   depart + 1, r.echecGaussNewton ? "GN failed honestly, then LM: " : "", Texte(r.fin), r.runs,
@@ -234,6 +243,11 @@ TEST_F(Nist, LevenbergMarquardtAloneFromTheSecondStart) {
     ASSERT_TRUE(AjoutePage());
     Document(j);
     optionsModele().Levenberg = true;
+    const Issue premier = UnClic(j, 1);
+    std::printf("NIST LM %-9s start 2, one click: %-36s digits S %.1f  b %.1f  sd %.1f\n", j.nom.c_str(),
+                Texte(premier.fin), premier.lreS, premier.lreP, premier.lreU);
+    EXPECT_TRUE(premier.fin == Fin::Certifie || premier.fin == Fin::Echec || premier.fin == Fin::Arret)
+        << Texte(premier.fin);
     Depart(j, 1);
     int runs = 0;
     const bool ok = Repete(runs);
