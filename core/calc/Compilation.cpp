@@ -26,7 +26,13 @@ void PrepareCompilation() {
     if (k != i) EchangeGrandeurs(k, i);
     ++i;
   }
-  for (int k = c.NbGrandeurs - 1; k >= i; --k) EnleveGrandeur(k);
+  for (int k = c.NbGrandeurs - 1; k >= i; --k) {
+    // kept for the quantities the lines make again (a Python quantity's column is saved by its removal)
+    const Tgrandeur& g = *c.grandeurs[k];
+    if (g.genreG == Variable && g.fonct->genreC != g_PythonVar)
+      for (int p = 1; p <= c.NbrePages; ++p) c.pages[p]->MetDeCoteGrandeurP(k);
+    EnleveGrandeur(k);
+  }
   if (Tgrandeur* delta = c.grandeurs[cDeltaT]) {
     if (c.RemplissageExponentiel) {
       delta->init("Coeff", "", delta->genreG, "Coeff. multiplicateur");
@@ -105,5 +111,6 @@ void FinCompilation() {
   MajUniteFrequence();
   if (radian && !degre) reglages().AngleEnDegre = false;
   if (degre && !radian) reglages().AngleEnDegre = true;
+  for (int p = 1; p <= c.NbrePages; ++p) c.pages[p]->LibereColonnesDeCote();
   RecalculeTout();
 }

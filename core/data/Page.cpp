@@ -164,8 +164,8 @@ bool Tpage::AjouteGrandeurP(TcodeGrandeur code) {
     LisseSepare[code].reset();
     for (auto* t : {&FFTreel, &FFTimag, &FFTampl, &FenetreFourier}) (*t)[code].reset();
     try {
-      ValeurVar[code] = NouvelleColonne(NmesMax + 1, NaN);
-      IncertVar[code] = NouvelleColonne(NmesMax + 1, NaN);
+      ValeurVar[code] = colonneNeuve();
+      IncertVar[code] = colonneNeuve();
     } catch (const std::bad_alloc&) {
       ValeurVar[code].reset();
       IncertVar[code].reset();
@@ -176,6 +176,25 @@ bool Tpage::AjouteGrandeurP(TcodeGrandeur code) {
     TexteConst[code].clear();
   }
   return true;
+}
+
+std::unique_ptr<TVecteur> Tpage::colonneNeuve() {
+  const size_t n = static_cast<size_t>(NmesMax) + 1;
+  while (!colonnesDeCote_.empty()) {
+    std::unique_ptr<TVecteur> v = std::move(colonnesDeCote_.back());
+    colonnesDeCote_.pop_back();
+    if (v->size() != n) continue;  // the capacity changed since
+    // counted as an allocation, as a fresh column would be
+    if (echecAllocation::Echoue()) throw std::bad_alloc();
+    std::fill(v->begin(), v->end(), NaN);
+    return v;
+  }
+  return NouvelleColonne(n, NaN);
+}
+
+void Tpage::MetDeCoteGrandeurP(TcodeGrandeur code) {
+  for (auto* t : {&ValeurVar, &IncertVar})
+    if ((*t)[code]) colonnesDeCote_.push_back(std::move((*t)[code]));
 }
 
 void Tpage::LibereGrandeurP(TcodeGrandeur code) {

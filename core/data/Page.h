@@ -73,6 +73,12 @@ public:
 
   bool AjouteGrandeurP(TcodeGrandeur code);
   void LibereGrandeurP(TcodeGrandeur code);
+  // A compilation takes the computed quantities away and makes them again: their columns are kept aside between
+  // the two (before the quantity is deleted) and the quantities made again take them, filled anew, instead of fresh
+  // memory, whose first touch costs more than the recalculation of a large page. LibereColonnesDeCote frees what
+  // was not taken.
+  void MetDeCoteGrandeurP(TcodeGrandeur code);
+  void LibereColonnesDeCote() { colonnesDeCote_.clear(); }
   // Saves the quantity into the snapshot (when given), frees it and moves the codes above down by one.
   void SupprimeGrandeurP(TcodeGrandeur code, Tsauvegarde* sauvegarde);
   // Copies what a deletion of the quantity destroys on this page into the snapshot; may throw std::bad_alloc.
@@ -184,6 +190,8 @@ private:
   std::vector<bool> FPointActif;
   std::array<std::unique_ptr<TVecteur>, NbreSlots> LisseSepare;
   std::array<std::unique_ptr<TVecteur>, 4> FourierDeCote;  // real, imaginary, amplitude, window
+  std::vector<std::unique_ptr<TVecteur>> colonnesDeCote_;
+  std::unique_ptr<TVecteur> colonneNeuve();
   void DelieFourierP(TcodeGrandeur code);  // the quantity no longer points at the page's spectrum
   std::array<std::unique_ptr<std::vector<std::string>>, NbreSlots> FTexteVar;
   std::string FNomFichierBitMap;

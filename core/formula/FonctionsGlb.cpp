@@ -99,6 +99,16 @@ struct Cumul {
   }
 };
 
+// The quantity e reads alone when it is one that AffecteValeurLigne loads, else null: its rows can then be read
+// from its column, as that loading would give them, without loading every other quantity at each row.
+const Tgrandeur* QuantiteSeule(Pelement e) {
+  if (!e || e->TypeElement != Grandeur || !e->Pvar) return nullptr;
+  auto& c = ctx();
+  for (int n = 0; n < c.Variab.Nbre; ++n)
+    if (c.grandeurs[c.Variab.index[n]] == e->Pvar) return e->Pvar;
+  return nullptr;
+}
+
 void StatLignes(Pelement e) {
   e->valeurGlb = nan_;
   const int N = NmesCourant();
@@ -120,9 +130,19 @@ void StatLignes(Pelement e) {
   GardeLigne garde;
   garde.Marche();
   Cumul s;
-  for (int r = debut; r <= fin; ++r) {
-    AffecteValeurLigne(r);
-    s.Ajoute(ValeurElement(e->OperandGlb));
+  if (const Tgrandeur* g = QuantiteSeule(e->OperandGlb)) {
+    const TVecteur* v = g->valeur;
+    const bool si = reglages().UniteSI && g->fonct->genreC == g_experimentale;
+    for (int r = debut; r <= fin; ++r) {
+      double x = v && r >= 0 && static_cast<size_t>(r) < v->size() ? (*v)[r] : nan_;
+      if (si) x *= g->coeffSI;
+      s.Ajoute(x);
+    }
+  } else {
+    for (int r = debut; r <= fin; ++r) {
+      AffecteValeurLigne(r);
+      s.Ajoute(ValeurElement(e->OperandGlb));
+    }
   }
   // the mean of a single row between bounds is missing, as on a page of one row
   if (s.n < 2 && (e->CodeFglb == MoyenneAll || e->CodeFglb == EcartType)) return;

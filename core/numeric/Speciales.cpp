@@ -365,12 +365,28 @@ double BetaIncomplete(double a, double b, double x) {
   return t > MachEp ? 1.0 - t : 0.9999999999999998;
 }
 
+// Where the incomplete Gamma gives its result without a status, the C library's erf and erfc give the same values
+// to within an ulp or so (closer where x² is subnormal), several times faster than the series and the fraction; the
+// tails, zero (+0 for either sign) and NaN keep the incomplete Gamma's statuses and limits.
+constexpr double GrandErf = 6.0;     // beyond, erf is ±1 to the last bit
+constexpr double GrandErfc = 26.0;   // beyond, Q(1/2, x²) underflows
+
 double Erf(double x) {
+  const double a = std::fabs(x);
+  if (a > 0.0 && a < GrandErf) {
+    ErreurMath = 0;
+    return std::erf(x);
+  }
   if (x >= 0.0) return GammaIncomplete(0.5, x * x);
   return -GammaIncomplete(0.5, x * x);
 }
 
 double Erfc(double x) {
+  const double a = std::fabs(x);
+  if (a > 0.0 && a < GrandErfc) {
+    ErreurMath = 0;
+    return std::erfc(x);
+  }
   if (x >= 0.0) return GammaIncompleteComp(0.5, x * x);
   return 1.0 + GammaIncomplete(0.5, x * x);
 }
