@@ -268,7 +268,7 @@ TEST_F(Lecture, RangeesParLotsCommeEnSerie) {
     int gardees;
   };
   const Cas cas[] = {{"complètes", 1000, -1, "", 1000},    {"tronquées", 700, -1, "", 700},
-                     {"abîmée au milieu", 1000, 333, "x", 333}, {"abîmée en fin de lot", 1000, 127, "1 x", 127},
+                     {"abîmée au milieu", 1000, 333, "x", 333}, {"abîmée en fin de lot", 1000, 127, "7", 127},
                      {"abîmée à la dernière", 1000, 999, "?", 999}, {"ligne vide", 1000, 500, "", 500},
                      {"ligne de blancs", 1000, 64, "   ", 64}};
   const kv3::TreglageRangees reglages[] = {{1, 0}, {4, 64}, {3, 1}, {8, 1000}, {2, 7}};

@@ -90,7 +90,6 @@ TEST_F(Trace, DecimationSelonLAbscisse) {
       }
     EXPECT_EQ(differents, 0);
     EXPECT_GT(encre, 500 * 100);  // the band between the peaks is inked
-    img.Sauve("trace_decimee.png");
     // bounded by the width: at most four vertices per column, plus the joins of the batches
     EXPECT_LE(sommets, 4u * 500 + 2 * sommets / 1024 + 4);
     c->finC = -1;
@@ -99,6 +98,7 @@ TEST_F(Trace, DecimationSelonLAbscisse) {
     g.canvas = nullptr;
     EXPECT_EQ(c->finC, n - 1);  // -1 is the page's last row
     EXPECT_EQ(enr.Vertices(), 2 * sommets);
+    img.Sauve("trace_decimee.png");
   }
   ctx().indexTri = grandeurInconnue;  // no longer sorted: the whole polyline, unclipped
   ImageTest img(500, 300);
