@@ -104,31 +104,31 @@ TEST_F(Valeurs, EveryMemoChangeAppliedModifiesTheDocument) {
   TFValeurs& v = Simulation("y=2*t");
   QTest::keyClick(v.Memo, Qt::Key_F2);
   ASSERT_NE(IndexNomGrandeur("y"), grandeurInconnue);
-  // as after a save
+  // as after a save; the memo set from here, compiled as the update button does
   ctx().ModifFichier = false;
   // the same number of quantities, another formula
   v.Memo->setPlainText("y=3*t");
-  QTest::keyClick(v.Memo, Qt::Key_F2);
+  v.MajBtnClick(nullptr);
   EXPECT_TRUE(ctx().ModifFichier);
   // nothing changed: nothing to save
   ctx().ModifFichier = false;
-  QTest::keyClick(v.Memo, Qt::Key_F2);
+  v.MajBtnClick(nullptr);
   EXPECT_FALSE(ctx().ModifFichier);
   // a faulty line: the lines before it are applied
   v.Memo->setPlainText("y=4*t\nz=q");
-  QTest::keyClick(v.Memo, Qt::Key_F2);
+  v.MajBtnClick(nullptr);
   EXPECT_TRUE(ctx().ModifFichier);
 }
 
 TEST_F(Valeurs, MemoWithoutMemoryLeavesTheQuantitiesAsTheyWere) {
   TFValeurs& v = Simulation("y=2*t");
-  QTest::keyClick(v.Memo, Qt::Key_F2);
+  v.MajBtnClick(nullptr);
   const TcodeGrandeur y = IndexNomGrandeur("y");
   ASSERT_NE(y, grandeurInconnue);
   ctx().ModifFichier = false;
   v.Memo->setPlainText("y=3*t\nz=4*t\nw=5*t");
   echecAllocation::Programme(2);  // the column of z
-  QTest::keyClick(v.Memo, Qt::Key_F2);
+  v.MajBtnClick(nullptr);
   echecAllocation::Programme(-1);
   ASSERT_EQ(Dialogues().erreurs.size(), 1u);
   EXPECT_EQ(Dialogues().erreurs[0], "Mémoire insuffisante");
@@ -139,7 +139,7 @@ TEST_F(Valeurs, MemoWithoutMemoryLeavesTheQuantitiesAsTheyWere) {
   EXPECT_FALSE(ctx().ModifFichier);
   // the text typed stays, to be applied once memory is there
   EXPECT_EQ(v.Memo->toPlainText(), "y=3*t\nz=4*t\nw=5*t");
-  QTest::keyClick(v.Memo, Qt::Key_F2);
+  v.MajBtnClick(nullptr);
   EXPECT_NE(IndexNomGrandeur("w"), grandeurInconnue);
   EXPECT_TRUE(ctx().ModifFichier);
 }
