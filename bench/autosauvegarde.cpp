@@ -46,8 +46,10 @@ void AutoSauvegarde_vex(benchmark::State& state) {
   dossiers().RepertoireTemp = Dossier();
   TautoSauvegarde a;
   a.Initialise(true);
-  for (auto _ : state)
+  for (auto _ : state) {
+    ctx().ModifFichier = true;  // a change since the last copy, or nothing is written
     if (!a.SauveEtatCourant()) state.SkipWithError("auto-save failed");
+  }
   if (std::filesystem::file_size(a.NomFichierSauvegarde()) < 100000000) state.SkipWithError("file incomplete");
   ResetContexte();
 }

@@ -138,10 +138,10 @@ void CompileMemo_ref(benchmark::State& state) {
     benchmark::DoNotOptimize(colonnes.data());
   }
 }
-BENCHMARK(CompileMemo_ref)->Name("CompileMemo/ref")->Args({1, 1048576})->Args({32, 32768})
+BENCHMARK(CompileMemo_ref)->Name("CompileMemo/ref")->Args({1, 1048576})->Args({32, 32768})->Args({32, 1048576})
     ->Unit(benchmark::kMillisecond);
 #endif
-BENCHMARK(CompileMemo_vex)->Name("CompileMemo/vex")->Args({1, 1048576})->Args({32, 32768})
+BENCHMARK(CompileMemo_vex)->Name("CompileMemo/vex")->Args({1, 1048576})->Args({32, 32768})->Args({32, 1048576})
     ->Unit(benchmark::kMillisecond);
 
 // 20 columns of 1,048,576 rows with a few missing values.

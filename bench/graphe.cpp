@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "DessinBanc.h"
 #include "ReferencePython.h"
 #include "calc/Definitions.h"
 #include "data/Contexte.h"
@@ -29,14 +30,6 @@
 #include "model/ReglagesGraphe.h"
 
 namespace {
-
-void Appli() {
-  static int argc = 1;
-  static char nom[] = "vexbench";
-  static char* argv[] = {nom, nullptr};
-  static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
-  (void)app;
-}
 
 constexpr int N = 1 << 20;
 
@@ -63,17 +56,6 @@ struct Donnees {
 Donnees& donnees() {
   static Donnees d;
   return d;
-}
-
-// One drawing of g on a white 1920 x 1080 picture.
-void Dessine(TgrapheVex& g, QImage& image) {
-  image.fill(Qt::white);
-  QPainter p(&image);
-  TcanvasQt c(p);
-  g.canvas = &c;
-  g.LimiteFenetre = {0, 0, 1920, 1080};
-  g.Draw();
-  g.canvas = nullptr;
 }
 
 void Polyligne(benchmark::State& state, const TVecteur& x, const TVecteur& y, int n) {
@@ -114,28 +96,42 @@ void DessinLissajous_vex(benchmark::State& state) {
 }
 void DessinLissajous_ref(benchmark::State& state) { Polyligne(state, donnees().lx, donnees().ly, N); }
 
+// 32 superposed pages of n points (32,768 or 1,048,576) in fit mode: the drawing is bounded by the picture's width.
+std::vector<TVecteur>& PagesMillion() {
+  static std::vector<TVecteur> y = [] {
+    std::vector<TVecteur> v(32, TVecteur(N));
+    for (int p = 0; p < 32; ++p)
+      for (int i = 0; i < N; ++i) v[p][i] = std::sin(2 * 3.141592653589793 * 50 * i * 1e-4 + p * 0.1) * (1 + p * 0.05);
+    return v;
+  }();
+  return y;
+}
+std::vector<TVecteur>& Pages(int n) { return n == N ? PagesMillion() : donnees().pages; }
+
 void Dessin32Pages_vex(benchmark::State& state) {
   Appli();
   auto& d = donnees();
+  const int n = static_cast<int>(state.range(0));
   QImage image(1920, 1080, QImage::Format_RGB32);
   TgrapheVex g;
   g.superposePage = true;
-  for (int p = 0; p < 32; ++p) g.AjouteCourbe(&d.t, &d.pages[p], 1, 32768, d.temps, nullptr, p + 1)->trace = {trLigne};
+  for (int p = 0; p < 32; ++p)
+    g.AjouteCourbe(&d.t, &Pages(n)[p], 1, n, d.temps, nullptr, p + 1)->trace = {trLigne};
   for (auto _ : state) Dessine(g, image);
 }
 void Dessin32Pages_ref(benchmark::State& state) {
   Appli();
-  auto& d = donnees();
+  const int n = static_cast<int>(state.range(0));
   QImage image(1920, 1080, QImage::Format_RGB32);
-  std::vector<std::vector<QPoint>> pts(32, std::vector<QPoint>(32768));
+  std::vector<std::vector<QPoint>> pts(32, std::vector<QPoint>(n));
   for (int p = 0; p < 32; ++p)
-    for (int i = 0; i < 32768; ++i)
-      pts[p][i] = QPoint(60 + i * 1800 / 32768, static_cast<int>(540 - d.pages[p][i] * 300));
+    for (int i = 0; i < n; ++i)
+      pts[p][i] = QPoint(60 + static_cast<int>(i * 1800LL / n), static_cast<int>(540 - Pages(n)[p][i] * 300));
   for (auto _ : state) {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setPen(QPen(Qt::blue, 0));
-    for (auto& v : pts) painter.drawPolyline(v.data(), 32768);
+    for (auto& v : pts) painter.drawPolyline(v.data(), n);
   }
 }
 
@@ -623,7 +619,9 @@ BENCHMARK(DessinSinus_vex)->Name("DessinSinus/vex")->Unit(benchmark::kMillisecon
 BENCHMARK(DessinSinus_ref)->Name("DessinSinus/ref")->Unit(benchmark::kMillisecond);
 BENCHMARK(DessinLissajous_vex)->Name("DessinLissajous/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(DessinLissajous_ref)->Name("DessinLissajous/ref")->Unit(benchmark::kMillisecond);
-BENCHMARK(Dessin32Pages_vex)->Name("Dessin32Pages/vex")->Unit(benchmark::kMillisecond);
-BENCHMARK(Dessin32Pages_ref)->Name("Dessin32Pages/ref")->Unit(benchmark::kMillisecond);
+BENCHMARK(Dessin32Pages_vex)->Name("Dessin32Pages/vex")->Arg(32768)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dessin32Pages_ref)->Name("Dessin32Pages/ref")->Arg(32768)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dessin32Pages_vex)->Name("Dessin32Pages/vex")->Arg(N)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Dessin32Pages_ref)->Name("Dessin32Pages/ref")->Arg(N)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Autoscale32Pages_vex)->Name("Autoscale32Pages/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(Autoscale32Pages_ref)->Name("Autoscale32Pages/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();

@@ -31,6 +31,14 @@ TreglageRangees& reglageRangees() {
   static TreglageRangees r;
   return r;
 }
+
+int ProcesseursDisponibles() {
+  cpu_set_t ensemble;
+  CPU_ZERO(&ensemble);
+  const int n = sched_getaffinity(0, sizeof ensemble, &ensemble) == 0 ? CPU_COUNT(&ensemble)
+                                                                     : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(n, 1, 8);
+}
 }  // namespace kv3
 
 namespace {
@@ -174,15 +182,6 @@ private:
   std::vector<std::thread> ouvriers_;
 };
 
-// The processors this process may run on (a container or taskset gives fewer than the machine has), at most 8.
-int ProcesseursDisponibles() {
-  cpu_set_t ensemble;
-  CPU_ZERO(&ensemble);
-  const int n = sched_getaffinity(0, sizeof ensemble, &ensemble) == 0 ? CPU_COUNT(&ensemble)
-                                                                     : static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(n, 1, 8);
-}
-
 // The r rows of the columns into f, by blocks (on worker threads when there are several blocks); false when f
 // could not take them.
 bool EcritRangees(TFichierTexte& f, const TformeRangees& forme, int r) {
@@ -192,7 +191,7 @@ bool EcritRangees(TFichierTexte& f, const TformeRangees& forme, int r) {
                           ? std::min(reglage.lignesParBloc, r)
                           : static_cast<int>(std::clamp<std::size_t>((std::size_t{1} << 20) / forme.Longueur(), 1, r));
   const int blocs = (r - 1) / parBloc + 1;
-  const int taches = std::min(blocs, reglage.taches > 0 ? reglage.taches : ProcesseursDisponibles());
+  const int taches = std::min(blocs, reglage.taches > 0 ? reglage.taches : kv3::ProcesseursDisponibles());
   if (taches > 1) {
     TatelierRangees atelier(forme, r, parBloc, taches);
     if (atelier.Demarre()) return atelier.Ecrit(f);

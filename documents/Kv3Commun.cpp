@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "base/Services.h"
 #include "data/Contexte.h"
+#include "documents/EcritureKv3.h"
 #include "documents/MessagesDocuments.h"
 #include "fileio/FichierTexte.h"
 #include "fileio/ReelFichier.h"
@@ -158,60 +164,216 @@ bool DebutDeSection(std::string_view o) {
 }
 }  // namespace
 
+namespace {
+// Rows of a value section read from the file, parsed on worker threads while the file's next rows are read.
+struct TlotRangees {
+  enum Fin { plein, finFichier, section, vide } fin = plein;
+  std::string octets;
+  std::vector<std::size_t> debuts{0};  // where each row starts in octets, and the end
+  std::vector<double> valeurs;         // k per row
+  std::vector<int> lus;                // values each row gave
+  int Nbre() const { return static_cast<int>(debuts.size()) - 1; }
+  std::string_view Ligne(int i) const { return std::string_view(octets).substr(debuts[i], debuts[i + 1] - debuts[i]); }
+};
+
+// Worker threads parsing the rows of one lot at a time, by slices taken in turn; the calling thread takes slices
+// too once it has read the next lot.
+class TanalyseRangees {
+public:
+  TanalyseRangees(int k, int taches) : k_(k) {
+    try {
+      for (int t = 1; t < taches; ++t) ouvriers_.emplace_back([this] { Travaille(); });
+    } catch (const std::system_error&) {
+      // fewer threads: the calling thread parses what they do not
+    }
+  }
+  ~TanalyseRangees() {
+    {
+      std::lock_guard verrou(m_);
+      arret_ = true;
+    }
+    cv_.notify_all();
+    for (auto& t : ouvriers_) t.join();
+  }
+  TanalyseRangees(const TanalyseRangees&) = delete;
+  TanalyseRangees& operator=(const TanalyseRangees&) = delete;
+
+  void Lance(TlotRangees& lot) {
+    const int m = lot.Nbre();
+    lot.valeurs.resize(static_cast<std::size_t>(m) * std::max(k_, 1));
+    lot.lus.resize(static_cast<std::size_t>(m));
+    {
+      std::lock_guard verrou(m_);
+      lot_ = &lot;
+      prochaine_ = 0;
+      tranches_ = (m + Tranche - 1) / Tranche;
+      ++generation_;
+    }
+    cv_.notify_all();
+  }
+  // Takes the slices left, then waits for those the workers hold. A worker's failure is thrown here.
+  void Attend() {
+    while (Prend()) {
+    }
+    std::unique_lock verrou(m_);
+    cv_.wait(verrou, [&] { return enCours_ == 0; });
+    lot_ = nullptr;
+    if (erreur_) std::rethrow_exception(erreur_);
+  }
+
+private:
+  static constexpr int Tranche = 512;
+
+  // Parses one slice of the lot; false when none is left.
+  bool Prend() {
+    TlotRangees* lot;
+    int t;
+    {
+      std::lock_guard verrou(m_);
+      if (!lot_ || prochaine_ >= tranches_) return false;
+      lot = lot_;
+      t = prochaine_++;
+      ++enCours_;
+    }
+    try {
+      const int fin = std::min(lot->Nbre(), (t + 1) * Tranche);
+      for (int i = t * Tranche; i < fin; ++i)
+        lot->lus[i] = LitRangee(lot->Ligne(i), lot->valeurs.data() + static_cast<std::size_t>(i) * std::max(k_, 1), k_);
+    } catch (...) {
+      std::lock_guard verrou(m_);
+      if (!erreur_) erreur_ = std::current_exception();
+    }
+    {
+      std::lock_guard verrou(m_);
+      --enCours_;
+    }
+    cv_.notify_all();
+    return true;
+  }
+  void Travaille() {
+    long vue = 0;
+    for (;;) {
+      {
+        std::unique_lock verrou(m_);
+        cv_.wait(verrou, [&] { return arret_ || generation_ != vue; });
+        if (arret_) return;
+        vue = generation_;
+      }
+      while (Prend()) {
+      }
+    }
+  }
+
+  const int k_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  TlotRangees* lot_ = nullptr;
+  int prochaine_ = 0, tranches_ = 0, enCours_ = 0;
+  long generation_ = 0;
+  bool arret_ = false;
+  std::exception_ptr erreur_;
+  std::vector<std::thread> ouvriers_;
+};
+}  // namespace
+
 bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>& colonnes, int n, bool incertitudes,
                 bool croissance, const std::vector<TcodeGrandeur>& exp, TavertissementsLecture& avert) {
   const int k = static_cast<int>(colonnes.size());
-  std::vector<double> v(static_cast<std::size_t>(std::max(k, 1)));
-  std::string_view o;
+  const auto& reglage = reglageRangees();
+  const int parLot = reglage.lignesParBloc > 0 ? reglage.lignesParBloc : 16384;
+  TanalyseRangees analyse(k, n > parLot ? (reglage.taches > 0 ? reglage.taches : ProcesseursDisponibles()) : 1);
   std::string tampon;
-  int stockees = 0;
-  bool ligneEnAttente = false, memoire = false;
-  for (int r = 0; r < n; ++r) {
-    if (!f.LitOctets(o)) {
-      avert.pagesIncompletes.insert(page.Numero);
-      ligneEnAttente = true;
-      break;
+  // The next rows, up to a lot, until the end of the file, a section's start or an empty line (a damaged row when
+  // values are expected); the line that stopped it is taken as the line read.
+  int lues = 0;
+  auto lit = [&](TlotRangees& lot) {
+    lot.octets.clear();
+    lot.debuts.assign(1, 0);
+    lot.fin = TlotRangees::plein;
+    std::string_view o;
+    for (int i = 0; i < parLot && lues < n; ++i) {
+      if (!f.LitOctets(o)) {
+        lot.fin = TlotRangees::finFichier;
+        return;
+      }
+      if (DebutDeSection(o) || (o.empty() && k > 0)) {
+        lot.fin = o.empty() ? TlotRangees::vide : TlotRangees::section;
+        f.PrendLigne(o, tampon);
+        return;
+      }
+      lot.octets.append(o);
+      lot.debuts.push_back(lot.octets.size());
+      ++lues;
     }
-    if (DebutDeSection(o)) {  // fewer rows than announced
-      f.PrendLigne(o, tampon);
-      avert.pagesIncompletes.insert(page.Numero);
-      ligneEnAttente = true;
-      break;
-    }
-    if (LitRangee(o, v.data(), k) < k) {
-      // a damaged row: the rows before it stay, the lines up to the next section or empty line are dropped
-      avert.pagesIncompletes.insert(page.Numero);
-      while (!o.empty() && !DebutDeSection(o))
-        if (!f.LitOctets(o)) break;
-      if (!f.FinFichier) f.PrendLigne(o, tampon);
-      ligneEnAttente = true;
-      break;
-    }
-    if (r >= MaxLignes) {
-      avert.maxLignes = true;
-      continue;
-    }
-    if (memoire) continue;
-    if (croissance) {
-      if (r >= page.NmesMax && !page.SetNmes(r + 1)) {
-        memoire = true;
-        avert.pagesSansMemoire.insert(page.Numero);
+  };
+  TlotRangees lots[2];
+  int courant = 0, r = 0, stockees = 0;
+  bool ligneEnAttente = false, memoire = false, suite = true;
+  lit(lots[0]);
+  while (suite) {
+    TlotRangees& lot = lots[courant];
+    analyse.Lance(lot);
+    // the next lot is read while this one is parsed
+    TlotRangees& suivant = lots[1 - courant];
+    const bool encore = lot.fin == TlotRangees::plein && lues < n;
+    if (encore) lit(suivant);
+    analyse.Attend();
+    const int m = lot.Nbre();
+    bool abime = false;
+    for (int i = 0; i < m; ++i, ++r) {
+      const double* v = lot.valeurs.data() + static_cast<std::size_t>(i) * std::max(k, 1);
+      if (lot.lus[i] < k) {
+        abime = true;
+        break;
+      }
+      if (r >= MaxLignes) {
+        avert.maxLignes = true;
         continue;
       }
-      for (TcodeGrandeur code : exp) {
-        if (page.ValeurVar[code]) (*page.ValeurVar[code])[r] = NAN;
-        if (page.IncertVar[code]) (*page.IncertVar[code])[r] = NAN;
+      if (memoire) continue;
+      if (croissance) {
+        if (r >= page.NmesMax && !page.SetNmes(r + 1)) {
+          memoire = true;
+          avert.pagesSansMemoire.insert(page.Numero);
+          continue;
+        }
+        for (TcodeGrandeur code : exp) {
+          if (page.ValeurVar[code]) (*page.ValeurVar[code])[r] = NAN;
+          if (page.IncertVar[code]) (*page.IncertVar[code])[r] = NAN;
+        }
+      } else if (r >= page.nmes()) {
+        continue;
       }
-    } else if (r >= page.nmes()) {
-      continue;
+      for (int j = 0; j < k; ++j) {
+        const TcodeGrandeur code = colonnes[j];
+        if (code < 0 || code >= NbreSlots) continue;
+        auto& colonne = incertitudes ? page.IncertVar[code] : page.ValeurVar[code];
+        if (colonne && static_cast<std::size_t>(r) < colonne->size()) (*colonne)[r] = v[j];
+      }
+      stockees = r + 1;
     }
-    for (int j = 0; j < k; ++j) {
-      const TcodeGrandeur code = colonnes[j];
-      if (code < 0 || code >= NbreSlots) continue;
-      auto& colonne = incertitudes ? page.IncertVar[code] : page.ValeurVar[code];
-      if (colonne && static_cast<std::size_t>(r) < colonne->size()) (*colonne)[r] = v[j];
+    if (abime) {
+      // a damaged row: the rows before it stay, the lines up to the next section or empty line are dropped (the
+      // lots read past it held only such lines)
+      avert.pagesIncompletes.insert(page.Numero);
+      ligneEnAttente = true;
+      const TlotRangees& dernier = encore ? suivant : lot;
+      if (dernier.fin == TlotRangees::plein) {
+        std::string_view o = "x";
+        while (!o.empty() && !DebutDeSection(o))
+          if (!f.LitOctets(o)) break;
+        if (!f.FinFichier) f.PrendLigne(o, tampon);
+      }
+      break;
     }
-    stockees = r + 1;
+    if (lot.fin != TlotRangees::plein) {
+      // fewer rows than announced
+      avert.pagesIncompletes.insert(page.Numero);
+      ligneEnAttente = true;
+      break;
+    }
+    suite = encore;
+    courant = 1 - courant;
   }
   if (croissance) page.SetNmes(stockees);
   return ligneEnAttente;

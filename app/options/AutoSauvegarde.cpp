@@ -41,6 +41,8 @@ void TautoSauvegarde::Initialise(bool premiereInstance) {
 bool TautoSauvegarde::SauveEtatCourant() {
   auto& c = ctx();
   if (c.pageCourante == 0 || c.LectureEnCours || !optionsProgramme().SauvegardeActive || nom_.empty()) return false;
+  // a document unchanged since it was opened or saved is in its file already
+  if (!c.ModifFichier) return false;
   const bool modif = c.ModifFichier;
   TFichierTexte f;
   if (!f.OuvreEcriture(nom_)) return false;  // folder missing or closed: no auto-save, no message

@@ -21,10 +21,10 @@ public:
   bool PremiereInstance() const { return premiere_; }
   double HeureSauvegarde() const { return heure_; }
 
-  // Writes now, when there is a current page, no file is being read and the auto-save is allowed. A file that
-  // cannot be created is passed over silently; a failing write shows the writer's own message. The document's
-  // modified flag is left as it was. True when the file was written; then the pages' saved row counts are
-  // brought up to date.
+  // Writes now, when there is a current page, no file is being read, the auto-save is allowed and the document
+  // changed since it was opened or saved. A file that cannot be created is passed over
+  // silently; a failing write shows the writer's own message. The document's modified flag is left as it was.
+  // True when the file was written; then the pages' saved row counts are brought up to date.
   bool SauveEtatCourant();
   // Writes when the last auto-save is more than 10 minutes old.
   bool VerifSauvegarde();

@@ -39,6 +39,7 @@
 #include "fileio/FichierTexte.h"
 #include "formula/Compilation.h"
 #include "calc/Definitions.h"
+#include "data/MessagesData.h"
 #include "data/Liaison.h"
 #include "platform/Dialogues.h"
 #include "platform/Fenetres.h"
@@ -490,8 +491,13 @@ void TFValeurs::CompileMemo() {
   RangeMemo(lignes);
   TerreurMemo erreur;
   bool predefinie = false;
-  const bool ok = CompileLignesMemo(lignes, erreur, predefinie);
+  const bool ok = CompileLignesMemo(lignes, erreur, predefinie, memoApplique_);
   if (lignes != avant) SetMemoGrandeurs(lignes);
+  // lines compiled before a faulty one are applied too; memory short, the quantities are back as they were
+  if (ok || c.MessageErreur != MsgMemoireInsuffisante) {
+    if (lignes != memoApplique_) c.ModifFichier = true;
+    memoApplique_ = lignes;
+  }
   AfficheAngle();
   RemplitListeGrandeur();
   QApplication::restoreOverrideCursor();
@@ -538,7 +544,8 @@ void TFValeurs::CompileMemo() {
     // 9. failure: the message, then the faulty text marked
     activateWindow();
     const std::string message = c.MessageErreur;
-    AfficheErreur(message);
+    // memory short: the quantities' table told it already
+    if (message != MsgMemoireInsuffisante) AfficheErreur(message);
     c.AlerteCalcul = true;
     Feuillets->setCurrentWidget(ExpSheet);
     Memo->setFocus();
@@ -691,6 +698,7 @@ void TFValeurs::WMVexMaj(int typeMaj, intptr_t codeMaj) {
       MajTimer->stop();
       ImageMajBtn(true);
       SetMemoGrandeurs({});
+      memoApplique_.clear();
       ConstGlbEdit->clear();
       ConstGlbEdit->hide();
       pythonEdite_ = false;
@@ -1234,6 +1242,11 @@ bool TFValeurs::ValideCelluleVariab(int ligne, int colonne, const QString& texte
   }
   const auto& colonneValeurs = col->incertitude ? page->IncertVar[col->code] : page->ValeurVar[col->code];
   if (!colonneValeurs || static_cast<size_t>(ligne) >= colonneValeurs->size()) return false;
+  if (ligne >= MaxLignes) {
+    // a row past the last one the page can hold
+    AfficheErreur(std::string(MsgMaxPoints));
+    return false;
+  }
   double valeur = NaN;
   if (!t.empty()) {
     try {
@@ -1254,9 +1267,12 @@ bool TFValeurs::ValideCelluleVariab(int ligne, int colonne, const QString& texte
       const auto& v = page->ValeurVar[c.VariabExp.index[i]];
       complet = v && static_cast<size_t>(ligne) < v->size() && !std::isnan((*v)[ligne]);
     }
-    if (complet && (nmes >= MaxLignes || !page->SetNmes(nmes + 1))) {
-      // the row stays as typed, outside the page
-      MessageStatut(std::string(MsgMaxPoints));
+    if (complet && !page->SetNmes(nmes + 1)) {
+      // no memory to grow the page: the value typed goes, the page stays as it was
+      (*colonneValeurs)[ligne] = NaN;
+      AfficheErreur(MsgMemoireInsuffisante);
+      ModeleVariab->LigneChangee(ligne, colonne);
+      return false;
     } else if (complet) {
       ajout = true;
       c.ModifFichier = true;

@@ -248,6 +248,9 @@ private:
   bool majEnCours_ = false;  // the memo is being rewritten by the window itself
   std::vector<double> sauveLigne_;
   std::string dernierTexteTape_;
+  // The memo lines as the last compilation applied them: a compilation of other lines changes the document, and
+  // one that runs out of memory goes back to them.
+  std::vector<std::string> memoApplique_;
 
   void Construit();
   QWidget* ConstruitExpressions();

@@ -201,9 +201,11 @@ bool CompileLigne(std::string& ligne, int& posErreur, int& LongErreur, int& aide
     auto g = std::make_unique<Tgrandeur>();
     g->init(nom, "", Variable, "");
     g->fonct->genreC = g_forward;
+    // a place in the table but no memory for the columns: the table told the user already
+    const bool place = c.NbGrandeurs < MaxGrandeurs;
     code = AjouteGrandeur(g);
     if (code == grandeurInconnue) {
-      c.MessageErreur = MsgMaxGrandeurs;
+      c.MessageErreur = place ? MsgMemoireInsuffisante : MsgMaxGrandeurs;
       return false;
     }
     c.grandeurs[code]->indexG = code;
@@ -329,13 +331,17 @@ double OrdreDeGrandeur(const Tgrandeur& g) {
   return std::isnan(v) ? 1 : v;
 }
 
-bool CompileLignesMemo(std::vector<std::string>& lignes, TerreurMemo& erreur, bool& predefinie) {
+namespace {
+// The pass; debutAnneau, when given, is where the ring of removed quantities starts for the properties a quantity
+// of the same name takes back (a pass that undoes another looks at what that one removed too).
+bool Compile(std::vector<std::string>& lignes, TerreurMemo& erreur, bool& predefinie, int debutAnneau) {
   LibereRegistresVectoriels();  // the window that asked may just have drawn
   auto& c = ctx();
   c.MessageErreur.clear();
   erreur = {};
   predefinie = false;
   PrepareCompilation();
+  if (debutAnneau >= 0) c.debutGrandeurEnlevee = debutAnneau;
   bool ok = true;
   int offset = 0;
   for (size_t n = 0; n < lignes.size() && ok; ++n) {
@@ -379,6 +385,26 @@ bool CompileLignesMemo(std::vector<std::string>& lignes, TerreurMemo& erreur, bo
   FinCompilation();
   c.MessageErreur = message;
   return ok;
+}
+
+}  // namespace
+
+bool CompileLignesMemo(std::vector<std::string>& lignes, TerreurMemo& erreur, bool& predefinie) {
+  return Compile(lignes, erreur, predefinie, -1);
+}
+
+bool CompileLignesMemo(std::vector<std::string>& lignes, TerreurMemo& erreur, bool& predefinie,
+                       std::vector<std::string> precedentes) {
+  const int anneau = ctx().posGrandeurEnlevee;
+  if (Compile(lignes, erreur, predefinie, -1)) return true;
+  if (ctx().MessageErreur != MsgMemoireInsuffisante) return false;
+  // the memory freed by the quantities made so far is enough for those that were there before
+  const std::string message = ctx().MessageErreur;
+  TerreurMemo autre;
+  bool autrePredefinie = false;
+  Compile(precedentes, autre, autrePredefinie, anneau);
+  ctx().MessageErreur = message;
+  return false;
 }
 
 bool CompileDefinitions(const std::vector<std::string>& lignes, int& posErreur, int& LongErreur) {

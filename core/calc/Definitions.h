@@ -28,6 +28,11 @@ struct TerreurMemo {
 // Lines may change: an old signal call is rewritten, and a line that uses a model parameter gets a warning
 // comment after it (once). predefinie: a quantity is still predefined (MessageErreur then says so).
 bool CompileLignesMemo(std::vector<std::string>& lignes, TerreurMemo& erreur, bool& predefinie);
+// The same pass, which, when the memory for a new quantity's columns is not there, compiles the lines that were
+// applied before (`precedentes`) again: false with MessageErreur "Mémoire insuffisante" and the fault, the
+// quantities as they were.
+bool CompileLignesMemo(std::vector<std::string>& lignes, TerreurMemo& erreur, bool& predefinie,
+                       std::vector<std::string> precedentes);
 // The same pass on a copy of the lines, blank lines at both ends skipped; false also when a quantity is still
 // predefined.
 bool CompileDefinitions(const std::vector<std::string>& lignes, int& posErreur, int& LongErreur);

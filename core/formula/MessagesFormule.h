@@ -1,5 +1,6 @@
 #pragma once
 // French texts of the formula language.
+#include "data/MessagesData.h"  // the table's messages, which compilation gives too
 
 // scanner and names
 inline constexpr const char* MsgCaractereInterdit = "Caractère interdit";
@@ -28,7 +29,6 @@ inline constexpr const char* MsgHorsVariables = "Interdit en dehors des variable
 inline constexpr const char* MsgCrochetAttendu = "] attendu";
 inline constexpr const char* MsgPageNombre = "page(nombre)";
 inline constexpr const char* MsgTropParametres = "Trop de paramètres";
-inline constexpr const char* MsgMaxGrandeurs = "Nombre maximum de grandeurs atteint";
 inline constexpr const char* MsgSyntaxeIncertitude = "Syntaxe de l'incertitude type : u(X)";
 inline constexpr const char* MsgArgumentIf = "UN argument manquant à IF(condition,si vraie,sifausse)";
 inline constexpr const char* MsgSyntaxePieceWise = "Syntaxe PieceWise([test,then],else)";

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "Kv3Test.h"
+#include "documents/EcritureKv3.h"
 #include "base/Reglages.h"
 #include "fileio/Codec8.h"
 
@@ -254,6 +255,51 @@ TEST_F(Lecture, RangeesAbimeesOuTronqueesGardeesAvecAvertissement) {
   TDossierTemp::Ecrit(dossier / "r.kv3", UnePage("1 \r\n", 5));
   ASSERT_TRUE(Ouvre(dossier / "r.kv3"));
   EXPECT_TRUE(P(1).Active);
+}
+
+// Value rows are parsed by lots on worker threads while the next lot is read: the same rows, the same warning and
+// the same next sub-section whatever the lots and the threads, wherever the rows end or break.
+TEST_F(Lecture, RangeesParLotsCommeEnSerie) {
+  struct Cas {
+    const char* nom;
+    int presentes;   // rows in the file, 1000 announced
+    int abimee;      // this row damaged (-1: none)
+    const char* par; // what the damaged row holds
+    int gardees;
+  };
+  const Cas cas[] = {{"complètes", 1000, -1, "", 1000},    {"tronquées", 700, -1, "", 700},
+                     {"abîmée au milieu", 1000, 333, "x", 333}, {"abîmée en fin de lot", 1000, 127, "7", 127},
+                     {"abîmée à la dernière", 1000, 999, "?", 999}, {"ligne vide", 1000, 500, "", 500},
+                     {"ligne de blancs", 1000, 64, "   ", 64}};
+  const kv3::TreglageRangees reglages[] = {{1, 0}, {4, 64}, {3, 1}, {8, 1000}, {2, 7}};
+  for (const auto& c : cas) {
+    std::string rangees;
+    for (int r = 0; r < c.presentes; ++r)
+      rangees += (r == c.abimee ? std::string(c.par) : std::to_string(r) + " " + std::to_string(-r)) + "\r\n";
+    const std::string texte = Fichier({Entete, "£2 NOM VAR", "x", "y", "£2 GENRE VAR", "0", "0", "£1 PAGE COMMENT", "p",
+                                       "&1000 VALEUR VAR"}) +
+                              rangees + Fichier({"&2 OPTIONS", "0", "1"});
+    for (const auto& reglage : reglages) {
+      SCOPED_TRACE(std::string(c.nom) + " " + std::to_string(reglage.taches) + " " + std::to_string(reglage.lignesParBloc));
+      SetUp();
+      kv3::reglageRangees() = reglage;
+      TDossierTemp::Ecrit(dossier / "r.kv3", texte);
+      const bool ok = Ouvre(dossier / "r.kv3");
+      kv3::reglageRangees() = {};
+      ASSERT_TRUE(ok);
+      ASSERT_EQ(P(1).nmes(), c.gardees);
+      for (int r = 0; r < c.gardees; ++r) {
+        ASSERT_EQ(V(1, "x", r), r) << r;
+        ASSERT_EQ(V(1, "y", r), -r) << r;
+      }
+      // the sub-section after the rows is read, unless an empty line ended the reading
+      EXPECT_EQ(P(1).Active, c.abimee >= 0 && !*c.par);
+      const bool complet = c.gardees == 1000;
+      EXPECT_EQ(dialogues().informations,
+                complet ? std::vector<std::string>{}
+                        : std::vector<std::string>{"Fichier incomplet : données manquantes page 1"});
+    }
+  }
 }
 
 TEST_F(Lecture, ComptesMensongersBornes) {

@@ -122,6 +122,56 @@ struct TtraceLigne {
   }
 };
 
+namespace {
+// Hands f the points debut..fin that a drawing at the window's resolution needs: of each run of consecutive points
+// in one pixel column, the first, the lowest, the highest and the last, in their order; a point without a pixel
+// (missing value, out of the window) is handed on its own, as it breaks the line. The drawing of these points
+// covers the same pixels as that of every point, and costs one vertex run per column.
+template <class F>
+void ParColonnes(const TgrapheVex& g, const TVecteur& X, const TVecteur& Y, int debut, int fin, TindiceMonde m, F&& f) {
+  const Tmonde& mx = g.monde[0];
+  const Tmonde& my = g.monde[std::clamp<int>(m, 0, 10)];
+  int colonne = -1, premier = 0, dernier = 0, bas = 0, haut = 0;
+  double yBas = 0, yHaut = 0;
+  auto vide = [&] {
+    if (colonne < 0) return;
+    colonne = -1;
+    int ordre[4] = {premier, std::min(bas, haut), std::max(bas, haut), dernier};
+    int precedent = -1;
+    for (int i : ordre)
+      if (i != precedent) {
+        f(i);
+        precedent = i;
+      }
+  };
+  for (int i = debut; i <= fin; ++i) {
+    double xr = X[i], yr = Y[i];
+    g.RTversXY(xr, yr, m);
+    const int xi = mx.affecteEntier(xr);
+    const double q = my.a * yr + my.b;
+    if (xi < 0 || !(q > -2.0e9 && q < 2.0e9)) {
+      vide();
+      f(i);
+      continue;
+    }
+    if (xi != colonne) {
+      vide();
+      colonne = xi;
+      premier = bas = haut = i;
+      yBas = yHaut = q;
+    } else if (q < yBas) {
+      bas = i;
+      yBas = q;
+    } else if (q > yHaut) {
+      haut = i;
+      yHaut = q;
+    }
+    dernier = i;
+  }
+  vide();
+}
+}  // namespace
+
 bool TgrapheVex::EstTri(const TCourbe& c) const {
   if (!c.varX) return false;
   const int tri = ctx().indexTri;
@@ -181,12 +231,7 @@ void TgrapheVex::TraceLigne(int index, TColor k) {
   const bool decale = c.decalage != 0;
   const bool trie = EstTri(c);
   int N = fin - debut + 1;
-  int pas;
-  if (decale) {
-    pas = std::max((fin - debut) / W, 1);
-  } else if (trie) {
-    pas = std::max(N / W, 1);
-  } else if (W < N) {
+  if (!decale && !trie && W < N) {
     // many points on an abscissa that is not monotonic: plain polylines, no clipping
     std::vector<Tpixel> p;
     p.reserve(2050);
@@ -213,10 +258,8 @@ void TgrapheVex::TraceLigne(int index, TColor k) {
     }
     trace();
     return;
-  } else {
-    pas = 1;
   }
-  if ((pas > 1 || decale) && !polaire) {
+  if ((N >= 2 * W || decale) && !polaire) {
     auto xPixel = [&](int i) {
       double X = (*c.valX)[i], Y = 0;
       RTversXY(X, Y, c.iMondeC);
@@ -225,7 +268,6 @@ void TgrapheVex::TraceLigne(int index, TColor k) {
     while (debut < fin && xPixel(debut) < 0) ++debut;
     while (fin > debut && xPixel(fin) < 0) --fin;
     N = fin - debut + 1;
-    pas = decale ? std::max((fin - debut) / W, 1) : std::max(N / W, 1);
   }
   TVecteur lx, ly;
   const TVecteur* X = c.valX;
@@ -236,12 +278,11 @@ void TgrapheVex::TraceLigne(int index, TColor k) {
     if (debut != d0 || fin != f0) {
       X = &lx;
       Y = &ly;
-      pas = 1;
     }
   }
   TtraceLigne t(*this, w, decale ? 2047 : 1024, !decale);
   if (decale) t.s = c.decalage * etatDessin().facteurTrait;
-  for (int i = debut; i <= fin; i += pas) t.Point((*X)[i], (*Y)[i], c.iMondeC);
+  ParColonnes(*this, *X, *Y, debut, fin, c.iMondeC, [&](int i) { t.Point((*X)[i], (*Y)[i], c.iMondeC); });
   t.Trace();
   (void)k;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "Enregistreur.h"
 #include "OutilsGraphe.h"
@@ -44,8 +45,25 @@ protected:
   TcodeGrandeur t = 0, y = 0;
 };
 
+// The polylines drawn one after the other on a white picture with a one-pixel pen, without antialiasing.
+QImage Rendu(const std::vector<std::vector<Tpixel>>& polylignes, int w, int h) {
+  QImage im(w, h, QImage::Format_RGB32);
+  im.fill(Qt::white);
+  QPainter p(&im);
+  p.setPen(QPen(Qt::black, 0));
+  for (const auto& pl : polylignes) {
+    std::vector<QPoint> q;
+    for (const Tpixel& v : pl) q.emplace_back(v.x, v.y);
+    p.drawPolyline(q.data(), static_cast<int>(q.size()));
+  }
+  return im;
+}
+
 TEST_F(Trace, DecimationSelonLAbscisse) {
-  const int p = Page(10000, [](int i) { return std::sin(i / 300.0); });
+  // 50 Hz sampled at 20 kHz: a column of the picture holds half a period, so taking one point in every 200 would
+  // draw beats that are not in the data
+  const int n = 100000;
+  const int p = Page(n, [](int i) { return std::sin(2 * std::numbers::pi * 50 * i / 20000.0); });
   ctx().indexTri = t;  // t is the sort quantity
   {
     ImageTest img(500, 300);
@@ -54,21 +72,33 @@ TEST_F(Trace, DecimationSelonLAbscisse) {
     TCourbe* c = Courbe(g, p, {trLigne});
     Dessine(g, img, enr);
     const size_t sommets = enr.Vertices();
+    // the same picture as the drawing of every point
+    std::vector<Tpixel> tous;
+    for (int i = 0; i < n; ++i) {
+      int x, yp;
+      g.WindowRT(i, std::sin(2 * std::numbers::pi * 50 * i / 20000.0), 1, x, yp);
+      ASSERT_GE(x, 0);
+      ASSERT_GE(yp, 0);
+      tous.push_back({x, yp});
+    }
+    const QImage attendu = Rendu({tous}, 500, 300), obtenu = Rendu(enr.polylignes, 500, 300);
+    int differents = 0, encre = 0;
+    for (int yy = 0; yy < 300; ++yy)
+      for (int xx = 0; xx < 500; ++xx) {
+        differents += attendu.pixel(xx, yy) != obtenu.pixel(xx, yy);
+        encre += attendu.pixel(xx, yy) != QColor(Qt::white).rgb();
+      }
+    EXPECT_EQ(differents, 0);
+    EXPECT_GT(encre, 500 * 100);  // the band between the peaks is inked
+    // bounded by the width: at most four vertices per column, plus the joins of the batches
+    EXPECT_LE(sommets, 4u * 500 + 2 * sommets / 1024 + 4);
     c->finC = -1;
     g.canvas = &enr;
     g.TraceCourbe(0);
     g.canvas = nullptr;
-    EXPECT_EQ(c->finC, 9999);  // -1 is the page's last row
+    EXPECT_EQ(c->finC, n - 1);  // -1 is the page's last row
     EXPECT_EQ(enr.Vertices(), 2 * sommets);
     img.Sauve("trace_decimee.png");
-    EXPECT_LE(sommets, 10000u / 20 + 2);
-    EXPECT_GE(sommets, 300u);
-    // every vertex is a point of rank multiple of 20
-    for (const auto& pl : enr.polylignes)
-      for (const Tpixel& v : pl) {
-        const double xr = (v.x - g.monde[0].b) / g.monde[0].a;
-        EXPECT_NEAR(std::fmod(xr + 0.5 * 20, 20.0), 10, 20 / g.monde[0].a + 0.5);
-      }
   }
   ctx().indexTri = grandeurInconnue;  // no longer sorted: the whole polyline, unclipped
   ImageTest img(500, 300);

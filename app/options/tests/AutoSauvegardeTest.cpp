@@ -43,6 +43,7 @@ protected:
       (*page.ValeurVar[2])[5] = NAN;
     }
     ctx().pageCourante = 1;
+    ctx().ModifFichier = true;  // typed, never saved
   }
   // The same bits, missing values included.
   static void MemesValeurs(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b) {
@@ -105,19 +106,33 @@ TEST_F(AutoSauvegarde, RegleDesDixMinutes) {
 TEST_F(AutoSauvegarde, LeFichierRelu) {
   a.Initialise(true);
   Document();
-  for (bool modif : {true, false}) {
-    ctx().ModifFichier = modif;
-    ctx().NomFichierData = "/home/eleve/mesures.kv3";
-    ASSERT_TRUE(a.SauveEtatCourant());
-    // the auto-save never counts as saving the user's document
-    EXPECT_EQ(ctx().ModifFichier, modif);
-    EXPECT_EQ(ctx().NomFichierData, "/home/eleve/mesures.kv3");
-  }
+  ctx().NomFichierData = "/home/eleve/mesures.kv3";
+  ASSERT_TRUE(a.SauveEtatCourant());
+  // the auto-save never counts as saving the user's document
+  EXPECT_TRUE(ctx().ModifFichier);
+  EXPECT_EQ(ctx().NomFichierData, "/home/eleve/mesures.kv3");
   const auto avant = Valeurs();
   ResetContexte();
   ctx().NomFichierData = a.NomFichierSauvegarde();
   ASSERT_TRUE(LitFichierKv3());
   MemesValeurs(Valeurs(), avant);
+}
+
+// A document unchanged since it was opened or saved is in its file: no copy of it (a copy of a large document
+// takes seconds).
+TEST_F(AutoSauvegarde, JamaisDUnDocumentInchange) {
+  a.Initialise(true);
+  Document();
+  const std::string nom = a.NomFichierSauvegarde();
+  ctx().ModifFichier = false;  // as just opened or saved
+  EXPECT_FALSE(a.SauveEtatCourant());
+  maintenant += 601;
+  EXPECT_FALSE(a.VerifSauvegarde());
+  EXPECT_FALSE(std::filesystem::exists(nom));
+  // a change is kept
+  ctx().ModifFichier = true;
+  EXPECT_TRUE(a.VerifSauvegarde());
+  EXPECT_TRUE(std::filesystem::exists(nom));
 }
 
 TEST_F(AutoSauvegarde, QuandRienNEstEcrit) {
@@ -171,6 +186,7 @@ TEST_F(AutoSauvegarde, UneEcritureQuiEchoueGardeLaCopiePrecedente) {
   const std::string ailleurs = temp / "deplace", dossier = temp / "tmp";
   std::filesystem::rename(dossier, ailleurs);
   TDossierTemp::Ecrit(dossier, "x");  // the folder's place now holds a file
+  ctx().ModifFichier = true;
   EXPECT_FALSE(a.SauveEtatCourant());
   std::filesystem::remove(dossier);
   std::filesystem::rename(ailleurs, dossier);

@@ -21,6 +21,7 @@
 
 #include "FenetresApp.h"
 #include "calc/Recalcul.h"
+#include "base/Essais.h"
 #include "fileio/FichierTexte.h"
 
 namespace {
@@ -97,6 +98,50 @@ TEST_F(Valeurs, DefinitionThenF2GivesAColumn) {
   EXPECT_EQ(v.GridVariab->model()->rowCount(), 256);
   EXPECT_EQ(Cellule(v.GridVariab, 100, colonne).toStdString(), grandeur(y)->formatNombre(2 * std::sin(100.0 / 256)));
   Rendu(*f, "tableau-simulation");
+}
+
+TEST_F(Valeurs, EveryMemoChangeAppliedModifiesTheDocument) {
+  TFValeurs& v = Simulation("y=2*t");
+  QTest::keyClick(v.Memo, Qt::Key_F2);
+  ASSERT_NE(IndexNomGrandeur("y"), grandeurInconnue);
+  // as after a save; the memo set from here, compiled as the update button does
+  ctx().ModifFichier = false;
+  // the same number of quantities, another formula
+  v.Memo->setPlainText("y=3*t");
+  v.MajBtnClick(nullptr);
+  EXPECT_TRUE(ctx().ModifFichier);
+  // nothing changed: nothing to save
+  ctx().ModifFichier = false;
+  v.MajBtnClick(nullptr);
+  EXPECT_FALSE(ctx().ModifFichier);
+  // a faulty line: the lines before it are applied
+  v.Memo->setPlainText("y=4*t\nz=q");
+  v.MajBtnClick(nullptr);
+  EXPECT_TRUE(ctx().ModifFichier);
+}
+
+TEST_F(Valeurs, MemoWithoutMemoryLeavesTheQuantitiesAsTheyWere) {
+  TFValeurs& v = Simulation("y=2*t");
+  v.MajBtnClick(nullptr);
+  const TcodeGrandeur y = IndexNomGrandeur("y");
+  ASSERT_NE(y, grandeurInconnue);
+  ctx().ModifFichier = false;
+  v.Memo->setPlainText("y=3*t\nz=4*t\nw=5*t");
+  echecAllocation::Programme(2);  // the column of z
+  v.MajBtnClick(nullptr);
+  echecAllocation::Programme(-1);
+  ASSERT_EQ(Dialogues().erreurs.size(), 1u);
+  EXPECT_EQ(Dialogues().erreurs[0], "Mémoire insuffisante");
+  EXPECT_EQ(IndexNomGrandeur("z"), grandeurInconnue);
+  EXPECT_EQ(IndexNomGrandeur("w"), grandeurInconnue);
+  ASSERT_EQ(IndexNomGrandeur("y"), y);
+  EXPECT_NEAR((*ctx().page(1).ValeurVar[y])[100], 2 * 100.0 / 256, 1e-15);
+  EXPECT_FALSE(ctx().ModifFichier);
+  // the text typed stays, to be applied once memory is there
+  EXPECT_EQ(v.Memo->toPlainText(), "y=3*t\nz=4*t\nw=5*t");
+  v.MajBtnClick(nullptr);
+  EXPECT_NE(IndexNomGrandeur("w"), grandeurInconnue);
+  EXPECT_TRUE(ctx().ModifFichier);
 }
 
 TEST_F(Valeurs, KeypadEnterCompilesOnlyWhatIsPending) {
@@ -259,10 +304,34 @@ TEST_F(Clavier, NoPointBeyondTheLastRow) {
   v.TraceGridVariab();
   QAbstractItemModel* m = v.GridVariab->model();
   ASSERT_EQ(m->rowCount(), MaxLignes + 1);
-  EXPECT_TRUE(m->setData(m->index(MaxLignes, 0), "1"));
-  EXPECT_TRUE(m->setData(m->index(MaxLignes, 1), "2"));
+  // the row past the last is refused from its first cell, with the full page's message
+  EXPECT_FALSE(m->setData(m->index(MaxLignes, 0), "1"));
+  EXPECT_FALSE(m->setData(m->index(MaxLignes, 1), "2"));
   EXPECT_EQ(p.nmes(), MaxLignes);
-  EXPECT_EQ(v.StatusBar->currentMessage(), "Nombre maximum de points atteint : 1 048 576");
+  EXPECT_TRUE(std::isnan((*p.ValeurVar[0])[MaxLignes]));
+  EXPECT_TRUE(Cellule(v.GridVariab, MaxLignes, 0).isEmpty());
+  ASSERT_EQ(Dialogues().erreurs.size(), 2u);
+  EXPECT_EQ(Dialogues().erreurs[0], "Nombre maximum de points atteint : 1 048 576");
+}
+
+TEST_F(Clavier, NewRowWithoutMemoryLeavesThePageAsItWas) {
+  TFValeurs& v = Document();
+  Tpage& p = ctx().page(1);
+  const int capacite = p.NmesMax;
+  ASSERT_TRUE(p.SetNmes(capacite));
+  v.MajGridVariab = true;
+  v.TraceGridVariab();
+  QAbstractItemModel* m = v.GridVariab->model();
+  EXPECT_TRUE(m->setData(m->index(capacite, 0), "1"));
+  ctx().ModifFichier = false;
+  echecAllocation::Programme(0);
+  EXPECT_FALSE(m->setData(m->index(capacite, 1), "2"));
+  echecAllocation::Programme(-1);
+  EXPECT_EQ(p.nmes(), capacite);
+  EXPECT_EQ(p.NmesMax, capacite);
+  ASSERT_EQ(Dialogues().erreurs.size(), 1u);
+  EXPECT_EQ(Dialogues().erreurs[0], "Mémoire insuffisante");
+  EXPECT_FALSE(ctx().ModifFichier);
 }
 
 TEST_F(Clavier, DeleteRowsAndEmptyPageAfterTheirQuestions) {

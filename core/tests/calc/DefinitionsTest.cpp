@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "OutilsDocument.h"
+#include "base/Essais.h"
 #include "base/Reglages.h"
+#include "base/Services.h"
 #include "calc/Compilation.h"
 #include "data/TableGrandeurs.h"
 #include "formula/AnalyseExpression.h"
@@ -452,6 +454,41 @@ TEST_F(Memo, LinesAndTheirFaults) {
     for (const char* nom : c.crees) EXPECT_NE(G(nom), nullptr) << texte << " " << nom;
     EXPECT_FALSE(predefinie) << texte;
   }
+}
+
+TEST_F(Memo, MemoryShortLeavesTheQuantitiesAsTheyWere) {
+  const std::vector<std::string> avant = {"y = 2*x", "c = 7"};
+  std::vector<std::string> lignes = avant;
+  ASSERT_TRUE(CompileMemo(lignes)) << ctx().MessageErreur;
+  G("y")->GenreMecanique = gm_vitesse;  // a property the memo does not give
+  const int nAvant = NbGrandeurs();
+  // the allocation of the k-th column fails: either the compilation went through, or nothing changed
+  bool refusee = false;
+  for (int k = 0; k < 8; ++k) {
+    std::vector<std::string> nouvelles = {"y = 3*x", "z = 4*x", "w = 5*x", "v = 6*x"};
+    dialoguesParDefaut().erreurs.clear();
+    echecAllocation::Programme(k);
+    const bool ok = CompileLignesMemo(nouvelles, erreur, predefinie, avant);
+    echecAllocation::Programme(-1);
+    if (ok) {
+      EXPECT_TRUE(dialoguesParDefaut().erreurs.empty()) << k;
+      EXPECT_NE(G("v"), nullptr) << k;
+    } else {
+      refusee = true;
+      // told once, by the table that could not grow
+      EXPECT_EQ(dialoguesParDefaut().erreurs, std::vector<std::string>{"Mémoire insuffisante"}) << k;
+      EXPECT_EQ(ctx().MessageErreur, "Mémoire insuffisante") << k;
+      EXPECT_EQ(NbGrandeurs(), nAvant) << k;
+      EXPECT_EQ(G("z"), nullptr) << k;
+      ASSERT_NE(G("y"), nullptr) << k;
+      EXPECT_EQ(G("y")->fonct->expression, "2*x") << k;
+      EXPECT_EQ(G("y")->GenreMecanique, gm_vitesse) << k;
+      EXPECT_EQ((*ctx().page(1).ValeurVar[IndexNomGrandeur("y")])[3], 8) << k;
+    }
+    lignes = avant;
+    ASSERT_TRUE(CompileMemo(lignes)) << ctx().MessageErreur;
+  }
+  EXPECT_TRUE(refusee);
 }
 
 TEST_F(Memo, EveryLogicalOperatorIsProtected) {
