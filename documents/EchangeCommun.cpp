@@ -1,5 +1,7 @@
 #include "documents/EchangeCommun.h"
 
+#include <cstring>
+
 #include "documents/FenetresDocument.h"
 
 namespace echange {
@@ -10,6 +12,8 @@ std::string MajusculesAscii(std::string_view texte) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return r;
 }
+
+bool DansNombreVirgule(char c) { return (c >= '0' && c <= '9') || std::strchr("+,-.Ee", c) != nullptr; }
 
 std::string Terminaison(std::string_view ligne) {
   if (ligne.size() < 5) return {};

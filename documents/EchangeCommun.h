@@ -8,6 +8,8 @@ namespace echange {
 
 inline bool Contient(std::string_view texte, std::string_view partie) { return texte.find(partie) != texte.npos; }
 std::string MajusculesAscii(std::string_view texte);
+// A character of a number with a decimal point or comma: digits, signs, '.', ',', 'E' and 'e'.
+bool DansNombreVirgule(char c);
 // The last four characters in upper case, for a line of at least five characters; empty otherwise.
 std::string Terminaison(std::string_view ligne);
 // The line without the bytes at or below the blank at both ends.
