@@ -35,7 +35,12 @@ Tdisposition TlecteurCsv::Reconnait(bool pasco) {
   if (pasco) return Tdisposition::Pasco;
   for (std::string_view mot : {"Set", "Calibrate", "Run #", "Monitor Run", "Ex\u00C3\u00A9cuter"})
     if (NbreOccurrences(t1, mot) > 5) return Tdisposition::Pasco;
-  if (Contient(t1, "Record Length")) return Tdisposition::OscilloEnregistrement;
+  // a names line a user added may stand above the settings
+  if (Contient(t1, "Record Length") || Contient(t2, "Record Length")) return Tdisposition::OscilloEnregistrement;
+  std::vector<std::string> champs1;
+  echange::Decoupe(t1, ',', false, champs1);
+  const auto nomme = [&](std::string_view nom) { return std::find(champs1.begin(), champs1.end(), nom) != champs1.end(); };
+  if (nomme("Start") && nomme("Increment")) return Tdisposition::OscilloDebutIncrement;
   if (Contient(t1, "IR Camera")) return Tdisposition::Camera;
   if (Contient(t1, "Memory Length")) return Tdisposition::OscilloMemoire;
   if (Contient(t1, "DESCRIPTION") && Contient(t2, "MANUFACTURE")) return Tdisposition::OscilloPoints;
@@ -75,7 +80,8 @@ bool TlecteurCsv::Lit(bool pasco) {
   c.genreAcquisition = 1;
   switch (Reconnait(pasco)) {
     case Tdisposition::Pasco: return LitPasco();
-    case Tdisposition::OscilloEnregistrement: return LitOscillo(Tdisposition::OscilloEnregistrement);
+    case Tdisposition::OscilloEnregistrement: return LitEnregistrement();
+    case Tdisposition::OscilloDebutIncrement: return LitDebutIncrement();
     case Tdisposition::OscilloMemoire: return LitOscillo(Tdisposition::OscilloMemoire);
     case Tdisposition::OscilloPoints: return LitOscillo(Tdisposition::OscilloPoints);
     case Tdisposition::Camera: return LitCamera();
@@ -143,6 +149,7 @@ bool TlecteurCsv::LitGenerique() {
           Remplace(u, "Ampere\u00B2", "A2");
           Remplace(u, "Volt", "V");
           Remplace(u, "second", "s");
+          if (u == "Second") u = "s";
           Tgrandeur& g = *c.grandeurs[colonnes[i]];
           if (Contient(u, "_Time")) {
             if (!Contient(u, "1")) {
@@ -447,6 +454,8 @@ bool TlecteurCsv::LitPasco() {
 bool LitCsv(std::string_view octets, bool nouveau, bool pasco) {
   auto& c = ctx();
   lecture::TajoutLecture ajout;
+  // a UTF-8 byte-order mark is no text of the table
+  if (octets.substr(0, 3) == "\xEF\xBB\xBF") octets.remove_prefix(3);
   lecturecsv::TlecteurCsv lecteur(octets, nouveau);
   bool ok;
   try {

@@ -82,6 +82,8 @@ public:
   // The current line split again (after a change of delimiter).
   void Decoupe() {
     echange::Decoupe(ligne, sep, true, champs, false, &cites_);
+    // a blank field after the last delimiter (instruments end every line with one) is no column
+    if (champs.size() > 1 && echange::SansBlancsAutour(champs.back()).empty()) champs.pop_back();
     if (champs.size() > MaxChamps) {
       champs.resize(MaxChamps);
       tropDeChamps = true;
@@ -160,7 +162,9 @@ int IndexPage(const Tpage* p);
 
 // ---------------------------------------------------------------- the reader
 
-enum class Tdisposition { Pasco, OscilloEnregistrement, Camera, OscilloMemoire, OscilloPoints, Spectro, Generique };
+enum class Tdisposition {
+  Pasco, OscilloEnregistrement, OscilloDebutIncrement, Camera, OscilloMemoire, OscilloPoints, Spectro, Generique
+};
 
 class TlecteurCsv {
 public:
@@ -178,6 +182,10 @@ private:
   bool LitGenerique();
   bool LitPasco();
   bool LitOscillo(Tdisposition d);
+  bool LitEnregistrement();
+  bool LitDebutIncrement();
+  bool Colonnes(const std::vector<std::string>& noms, const std::vector<std::string>& unites,
+                std::vector<TcodeGrandeur>& codes);
   bool LitCamera();
   bool LitSpectro();
   // The quantity of a name for a new document: created with its unit and description; 127 when none.

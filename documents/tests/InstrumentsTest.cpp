@@ -71,6 +71,7 @@ TEST_F(Instruments, LayoutsOpenIntoTheReferenceValues) {
       {"angles.csv", {"n", "h"}, {"", ""}, 1},
       {"pasco.csv", {"t", "d", "v"}, {"s", "m", "m/s"}, 2},
       {"oscillo_200.csv", {"t", "V"}, {"s", "V"}, 1},
+      {"oscillo_sans_temps.csv", {"t", "V"}, {"s", "V"}, 1},
       {"oscillo_memoire.csv", {"t", "CH1"}, {"s", "V"}, 1},
       {"oscillo_points.csv", {"t", "CH2"}, {"s", "V"}, 1},
       {"camera.csv", {"index", "t", "T"}, {"", "s", "°C"}, 1},
