@@ -26,6 +26,7 @@ struct Tattendu {
   std::vector<std::string> noms, unites, memo;
   std::map<int, std::vector<double>> rangees;
   std::vector<double> sommes;
+  std::map<std::string, double> constantes;
 };
 
 inline std::vector<std::string> Champs(const std::string& ligne) {
@@ -60,6 +61,7 @@ inline Tattendu Attendu(const std::string& fichier) {
     else if (c[1] == "memo") a.memo.push_back(c[2]);
     else if (c[1] == "ligne") a.rangees[std::stoi(c[2])] = Nombres(c, 3);
     else if (c[1] == "somme") a.sommes = Nombres(c, 2);
+    else if (c[1] == "constante") a.constantes[c[2]] = StrToFloatPoint(c[3]);
   }
   EXPECT_GE(a.lignes, 0) << fichier << " has no reference";
   return a;
@@ -86,7 +88,10 @@ inline void ExpectDocument(const std::string& fichier) {
     EXPECT_EQ(c.grandeurs[k]->nom, a.noms[static_cast<std::size_t>(k)]) << k;
     EXPECT_EQ(c.grandeurs[k]->nomUnite(), a.unites[static_cast<std::size_t>(k)]) << k;
   }
-  auto texte = [&](int k) { return c.grandeurs[k]->fonct && c.grandeurs[k]->fonct->genreC == g_texte; };
+  // text variables and constants have no column of numbers
+  auto texte = [&](int k) {
+    return c.grandeurs[k]->genreG != Variable || (c.grandeurs[k]->fonct && c.grandeurs[k]->fonct->genreC == g_texte);
+  };
   for (const auto& [r, valeurs] : a.rangees)
     for (int k = 0; k < c.NbGrandeurs && r < page.nmes(); ++k)
       if (!texte(k))
@@ -98,6 +103,11 @@ inline void ExpectDocument(const std::string& fichier) {
     for (int i = 0; i < page.nmes(); ++i)
       if (const double v = (*page.ValeurVar[k])[static_cast<std::size_t>(i)]; !std::isnan(v)) s += v;
     ExpectProche(s, a.sommes[static_cast<std::size_t>(k)], "sum of " + c.grandeurs[k]->nom);
+  }
+  for (const auto& [nom, valeur] : a.constantes) {
+    const TcodeGrandeur k = IndexNom(nom);
+    ASSERT_NE(k, grandeurInconnue) << nom;
+    ExpectProche(page.ValeurConst[k], valeur, nom);
   }
   const auto memo = textesDocument().MemoGrandeurs();
   for (const std::string& m : a.memo) EXPECT_NE(std::find(memo.begin(), memo.end(), m), memo.end()) << m;

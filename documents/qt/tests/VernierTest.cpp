@@ -43,7 +43,7 @@ TEST_F(Vernier, DataSetsBecomePagesWithNamesUnitsMeaningsAndConstants) {
   EXPECT_EQ(ctx().page(2).CommentaireP, "Essai 2");
   EXPECT_EQ(Noms(), (std::vector<std::string>{"Time", "Position", "invV", "x1", "Tempss", "g", "m"}));
   EXPECT_EQ(Gr("Time").nomUnite(), "s");
-  EXPECT_EQ(Gr("invV").nomUnite(), "m/s");
+  EXPECT_EQ(Gr("invV").nomUnite(), "m/s\u00B2");
   EXPECT_EQ(Gr("x1").nomUnite(), "V");
   EXPECT_EQ(Gr("Tempss").nomUnite(), "Hz");
   EXPECT_EQ(Gr("invV").FnomComplet, "Vitessem/s2");

@@ -36,13 +36,15 @@ def ecrit(fichier, genre, valeurs):
     sortie.append('\t'.join([fichier, genre] + [texte(v) for v in valeurs]))
 
 
-def table(fichier, noms, unites, colonnes, memo=()):
-    """colonnes: one array of floats per quantity, all of one length."""
+def table(fichier, noms, unites, colonnes, memo=(), constantes=()):
+    """colonnes: one array of floats per variable, all of one length; constantes: (name, unit, value) after them."""
     n = len(colonnes[0])
     assert all(len(c) == n for c in colonnes), fichier
     ecrit(fichier, 'lignes', [str(n)])
-    ecrit(fichier, 'noms', noms)
-    ecrit(fichier, 'unites', unites)
+    ecrit(fichier, 'noms', list(noms) + [k[0] for k in constantes])
+    ecrit(fichier, 'unites', list(unites) + [k[1] for k in constantes])
+    for k in constantes:
+        ecrit(fichier, 'constante', [k[0], k[2]])
     for r in sorted({0, 1, n // 2, n - 1}):
         if 0 <= r < n:
             ecrit(fichier, 'ligne', [str(r)] + [c[r] for c in colonnes])
@@ -112,7 +114,7 @@ noms = ['t'] + ['V%d' % (k + 1) for k in range(1, d.shape[1])]
 table(f, noms, ['s'] + ['V'] * (d.shape[1] - 1), [d[c].to_numpy(float) for c in d.columns])
 
 # --- logger files: the columns that hold cells, their short names and units exactly; calculated columns as memo
-# lines over the quantities' names
+# lines over the quantities' names; the editable named constants other than pi become constants
 for f in ['cmbl/olp_example2.cmbl', 'cmbl/lpdv_acceleratingcar.cmbl']:
     racine = ET.parse(chemin(f)).getroot()
     ds = racine.find('DataSet')
@@ -127,15 +129,22 @@ for f in ['cmbl/olp_example2.cmbl', 'cmbl/lpdv_acceleratingcar.cmbl']:
         noms.append(court)
         unites.append(col.findtext('ColumnUnits') or '')
         colonnes.append(np.array([float(x) for x in cellules]))
+    constantes = []
+    enfants = list(racine)
+    for i, e in enumerate(enfants):
+        if e.tag == 'MathConstantName' and e.text != 'pi':
+            avant = {x.tag: x.text or '' for x in enfants[max(0, i - 5):i]}
+            if avant.get('MathConstantEditable') == '1':
+                constantes.append((e.text, avant.get('MathConstantUnits', ''), float(avant['MathConstantValue'])))
     memo = []
     for calc in racine.iter('CalcColumnSource2'):
         e = calc.findtext('CalcEquation')
         e = re.sub(r'"([^"]*)"', lambda m: longs[m.group(1)], e).replace('derivative', 'diff').replace(' ', '')
         memo.append(ids[calc.findtext('CalcOutColumnID').strip()] + '=' + e)
-    table(f, noms, unites, colonnes, memo)
+    table(f, noms, unites, colonnes, memo, constantes)
 
 
-# --- VOTables: every FIELD a quantity; sexagesimal cells in degrees (24 h = 360 deg), dates in days from 30/12/1899,
+# --- VOTables: every FIELD a quantity (a name the program reserves, as "Phase", takes the column's number); sexagesimal cells in degrees (24 h = 360 deg), dates in days from 30/12/1899,
 # text cells nan
 def votable(f, noms, unites, date=None):
     brut = open(chemin(f), encoding='utf-8').read().replace('vot:', '').replace('xmlns:vot=', 'xmlns=')
@@ -162,7 +171,7 @@ def votable(f, noms, unites, date=None):
 
 
 votable('votable/imcce_3552_coordtype1-rplane1.xml',
-        ['t', 'RA', 'DEC', 'Dobs', 'VMag', 'Phase', 'Elong', 'dRAcosDEC', 'dDEC', 'RV', 'RVc', 'BERV', 'RVs', 'Date'],
+        ['t', 'RA', 'DEC', 'Dobs', 'VMag', 'Phase6', 'Elong', 'dRAcosDEC', 'dDEC', 'RV', 'RVc', 'BERV', 'RVs', 'Date'],
         ['jour', '\u00b0', '\u00b0', 'ua', 'mag', '\u00b0', '\u00b0', 'arcsec/min', 'arcsec/min', 'km/s', 'km/s', 'km/s',
          'km/s', ''], date=True)
 votable('votable/vot_vizier_afgl2591_iram.xml',
