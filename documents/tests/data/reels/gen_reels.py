@@ -144,7 +144,7 @@ for f in ['cmbl/olp_example2.cmbl', 'cmbl/lpdv_acceleratingcar.cmbl']:
     table(f, noms, unites, colonnes, memo, constantes)
 
 
-# --- VOTables: every FIELD a quantity (a name the program reserves, as "Phase", takes the column's number); sexagesimal cells in degrees (24 h = 360 deg), dates in days from 30/12/1899,
+# --- VOTables: every FIELD a quantity (its name the letters and digits of the FIELD's; a name the program reserves, as "Phase", takes the column's number); sexagesimal cells in degrees (24 h = 360 deg), dates in days from 30/12/1899,
 # text cells nan
 def votable(f, noms, unites, date=None):
     brut = open(chemin(f), encoding='utf-8').read().replace('vot:', '').replace('xmlns:vot=', 'xmlns=')
@@ -175,7 +175,7 @@ votable('votable/imcce_3552_coordtype1-rplane1.xml',
         ['jour', '\u00b0', '\u00b0', 'ua', 'mag', '\u00b0', '\u00b0', 'arcsec/min', 'arcsec/min', 'km/s', 'km/s', 'km/s',
          'km/s', ''], date=True)
 votable('votable/vot_vizier_afgl2591_iram.xml',
-        ['Prog', 'Name', 'Obs', 'tos', 'Type', 'Vel', 'n_Vel', 'Flow', 'n_Flow', 'Fhigh', 'n_Fhigh', 'Conf', 'RAJ2000',
+        ['Prog', 'Name', 'Obs', 'tos', 'Type', 'Vel', 'nVel', 'Flow', 'nFlow', 'Fhigh', 'nFhigh', 'Conf', 'RAJ2000',
          'DEJ2000', 'RAJ200015', 'DEJ200016'],
         ['', '', '', 's', '', 'km/s', '', 'MHz', '', 'MHz', '', '', '\u00b0', '\u00b0', '\u00b0', '\u00b0'])
 
