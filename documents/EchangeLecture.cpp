@@ -205,20 +205,49 @@ void TechangeTableau::ChoixSeparateur() {
   if (donnees.size() >= 3)
     for (size_t i = 0; i < 5 && i < donnees.size(); ++i)
       if (Contient(donnees[i], "\t")) avecTab = sTab;
-  if (avecTab == sBlanc)
-    for (size_t i = 1; i <= 3 && i < donnees.size(); ++i) {
+  if (avecTab == sBlanc) {
+    // the separator and the decimal mark from the rows of the whole table's start (a first rows of integers alone
+    // say nothing of the decimal mark) and from the header lines above them
+    constexpr size_t MaxLignesVues = 1000;
+    bool pointVirgule = false, virgule = false, point = false, blanc = false, virgulesMultiples = false;
+    bool entetePointVirgule = false, enteteVirgule = false;
+    size_t vues = 0;
+    for (size_t i = 0; i < donnees.size() && vues < MaxLignesVues; ++i) {
       const std::string_view l = donnees[i];
-      if (!LigneDeNombres(l)) continue;
-      if (Contient(l, ";")) {
-        separateurCSV = ';';
-        if (Contient(l, ",")) avecTab = sCSV;
+      if (!LigneDeNombres(l)) {
+        if (vues == 0) {
+          entetePointVirgule = entetePointVirgule || Contient(l, ";");
+          enteteVirgule = enteteVirgule || Contient(l, ",");
+        }
+        continue;
       }
-      if (Contient(l, ".")) {
-        separateurCSV = ',';
-        if (Contient(l, ",")) avecTab = sCSV;
+      ++vues;
+      // quoted text cells say nothing of the separators
+      std::string horsCitations;
+      bool cite = false;
+      for (char ch : l) {
+        if (ch == '"') cite = !cite;
+        else if (!cite) horsCitations += ch;
       }
-      break;
+      const std::string_view h = horsCitations;
+      pointVirgule = pointVirgule || Contient(h, ";");
+      point = point || Contient(h, ".");
+      const auto virgules = std::count(h.begin(), h.end(), ',');
+      virgule = virgule || virgules > 0;
+      virgulesMultiples = virgulesMultiples || virgules > 1;
+      blanc = blanc || Contient(SansBlancsAutour(h), " ");
     }
+    if (pointVirgule) {
+      separateurCSV = ';';
+      if (virgule || entetePointVirgule) avecTab = sCSV;
+    } else if (virgule && (point || enteteVirgule || (virgulesMultiples && !blanc))) {
+      // a comma separates fields: no decimal comma
+      separateurCSV = ',';
+      avecTab = sCSV;
+    } else if (point) {
+      separateurCSV = ',';
+    }
+  }
   JointGuillemets();
 }
 
@@ -273,6 +302,8 @@ void TechangeTableau::DecodeEntete(std::string_view ligne, std::vector<std::stri
       }
     }
     SupprimeBlancs(champ);
+    // a stray quote (a text cell cut by a separator) is no part of a name
+    champ.erase(std::remove(champ.begin(), champ.end(), '"'), champ.end());
     if (avecTab == sTab && champ == "Varevo") champ = "x";
     std::string nom, unite;
     NomEtUnite(std::move(champ), nom, unite);
@@ -353,9 +384,21 @@ bool TechangeTableau::LitLigneDonnees(bool constantes, std::string_view ligne, i
     return true;
   };
   std::string_view brut;
+  auto& ct = ctx();
   while (lus < nbre && suivant(brut)) {
     const TcodeGrandeur code = lus < NbreSlots ? decode[lus] : grandeurInconnue;
     std::string_view champ = brut;
+    double jours;
+    bool heure;
+    if (avecTab != sBlanc && DateIso(brut, jours, heure)) {
+      // "2008-03-18", "2008-03-18T10:20:00": the program's dates
+      if (code >= 0 && code < ct.NbGrandeurs && ct.grandeurs[code]) {
+        ct.grandeurs[code]->FormatU = heure ? fDateTime : fDate;
+        (heure ? codeDateHeure : codeDate) = code;
+      }
+      valeurs[lus++] = jours;
+      continue;
+    }
     if (avecTab != sBlanc) {
       // keep only what a number, a date or a time is made of; a final SI prefix is read first in TAB mode
       tampon_.clear();

@@ -97,7 +97,12 @@ Tpage* TlecteurCsv::PageLue() {
     lecture::Echec(MsgMaxPages);
     return nullptr;
   }
-  return ctx().pageCouranteP();
+  // room for as many rows as the file has lines, so that rows added one by one never move the columns
+  Tpage* page = ctx().pageCouranteP();
+  const auto lignes = std::count(octets_.begin(), octets_.end(), '\n');
+  if (page && page->nmes() == 0 && page->SetNmes(static_cast<int>(std::min<std::ptrdiff_t>(lignes, MaxLignes))))
+    page->SetNmes(0);
+  return page;
 }
 
 bool TlecteurCsv::Resultat(Tpage& page) {
@@ -124,7 +129,15 @@ bool TlecteurCsv::LitGenerique() {
     if (premiere) titre_ = std::string(d.ligne);
     premiere = false;
   }
-  if (d.fin) return false;
+  if (d.fin) {
+    // no line holds ';', ',' or a tab: columns parted by blanks, or a single column of numbers
+    d = Tdecoupeur(octets_);
+    d.sep = ' ';
+    titre_.clear();
+    while (d.Lit() && d.champs.empty()) {
+    }
+    if (d.fin) return false;
+  }
   const bool entete = !d.LigneDeNombres();
   std::vector<TcodeGrandeur> colonnes;
   std::vector<const Tgrandeur*> aSupprimer;  // columns marked as a second time base
@@ -477,9 +490,9 @@ bool LitCsv(std::string_view octets, bool nouveau, bool pasco) {
 
 bool LitFichierCsv(const std::string& nom, bool nouveau, bool pasco) {
   std::string erreur;
-  const auto octets = LitFichierEntier(nom, &erreur);
-  if (!octets) return lecture::Echec(erreur);
-  return LitCsv(*octets, nouveau, pasco);
+  TfichierLu fichier;
+  if (!fichier.Ouvre(nom, &erreur)) return lecture::Echec(erreur);
+  return LitCsv(fichier.octets(), nouveau, pasco);
 }
 
 bool AjouteFichierCsv(const std::string& nom) { return LitFichierCsv(nom, false, false); }

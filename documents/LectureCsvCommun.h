@@ -81,6 +81,10 @@ public:
   }
   // The current line split again (after a change of delimiter).
   void Decoupe() {
+    if (sep == ' ') {
+      DecoupeBlancs();
+      return;
+    }
     echange::Decoupe(ligne, sep, true, champs, false, &cites_);
     // a blank field after the last delimiter (instruments end every line with one) is no column
     if (champs.size() > 1 && echange::SansBlancsAutour(champs.back()).empty()) champs.pop_back();
@@ -100,6 +104,21 @@ private:
   Tlignes lignes_;
   std::string tampon_;
   std::vector<bool> cites_;
+
+  // Columns parted by blanks or tabs (a run of them one separator), or a single column.
+  void DecoupeBlancs() {
+    champs.clear();
+    cites_.clear();
+    std::size_t i = 0;
+    while (i < ligne.size()) {
+      while (i < ligne.size() && (ligne[i] == ' ' || ligne[i] == '\t')) ++i;
+      const std::size_t debut = i;
+      while (i < ligne.size() && ligne[i] != ' ' && ligne[i] != '\t') ++i;
+      if (i > debut && champs.size() < MaxChamps) champs.emplace_back(ligne.substr(debut, i - debut));
+    }
+    for (std::string& c : champs) CorrigeChamp(c);
+    numerique = Numerique();
+  }
 
   bool Numerique() const {
     if (champs.empty()) return false;

@@ -178,6 +178,17 @@ double DateHeureIso(const std::string& texte) {
 }
 double Convertit(std::string_view champ, TcodeGrandeur code, TchampsDates& dates) {
   if (champ.empty()) return NaN;
+  auto& c = ctx();
+  double jours;
+  bool heure;
+  if (champ.find('T') == std::string_view::npos && echange::DateIso(champ, jours, heure)) {
+    // "2008-03-18" or "2008-03-18 10:20:00": a date of the program
+    if (code >= 0 && code < c.NbGrandeurs) {
+      c.grandeurs[code]->FormatU = heure ? fDateTime : fDate;
+      (heure ? dates.dateHeure : dates.date) = c.grandeurs[code];
+    }
+    return jours;
+  }
   std::string iso;
   bool anneeDabord = false;
   if (const std::size_t t = champ.find('T'); t != std::string_view::npos) {
@@ -192,7 +203,6 @@ double Convertit(std::string_view champ, TcodeGrandeur code, TchampsDates& dates
   const bool barre = champ.find('/') != std::string_view::npos, deuxPoints = champ.find(':') != std::string_view::npos;
   if (barre || deuxPoints) {
     const TnombreFormat format = barre && deuxPoints ? fDateTime : barre ? fDate : fTime;
-    auto& c = ctx();
     if (code >= 0 && code < c.NbGrandeurs) {
       c.grandeurs[code]->FormatU = format;
       (format == fDate ? dates.date : format == fTime ? dates.temps : dates.dateHeure) = c.grandeurs[code];

@@ -393,8 +393,17 @@ bool Lit(QXmlStreamReader& x) {
     services().dialogues->AfficheErreur(c.MessageLecture);
     return false;
   }
-  if (ok) lecteur.avert.Affiche();
-  return ok;
+  if (!ok) {
+    // no data set was kept: what the file created goes, the open document is as it was
+    const std::string message = c.MessageLecture;
+    if (ajout) ajoute.Annule();
+    else RazDonnees();
+    textesDocument().SetMemoGrandeurs(memo);
+    c.MessageLecture = message;
+    return false;
+  }
+  lecteur.avert.Affiche();
+  return true;
 }
 
 }  // namespace
