@@ -4,9 +4,14 @@ add_library(vex_options INTERFACE)
 target_compile_options(vex_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
 # NaN is the missing value everywhere: never let the compiler assume finite math.
 target_compile_options(vex_options INTERFACE -fno-fast-math)
+# The shared reference data sit beside the checkout, or two levels up for a worktree of it (wt/<name>).
+set(VEX_TESTDATA "${PROJECT_SOURCE_DIR}/../shared/testdata")
+if(NOT EXISTS "${VEX_TESTDATA}" AND EXISTS "${PROJECT_SOURCE_DIR}/../../shared/testdata")
+  get_filename_component(VEX_TESTDATA "${PROJECT_SOURCE_DIR}/../../shared/testdata" ABSOLUTE)
+endif()
 target_compile_definitions(vex_options INTERFACE
   VEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  VEX_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+  VEX_TESTDATA_DIR="${VEX_TESTDATA}")
 
 if(VEX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -156,7 +156,6 @@ void TechangeTableau::JointGuillemets() {
 namespace {
 bool Chiffre(char c) { return c >= '0' && c <= '9'; }
 bool DansNombreSexa(char c) { return Chiffre(c) || std::strchr("+,-./:Ee", c) != nullptr; }
-bool DansNombreVirgule(char c) { return Chiffre(c) || std::strchr("+,-.Ee", c) != nullptr; }
 bool DansSeparateurs(char c) { return c == '\t' || c == ' ' || c == ',' || c == ';'; }
 
 // Only characters of CarNombreSexa and CarSeparateurs, at least one of CarNombreSexa.
@@ -206,20 +205,49 @@ void TechangeTableau::ChoixSeparateur() {
   if (donnees.size() >= 3)
     for (size_t i = 0; i < 5 && i < donnees.size(); ++i)
       if (Contient(donnees[i], "\t")) avecTab = sTab;
-  if (avecTab == sBlanc)
-    for (size_t i = 1; i <= 3 && i < donnees.size(); ++i) {
+  if (avecTab == sBlanc) {
+    // the separator and the decimal mark from the rows of the whole table's start (a first rows of integers alone
+    // say nothing of the decimal mark) and from the header lines above them
+    constexpr size_t MaxLignesVues = 1000;
+    bool pointVirgule = false, virgule = false, point = false, blanc = false, virgulesMultiples = false;
+    bool entetePointVirgule = false, enteteVirgule = false;
+    size_t vues = 0;
+    for (size_t i = 0; i < donnees.size() && vues < MaxLignesVues; ++i) {
       const std::string_view l = donnees[i];
-      if (!LigneDeNombres(l)) continue;
-      if (Contient(l, ";")) {
-        separateurCSV = ';';
-        if (Contient(l, ",")) avecTab = sCSV;
+      if (!LigneDeNombres(l)) {
+        if (vues == 0) {
+          entetePointVirgule = entetePointVirgule || Contient(l, ";");
+          enteteVirgule = enteteVirgule || Contient(l, ",");
+        }
+        continue;
       }
-      if (Contient(l, ".")) {
-        separateurCSV = ',';
-        if (Contient(l, ",")) avecTab = sCSV;
+      ++vues;
+      // quoted text cells say nothing of the separators
+      std::string horsCitations;
+      bool cite = false;
+      for (char ch : l) {
+        if (ch == '"') cite = !cite;
+        else if (!cite) horsCitations += ch;
       }
-      break;
+      const std::string_view h = horsCitations;
+      pointVirgule = pointVirgule || Contient(h, ";");
+      point = point || Contient(h, ".");
+      const auto virgules = std::count(h.begin(), h.end(), ',');
+      virgule = virgule || virgules > 0;
+      virgulesMultiples = virgulesMultiples || virgules > 1;
+      blanc = blanc || Contient(SansBlancsAutour(h), " ");
     }
+    if (pointVirgule) {
+      separateurCSV = ';';
+      if (virgule || entetePointVirgule) avecTab = sCSV;
+    } else if (virgule && (point || enteteVirgule || (virgulesMultiples && !blanc))) {
+      // a comma separates fields: no decimal comma
+      separateurCSV = ',';
+      avecTab = sCSV;
+    } else if (point) {
+      separateurCSV = ',';
+    }
+  }
   JointGuillemets();
 }
 
@@ -274,6 +302,8 @@ void TechangeTableau::DecodeEntete(std::string_view ligne, std::vector<std::stri
       }
     }
     SupprimeBlancs(champ);
+    // a stray quote (a text cell cut by a separator) is no part of a name
+    champ.erase(std::remove(champ.begin(), champ.end(), '"'), champ.end());
     if (avecTab == sTab && champ == "Varevo") champ = "x";
     std::string nom, unite;
     NomEtUnite(std::move(champ), nom, unite);
@@ -354,9 +384,21 @@ bool TechangeTableau::LitLigneDonnees(bool constantes, std::string_view ligne, i
     return true;
   };
   std::string_view brut;
+  auto& ct = ctx();
   while (lus < nbre && suivant(brut)) {
     const TcodeGrandeur code = lus < NbreSlots ? decode[lus] : grandeurInconnue;
     std::string_view champ = brut;
+    double jours;
+    bool heure;
+    if (avecTab != sBlanc && DateIso(brut, jours, heure)) {
+      // "2008-03-18", "2008-03-18T10:20:00": the program's dates
+      if (code >= 0 && code < ct.NbGrandeurs && ct.grandeurs[code]) {
+        ct.grandeurs[code]->FormatU = heure ? fDateTime : fDate;
+        (heure ? codeDateHeure : codeDate) = code;
+      }
+      valeurs[lus++] = jours;
+      continue;
+    }
     if (avecTab != sBlanc) {
       // keep only what a number, a date or a time is made of; a final SI prefix is read first in TAB mode
       tampon_.clear();
@@ -446,138 +488,6 @@ void TechangeTableau::Avertit() {
   std::string t = avert.Texte();
   if (tropDeColonnes) t += (t.empty() ? "" : "\n") + std::string(MsgTropDeColonnes);
   if (!t.empty()) services().dialogues->Information(t);
-}
-
-// ---------------------------------------------------------------- quantities of the header
-
-// Creates a quantity for each name (kind Variable, or Constante); the codes go to the decoding tables. The number
-// of quantities created.
-int TechangeTableau::CreeVariables(const std::vector<std::string>& noms, const std::vector<std::string>& unites,
-                                   bool constantes) {
-  auto& c = ctx();
-  auto& decode = constantes ? DecodeConst : DecodeVariab;
-  auto& prec = constantes ? isPrecConst : isPrecVariab;
-  int& nbrePrec = constantes ? NbrePrecConst : NbrePrecVariab;
-  const TgenreGrandeur genre = constantes ? Constante : Variable;
-  int crees = 0;
-  for (size_t k = 0; k < noms.size(); ++k) {
-    if (k >= MaxChampsDecodes) {
-      tropDeColonnes = true;
-      break;
-    }
-    const std::string& nom = noms[k];
-    TcodeGrandeur code = grandeurInconnue;
-    if (nom.rfind("sigma_", 0) == 0) {
-      const TcodeGrandeur x = IndexNom(nom.substr(6));
-      if (x != grandeurInconnue && x < c.NbGrandeurs && c.grandeurs[x]->genreG == genre) {
-        decode[k] = x;
-        prec[k] = true;
-        ++nbrePrec;
-        if (!unites[k].empty()) c.grandeurs[x]->SetNomUnite(unites[k]);
-        continue;
-      }
-    }
-    code = lecture::AjouteColonne(nom, static_cast<int>(k) + 1, genre);
-    if (code == grandeurInconnue) {
-      // 100 quantities: the field is not stored
-      decode[k] = grandeurInconnue;
-      tropDeColonnes = true;
-      continue;
-    }
-    decode[k] = code;
-    ++crees;
-    if (!unites[k].empty()) c.grandeurs[code]->SetNomUnite(unites[k]);
-  }
-  return crees;
-}
-
-void TechangeTableau::LitLigneUnites(std::string_view ligne, TcodeGrandeur premier, TcodeGrandeur dernier) {
-  if (ligne.rfind("dt=0", 0) == 0) return;
-  auto& c = ctx();
-  const auto champs = ChampsLigne(ligne);
-  TcodeGrandeur code = premier;
-  for (const std::string& brut : champs) {
-    if (code > dernier || code >= c.NbGrandeurs) break;
-    const std::string u(SansBlancsAutour(brut));
-    if (!u.empty()) {
-      c.grandeurs[code]->SetNomUnite(u);
-      if (u == "\u00B0") reglages().AngleEnDegre = true;
-      else if (u == "rad") reglages().AngleEnDegre = false;
-    }
-    ++code;
-  }
-}
-
-void TechangeTableau::LitLigneSignif(std::string_view ligne, TcodeGrandeur premier, TcodeGrandeur dernier) {
-  auto& c = ctx();
-  const auto champs = ChampsLigne(ligne);
-  TcodeGrandeur code = premier;
-  for (const std::string& brut : champs) {
-    if (code > dernier || code >= c.NbGrandeurs) break;
-    const std::string s(SansBlancsAutour(brut));
-    if (!s.empty()) {
-      Tgrandeur& g = *c.grandeurs[code];
-      g.fonct->expression = s;
-      AjouteMemo("'" + g.nom + "=" + s);
-    }
-    ++code;
-  }
-}
-
-namespace {
-// A word of a two-line header made short: name characters only, then the weather words abbreviated.
-std::string MotCourt(const std::string& mot) {
-  std::string r;
-  bool premier = true;
-  for (char32_t ch : VersUtf32(mot))
-    if (premier ? isLettre(ch) : isCaractereNom(ch)) {
-      AjouteUtf8(r, ch);
-      premier = false;
-    }
-  static const std::pair<const char*, const char*> abreges[] = {
-      {"TEMPERATURE", "T"}, {"HAUT", "max"},  {"BAS", "min"},   {"VITESSE", "V"},       {"BAROMETRE", "P"},
-      {"HUMIDITE", "Hum"},  {"EXTERIEURE", "ext"}, {"INTERIEURE", "int"}, {"REFROIDISSEMENT", "Refr"}};
-  for (const auto& [long_, court] : abreges)
-    if (MajusculesAscii(r) == long_) return court;
-  return r;
-}
-
-std::string Premiers(const std::string& s, size_t n) {
-  const std::u32string t = VersUtf32(s);
-  std::string r;
-  for (size_t i = 0; i < t.size() && i < n; ++i) AjouteUtf8(r, t[i]);
-  return r;
-}
-}  // namespace
-
-// The second line of a two-line header: each variable named from its two words, with units guessed from them.
-void TechangeTableau::LitSecondeLigneNoms(std::string_view ligne) {
-  auto& c = ctx();
-  std::vector<std::string> mots2, unites2;
-  DecodeEntete(ligne, mots2, unites2, false);
-  for (int i = 0; i < c.Variab.Nbre; ++i) {
-    Tgrandeur& g = *c.grandeurs[c.Variab.index[i]];
-    const std::string w1 = g.fonct->expression;
-    const std::string w2 = static_cast<size_t>(i) < mots2.size() ? mots2[static_cast<size_t>(i)] : std::string();
-    g.fonct->expression = w1 + " " + w2;
-    const std::string m1 = MotCourt(w1), m2 = MotCourt(w2);
-    if (g.nomUnite().empty()) {
-      for (const std::string& m : {m1, m2}) {
-        if (m == "V") g.SetNomUnite("m/s");
-        else if (m == "T") g.SetNomUnite("\u00B0C");
-        else if (m == "P") g.SetNomUnite("hPa");
-        else if (m == "Hum") g.SetNomUnite("%");
-        if (!g.nomUnite().empty()) break;
-      }
-    }
-    std::string nom = VersUtf32(m1).size() + VersUtf32(m2).size() > 32 ? Premiers(m1, 16) + Premiers(m2, 16) : m1 + m2;
-    if (!nom.empty() && nom != g.nom) {
-      const std::string ancien = g.nom;
-      g.nom.clear();
-      if (lecture::NomLibre(nom)) g.nom = nom;
-      else g.nom = ancien;
-    }
-  }
 }
 
 // ---------------------------------------------------------------- the forms of a new document
@@ -904,260 +814,4 @@ void TechangeTableau::DateEtHeure() {
   graphe_.horizontalLineaire = true;
   graphe_.zeroX = false;
   graphe_.configCharge = true;
-}
-
-// ---------------------------------------------------------------- constants block and sections
-
-size_t TechangeTableau::LitBlocConstantes(size_t i, bool ajout) {
-  auto& c = ctx();
-  const size_t n = donnees.size();
-  if (n < i + 3 && !ajout) return i;
-  while (i < n && SansBlancsAutour(donnees[i]).empty()) ++i;
-  if (i >= n || EstSection(donnees[i])) return i;
-  const int avant = c.NbGrandeurs;
-  const TcodeGrandeur premier = static_cast<TcodeGrandeur>(c.NbGrandeurs);
-  std::vector<std::string> noms, unites;
-  DecodeEntete(donnees[i], noms, unites, true);
-  if (ajout) {
-    // the document's constants by name, further fields new constants
-    for (size_t k = 0; k < noms.size() && k < MaxChampsDecodes; ++k) {
-      if (static_cast<int>(k) < c.ConstExp.Nbre && c.grandeurs[c.ConstExp.index[k]]->nom == noms[k]) {
-        DecodeConst[k] = c.ConstExp.index[k];
-        continue;
-      }
-      const TcodeGrandeur existant = IndexNom(noms[k]);
-      if (existant != grandeurInconnue && existant < c.NbGrandeurs && c.grandeurs[existant]->genreG == Constante) {
-        DecodeConst[k] = existant;
-        continue;
-      }
-      const TcodeGrandeur code = lecture::AjouteColonne(noms[k], static_cast<int>(k) + 1, Constante);
-      DecodeConst[k] = code;
-      if (code == grandeurInconnue) tropDeColonnes = true;
-      else if (!unites[k].empty()) c.grandeurs[code]->SetNomUnite(unites[k]);
-    }
-  } else if (CreeVariables(noms, unites, true) == 0) {
-    return i;
-  }
-  MajListesGrandeurs();
-  ++i;
-  const TcodeGrandeur dernier = static_cast<TcodeGrandeur>(c.NbGrandeurs) - 1;
-  if (i < n && !EstSection(donnees[i]) && !EstNumerique(donnees[i])) {
-    if (ajout) {
-      const auto champs = ChampsLigne(donnees[i]);
-      for (size_t k = 0; k < champs.size() && k < MaxChampsDecodes; ++k) {
-        const TcodeGrandeur code = DecodeConst[k];
-        if (code < 0 || code >= c.NbGrandeurs) continue;
-        const std::string u(SansBlancsAutour(champs[k]));
-        if (u.empty()) continue;
-        c.grandeurs[code]->SetNomUnite(u);
-        if (Contient(u, "\u00B0")) reglages().AngleEnDegre = true;
-        else if (Contient(u, "rad")) reglages().AngleEnDegre = false;
-      }
-    } else {
-      LitLigneUnites(donnees[i], premier, dernier);
-    }
-    ++i;
-  }
-  if (i < n && !EstSection(donnees[i]) && !EstNumerique(donnees[i])) {
-    if (ajout) {
-      const auto champs = ChampsLigne(donnees[i]);
-      for (size_t k = 0; k < champs.size() && k < MaxChampsDecodes; ++k) {
-        const TcodeGrandeur code = DecodeConst[k];
-        const std::string s(SansBlancsAutour(champs[k]));
-        if (code < 0 || code >= c.NbGrandeurs || s.empty()) continue;
-        c.grandeurs[code]->fonct->expression = s;
-        AjouteMemo("'" + c.grandeurs[code]->nom + "=" + s);
-      }
-    } else {
-      LitLigneSignif(donnees[i], premier, dernier);
-    }
-    ++i;
-  }
-  (void)avant;
-  if (i < n && EstNumerique(donnees[i])) {
-    LitLigneDonnees(true, donnees[i], (ajout ? c.ConstExp.Nbre : c.Const.Nbre) + NbrePrecConst);
-    ++i;
-  }
-  return i;
-}
-
-void TechangeTableau::LitSections(size_t i, bool ajout) {
-  while (i < donnees.size()) {
-    if (ajout && !EstSection(donnees[i])) {
-      ++i;
-      continue;
-    }
-    if (LitIncertitudes(i) || LitVariabTexte(i)) continue;
-    if (ajout) {
-      if (LitReperes(i) || LitOrigineTemps(i) || LitFichierPage(i) || LitOptionsGraphe(i)) continue;
-    } else if (LitFichierPage(i) || LitOrigineTemps(i) || LitReperes(i) || LitOptionsGraphe(i)) {
-      continue;
-    }
-    ++i;
-  }
-}
-
-namespace {
-// The n lines after the section line at i, bounded by the text.
-size_t Compte(std::string_view ligne) { return static_cast<size_t>(std::max(0, NbreItemSection(ligne))); }
-}  // namespace
-
-bool TechangeTableau::LitIncertitudes(size_t& i) {
-  const std::string_view l = donnees[i];
-  if (!EstSection(l) || !Contient(l, "INCERT")) return false;
-  auto& c = ctx();
-  const size_t n = Compte(l);
-  ++i;
-  if (Contient(l, "FONCT")) {
-    for (size_t k = 0; k < n && i < donnees.size(); ++k, ++i) {
-      if (static_cast<int>(k) >= c.NbGrandeurs) continue;
-      Tgrandeur& g = *c.grandeurs[static_cast<TcodeGrandeur>(k)];
-      g.IncertCalcA->expression = std::string(SansBlancsAutour(donnees[i]));
-      CompileIncertitude(g);
-    }
-    return true;
-  }
-  Tpage* page = c.pageCouranteP();
-  bool fin = false;
-  for (size_t k = 0; k < n && i < donnees.size(); ++k, ++i) {
-    if (fin || !page || static_cast<int>(k) >= page->nmes()) continue;
-    const std::string_view ligne = donnees[i];
-    size_t p = 0;
-    for (int champ = 0; champ < c.Variab.Nbre && champ < MaxChampsDecodes; ++champ) {
-      while (p < ligne.size() && !DansNombreVirgule(ligne[p])) ++p;
-      if (p >= ligne.size()) break;
-      const size_t d = p;
-      while (p < ligne.size() && DansNombreVirgule(ligne[p])) ++p;
-      const double v = StrToFloatPoint(ligne.substr(d, p - d));
-      if (std::isnan(v)) {
-        fin = true;
-        break;
-      }
-      const TcodeGrandeur code = DecodeVariab[champ];
-      if (code >= 0 && code < c.NbGrandeurs && page->IncertVar[code]) (*page->IncertVar[code])[k] = v;
-    }
-  }
-  return true;
-}
-
-bool TechangeTableau::LitVariabTexte(size_t& i) {
-  const std::string_view l = donnees[i];
-  if (!EstSection(l) || !Contient(l, "VARIAB_TEXTE")) return false;
-  auto& c = ctx();
-  const size_t n = Compte(l);
-  Tpage* page = c.pageCouranteP();
-  const size_t debut = i + 1;
-  i = std::min(donnees.size(), debut + n);
-  if (!page || n != static_cast<size_t>(page->nmes()) + 1 || debut >= donnees.size()) return true;
-  const TcodeGrandeur code = IndexNom(std::string(SansBlancsAutour(donnees[debut])));
-  if (code == grandeurInconnue || code <= 0 || code >= c.NbGrandeurs || c.grandeurs[code]->genreG != Variable)
-    return true;
-  c.grandeurs[code]->fonct->genreC = g_texte;
-  for (size_t k = 1; k < n && debut + k < donnees.size(); ++k)
-    page->setTexteVar(code, static_cast<int>(k - 1), std::string(donnees[debut + k]));
-  MajListesGrandeurs();
-  return true;
-}
-
-bool TechangeTableau::LitFichierPage(size_t& i) {
-  const std::string_view l = donnees[i];
-  if (!EstSection(l) || !Contient(l, "1 FICHIER")) return false;
-  ++i;
-  if (i < donnees.size()) {
-    // the file name alone: attached files are looked for in the document's folder
-    if (Tpage* page = ctx().pageCouranteP()) page->SetNomFichierBitMapDocument(std::string(SansBlancsAutour(donnees[i])));
-    ++i;
-  }
-  graphe_.ordonneesMemeMonde = true;
-  return true;
-}
-
-bool TechangeTableau::LitOrigineTemps(size_t& i) {
-  const std::string_view l = donnees[i];
-  if (!EstSection(l) || !Contient(l, "1 ORIGINE TEMPS")) return false;
-  i = std::min(donnees.size(), i + 2);
-  return true;
-}
-
-bool TechangeTableau::LitReperes(size_t& i) {
-  const std::string_view l = donnees[i];
-  if (!EstSection(l) || !Contient(l, "REPERE")) return false;
-  const size_t n = Compte(l);
-  ++i;
-  Tpage* page = ctx().pageCouranteP();
-  for (size_t k = 0; k < n && i < donnees.size(); ++k, ++i) {
-    const std::string_view r = donnees[i];
-    const size_t tab = r.find('\t');
-    if (tab == std::string_view::npos || tab < 2 || !page) continue;
-    page->AjouteRepere(std::string(r.substr(tab + 1)), StrToFloatPoint(r.substr(0, tab)));
-  }
-  return true;
-}
-
-bool TechangeTableau::LitOptionsGraphe(size_t& i) {
-  const std::string_view l = donnees[i];
-  if (!EstSection(l)) return false;
-  auto& c = ctx();
-  const size_t n = Compte(l);
-  const size_t debut = i + 1;
-  i = std::min(donnees.size(), debut + n);
-  // the graph sections belong to the first page only
-  if (c.pageCourante != 1) return true;
-  std::vector<std::string> v;
-  for (size_t k = debut; k < i; ++k) v.emplace_back(SansBlancsAutour(donnees[k]));
-  auto entier = [](const std::string& t) {
-    const double x = StrToFloatPoint(t);
-    return std::isfinite(x) && std::fabs(x) < 1e9 ? static_cast<int>(x) : 0;
-  };
-  auto on = [](const std::string& t) { return t != "0"; };
-  auto& g = graphe_;
-  if (Contient(l, "NOMX")) {
-    g.nomX.assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(v.size(), 6)));
-    g.horizontalLineaire = true;
-    g.configCharge = true;
-  } else if (Contient(l, "NOMY")) {
-    g.nomY.assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(v.size(), 6)));
-    g.mondeY.clear();
-    int monde = 0;
-    const Tgrandeur* precedent = nullptr;
-    for (const std::string& nom : g.nomY) {
-      const TcodeGrandeur code = IndexNom(nom);
-      const Tgrandeur* q = code >= 0 && code < c.NbGrandeurs ? c.grandeurs[code] : nullptr;
-      if (monde == 0 || (q && precedent && q->nomUnite() != precedent->nomUnite() && monde < 10)) ++monde;
-      if (q) precedent = q;
-      g.mondeY.push_back(monde);
-    }
-    g.configCharge = true;
-  } else if (Contient(l, "LOGY")) {
-    for (size_t j = 0; j < v.size() && j + 1 < g.logMonde.size(); ++j) g.logMonde[j + 1] = on(v[j]);
-  } else if (Contient(l, "AnalLogique")) {
-    if (std::any_of(v.begin(), v.end(), on)) g.analyseurLogique = true;
-  } else if (Contient(l, "DIMPOINT")) {
-    if (!v.empty()) g.taillePoint = entier(v[0]);
-  } else if (Contient(l, "DIMLIGNE")) {
-  } else if (Contient(l, "Grille")) {
-    if (!v.empty()) g.grille = on(v[0]);
-  } else if (Contient(l, "ORTHO")) {
-    if (!v.empty()) g.orthonorme = on(v[0]);
-  } else if (Contient(l, "POLAIRE")) {
-    if (!v.empty()) g.polaire = on(v[0]);
-  } else if (Contient(l, "Couleur")) {
-    for (size_t j = 0; j < v.size() && j < 6; ++j) g.couleur[j + 1] = entier(v[j]);
-  } else if (Contient(l, "MOTIF")) {
-    for (size_t j = 0; j < v.size() && j < 6; ++j) g.motif[j + 1] = entier(v[j]);
-  } else if (Contient(l, "LIGNE")) {
-    for (size_t j = 0; j < v.size() && j < 6; ++j)
-      if (const int t = entier(v[j]); t >= 1 && t <= 4) g.ligne[j + 1] = t;
-  } else if (Contient(l, "LOGX")) {
-    if (!v.empty()) g.logX = on(v[0]);
-  } else if (Contient(l, "Decibel")) {
-    for (size_t j = 0; j < v.size() && j < 6; ++j) g.decibel[j + 1] = on(v[j]);
-  } else if (Contient(l, "ANALOG")) {
-    if (!v.empty()) g.analyseurLogique = on(v[0]);
-  } else if (Contient(l, "ZEROX")) {
-    if (!v.empty()) g.zeroX = on(v[0]);
-  } else if (Contient(l, "ZEROY")) {
-    for (size_t j = 0; j < v.size(); ++j) g.zeroY[std::min<size_t>(j + 1, 7)] = on(v[j]);
-  }
-  return true;
 }

@@ -15,6 +15,7 @@
 #include "documents/FichiersInstruments.h"
 #include "documents/Kv3Commun.h"
 #include "documents/LectureCommun.h"
+#include "documents/LectureCsvCommun.h"
 #include "documents/MessagesDocuments.h"
 #include "fileio/Codec8.h"
 #include "fileio/MessagesFichier.h"
@@ -23,367 +24,7 @@
 #include "text/LectureNombre.h"
 #include "text/Utilitaires.h"
 
-namespace {
-
-using echange::Contient;
-
-constexpr int MaxChamps = 100;
-constexpr std::string_view Degre = "\u00B0";
-
-// ---------------------------------------------------------------- lines and fields
-
-// The lines of the file: CR LF, LF or CR ends one.
-class Tlignes {
-public:
-  explicit Tlignes(std::string_view texte) : t_(texte) {}
-  bool Suivante(std::string_view& ligne) {
-    if (pos_ >= t_.size()) return false;
-    std::size_t f = t_.find_first_of("\r\n", pos_);
-    if (f == std::string_view::npos) f = t_.size();
-    ligne = t_.substr(pos_, f - pos_);
-    pos_ = f + (f + 1 < t_.size() && t_[f] == '\r' && t_[f + 1] == '\n' ? 2 : 1);
-    return true;
-  }
-
-private:
-  std::string_view t_;
-  std::size_t pos_ = 0;
-};
-
-bool Ascii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
-// The 8-bit line as UTF-8 text.
-std::string_view Decode(std::string_view brut, std::string& tampon) {
-  if (Ascii(brut)) return brut;
-  tampon.clear();
-  DecodeCp1252(brut, tampon);
-  return tampon;
-}
-
-void Remplace(std::string& s, std::string_view de, std::string_view vers) {
-  for (std::size_t p = s.find(de); p != std::string::npos; p = s.find(de, p + vers.size())) s.replace(p, de.size(), vers);
-}
-
-// UTF-8 text read as 8-bit text: the degree sign, the prime and the double prime put right.
-void CorrigeChamp(std::string& champ) {
-  if (Ascii(champ)) return;
-  Remplace(champ, "\u00C2\u00B0", Degre);
-  Remplace(champ, "\u00E2\u20AC\u00B2", "'");
-  Remplace(champ, "\u00E2\u20AC\u00B3", "\"");
-}
-
-char Delimiteur(std::string_view ligne) {
-  if (Contient(ligne, ";")) return ';';
-  if (Contient(ligne, ",")) return ',';
-  if (Contient(ligne, "\t")) return '\t';
-  return 0;
-}
-
-bool CaractereNumerique(std::string_view s, std::size_t& i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  if ((c >= '0' && c <= '9') || std::string_view("\"'+,-./:ETe").find(static_cast<char>(c)) != std::string_view::npos)
-    return true;
-  if (s.substr(i, Degre.size()) == Degre) {
-    i += Degre.size() - 1;
-    return true;
-  }
-  return false;
-}
-
-// A field of a number line, a quoted one included ("1,5" of a comma-separated French export).
-bool ChampNumerique(std::string_view champ, bool& chiffre) {
-  for (std::size_t i = 0; i < champ.size(); ++i) {
-    if (!CaractereNumerique(champ, i)) return false;
-    if (champ[i] >= '0' && champ[i] <= '9') chiffre = true;
-  }
-  return true;
-}
-
-// The splitter: one line at a time, at most 100 fields, each corrected; the line is numeric when every field is
-// made of the characters of numbers, dates, times and angles. A field in double quotes that is not a number is a
-// spreadsheet's text cell: such a line is still numeric when some other field holds a digit.
-class Tdecoupeur {
-public:
-  explicit Tdecoupeur(std::string_view octets) : lignes_(octets) {}
-
-  char sep = ',';
-  bool fin = false, numerique = false, tropDeChamps = false;
-  std::vector<std::string> champs;
-  std::string_view ligne;  // the line as UTF-8 text, before splitting
-
-  // The next line split; false (and fin) at the end of the file, the line then empty.
-  bool Lit() {
-    std::string_view brut;
-    if (!lignes_.Suivante(brut)) {
-      fin = true;
-      ligne = {};
-      champs.clear();
-      numerique = false;
-      return false;
-    }
-    ligne = Decode(brut, tampon_);
-    Decoupe();
-    return true;
-  }
-  // The current line split again (after a change of delimiter).
-  void Decoupe() {
-    echange::Decoupe(ligne, sep, true, champs, false, &cites_);
-    if (champs.size() > MaxChamps) {
-      champs.resize(MaxChamps);
-      tropDeChamps = true;
-    }
-    for (std::string& c : champs) CorrigeChamp(c);
-    numerique = Numerique();
-  }
-  // The line's own test of the header, as the exchange tells numbers from names.
-  bool LigneDeNombres() const {
-    return isLigneNumerique(ligne) || (Contient(ligne, "\"") && numerique);
-  }
-
-private:
-  Tlignes lignes_;
-  std::string tampon_;
-  std::vector<bool> cites_;
-
-  bool Numerique() const {
-    if (champs.empty()) return false;
-    bool texte = false, chiffre = false;
-    for (std::size_t k = 0; k < champs.size(); ++k) {
-      if (ChampNumerique(champs[k], chiffre)) continue;
-      if (k < cites_.size() && cites_[k]) texte = true;
-      else return false;
-    }
-    return !texte || chiffre;
-  }
-};
-
-// ---------------------------------------------------------------- names and units
-
-// A header field's name and unit: "name en unit" or "name(unit)"; avecUnite when the field gave one.
-void NomEtUnite(const std::string& champ, std::string& nom, std::string& unite, bool& avecUnite) {
-  nom = champ;
-  unite.clear();
-  avecUnite = false;
-  const std::size_t en = champ.find("en ");
-  if (en != std::string::npos && en >= 1) {
-    nom = champ.substr(0, en);
-    const std::u32string apres = VersUtf32(std::string_view(champ).substr(en + 3));
-    for (std::size_t i = 0; i < apres.size() && i < 4; ++i) {
-      const char32_t c = apres[i];
-      if (isLettre(c) || c == U'\u00B5' || std::u32string_view(U"°%-./123").find(c) != std::u32string_view::npos)
-        AjouteUtf8(unite, c);
-    }
-    if (unite == "Second") unite = "s";
-    else if (unite == "Volt") unite = "V";
-    avecUnite = true;
-    return;
-  }
-  const std::size_t o = champ.find('(');
-  const std::size_t f = o == std::string::npos ? std::string::npos : champ.find(')', o + 1);
-  if (o == std::string::npos || o < 1 || f == std::string::npos) return;
-  nom = champ.substr(0, o);
-  unite = champ.substr(o + 1, f - o - 1);
-  static const std::map<std::string, std::string, std::less<>> remplacements = {
-      {"Second", "s"}, {"degrees", "°"}, {"Volt", "V"}, {"undefined", ""}, {"deg", "°"}, {"au", "ua"}, {"n", "N"}};
-  if (const auto r = remplacements.find(unite); r != remplacements.end()) unite = r->second;
-  Remplace(unite, "\u00C2", "");
-  if (unite == "max" || unite == "min") {
-    nom += unite;
-    unite.clear();
-    return;
-  }
-  avecUnite = true;
-}
-
-// The letters and digits of a name: accented letters made plain; with utf8 (the multi-run layout), the two
-// characters of a UTF-8 letter read as 8-bit text give its plain letter. Cut to 32 characters.
-std::string NomAscii(const std::string& texte, bool utf8) {
-  const std::u32string t = VersUtf32(texte);
-  std::string nom;
-  for (std::size_t i = 0; i < t.size() && nom.size() < 32; ++i) {
-    const char32_t c = t[i];
-    if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9')) {
-      nom += static_cast<char>(c);
-      continue;
-    }
-    char simple = 0;
-    if (utf8) {
-      if ((c == U'Ã' || c == U'Â') && i + 1 < t.size()) {
-        const char32_t d = t[i + 1];
-        if (c == U'Ã' && d == U'§') simple = 'c';
-        else if (c == U'Ã' && (d == U'¨' || d == U'©' || d == U'ª' || d == U'«')) simple = 'e';
-        else if (c == U'Â' && d == U'²') simple = '2';
-        else if (c == U'Ã' && d == U'´') simple = 'o';
-        else if (c == U'Ã' && (d == U'»' || d == U'¼')) simple = 'u';
-        if (simple) ++i;
-      }
-    } else {
-      if (c == U'à' || c == U'â') simple = 'a';
-      else if (c == U'è' || c == U'é' || c == U'ê' || c == U'ë') simple = 'e';
-      else if (c == U'ï') simple = 'i';
-      else if (c == U'ô') simple = 'o';
-      else if (c == U'ù' || c == U'ü') simple = 'u';
-    }
-    if (simple) nom += simple;
-  }
-  return nom;
-}
-
-// A generic header field's quantity name: empty when it names nothing.
-std::string NomChamp(const std::string& nom) {
-  std::string n = NomAscii(nom, false);
-  if (n == "xaxis") n = "t";
-  if (!n.empty() && n[0] >= '0' && n[0] <= '9') n = "V" + n;
-  return n;
-}
-
-// A field of the names line: an empty one named by its place (t, V1, V2, Var4, ...).
-struct TchampEntete {
-  TchampEntete(const std::string& champ, std::size_t i) {
-    texte = !champ.empty() ? champ : i == 0 ? "t" : i == 1 ? "V1" : i == 2 ? "V2" : "Var" + std::to_string(i + 1);
-    std::string brut;
-    NomEtUnite(texte, brut, unite, avecUnite);
-    nom = NomChamp(brut);
-  }
-  std::string texte, nom, unite;
-  bool avecUnite = false;
-};
-
-bool Experimentale(TcodeGrandeur code) {
-  auto& c = ctx();
-  if (code < 0 || code >= c.NbGrandeurs) return false;
-  const Tgrandeur& g = *c.grandeurs[code];
-  return g.genreG == Variable && g.fonct && g.fonct->genreC == g_experimentale;
-}
-
-// ---------------------------------------------------------------- values
-
-// "2021/03/04 10:20:30", the year first, as a day count.
-double DateHeureIso(const std::string& texte) {
-  const std::size_t blanc = texte.find(' ');
-  const std::string date = texte.substr(0, blanc);
-  const std::string heure = blanc == std::string::npos ? std::string() : texte.substr(blanc);
-  const std::size_t b1 = date.find('/');
-  const std::size_t b2 = b1 == std::string::npos ? b1 : date.find('/', b1 + 1);
-  if (b2 == std::string::npos) throw EGetFloatError("date");
-  const std::string jma = date.substr(b2 + 1) + "/" + date.substr(b1 + 1, b2 - b1 - 1) + "/" + date.substr(0, b1);
-  return TexteVersDateHeure(jma + heure, fDateTime);
-}
-
-// The dates, times and date-times of the rows: which quantities received them.
-struct TchampsDates {
-  const Tgrandeur *date = nullptr, *temps = nullptr, *dateHeure = nullptr;
-};
-
-double Convertit(std::string_view champ, TcodeGrandeur code, TchampsDates& dates) {
-  if (champ.empty()) return NaN;
-  std::string iso;
-  bool anneeDabord = false;
-  if (const std::size_t t = champ.find('T'); t != std::string_view::npos) {
-    // ISO 8601: 2021-03-04T10:20:30.5 read as 2021/03/04 10:20:30
-    iso.assign(champ);
-    iso[t] = ' ';
-    if (const std::size_t point = iso.find('.'); point != std::string::npos) iso.resize(point);
-    std::replace(iso.begin(), iso.end(), '-', '/');
-    champ = iso;
-    anneeDabord = true;
-  }
-  const bool barre = champ.find('/') != std::string_view::npos, deuxPoints = champ.find(':') != std::string_view::npos;
-  if (barre || deuxPoints) {
-    const TnombreFormat format = barre && deuxPoints ? fDateTime : barre ? fDate : fTime;
-    auto& c = ctx();
-    if (code >= 0 && code < c.NbGrandeurs) {
-      c.grandeurs[code]->FormatU = format;
-      (format == fDate ? dates.date : format == fTime ? dates.temps : dates.dateHeure) = c.grandeurs[code];
-    }
-    try {
-      return anneeDabord ? DateHeureIso(std::string(champ)) : TexteVersDateHeure(champ, format);
-    } catch (const EGetFloatError&) {
-      return NaN;
-    }
-  }
-  if (anneeDabord) return NaN;
-  if (champ.find(Degre) != std::string_view::npos) {
-    try {
-      return DegreMinSecTexteVersDecimal(champ);
-    } catch (const EGetFloatError&) {
-      return NaN;
-    }
-  }
-  return StrToFloatPoint(champ);
-}
-
-// A new row of the page, every experimental column missing in it until written; false when the page is full.
-bool NouvelleLigne(Tpage& page, const std::vector<TcodeGrandeur>& colonnes, int& ligne,
-                   kv3::TavertissementsLecture& avert) {
-  ligne = page.nmes();
-  if (ligne >= MaxLignes) {
-    avert.maxLignes = true;
-    return false;
-  }
-  if (!page.SetNmes(ligne + 1)) throw std::bad_alloc();
-  for (TcodeGrandeur code : colonnes)
-    if (code >= 0 && code < MaxGrandeurs && page.ValeurVar[code]) (*page.ValeurVar[code])[static_cast<std::size_t>(ligne)] = NaN;
-  return true;
-}
-
-std::vector<TcodeGrandeur> CodesExperimentaux() {
-  std::vector<TcodeGrandeur> codes;
-  auto& c = ctx();
-  for (int k = 0; k < c.VariabExp.Nbre; ++k) codes.push_back(c.VariabExp.index[k]);
-  return codes;
-}
-
-void Ecrit(Tpage& page, TcodeGrandeur code, int ligne, double v) {
-  if (code >= 0 && code < MaxGrandeurs && page.ValeurVar[code]) (*page.ValeurVar[code])[static_cast<std::size_t>(ligne)] = v;
-}
-
-TcodeGrandeur CodeDe(const Tgrandeur* g) {
-  auto& c = ctx();
-  for (int k = 0; k < c.NbGrandeurs; ++k)
-    if (c.grandeurs[k] == g) return k;
-  return grandeurInconnue;
-}
-
-int IndexPage(const Tpage* p) {
-  auto& c = ctx();
-  for (int k = 1; k <= c.NbrePages; ++k)
-    if (c.pages[k].get() == p) return k;
-  return 0;
-}
-
-// ---------------------------------------------------------------- the reader
-
-enum class Tdisposition { Pasco, OscilloEnregistrement, Camera, OscilloMemoire, OscilloPoints, Spectro, Generique };
-
-class TlecteurCsv {
-public:
-  TlecteurCsv(std::string_view octets, bool nouveau) : octets_(octets), nouveau_(nouveau) {}
-  bool Lit(bool pasco);
-  kv3::TavertissementsLecture avert;
-
-private:
-  std::string_view octets_;
-  bool nouveau_;
-  std::string titre_;
-  TchampsDates dates_;
-
-  Tdisposition Reconnait(bool pasco);
-  bool LitGenerique();
-  bool LitPasco();
-  bool LitOscillo(Tdisposition d);
-  bool LitCamera();
-  bool LitSpectro();
-  // The quantity of a name for a new document: created with its unit and description; 127 when none.
-  TcodeGrandeur Cree(const std::string& nom, int colonne, const std::string& unite, const std::string& description);
-  // The page the rows go to (the lists of quantities made first); nullptr when 32 pages exist.
-  Tpage* PageLue();
-  bool Resultat(Tpage& page);
-};
+namespace lecturecsv {
 
 Tdisposition TlecteurCsv::Reconnait(bool pasco) {
   Tlignes lignes(octets_);
@@ -394,7 +35,12 @@ Tdisposition TlecteurCsv::Reconnait(bool pasco) {
   if (pasco) return Tdisposition::Pasco;
   for (std::string_view mot : {"Set", "Calibrate", "Run #", "Monitor Run", "Ex\u00C3\u00A9cuter"})
     if (NbreOccurrences(t1, mot) > 5) return Tdisposition::Pasco;
-  if (Contient(t1, "Record Length")) return Tdisposition::OscilloEnregistrement;
+  // a names line a user added may stand above the settings
+  if (Contient(t1, "Record Length") || Contient(t2, "Record Length")) return Tdisposition::OscilloEnregistrement;
+  std::vector<std::string> champs1;
+  echange::Decoupe(t1, ',', false, champs1);
+  const auto nomme = [&](std::string_view nom) { return std::find(champs1.begin(), champs1.end(), nom) != champs1.end(); };
+  if (nomme("Start") && nomme("Increment")) return Tdisposition::OscilloDebutIncrement;
   if (Contient(t1, "IR Camera")) return Tdisposition::Camera;
   if (Contient(t1, "Memory Length")) return Tdisposition::OscilloMemoire;
   if (Contient(t1, "DESCRIPTION") && Contient(t2, "MANUFACTURE")) return Tdisposition::OscilloPoints;
@@ -434,7 +80,8 @@ bool TlecteurCsv::Lit(bool pasco) {
   c.genreAcquisition = 1;
   switch (Reconnait(pasco)) {
     case Tdisposition::Pasco: return LitPasco();
-    case Tdisposition::OscilloEnregistrement: return LitOscillo(Tdisposition::OscilloEnregistrement);
+    case Tdisposition::OscilloEnregistrement: return LitEnregistrement();
+    case Tdisposition::OscilloDebutIncrement: return LitDebutIncrement();
     case Tdisposition::OscilloMemoire: return LitOscillo(Tdisposition::OscilloMemoire);
     case Tdisposition::OscilloPoints: return LitOscillo(Tdisposition::OscilloPoints);
     case Tdisposition::Camera: return LitCamera();
@@ -450,7 +97,12 @@ Tpage* TlecteurCsv::PageLue() {
     lecture::Echec(MsgMaxPages);
     return nullptr;
   }
-  return ctx().pageCouranteP();
+  // room for as many rows as the file has lines, so that rows added one by one never move the columns
+  Tpage* page = ctx().pageCouranteP();
+  const auto lignes = std::count(octets_.begin(), octets_.end(), '\n');
+  if (page && page->nmes() == 0 && page->SetNmes(static_cast<int>(std::min<std::ptrdiff_t>(lignes, MaxLignes))))
+    page->SetNmes(0);
+  return page;
 }
 
 bool TlecteurCsv::Resultat(Tpage& page) {
@@ -477,7 +129,15 @@ bool TlecteurCsv::LitGenerique() {
     if (premiere) titre_ = std::string(d.ligne);
     premiere = false;
   }
-  if (d.fin) return false;
+  if (d.fin) {
+    // no line holds ';', ',' or a tab: columns parted by blanks, or a single column of numbers
+    d = Tdecoupeur(octets_);
+    d.sep = ' ';
+    titre_.clear();
+    while (d.Lit() && d.champs.empty()) {
+    }
+    if (d.fin) return false;
+  }
   const bool entete = !d.LigneDeNombres();
   std::vector<TcodeGrandeur> colonnes;
   std::vector<const Tgrandeur*> aSupprimer;  // columns marked as a second time base
@@ -502,6 +162,7 @@ bool TlecteurCsv::LitGenerique() {
           Remplace(u, "Ampere\u00B2", "A2");
           Remplace(u, "Volt", "V");
           Remplace(u, "second", "s");
+          if (u == "Second") u = "s";
           Tgrandeur& g = *c.grandeurs[colonnes[i]];
           if (Contient(u, "_Time")) {
             if (!Contient(u, "1")) {
@@ -801,210 +462,14 @@ bool TlecteurCsv::LitPasco() {
   return true;
 }
 
-// ---------------------------------------------------------------- oscilloscopes
-
-bool TlecteurCsv::LitOscillo(Tdisposition disposition) {
-  auto& c = ctx();
-  Tlignes lignes(octets_);
-  std::string_view brut;
-  std::string tampon;
-  std::vector<std::string> champs;
-  // settings: "name,value,..." lines; the first line that names a setting gives it
-  std::map<std::string, double, std::less<>> reglages;
-  auto reglage = [&](std::string_view nom, double defaut) {
-    const auto r = reglages.find(nom);
-    return r == reglages.end() ? defaut : r->second;
-  };
-  static constexpr std::string_view Noms[] = {"Sample Period", "Sampling Period", "Vertical Scale", "Vertical Position",
-                                              "TIME BASE SCALE", "VERTICAL SCALE", "Horizontal Scale", "Probe Atten",
-                                              "Vertical Offset", "Yzero"};
-  std::string voie;
-  auto litReglages = [&](std::string_view ligne) {
-    echange::Decoupe(ligne, ',', false, champs);
-    for (std::string_view nom : Noms)
-      if (Contient(ligne, nom) && !reglages.count(nom) && champs.size() >= 2) reglages.emplace(nom, StrToFloatPoint(champs[1]));
-    const std::string_view cle = disposition == Tdisposition::OscilloMemoire ? "Source" : "Channel";
-    if (voie.empty() && disposition != Tdisposition::OscilloEnregistrement && Contient(ligne, cle) && champs.size() >= 2)
-      voie = champs[1];
-  };
-  std::vector<double> codes;
-  const std::size_t maxEchantillons = disposition == Tdisposition::OscilloEnregistrement ? MaxLignes : 8192;
-  if (disposition == Tdisposition::OscilloEnregistrement) {
-    while (lignes.Suivante(brut)) {
-      const std::string_view ligne = Decode(brut, tampon);
-      litReglages(ligne);
-      // the sample is the last number of the line
-      auto dernier = std::find_if(champs.rbegin(), champs.rend(), [](const std::string& s) { return !s.empty(); });
-      if (dernier == champs.rend()) continue;
-      if (codes.size() >= maxEchantillons) {
-        avert.maxLignes = true;
-        break;
-      }
-      codes.push_back(StrToFloatPoint(*dernier));
-    }
-  } else {
-    const std::string_view fin = disposition == Tdisposition::OscilloMemoire ? "Waveform Data" : "POINT,VALUE";
-    while (lignes.Suivante(brut)) {
-      const std::string_view ligne = Decode(brut, tampon);
-      litReglages(ligne);
-      if (Contient(ligne, fin)) break;
-    }
-    while (lignes.Suivante(brut) && codes.size() < maxEchantillons) {
-      const std::string_view ligne = Decode(brut, tampon);
-      if (ligne.empty()) continue;
-      echange::Decoupe(ligne, ',', false, champs);
-      const std::size_t k = disposition == Tdisposition::OscilloMemoire ? 0 : 1;
-      codes.push_back(k < champs.size() ? StrToFloatPoint(champs[k]) : NaN);
-    }
-  }
-  double pas, facteur, decalage = reglage("Vertical Position", 0), zero = 0;
-  switch (disposition) {
-    case Tdisposition::OscilloMemoire:
-      pas = reglage("Sample Period", reglage("Sampling Period", 1e-6));
-      facteur = reglages.count("Vertical Scale") ? reglage("Vertical Scale", 0) / 25 : 0.001;
-      break;
-    case Tdisposition::OscilloPoints:
-      pas = reglages.count("TIME BASE SCALE") ? reglage("TIME BASE SCALE", 0) / 256 : 1e-6;
-      facteur = reglages.count("VERTICAL SCALE") ? reglage("VERTICAL SCALE", 0) / 25 : 0.001;
-      break;
-    default: {
-      pas = reglages.count("Horizontal Scale") ? reglage("Horizontal Scale", 0) * 1e-6 / 250 : 1e-6;
-      // a probe attenuation of 0 would make every voltage infinite
-      double attenuation = reglage("Probe Atten", 1);
-      if (!(attenuation != 0 && std::isfinite(attenuation))) attenuation = 1;
-      facteur = reglages.count("Vertical Scale") ? reglage("Vertical Scale", 0) / 2000 / attenuation : 0.001;
-      decalage = reglage("Vertical Offset", 0);
-      zero = reglage("Yzero", 0);
-    }
-  }
-  TcodeGrandeur codeT = 0, codeV = 1;
-  if (nouveau_) {
-    codeT = Cree("t", 1, "s", "");
-    codeV = Cree("V", 2, "V", "");
-    if (codeT == grandeurInconnue || codeV == grandeurInconnue) return false;
-    if (!voie.empty())
-      if (const std::string nom = lecture::NomColonne(voie, 2); !nom.empty()) c.grandeurs[codeV]->nom = nom;
-  } else if (!lecture::QuantitesPourAjout(2)) {
-    return false;
-  }
-  Tpage* lue = PageLue();
-  if (!lue) return false;
-  Tpage& page = *lue;
-  const int n = static_cast<int>(codes.size());
-  if (!page.SetNmes(n)) throw std::bad_alloc();
-  TVecteur& t = *page.ValeurVar[codeT];
-  TVecteur& v = *page.ValeurVar[codeV];
-  for (int i = 0; i < n; ++i) {
-    const std::size_t k = static_cast<std::size_t>(i);
-    t[k] = i * pas;
-    v[k] = (codes[k] - zero) * facteur + decalage;
-  }
-  // 128 samples or fewer are no waveform
-  if (n <= 128) return false;
-  return Resultat(page);
-}
-
-// ---------------------------------------------------------------- thermal camera
-
-bool TlecteurCsv::LitCamera() {
-  auto& c = ctx();
-  Tdecoupeur d(octets_);
-  if (!d.Lit()) return false;
-  if (const char s = Delimiteur(d.ligne)) d.sep = s;
-  titre_ = std::string(d.ligne);
-  std::vector<TcodeGrandeur> colonnes;
-  if (nouveau_) {
-    colonnes = {Cree("index", 1, "", ""), Cree("t", 2, "s", ""), Cree("T", 3, "°C", "")};
-    if (colonnes[1] != grandeurInconnue) c.grandeurs[colonnes[1]]->FormatU = fTime;
-  } else {
-    const TcodeGrandeur index = IndexNom("index");
-    colonnes = {index == grandeurInconnue ? 0 : index, IndexNom("t"), IndexNom("T")};
-    for (TcodeGrandeur& code : colonnes)
-      if (!Experimentale(code)) code = grandeurInconnue;
-  }
-  Tpage* lue = PageLue();
-  if (!lue) return false;
-  Tpage& page = *lue;
-  const std::vector<TcodeGrandeur> exp = CodesExperimentaux();
-  d.Lit();
-  while (d.Lit()) {
-    if (d.champs.empty()) continue;
-    int ligne;
-    if (!NouvelleLigne(page, exp, ligne, avert)) break;
-    for (std::size_t i = 0; i < d.champs.size() && i < colonnes.size(); ++i) {
-      const std::string& champ = d.champs[i];
-      double v;
-      if (Contient(champ, ":") && Contient(champ, "-")) {
-        // a date and time: its time of day
-        const std::size_t blanc = champ.find(' ');
-        const std::string heure = blanc == std::string::npos ? std::string() : champ.substr(blanc + 1, 8);
-        try {
-          v = TexteVersDateHeure(heure, fTime);
-        } catch (const EGetFloatError&) {
-          v = NaN;
-        }
-      } else {
-        v = StrToFloatPoint(champ);
-      }
-      Ecrit(page, colonnes[i], ligne, v);
-    }
-  }
-  if (page.nmes() == 0) return false;
-  return Resultat(page);
-}
-
-// ---------------------------------------------------------------- spectrophotometer
-
-bool TlecteurCsv::LitSpectro() {
-  Tlignes lignes(octets_);
-  std::string_view brut;
-  std::string tampon, ligne;
-  auto suivante = [&]() {
-    if (!lignes.Suivante(brut)) return false;
-    ligne = Decode(brut, tampon);
-    ligne.erase(std::remove_if(ligne.begin(), ligne.end(), [](char ch) { return ch == '\0' || ch == '\1'; }), ligne.end());
-    return true;
-  };
-  bool trouve = false;
-  while (!trouve && suivante()) trouve = Contient(ligne, "Absorption");
-  if (!trouve) return false;
-  std::vector<std::string> champs;
-  if (nouveau_) {
-    echange::Decoupe(ligne, '\t', false, champs);
-    champs.resize(2);
-    for (std::size_t i = 0; i < 2; ++i) {
-      const std::string& f = champs[i];
-      const std::size_t o = f.find('['), fe = o == std::string::npos ? o : f.find(']', o);
-      // the letters and digits of a name, as the header of a generic table gives them
-      const std::string nom = NomChamp(f.substr(0, o));
-      const std::string unite = fe == std::string::npos ? std::string() : f.substr(o + 1, fe - o - 1);
-      if (Cree(nom, static_cast<int>(i) + 1, unite, f) == grandeurInconnue) return false;
-    }
-  } else if (!lecture::QuantitesPourAjout(2)) {
-    return false;
-  }
-  Tpage* lue = PageLue();
-  if (!lue) return false;
-  Tpage& page = *lue;
-  const std::vector<TcodeGrandeur> exp = CodesExperimentaux();
-  while (suivante()) {
-    if (!Contient(ligne, "\t")) continue;
-    echange::Decoupe(ligne, '\t', false, champs);
-    int r;
-    if (!NouvelleLigne(page, exp, r, avert)) break;
-    Ecrit(page, 0, r, StrToFloatPoint(champs.size() > 0 ? champs[0] : std::string()));
-    Ecrit(page, 1, r, StrToFloatPoint(champs.size() > 1 ? champs[1] : std::string()));
-  }
-  if (page.nmes() <= 2) return false;
-  return Resultat(page);
-}
-
-}  // namespace
+}  // namespace lecturecsv
 
 bool LitCsv(std::string_view octets, bool nouveau, bool pasco) {
   auto& c = ctx();
   lecture::TajoutLecture ajout;
-  TlecteurCsv lecteur(octets, nouveau);
+  // a UTF-8 byte-order mark is no text of the table
+  if (octets.substr(0, 3) == "\xEF\xBB\xBF") octets.remove_prefix(3);
+  lecturecsv::TlecteurCsv lecteur(octets, nouveau);
   bool ok;
   try {
     ok = lecteur.Lit(pasco);
@@ -1025,9 +490,9 @@ bool LitCsv(std::string_view octets, bool nouveau, bool pasco) {
 
 bool LitFichierCsv(const std::string& nom, bool nouveau, bool pasco) {
   std::string erreur;
-  const auto octets = LitFichierEntier(nom, &erreur);
-  if (!octets) return lecture::Echec(erreur);
-  return LitCsv(*octets, nouveau, pasco);
+  TfichierLu fichier;
+  if (!fichier.Ouvre(nom, &erreur)) return lecture::Echec(erreur);
+  return LitCsv(fichier.octets(), nouveau, pasco);
 }
 
 bool AjouteFichierCsv(const std::string& nom) { return LitFichierCsv(nom, false, false); }

@@ -8,6 +8,8 @@
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
 #include "documents/Echange.h"
+#include "documents/FenetresDocument.h"
+#include "documents/LectureCommun.h"
 #include "documents/MessagesDocuments.h"
 #include "fileio/Codec8.h"
 #include "fileio/MessagesFichier.h"
@@ -98,19 +100,26 @@ bool TechangeTableau::ImporteFichierTableur(const std::string& nom) {
   auto& c = ctx();
   Vide();
   std::string erreur;
-  const auto octets = LitFichierEntier(nom, &erreur);
-  if (!octets) {
+  TfichierLu fichier;
+  if (!fichier.Ouvre(nom, &erreur)) {
     c.MessageLecture = erreur;
     return false;
   }
-  DefinitTexte(DecodeTexteTableur(*octets));
+  DefinitTexte(DecodeTexteTableur(fichier.octets()));
+  // a read that fails takes away what it added: pages, quantities and memo lines
+  lecture::TajoutLecture avant;
+  const std::vector<std::string> memo = textesDocument().MemoGrandeurs();
   bool ok = false;
   try {
     ok = LitDonnees();
   } catch (const std::exception&) {
     ok = false;
   }
-  if (!ok) c.MessageLecture = std::string(MsgFormatFichierIncorrect);
+  if (!ok) {
+    avant.Annule();
+    textesDocument().SetMemoGrandeurs(memo);
+    c.MessageLecture = std::string(MsgFormatFichierIncorrect);
+  }
   c.genreAcquisition = 1;
   Vide();
   return ok;

@@ -112,8 +112,9 @@ int TFits::KeywordClass(const std::string& keyword) {
   for (int i = 0; i < 4; ++i)
     if (keyword == names[i]) return i + 1;
   if (NAxisNumber(keyword) > 0) return 5;
-  static const char* more[] = {"BSCALE", "BZERO", "CRVAL1", "CDELT1", "CUNIT1", "XUNITS", "YUNITS", "MINWAVE", "MAXWAVE"};
-  for (int i = 0; i < 9; ++i)
+  static const char* more[] = {"BSCALE", "BZERO",   "CRVAL1",  "CDELT1", "CUNIT1",
+                               "XUNITS", "YUNITS", "MINWAVE", "MAXWAVE", "CD1_1", "DC-FLAG"};
+  for (int i = 0; i < 11; ++i)
     if (keyword == more[i]) return i + 6;
   return 0;
 }
@@ -149,7 +150,8 @@ void TFits::ReadHeader(int64_t& pos) {
   auto card = [&](int64_t i) { return LineToItemStr(header.substr(static_cast<size_t>(i) * 80, 80)); };
 
   long double minWave = 0, maxWave = 0;
-  bool taken[15] = {};
+  bool taken[17] = {};
+  double cd11 = 0;
   bool blankVu = false;
   for (int64_t i = 0; i < cards; ++i) {
     int cls = KeywordClass(FHduKeywords[i]);
@@ -189,6 +191,9 @@ void TFits::ReadHeader(int64_t& pos) {
       }
       case 13: minWave = StrToFloatDot(v); break;
       case 14: maxWave = StrToFloatDot(v); break;
+      case 15: cd11 = static_cast<double>(StrToFloatDot(v)); break;
+      // 1: the axis is the decimal logarithm of the wavelength (survey spectra)
+      case 16: FHduCore.LogLambda = FitsTrim(v) == "1"; break;
     }
   }
   if (taken[4]) {
@@ -203,6 +208,8 @@ void TFits::ReadHeader(int64_t& pos) {
       ++count;
     }
   }
+  // the step of the axis: CDELT1, else the first term of the transformation matrix
+  if (!taken[9] && taken[15]) FHduCore.DeltaLambda = cd11;
   if (minWave * maxWave > 0 && FHduCore.NAxis > 0 && !FHduCore.NAxisn.empty() && FHduCore.NAxisn[0] > 0) {
     FHduCore.Lambda0 = static_cast<double>(minWave);
     FHduCore.DeltaLambda = static_cast<double>((maxWave - minWave) / FHduCore.NAxisn[0]);

@@ -39,6 +39,8 @@ struct THduCore {
   int64_t Blank = 0;
   double Lambda0 = 0;
   double DeltaLambda = 1;
+  // DC-FLAG 1: the wavelength of sample i is 10^(Lambda0 + i * DeltaLambda).
+  bool LogLambda = false;
   std::string uniteX;
   std::string uniteY;
 };

@@ -252,7 +252,8 @@ void TFitsGraphic::DataRead(TSpectre& intensite) {
   if (!FCoreValid) throw EFitsHduCoreException(fitsmsg::kBadCore, 3006);
   const int64_t n = NAxis1();
   const int64_t size = BitPixSize(FHduCore.BitPix);
-  const int64_t row = FHduCore.NAxis == 2 ? FHduCore.NAxisn[1] / 2 : 0;
+  // a spectrum stored as a few rows (flux, inverse variance, masks...): the flux is the first
+  const int64_t row = 0;
   uint8_t* buf = BufferAllocate(size * (n + 1));
   StreamRead(buf, n * size, FDataOffset + n * row * size);
   // Every element is written below; the storage of the previous content is reused.
@@ -285,7 +286,10 @@ void TFitsBitmap::SpectreRead(TSpectre& lambda, TSpectre& intensite) {
   DataRead(intensite);
   lambda.assign(intensite.size(), 0.0);
   const long double d = FHduCore.DeltaLambda, l0 = FHduCore.Lambda0;
-  for (size_t i = 0; i < lambda.size(); ++i) lambda[i] = static_cast<double>(static_cast<long double>(i) * d + l0);
+  for (size_t i = 0; i < lambda.size(); ++i) {
+    const long double x = static_cast<long double>(i) * d + l0;
+    lambda[i] = static_cast<double>(FHduCore.LogLambda ? std::pow(10.0L, x) : x);
+  }
 }
 
 std::unique_ptr<TFitsFileBitmap> TFitsFileBitmap::CreateJoin(const std::string& fileName, TFitsFileMode mode) {

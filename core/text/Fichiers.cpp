@@ -1,9 +1,11 @@
 #include "text/Fichiers.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <string>
@@ -94,10 +96,14 @@ std::optional<std::string> LitFichierEntier(const std::string& fichier, std::str
     signale(erreur, MsgLectureImpossible, fichier);
     return std::nullopt;
   }
+  // read straight into a string the size of the file (a regular file's size is known): no copy of a large table
   std::string r;
-  char bloc[65536];
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) r.resize(static_cast<size_t>(st.st_size));
+  size_t lus = 0;
   for (;;) {
-    ssize_t n = read(fd, bloc, sizeof bloc);
+    if (lus == r.size()) r.resize(std::max<size_t>(2 * r.size(), 65536));
+    ssize_t n = read(fd, r.data() + lus, r.size() - lus);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       close(fd);
@@ -105,8 +111,36 @@ std::optional<std::string> LitFichierEntier(const std::string& fichier, std::str
       return std::nullopt;
     }
     if (n == 0) break;
-    r.append(bloc, static_cast<size_t>(n));
+    lus += static_cast<size_t>(n);
   }
+  r.resize(lus);
   close(fd);
   return r;
+}
+
+TfichierLu::~TfichierLu() {
+  if (carte_) munmap(const_cast<char*>(carte_), taille_);
+}
+
+bool TfichierLu::Ouvre(const std::string& fichier, std::string* erreur) {
+  int fd = open(fichier.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    signale(erreur, MsgLectureImpossible, fichier);
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) {
+      close(fd);
+      carte_ = static_cast<const char*>(p);
+      taille_ = static_cast<size_t>(st.st_size);
+      return true;
+    }
+  }
+  close(fd);
+  auto o = LitFichierEntier(fichier, erreur);
+  if (!o) return false;
+  copie_ = std::move(*o);
+  return true;
 }

@@ -33,3 +33,21 @@ private:
 bool EcritFichierAtomique(const std::string& fichier, std::string_view contenu, std::string* erreur = nullptr);
 // The bytes of the file; nullopt (and the French message) when it cannot be read.
 std::optional<std::string> LitFichierEntier(const std::string& fichier, std::string* erreur = nullptr);
+
+// A file's bytes mapped read-only (a table of a million rows is not copied into fresh memory, which costs more than
+// its reading); a file that cannot be mapped (a pipe, an empty file) is read whole instead.
+class TfichierLu {
+public:
+  TfichierLu() = default;
+  ~TfichierLu();
+  TfichierLu(const TfichierLu&) = delete;
+  TfichierLu& operator=(const TfichierLu&) = delete;
+  // False (and the French message) when the file cannot be read.
+  bool Ouvre(const std::string& fichier, std::string* erreur = nullptr);
+  std::string_view octets() const { return carte_ ? std::string_view(carte_, taille_) : std::string_view(copie_); }
+
+private:
+  const char* carte_ = nullptr;
+  std::size_t taille_ = 0;
+  std::string copie_;
+};

@@ -63,40 +63,31 @@ double LitDateIso(const std::string& texte) {
   return TexteVersDateHeure(jma, heure.empty() ? fDate : fDateTime);
 }
 
-// Up to three fields of signs, digits, points and 'E', closed by a tab, a blank or '|'.
-double LitDegreMinSec(const std::string& texte) {
+// "+12 15 43.37428", "20:29:24.87", "-02 42 24.9": degrees or hours, minutes and seconds (the fraction of a
+// second kept) gathered from signs, digits, points and 'E', parted by blanks, tabs, ':' or '|'; other characters
+// are ignored. Two fields of hours are minutes and seconds. Hours are degrees at 15 a hour. A cell that does not
+// read throws EGetFloatError.
+double LitSexagesimal(const std::string& texte, bool heures) {
   std::string champs[3];
   int n = 0;
   for (char c : texte) {
-    if (c == '\t' || c == ' ' || c == '|') {
+    if (c == '\t' || c == ' ' || c == '|' || c == ':') {
       if (!champs[n].empty() && ++n == 3) break;
     } else if (c == '+' || c == '-' || c == '.' || c == 'E' || (c >= '0' && c <= '9')) {
       champs[n] += c;
     }
   }
-  return DegreMinSecVersDecimal(champs[0], champs[1], champs[2]);
-}
-
-// "12 30 00" as a time of day, in degrees (24 h = 360°).
-double LitHeureMinSec(std::string texte) {
-  texte = texte.substr(0, texte.find('.'));
-  texte.erase(0, texte.find_first_not_of(' ') == std::string::npos ? texte.size() : texte.find_first_not_of(' '));
-  int remplaces = 0;
-  bool precedentRemplace = false;
-  for (char& c : texte) {
-    if (c != ' ') {
-      precedentRemplace = false;
-    } else if (precedentRemplace) {
-      c = '0';
-      precedentRemplace = false;
-    } else {
-      c = ':';
-      ++remplaces;
-      precedentRemplace = true;
-    }
+  const int lus = n + (n < 3 && !champs[n].empty() ? 1 : 0);
+  if (lus == 0) throw EGetFloatError(MsgNombreMalEcrit);
+  if (heures && lus == 2) {
+    champs[2] = champs[1];
+    champs[1] = champs[0];
+    champs[0] = "0";
   }
-  if (remplaces < 2) texte = "0:" + texte;
-  return TexteVersDateHeure(texte, fTime) * 360;
+  if (champs[0].front() == '+') champs[0].erase(0, 1);
+  const double v = DegreMinSecVersDecimal(champs[0], champs[1], champs[2]);
+  if (!std::isfinite(v) || (heures && std::fabs(v) >= 24)) throw EGetFloatError(MsgNombreMalEcrit);
+  return heures ? v * 15 : v;
 }
 
 // ---------------------------------------------------------------- the walk
@@ -188,43 +179,52 @@ void TlecteurVOTable::Fin() {
   }
 }
 
+namespace {
+// A unit of the services, quotes left out ("\"h:m:s\"" as "h:m:s").
+bool UniteEst(QStringView unite, std::initializer_list<const char*> noms) {
+  if (unite.size() >= 2 && unite.front() == u'"' && unite.back() == u'"') unite = unite.mid(1, unite.size() - 2);
+  for (const char* nom : noms)
+    if (Egal(unite, nom)) return true;
+  return false;
+}
+}  // namespace
+
 void TlecteurVOTable::Champ() {
   const int k = champs_++;
   if (k >= MaxColonnes) {
     tropColonnes_ = true;
     return;
   }
-  std::string nom, unite;
+  // the attributes in any order: the type first, then what the unit says of it
+  const QXmlStreamAttributes attributs = x_.attributes();
+  const QStringView nom = attributs.value(QLatin1StringView("name")), unite = attributs.value(QLatin1StringView("unit")),
+                    datatype = attributs.value(QLatin1StringView("datatype"));
   Tcolonne& type = types_[k];
-  for (const QXmlStreamAttribute& a : x_.attributes()) {
-    const QStringView n = a.qualifiedName(), v = a.value();
-    if (Egal(n, "name")) {
-      nom = Utf8(v);
-    } else if (Egal(n, "unit")) {
-      if (Egal(v, "\"h:m:s\"")) {
-        type = Tcolonne::HeureMinSec;
-        unite = "\u00B0";
-      } else if (Egal(v, "\"d:m:s\"")) {
-        type = Tcolonne::DegreMinSec;
-        unite = "\u00B0";
-      } else if (type == Tcolonne::Reel) {
-        unite = Utf8(v.toString().replace(QLatin1StringView("deg"), QStringLiteral("\u00B0"))
-                         .replace(QLatin1StringView("au"), QLatin1StringView("ua")));
-      }
-    } else if (Egal(n, "datatype")) {
-      if (Egal(v, "char") || Egal(v, "unicodechar")) type = Tcolonne::Texte;
-      else if (Egal(v, "double") || Egal(v, "float")) type = Tcolonne::Reel;
-      else if (Egal(v, "short") || Egal(v, "long") || Egal(v, "int")) type = Tcolonne::Entier;
-      else if (Egal(v, "boolean")) type = Tcolonne::Booleen;
-    }
+  if (Egal(datatype, "char") || Egal(datatype, "unicodechar")) type = Tcolonne::Texte;
+  else if (Egal(datatype, "double") || Egal(datatype, "float")) type = Tcolonne::Reel;
+  else if (Egal(datatype, "short") || Egal(datatype, "long") || Egal(datatype, "int")) type = Tcolonne::Entier;
+  else if (Egal(datatype, "boolean")) type = Tcolonne::Booleen;
+  std::string texteUnite;
+  if (UniteEst(unite, {"h:m:s", "h min s"})) {
+    type = Tcolonne::HeureMinSec;
+    texteUnite = "\u00B0";
+  } else if (UniteEst(unite, {"d:m:s", "deg arcmin arcsec"})) {
+    type = Tcolonne::DegreMinSec;
+    texteUnite = "\u00B0";
+  } else if (type == Tcolonne::Texte && UniteEst(unite, {"Y:M:D", "Y-M-D"})) {
+    type = Tcolonne::DateIso;
+  } else if (type == Tcolonne::Reel || type == Tcolonne::Entier) {
+    texteUnite = Utf8(unite.toString().replace(QLatin1StringView("deg"), QStringLiteral("\u00B0"))
+                          .replace(QLatin1StringView("au"), QLatin1StringView("ua")));
   }
-  const TcodeGrandeur code = lecture::AjouteColonne(nom, k + 1, Variable);
+  const TcodeGrandeur code = lecture::AjouteColonne(Utf8(nom), k + 1, Variable);
   if (code == grandeurInconnue) {
     avert_.maxGrandeurs = true;
     return;
   }
   codes_[k] = code;
-  if (!unite.empty()) ctx().grandeurs[code]->SetNomUnite(unite);
+  if (!texteUnite.empty()) ctx().grandeurs[code]->SetNomUnite(texteUnite);
+  if (type == Tcolonne::DateIso) ctx().grandeurs[code]->FormatU = fDate;
 }
 
 void TlecteurVOTable::DescriptionChamp() {
@@ -290,19 +290,23 @@ void TlecteurVOTable::Cellule() {
   auto& c = ctx();
   Tpage& page = *c.pages[c.pageCourante];
   double& valeur = (*page.ValeurVar[code])[ligne_];
-  switch (types_[k]) {
-    case Tcolonne::Texte: page.setTexteVar(code, ligne_, contenu.toStdString()); break;
-    case Tcolonne::Reel: {
-      const std::string t = contenu.toStdString();
-      valeur = StrToFloatPoint(t);
-      if (c.grandeurs[code]->nom == "Date") valeur -= JourJulienOrigine;
-      break;
+  const std::string texte = contenu.toStdString();
+  // a cell that does not read is a missing value; the rest of the table is read
+  try {
+    switch (types_[k]) {
+      case Tcolonne::Texte: page.setTexteVar(code, ligne_, texte); break;
+      case Tcolonne::Reel:
+        valeur = StrToFloatPoint(texte);
+        if (c.grandeurs[code]->nom == "Date") valeur -= JourJulienOrigine;
+        break;
+      case Tcolonne::Entier: valeur = StrToFloatPoint(texte); break;
+      case Tcolonne::DateIso: valeur = LitDateIso(texte); break;
+      case Tcolonne::DegreMinSec: valeur = LitSexagesimal(texte, false); break;
+      case Tcolonne::HeureMinSec: valeur = LitSexagesimal(texte, true); break;
+      case Tcolonne::Booleen: break;
     }
-    case Tcolonne::DateIso: valeur = LitDateIso(contenu.toStdString()); break;
-    case Tcolonne::DegreMinSec: valeur = LitDegreMinSec(contenu.toStdString()); break;
-    case Tcolonne::HeureMinSec: valeur = LitHeureMinSec(contenu.toStdString()); break;
-    case Tcolonne::Entier:
-    case Tcolonne::Booleen: break;
+  } catch (const EGetFloatError&) {
+    valeur = NaN;
   }
 }
 

@@ -166,8 +166,8 @@ void TlecteurVernier::LitColonne(Tcolonne& col) {
       // an identifier that is not an integer: the file does not read
       if (s.empty() || ec != std::errc() || fin != s.data() + s.size()) throw EFichierIllisible();
     } else if (Nom(x_, "ColumnUnits")) {
-      std::string u = Texte(x_);
-      SupprimeNonAscii(u);
+      // the unit as written ("°C", "Ω"): the program's unit texts are UTF-8
+      std::string u(echange::SansBlancsAutour(Texte(x_)));
       static constexpr std::pair<std::string_view, std::string_view> unites[] = {
           {"second", "s"}, {"Ampere", "A"}, {"Watt", "W"}, {"Volt", "V"}, {"Volts", "V"}, {"Amperes", "A"}, {"Hertz", "Hz"}};
       for (const auto& [de, vers] : unites)
@@ -309,21 +309,35 @@ void TlecteurVernier::LitServeur() {
   }
 }
 
+// A calculated column's equation names columns by their long names in quotes ("derivative("X","Time")"): each
+// such name becomes the quantity that column became.
 void TlecteurVernier::AjouteCalculs() {
+  auto& c = ctx();
+  auto nomGrandeur = [&](const Tcolonne& col) {
+    return col.code >= 0 && col.code < c.NbGrandeurs ? c.grandeurs[col.code]->nom : col.court;
+  };
   for (Tcalcul calcul : calculs_) {
-    std::string& e = calcul.equation;
-    Remplace(e, "\"", "");
+    std::string e;
+    const std::string& brut = calcul.equation;
+    for (std::size_t i = 0; i < brut.size(); ++i) {
+      const std::size_t f = brut[i] == '"' ? brut.find('"', i + 1) : std::string::npos;
+      if (f == std::string::npos) {
+        e += brut[i];
+        continue;
+      }
+      const std::string nom = brut.substr(i + 1, f - i - 1);
+      const auto col = std::find_if(creatrice_.begin(), creatrice_.end(), [&](const Tcolonne& k) {
+        return !k.court.empty() && (k.longBrut == nom || k.court == nom);
+      });
+      e += col == creatrice_.end() ? nom : nomGrandeur(*col);
+      i = f;
+    }
     Remplace(e, "Latest:", "");
     e = TraduitFonctions(e);
-    for (int k = 0; k < MaxPositions - 1; ++k) {
-      const Tcolonne& col = creatrice_[static_cast<std::size_t>(k)];
-      if (col.court.empty() || col.longBrut.size() <= col.court.size() + 3) continue;
-      if (const std::size_t p = e.find(col.longBrut); p != std::string::npos) e.replace(p, col.longBrut.size(), col.court);
-    }
     const auto sortie = std::find_if(creatrice_.begin(), creatrice_.end(), [&](const Tcolonne& col) { return col.id == calcul.sortie; });
     if (sortie == creatrice_.end()) continue;
     e.erase(std::remove_if(e.begin(), e.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }), e.end());
-    echange::AjouteMemo(sortie->court + "=" + e);
+    echange::AjouteMemo(nomGrandeur(*sortie) + "=" + e);
   }
 }
 
@@ -379,8 +393,17 @@ bool Lit(QXmlStreamReader& x) {
     services().dialogues->AfficheErreur(c.MessageLecture);
     return false;
   }
-  if (ok) lecteur.avert.Affiche();
-  return ok;
+  if (!ok) {
+    // no data set was kept: what the file created goes, the open document is as it was
+    const std::string message = c.MessageLecture;
+    if (ajout) ajoute.Annule();
+    else RazDonnees();
+    textesDocument().SetMemoGrandeurs(memo);
+    c.MessageLecture = message;
+    return false;
+  }
+  lecteur.avert.Affiche();
+  return true;
 }
 
 }  // namespace

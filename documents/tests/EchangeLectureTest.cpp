@@ -1,8 +1,10 @@
 // The exchange layout read as a new document: one fixture per form and rule.
 #include <algorithm>
+#include <fstream>
 
 #include "EchangeTest.h"
 #include "documents/MessagesDocuments.h"
+#include "fileio/MessagesFichier.h"
 #include "text/Utilitaires.h"
 
 namespace {
@@ -313,3 +315,54 @@ TEST_F(Echange, LignesBorneesAUnePage) {
 }
 
 }  // namespace
+
+// Tables as spreadsheets and programs write them: the separator and the decimal mark chosen from the whole table's
+// start (first rows of integers say nothing of the decimal mark), ISO dates, one column, stray quotes. Dates as
+// days since 30/12/1899 by Python's datetime.
+TEST_F(Echange, TablesOfTheWild) {
+  struct Cas {
+    const char* nom;
+    std::string texte;
+    std::vector<std::string> noms;
+    std::vector<std::vector<double>> lignes;
+  } cas[] = {
+      {"years and counts, integers first", "YEAR,SUNACTIVITY\n1700,5\n1701,11\n1702,16\n1703,23\n1749,80.9\n",
+       {"YEAR", "SUNACTIVITY"}, {{1700, 5}, {1701, 11}, {1702, 16}, {1703, 23}, {1749, 80.9}}},
+      {"quoted names", "\"YEAR\",\"SUNACTIVITY\"\n1700,5\n1701,11\n", {"YEAR", "SUNACTIVITY"}, {{1700, 5}, {1701, 11}}},
+      {"names with an underscore part", "x;x_err\n1,5;0,1\n2;0,2\n", {"x", "xerr"}, {{1.5, 0.1}, {2, 0.2}}},
+      {"decimal commas parted by blanks", "a b\n1,5 2,25\n3 4,5\n", {"a", "b"}, {{1.5, 2.25}, {3, 4.5}}},
+      {"stray quote", "t;U\";I\n0;1;2\n1;3;4\n", {"t", "U", "I"}, {{0, 1, 2}, {1, 3, 4}}},
+      {"ISO dates", "jour;T\n2008-03-18;12.5\n2008-03-18T10:20:00;13\n", {"jour", "T"},
+       {{39525.0, 12.5}, {39525.430555555555, 13}}},
+      {"one column", "1.5\n2.5\n-3\n", {"var1"}, {{1.5}, {2.5}, {-3}}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_TRUE(Lit(c.texte)) << ctx().MessageLecture;
+    EXPECT_EQ(Noms(), c.noms);
+    ASSERT_EQ(ctx().page(1).nmes(), static_cast<int>(c.lignes.size()));
+    for (std::size_t r = 0; r < c.lignes.size(); ++r)
+      for (std::size_t k = 0; k < c.lignes[r].size(); ++k)
+        EXPECT_DOUBLE_EQ(Val(c.noms[k], static_cast<int>(r)), c.lignes[r][k]) << r << " " << k;
+  }
+  // the dates keep their date form
+  ASSERT_TRUE(Lit(cas[5].texte));
+  EXPECT_EQ(Gr("jour").FormatU, fDateTime);
+}
+
+// A file whose quantities were made but whose rows give nothing: the read fails and takes them away again, in a new
+// document as in the open one it was to join.
+TEST_F(Echange, FailedFileLeavesTheDocumentAsItWas) {
+  const std::string fichier = dossier.chemin() + "sans_lignes.txt";
+  std::ofstream(fichier, std::ios::binary) << "a\tb\n\t1\n\t2\n";
+  RazDonnees();
+  EXPECT_FALSE(e.ImporteFichierTableur(fichier));
+  EXPECT_EQ(ctx().MessageLecture, MsgFormatFichierIncorrect);
+  EXPECT_EQ(ctx().NbGrandeurs, 0);
+  EXPECT_EQ(ctx().NbrePages, 0);
+  ASSERT_TRUE(Lit("x\ty\n1\t2\n3\t4\n"));
+  EXPECT_FALSE(e.ImporteFichierTableur(fichier));
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(ctx().NbrePages, 1);
+  EXPECT_EQ(ctx().page(1).nmes(), 2);
+}

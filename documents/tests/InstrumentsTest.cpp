@@ -71,6 +71,7 @@ TEST_F(Instruments, LayoutsOpenIntoTheReferenceValues) {
       {"angles.csv", {"n", "h"}, {"", ""}, 1},
       {"pasco.csv", {"t", "d", "v"}, {"s", "m", "m/s"}, 2},
       {"oscillo_200.csv", {"t", "V"}, {"s", "V"}, 1},
+      {"oscillo_sans_temps.csv", {"t", "V"}, {"s", "V"}, 1},
       {"oscillo_memoire.csv", {"t", "CH1"}, {"s", "V"}, 1},
       {"oscillo_points.csv", {"t", "CH2"}, {"s", "V"}, 1},
       {"camera.csv", {"index", "t", "T"}, {"", "s", "°C"}, 1},
@@ -279,3 +280,31 @@ TEST_F(Instruments, DateAndTimeMemoLineCompiles) {
 }
 
 }  // namespace
+
+// Tables that instruments and programs write beside the layouts above: ISO dates, columns parted by blanks, a
+// single column, a units line under the names. Dates as days since 30/12/1899 by Python's datetime.
+TEST_F(Instruments, TablesOfTheWild) {
+  struct Cas {
+    const char* nom;
+    std::string texte;
+    std::vector<std::string> noms, unites;
+    std::vector<std::vector<double>> lignes;
+  } cas[] = {
+      {"ISO dates", "jour;T\n2008-03-18;12,5\n2008-03-19;13\n", {"jour", "T"}, {"", ""}, {{39525.0, 12.5}, {39526, 13}}},
+      {"blanks", "t x\n0 1.5\n1   2.5\n", {"t", "x"}, {"", ""}, {{0, 1.5}, {1, 2.5}}},
+      {"one column", "1.5\n2.5\n-3\n", {"t"}, {"s"}, {{1.5}, {2.5}, {-3}}},
+      {"units line", "X,CH1,CH2,\nSecond,Volt,Volt,\n1e-3,2,3, \n2e-3,4,5, \n", {"X", "CH1", "CH2"}, {"s", "V", "V"},
+       {{1e-3, 2, 3}, {2e-3, 4, 5}}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    RazDonnees();
+    ASSERT_TRUE(LitCsv(c.texte, true, false)) << ctx().MessageLecture;
+    EXPECT_EQ(Noms(), c.noms);
+    for (std::size_t k = 0; k < c.unites.size(); ++k) EXPECT_EQ(ctx().grandeurs[static_cast<int>(k)]->nomUnite(), c.unites[k]);
+    ASSERT_EQ(ctx().page(1).nmes(), static_cast<int>(c.lignes.size()));
+    for (std::size_t r = 0; r < c.lignes.size(); ++r)
+      for (std::size_t k = 0; k < c.lignes[r].size(); ++k)
+        EXPECT_DOUBLE_EQ((*ctx().page(1).ValeurVar[static_cast<int>(k)])[r], c.lignes[r][k]) << r << " " << k;
+  }
+}

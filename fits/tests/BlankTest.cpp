@@ -39,12 +39,11 @@ TEST(FitsBlank, NullPixelsReadAsAstropyReadsThem) {
     auto f = TFitsFileBitmap::CreateJoin(Path(r.file));
     ASSERT_EQ(BitPixToNumber(f->HduCore().BitPix), r.bitpix);
     ASSERT_TRUE(f->HduCore().HasBlank);
-    // the spectrum: the middle row
+    // the spectrum: the first row (the flux of a stack of flux, variance and mask rows)
     TSpectre lambda, intensite;
     f->SpectreRead(lambda, intensite);
     ASSERT_EQ(intensite.size(), static_cast<size_t>(r.naxis1));
-    const int milieu = r.naxis2 / 2;
-    for (int x = 0; x < r.naxis1; ++x) EXPECT_TRUE(SameValue(intensite[x], r.values[milieu * r.naxis1 + x])) << x;
+    for (int x = 0; x < r.naxis1; ++x) EXPECT_TRUE(SameValue(intensite[x], r.values[x])) << x;
     // a region in the default representation, which is a real one
     const TRep rep = f->DataRep();
     EXPECT_TRUE(rep == rep32f || rep == rep64f || rep == rep80f) << rep;

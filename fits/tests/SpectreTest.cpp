@@ -77,7 +77,7 @@ TEST(FitsSpectre, SmallCasesByHand) {
   EXPECT_EQ(i, TSpectre({1.0}));
 }
 
-TEST(FitsSpectre, MiddleRowOfAnImage) {
+TEST(FitsSpectre, FirstRowOfAnImage) {
   for (int rows : {1, 4, 5}) {
     std::vector<uint8_t> data(static_cast<size_t>(3000 * rows));
     for (int r = 0; r < rows; ++r) std::fill(data.begin() + r * 3000, data.begin() + (r + 1) * 3000, r + 1);
@@ -87,8 +87,34 @@ TEST(FitsSpectre, MiddleRowOfAnImage) {
     TSpectre i;
     f->DataRead(i);
     ASSERT_EQ(i.size(), 3000u);
-    EXPECT_EQ(i[0], rows / 2 + 1);
-    EXPECT_EQ(i[2999], rows / 2 + 1);
+    EXPECT_EQ(i[0], 1);
+    EXPECT_EQ(i[2999], 1);
+  }
+}
+
+// The step from CD1_1 where CDELT1 is missing; DC-FLAG 1: the axis is log10 of the wavelength.
+TEST(FitsSpectre, LogarithmicAxisAndMatrixStep) {
+  struct Cas {
+    std::vector<std::pair<const char*, const char*>> cartes;
+    double l0, l2;
+  };
+  const Cas cas[] = {
+      {{{"CRVAL1", "                 3.5"}, {"CD1_1", "                 0.5"}, {"DC-FLAG", "                   1"}},
+       std::pow(10.0, 3.5), std::pow(10.0, 4.5)},
+      {{{"CRVAL1", "               400.0"}, {"CD1_1", "                 0.5"}}, 400, 401},
+      {{{"CRVAL1", "               400.0"}, {"CDELT1", "                 2.0"}, {"CD1_1", "                 0.5"}}, 400, 404},
+      {{{"CRVAL1", "                 2.0"}, {"CDELT1", "                 1.0"}, {"DC-FLAG", "                   0"}}, 2, 4},
+  };
+  for (const Cas& c : cas) {
+    auto cards = CoreCards(8, {3});
+    for (const auto& [cle, valeur] : c.cartes) cards.push_back(Card(cle, valeur));
+    TFitsMemoryStream s(MakeFits(cards, std::vector<uint8_t>{1, 2, 3}));
+    auto f = TFitsBitmap::CreateJoin(&s);
+    TSpectre l, i;
+    f->SpectreRead(l, i);
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_NEAR(l[0], c.l0, 1e-9 * c.l0);
+    EXPECT_NEAR(l[2], c.l2, 1e-9 * c.l2);
   }
 }
 

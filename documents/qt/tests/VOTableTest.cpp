@@ -140,7 +140,9 @@ TEST_F(VOTable, EphemerisGivesDaysDegreesAndTheTargetInTheComment) {
   EXPECT_EQ(G(1).nomUnite(), "°");
   EXPECT_EQ(G(2).nomUnite(), "°");
   EXPECT_EQ(G(3).nomUnite(), "ua");
-  EXPECT_EQ(G(4).fonct->genreC, g_texte);
+  // its unit written before its datatype
+  EXPECT_EQ(G(4).fonct->genreC, g_experimentale);
+  EXPECT_EQ(G(4).nomUnite(), "°");
   EXPECT_EQ(G(5).nomUnite(), "°");
   EXPECT_EQ(G(10).fonct->genreC, g_texte);
   const QJsonArray pages = eph["pages"].toArray();
@@ -162,7 +164,11 @@ TEST_F(VOTable, EphemerisGivesDaysDegreesAndTheTargetInTheComment) {
         EXPECT_EQ(V(p + 1, 3, r), l["delta"].toDouble());
       }
       if (l.contains("ha")) {
-        EXPECT_EQ(P(p + 1).getTexteVar(4, r), l["ha"].toString().toStdString());
+        if (l["ha"].isNull()) {
+          EXPECT_TRUE(std::isnan(V(p + 1, 4, r)));
+        } else {
+          EXPECT_NEAR(V(p + 1, 4, r), l["ha"].toDouble(), 1e-9);
+        }
         if (l["x"].isNull()) {
           EXPECT_TRUE(std::isnan(V(p + 1, 5, r)));
         } else {
@@ -282,12 +288,6 @@ TEST_F(VOTable, UnreadableFilesEmptyTheDocument) {
       {"entity bomb", bombe, MsgErreurLectureFichier},
       {"external entity", externe, MsgErreurLectureFichier},
       {"cut short", Fichier(a, Ligne("<vot:TD>2020-01-01</vot:TD>")).substr(0, 200), MsgErreurLectureFichier},
-      {"bad ISO date", Fichier(a, Ligne("<vot:TD>2020-13-01T00:00:00</vot:TD>")), MsgErreurLectureFichier},
-      {"ISO date of text", Fichier(a, Ligne("<vot:TD>hier</vot:TD>")), MsgErreurLectureFichier},
-      {"bad angle", Fichier("<vot:FIELD name=\"a\" datatype=\"char\" unit='\"d:m:s\"'/>", Ligne("<vot:TD>12.5</vot:TD>")),
-       MsgErreurLectureFichier},
-      {"bad hour", Fichier("<vot:FIELD name=\"a\" datatype=\"char\" unit='\"h:m:s\"'/>", Ligne("<vot:TD>25 00 00</vot:TD>")),
-       MsgErreurLectureFichier},
       {"element in a cell", Fichier(a, Ligne("<vot:TD><b>1</b></vot:TD>")), MsgErreurLectureFichier},
   };
   for (const auto& c : cas) {
@@ -300,12 +300,34 @@ TEST_F(VOTable, UnreadableFilesEmptyTheDocument) {
   }
 }
 
+// A cell that does not read is a missing value; the other cells and rows are read.
+TEST_F(VOTable, UnreadableCellsAreMissing) {
+  const std::string champs =
+      "<vot:FIELD name=\"d\" datatype=\"char\"><vot:DESCRIPTION>ISO date</vot:DESCRIPTION></vot:FIELD>"
+      "<vot:FIELD name=\"a\" datatype=\"char\" unit='\"d:m:s\"'/><vot:FIELD name=\"h\" datatype=\"char\" unit='\"h:m:s\"'/>"
+      "<vot:FIELD name=\"n\" datatype=\"int\"/><vot:FIELD name=\"x\" datatype=\"double\"/>";
+  const std::string lignes = Ligne("<vot:TD>2020-13-01T00:00:00</vot:TD><vot:TD>12.5</vot:TD><vot:TD>25 00 00</vot:TD>"
+                                   "<vot:TD></vot:TD><vot:TD>1.5</vot:TD>") +
+                             Ligne("<vot:TD>hier</vot:TD><vot:TD>+40:11:19.8</vot:TD><vot:TD>20:29:24.87</vot:TD>"
+                                   "<vot:TD>16800</vot:TD><vot:TD>abc</vot:TD>");
+  ASSERT_TRUE(LitVOTable(Fichier(champs, lignes))) << ctx().MessageLecture;
+  ASSERT_EQ(P(1).nmes(), 2);
+  for (int k : {0, 1, 2, 3}) EXPECT_TRUE(std::isnan(V(1, k, 0))) << k;
+  EXPECT_EQ(V(1, 4, 0), 1.5);
+  EXPECT_TRUE(std::isnan(V(1, 0, 1)));
+  // astropy.coordinates.Angle("+40:11:19.8", unit="deg") and Angle("20:29:24.87", unit="hourangle")
+  EXPECT_NEAR(V(1, 1, 1), 40.18883333333333, 1e-12);
+  EXPECT_NEAR(V(1, 2, 1), 307.35362499999997, 1e-12);
+  EXPECT_EQ(V(1, 3, 1), 16800);
+  EXPECT_TRUE(std::isnan(V(1, 4, 1)));
+}
+
 TEST_F(VOTable, DeclarationWithoutEntitiesAndFilesWithoutRowsAreRead) {
   ASSERT_TRUE(LitVOTable("<?xml version=\"1.0\"?><!DOCTYPE VOTABLE SYSTEM \"http://example.org/VOTable.dtd\">"
                          "<vot:VOTABLE><vot:FIELD name=\"a\" datatype=\"int\"/><vot:TABLEDATA><vot:TR><vot:TD>3"
                          "</vot:TD></vot:TR></vot:TABLEDATA></vot:VOTABLE>"));
   EXPECT_EQ(ctx().NbGrandeurs, 1);
-  EXPECT_TRUE(std::isnan(V(1, 0, 0)));
+  EXPECT_EQ(V(1, 0, 0), 3);
   ResetContexte();
   ASSERT_TRUE(LitVOTable("<vot:VOTABLE><vot:FIELD name=\"a\" datatype=\"int\"/></vot:VOTABLE>"));
   EXPECT_EQ(ctx().NbGrandeurs, 1);

@@ -43,7 +43,7 @@ TEST_F(Vernier, DataSetsBecomePagesWithNamesUnitsMeaningsAndConstants) {
   EXPECT_EQ(ctx().page(2).CommentaireP, "Essai 2");
   EXPECT_EQ(Noms(), (std::vector<std::string>{"Time", "Position", "invV", "x1", "Tempss", "g", "m"}));
   EXPECT_EQ(Gr("Time").nomUnite(), "s");
-  EXPECT_EQ(Gr("invV").nomUnite(), "m/s");
+  EXPECT_EQ(Gr("invV").nomUnite(), "m/s\u00B2");
   EXPECT_EQ(Gr("x1").nomUnite(), "V");
   EXPECT_EQ(Gr("Tempss").nomUnite(), "Hz");
   EXPECT_EQ(Gr("invV").FnomComplet, "Vitessem/s2");
@@ -121,11 +121,11 @@ TEST_F(Vernier, FilesThatDoNotRead) {
     EXPECT_FALSE(LitVernier(c.texte));
     EXPECT_EQ(ctx().MessageLecture, c.message);
   }
-  // a data set of 2 rows in a new document stays as page 1, though the reading reports failure
-  EXPECT_EQ(ctx().NbrePages, 0);
+  // a data set of 2 rows: the reading fails and leaves nothing of the file
   RazDonnees();
-  EXPECT_FALSE(LitVernier(Fichier(Colonne("t", "1 2"))));
-  EXPECT_EQ(ctx().NbrePages, 1);
+  EXPECT_FALSE(LitVernier(Fichier(Colonne("t", "1 2") + Colonne("b", "3 4", "2"))));
+  EXPECT_EQ(ctx().NbrePages, 0);
+  EXPECT_EQ(ctx().NbGrandeurs, 0);
 }
 
 TEST_F(Vernier, CellsAndTablesBeyondTheirLimits) {
@@ -144,3 +144,4 @@ TEST_F(Vernier, CellsAndTablesBeyondTheirLimits) {
 }
 
 }  // namespace
+

@@ -11,7 +11,7 @@ Run with Debian's /usr/bin/python3 (python3-astropy, python3-numpy) from this fo
   of the file is quantity k, each TABLEDATA fills columns from 0), their units, and by page, row and column the
   value astropy.io.votable.parse reads for float columns (Python's float() of the cell where astropy refuses the
   file) (null: missing, masked or infinite; "?": an array cell,
-  not checked; a base64-encoded cell is missing), the cell text for char columns, null for integer and boolean columns. For the ephemeris: dates by
+  not checked; a base64-encoded cell is missing), the cell text for char columns, null for boolean columns; integer cells by Python's float(). For the ephemeris: dates by
   astropy.time.Time, angles by astropy.coordinates.Angle.
 """
 import datetime
@@ -40,20 +40,21 @@ def local(tag):
 
 
 def column_type(field):
-    """The reader's column type, from the FIELD's attributes in document order."""
-    kind, unit = 'texte', ''
-    for name, value in field.attrib.items():
-        if name == 'unit':
-            if value == '"h:m:s"':
-                kind, unit = 'hms', '\u00b0'
-            elif value == '"d:m:s"':
-                kind, unit = 'dms', '\u00b0'
-            elif kind == 'reel':
-                unit = value.replace('deg', '\u00b0').replace('au', 'ua').replace(' ', '')
-        elif name == 'datatype':
-            kind = {'char': 'texte', 'unicodechar': 'texte', 'double': 'reel', 'float': 'reel', 'short': 'vide',
-                    'long': 'vide', 'int': 'vide', 'boolean': 'vide'}.get(value, kind)
-    return kind, unit
+    """The reader's column type from the FIELD's attributes, in whatever order the file writes them."""
+    a = field.attrib
+    kind = {'char': 'texte', 'unicodechar': 'texte', 'double': 'reel', 'float': 'reel', 'short': 'entier',
+            'long': 'entier', 'int': 'entier', 'boolean': 'vide'}.get(a.get('datatype'), 'texte')
+    value = a.get('unit')
+    unit = value.strip('"') if value is not None else None
+    if unit in ('h:m:s', 'h min s'):
+        return 'hms', '\u00b0'
+    if unit in ('d:m:s', 'deg arcmin arcsec'):
+        return 'dms', '\u00b0'
+    if kind == 'texte' and unit in ('Y:M:D', 'Y-M-D'):
+        return 'date', ''
+    if kind in ('reel', 'entier') and value:
+        return kind, value.replace('deg', '\u00b0').replace('au', 'ua').replace(' ', '')
+    return kind, ''
 
 
 def read_bytes(name):
@@ -111,6 +112,14 @@ def expected(data, name):
                 kind = types[j][0]
                 if kind == 'texte':
                     row.append(td.text or '')
+                elif kind == 'entier':
+                    # the cell's number as Python's float() reads it (astropy's integer columns saturate and mask
+                    # by VALUES null, which the reader does not apply); empty or unreadable: missing
+                    try:
+                        x = float(td.text)
+                        row.append(x if math.isfinite(x) else None)
+                    except (TypeError, ValueError):
+                        row.append(None)
                 elif kind == 'reel':
                     if table is None:
                         try:
@@ -183,7 +192,7 @@ def ephemeris(prefix):
                       '<%sFIELD name="RA" datatype="char" arraysize="*" unit=\'"h:m:s"\'/>' % p,
                       '<%sFIELD name="DEC" datatype="char" arraysize="*" unit=\'"d:m:s"\'/>' % p,
                       '<%sFIELD name="delta" datatype="double" unit="au"/>' % p,
-                      # the unit before the datatype: the column stays text
+                      # the unit before the datatype: the order of attributes does not matter
                       '<%sFIELD name="HA" unit=\'"h:m:s"\' datatype="char" arraysize="*"/>' % p,
                       '<%sFIELD ID="sans_nom" datatype="double" unit="deg"/>' % p]
         else:
@@ -217,7 +226,8 @@ for rows in tables:
         if t0 is None:
             t0 = days
         d = datetime.date(1899, 12, 30) + datetime.timedelta(days=math.floor(days))
-        ra_deg = float(Angle(ra.split('.')[0].replace(' ', ':'), unit=u.hourangle).degree)
+        # fractions of a second kept
+        ra_deg = float(Angle(ra.replace(' ', ':'), unit=u.hourangle).degree)
         dec_deg = float(Angle(dec.replace(' ', ':'), unit=u.deg).degree)
         try:
             dist = float(delta)
@@ -226,7 +236,7 @@ for rows in tables:
         cell = {'t': days - t0, 'date': '%02d %s %d' % (d.day, MOIS[d.month - 1], d.year), 'ra': ra_deg,
                 'dec': dec_deg, 'delta': dist}
         if rest:
-            cell['ha'] = rest[0]
+            cell['ha'] = float(Angle(rest[0].replace(' ', ':'), unit=u.hourangle).degree) if rest[0].strip() else None
             cell['x'] = float(rest[1]) if rest[1] else None
         page.append(cell)
     pages.append(page)

@@ -130,23 +130,30 @@ attendu('pasco.csv', valeurs['Run #1'] + valeurs['Run #3'])
 # --- oscilloscopes: one sample a line with its settings; settings then raw codes; settings then POINT,VALUE
 
 
-def oscillo_enregistrement(nom, echantillons):
+def oscillo_enregistrement(nom, echantillons, temps=True):
+    # as the real exports (../../../../../shared/testdata/realfiles/csv/tds_*): the settings in the first three
+    # fields, the sample's time in s and value in V (the probe applied) in fields 4 and 5; without the time field,
+    # the value is the fourth and the time comes from "Sample Interval"
     lignes = []
-    reglages = [('Record Length', '%d' % echantillons), ('Sample Interval', '4.0E-06'), ('Units', 's'),
-                ('Horizontal Scale', '100'), ('Vertical Scale', '500'), ('Vertical Offset', '0.25'),
-                ('Probe Atten', '10'), ('Yzero', '2')]
-    valeurs = []
+    reglages = [('Record Length', '%d' % echantillons, ''), ('Sample Interval', '4.000000e-06', ''),
+                ('Trigger Point', '3.0', ''), ('', '', ''), ('Source', 'CH1', ''), ('Vertical Units', 'V', ''),
+                ('Vertical Scale', '5.000000e-01', ''), ('Vertical Offset', '2.500000e-01', ''),
+                ('Horizontal Units', 's', ''), ('Horizontal Scale', '1.000000e-04', ''), ('Yzero', '2.0', ''),
+                ('Probe Atten', '1.000000e+01', '')]
     for i in range(echantillons):
-        brut = (i * 7) % 50 - 20
-        debut = reglages[i] if i < len(reglages) else ('', '')
-        lignes.append(f'{debut[0]},{debut[1]},,{i * 4e-6:.6e},{brut}')
-        valeurs.append([i * 100 * 1e-6 / 250, (brut - 2) * 500 / 2000 / 10 + 0.25])
+        debut = reglages[i] if i < len(reglages) else ('', '', '')
+        volts = ((i * 7) % 50 - 20) * 0.04
+        champs = list(debut) + ([f'{i * 4e-6 - 1.2e-5:.9e}'] if temps else []) + [f'{volts:.5f}']
+        lignes.append(','.join(champs) + ',')
     ecrit(nom, '\n'.join(lignes) + '\n')
-    attendu(nom, valeurs)
+    d = pd.read_csv(os.path.join(ici, nom), header=None)
+    t = d[3] if temps else pd.Series(range(echantillons)) * float(d[1][1])
+    attendu(nom, list(zip(t, d[4] if temps else d[3])))
 
 
 oscillo_enregistrement('oscillo_200.csv', 200)
 oscillo_enregistrement('oscillo_100.csv', 100)
+oscillo_enregistrement('oscillo_sans_temps.csv', 150, temps=False)
 
 lignes = ['Memory Length,300', 'Source,CH1,', 'Sampling Period,2.0E-05', 'Vertical Scale,5.0E-01',
           'Vertical Position,-0.1', 'Waveform Data,']
