@@ -2,6 +2,7 @@
 // offscreen window: the document, the graph's worlds and the overlay read afterwards.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include "ui/CurseurDonneesDlg.h"
 #include "ui/MessagesOutils.h"
 #include "ui/Outils.h"
+#include "ui/PropCourbe.h"
 #include "ui/PositionsDlg.h"
 #include "ui/TangentesTable.h"
 
@@ -101,6 +103,23 @@ protected:
 
 // ---------------------------------------------------------------------------------------------------------------
 // zoom, axis drags, pan
+
+// The curve properties opened while the tangent tool is in use show the derivative's settings from the start.
+TEST_F(Outils, ProprietesAvecLOutilTangente) {
+  Document();
+  Ouvre();
+  for (Tcurseur outil : {curEquivalence, curSelect}) {
+    f->Curseur = outil;
+    O().iPropCourbe = 1;
+    O().ProprieteCourbeClick();
+    TPropCourbeForm* p = f->ProprietesCourbe();
+    ASSERT_TRUE(p && p->isVisible());
+    EXPECT_EQ(p->DeriveGB->isVisible(), outil == curEquivalence) << static_cast<int>(outil);
+    if (outil == curEquivalence) Rendu(*p, "proprietes-tangente");
+    p->hide();
+  }
+  f->Curseur = curSelect;
+}
 
 TEST_F(Outils, ZoomAxesEtDeplacement) {
   Document();
