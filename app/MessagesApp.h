@@ -15,6 +15,8 @@ inline constexpr std::string_view MsgOK = "OK";
 // main window: captions, document lifecycle, recent files
 inline constexpr std::string_view MsgVexmetra = "Vexmetra";
 inline constexpr std::string_view MsgVexmetraWindows = "Vexmetra Windows";
+inline constexpr std::string_view MsgExemplesNonModifiables =
+    "Le dossier des exemples n'est pas modifiable : enregistrez le document sous un autre nom";
 inline constexpr std::string_view MsgFichierNonTrouve = "Fichier non trouvé";
 inline constexpr std::string_view MsgSauvegardeDes = "Sauvegarde des ";
 inline constexpr std::string_view MsgModificationsDe = "modifications de ";

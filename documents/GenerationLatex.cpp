@@ -8,6 +8,7 @@
 #include "data/LignesLatex.h"
 #include "documents/MessagesDocuments.h"
 #include "formula/Compilation.h"
+#include "formula/Modele.h"
 #include "text/Fichiers.h"
 #include "text/FormatNombre.h"
 #include "text/TexteLatex.h"
@@ -25,8 +26,13 @@ std::string Minuscules(const char* nom) {
 }
 
 bool EstOperateur(Pelement e) { return e && e->TypeElement == Operateur; }
-bool EstAdditif(Pelement e) { return EstOperateur(e) && (e->CodeOp == u'+' || e->CodeOp == u'-'); }
+bool EstOp(Pelement e, std::u16string_view ops) { return EstOperateur(e) && ops.find(e->CodeOp) != ops.npos; }
+// The formula language gives the integer operators AND, OR, XOR and MOD the level of + and -.
+constexpr std::u16string_view OpsEntiers = u"AOXM";
+constexpr std::u16string_view OpsAdditifs = u"+-@#AOXM";
+bool EstAdditif(Pelement e) { return EstOp(e, OpsAdditifs); }
 bool EstOppose(Pelement e) { return e && e->TypeElement == Fonction && e->CodeF == TCodeFonction::oppose; }
+bool EstNegatif(Pelement e) { return EstOppose(e) || (e && e->TypeElement == Nombre && e->Valeur < 0); }
 std::string NomDe(const Tgrandeur* g) { return g ? NomMathLatex(g->nom) : std::string(); }
 // The base of a power, a square or a factorial needs brackets when it is any operation, a square (a second
 // exponent on x^{2} does not compile), a name that already carries an exponent, or a negative number.
@@ -78,41 +84,46 @@ private:
 
   void Operation(Pelement e) {
     const char16_t op = e->CodeOp;
-    const bool parG = (EstAdditif(e->OperG) && (op == u'#' || op == u'&' || op == u'*' || op == u'@' || op == u'^')) ||
+    auto dans = [op](std::u16string_view liste) { return liste.find(op) != liste.npos; };
+    // brackets wherever a reader of the formula would group it otherwise: a sum under a product, an integer
+    // operator beside + or - (a reader binds it tighter), a difference or a negative number on the right
+    const bool parG = (EstAdditif(e->OperG) && dans(u"#&*@^AOXM")) ||
+                      (EstOp(e->OperG, OpsEntiers) && (op == u'+' || op == u'-')) ||
                       (op == u'^' && BaseComposee(e->OperG));
-    // the right operand of a difference keeps its brackets too: a-(b+c) is not a-b+c
-    const bool parD =
-        EstAdditif(e->OperD) && (op == u'#' || op == u'&' || op == u'*' || op == u'@' || op == u'-');
+    const bool parD = (EstAdditif(e->OperD) && dans(u"#&*@-AOXM")) ||
+                      (EstOp(e->OperD, OpsEntiers) && op == u'+') ||
+                      (EstNegatif(e->OperD) && dans(u"+-*@#"));
+    auto binaire = [&](std::string_view signe) {
+      Entre(e->OperG, parG);
+      s_ += signe;
+      Entre(e->OperD, parD);
+    };
     switch (op) {
-      case u'+': case u'-': case u'<': case u'=': case u'>':
-        Entre(e->OperG, parG);
-        s_ += static_cast<char>(op);
-        Entre(e->OperD, parD);
-        break;
+      case u'+': binaire("+"); break;
+      case u'-': binaire("-"); break;
+      case u'<': binaire("<"); break;
+      case u'=': binaire("="); break;
+      case u'>': binaire(">"); break;
+      case u'\u2264': binaire("\\leq "); break;
+      case u'\u2265': binaire("\\geq "); break;
+      case u'A': binaire(" \\land "); break;
+      case u'O': binaire(" \\lor "); break;
+      case u'X': binaire(" \\oplus "); break;
+      case u'M': binaire(" \\bmod "); break;
       case u'*':
-        Entre(e->OperG, parG);
-        s_ += "\\cdot ";
-        Entre(e->OperD, parD);
+        // the fit may hold a divisor parameter as its inverse: the formula still divides
+        if (DiviseurInverse(e->OperD)) Fraction(e->OperG, e->OperD);
+        else binaire("\\cdot ");
         break;
-      case u'/':
-        s_ += "\\frac{";
-        Ecrit(e->OperG);
-        s_ += "}{";
-        Ecrit(e->OperD);
-        s_ += '}';
-        break;
+      case u'/': Fraction(e->OperG, e->OperD); break;
       case u'^':
         Entre(e->OperG, parG);
         s_ += "^{";
         Ecrit(e->OperD);
         s_ += '}';
         break;
-      case u'@':
-      case u'#':
-        Entre(e->OperG, parG);
-        s_ += op == u'@' ? '+' : '-';
-        Entre(e->OperD, parD);
-        break;
+      case u'@': binaire("+"); break;
+      case u'#': binaire("-"); break;
       case u'&':
         s_ += "\\arg(";
         Entre(e->OperG, parG);
@@ -120,8 +131,16 @@ private:
         Entre(e->OperD, parD);
         s_ += ')';
         break;
-      default: break;  // comparisons other than < = >, logical operators, modulo
+      default: break;
     }
+  }
+
+  void Fraction(Pelement haut, Pelement bas) {
+    s_ += "\\frac{";
+    Ecrit(haut);
+    s_ += "}{";
+    Ecrit(bas);
+    s_ += '}';
   }
 
   void Appel(const char* debut, Pelement u, const char* fin = ")") {

@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include "platform/MessagesPlateforme.h"
 #include "text/MessagesUtil.h"
@@ -17,10 +21,22 @@ QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<
 int boite(QMessageBox::Icon icone, std::string_view titre, const std::string& texte,
           QMessageBox::StandardButtons boutons, QMessageBox::StandardButton defaut) {
   QMessageBox b(icone, qs(titre), QString::fromStdString(texte), boutons, QApplication::activeWindow());
+  LargeurPourTitre(b);
   b.setDefaultButton(defaut);
   return ExecuteDialogue(b);
 }
 }  // namespace
+
+void LargeurPourTitre(QMessageBox& boite) {
+  auto* grille = qobject_cast<QGridLayout*>(boite.layout());
+  if (!grille) return;
+  // the title, in a title bar's bold font, beside the bar's own buttons
+  QFont gras = boite.font();
+  gras.setBold(true);
+  const int largeur = QFontMetrics(gras).horizontalAdvance(boite.windowTitle()) + 3 * 32 + 40;
+  grille->addItem(new QSpacerItem(largeur, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grille->rowCount(), 0, 1,
+                  grille->columnCount());
+}
 
 void DefinitPuitsDialogues(TPuitsDialogues puits) { gPuits = std::move(puits); }
 
@@ -51,6 +67,15 @@ TDialoguesQt& dialoguesQt() {
 }
 
 void InstalleServicesQt() { services().dialogues = &dialoguesQt(); }
+
+bool ChargeTraductionsQt() {
+  auto* traduction = new QTranslator(QCoreApplication::instance());
+  if (!traduction->load("qtbase_fr", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete traduction;
+    return false;
+  }
+  return QCoreApplication::installTranslator(traduction);
+}
 
 bool ChoixRepertoire(QString& chemin, QWidget* parent) {
   // start in the nearest folder that exists

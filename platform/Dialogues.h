@@ -8,11 +8,14 @@
 #include "base/Services.h"
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 using TPuitsDialogues = std::function<void(QDialog&)>;
 // nullptr: no sink.
 void DefinitPuitsDialogues(TPuitsDialogues puits);
+// A message box at least as wide as its title needs in a title bar (a short text made it cut the title short).
+void LargeurPourTitre(QMessageBox& boite);
 // Runs the dialog modally with the normal arrow cursor shown meanwhile; the dialog's result.
 int ExecuteDialogue(QDialog& dialogue);
 
@@ -26,6 +29,9 @@ public:
 TDialoguesQt& dialoguesQt();
 // Start-up of the program: the core's dialogs become the Qt boxes.
 void InstalleServicesQt();
+// Qt's own texts (standard buttons, file, page set-up and print dialogs) in French, from Qt's translations
+// (Debian qt6-translations-l10n); false when they are not installed.
+bool ChargeTraductionsQt();
 
 // The folder chooser on chemin; a chosen folder that does not exist is created after asking. True when a
 // folder was chosen (chemin then holds it).

@@ -1,6 +1,11 @@
 #include "platform/Fenetres.h"
 
+#include <algorithm>
+
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QTextEdit>
 
@@ -60,4 +65,21 @@ void SetPoliceMemo(QTextEdit* memo) {
   police.setStrikeOut(false);
   memo->setFont(police);
   memo->document()->setDefaultFont(police);
+}
+
+QIcon IconeCocheRouge(int taille) {
+  taille = std::max(taille, 8);
+  QPixmap image(taille, taille);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPen stylo(QColor(220, 0, 0), std::max(2.0, taille / 6.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  p.setPen(stylo);
+  QPainterPath coche;
+  coche.moveTo(taille * 0.18, taille * 0.55);
+  coche.lineTo(taille * 0.42, taille * 0.80);
+  coche.lineTo(taille * 0.85, taille * 0.20);
+  p.drawPath(coche);
+  p.end();
+  return QIcon(image);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Status-bar panels and the font of calculation memos.
+// Status-bar panels, the font of calculation memos and the "coche rouge" of the update buttons.
+#include <QIcon>
 #include <QString>
 
 class QStatusBar;
@@ -12,3 +13,5 @@ void EffaceStatusPanel(QStatusBar* barre, int index);
 // The whole text, the typing format and the font get the size TaillePoliceMemo (settings) and no style; the caret
 // stays where it is.
 void SetPoliceMemo(QTextEdit* memo);
+// The red check mark the update buttons show (the results name it "coche rouge"), drawn at the given size.
+QIcon IconeCocheRouge(int taille = 16);

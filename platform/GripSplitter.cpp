@@ -207,7 +207,10 @@ void TGripSplitter::mouseMoveEvent(QMouseEvent* e) {
     MajSurvol(e->position().toPoint());
     return;
   }
-  const QPoint p = mapToParent(e->position().toPoint());
+  QPoint p = mapToParent(e->position().toPoint());
+  // the drag stays inside the parent: a panel never pushes its window wider or taller
+  const QWidget* parent = parentWidget();
+  if (parent) p = QPoint(std::clamp(p.x(), 0, parent->width() - 1), std::clamp(p.y(), 0, parent->height() - 1));
   const QRect g = associate_->geometry();
   const int s = size_ / 2, m = minSplit_;
   // distance of the mouse from the panel's fixed edge, and the position under which the panel snaps shut
@@ -225,6 +228,13 @@ void TGripSplitter::mouseMoveEvent(QMouseEvent* e) {
     snapped_ = false;
     int taille = distance >= m + s ? distance - s : m;
     if (maxSplit_ != 0) taille = std::min(taille, maxSplit_);
+    if (parent && parent->layout() && DansLayout(associate_)) {
+      // in a layout, the other widgets keep at least their minimum size within the parent as it is
+      const bool largeur = alignement_ == TcoteBarre::Gauche || alignement_ == TcoteBarre::Droite;
+      const QSize mini = parent->layout()->minimumSize();
+      const int autres = (largeur ? mini.width() : mini.height()) - TailleAssociate();
+      taille = std::min(taille, std::max((largeur ? parent->width() : parent->height()) - autres, m));
+    }
     SetTailleAssociate(taille);
     Dispose();
   }

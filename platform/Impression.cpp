@@ -1,22 +1,31 @@
 #include "platform/Impression.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "base/Reglages.h"
 #include "base/Services.h"
+#include "platform/Dialogues.h"
 #include "platform/MessagesImpression.h"
 #include "text/Dossiers.h"
+
+#include <unistd.h>
 
 namespace {
 TetatImpression gEtat;
 QPrinter* gImprimante = nullptr;
 QPrinter* gImprimanteSysteme = nullptr;  // kept to the end: never destroyed after the application object
 std::unique_ptr<QPainter> gCanevas;
+TchoixFichierPdf gChoixPdf;
+// a PDF file chosen for the job: written under a temporary name beside it, renamed at the end
+std::string gCiblePdf, gTempPdf;
 
 QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
@@ -56,6 +65,29 @@ bool EchecDebut(std::string_view message, std::string* erreur) {
   if (erreur) *erreur = std::string(message);
   return false;
 }
+
+// An empty file of a name of its own in the folder of cible (so that the rename stays in one file system).
+std::string CreeFichierTempDans(const std::string& cible) {
+  namespace fs = std::filesystem;
+  const fs::path dossier = fs::absolute(fs::path(cible)).parent_path();
+  std::string modele = (dossier / ".vexmetra-impression-XXXXXX").string();
+  const int fd = mkstemp(modele.data());
+  if (fd < 0) return {};
+  close(fd);
+  return modele;
+}
+
+// The end of a job on a chosen PDF file: the file renamed over its name when complete, else removed; the next
+// job asks again.
+void TermineFichierPdf(bool complet) {
+  if (gTempPdf.empty()) return;
+  std::error_code ec;
+  if (complet) std::filesystem::rename(gTempPdf, gCiblePdf, ec);
+  if (!complet || ec) std::filesystem::remove(gTempPdf, ec);
+  Imprimante()->setOutputFileName({});
+  gTempPdf.clear();
+  gCiblePdf.clear();
+}
 }  // namespace
 
 const TetatImpression& etatImpression() { return gEtat; }
@@ -77,6 +109,18 @@ bool DebutImpression(QPageLayout::Orientation orientation, int& y, std::string* 
   bool sansImprimante = imprimante->outputFormat() == QPrinter::NativeFormat
                             ? !imprimante->isValid()
                             : imprimante->outputFileName().isEmpty();
+  if (sansImprimante && gChoixPdf) {
+    // Qt's PDF printer: the user names the file, the job is written beside it and renamed when complete
+    const std::string cible = gChoixPdf();
+    if (!cible.empty()) imprimante->setOutputFormat(QPrinter::PdfFormat);
+    if (cible.empty()) return EchecDebut({}, erreur);
+    const std::string temp = CreeFichierTempDans(cible);
+    if (temp.empty()) return EchecDebut(MsgImpressionImpossible, erreur);
+    gCiblePdf = cible;
+    gTempPdf = temp;
+    imprimante->setOutputFileName(QString::fromStdString(temp));
+    sansImprimante = false;
+  }
   if (sansImprimante) return EchecDebut(MsgAucuneImprimante, erreur);
 
   gEtat.orientationSauvee = imprimante->pageLayout().orientation();
@@ -85,6 +129,7 @@ bool DebutImpression(QPageLayout::Orientation orientation, int& y, std::string* 
   auto canevas = std::make_unique<QPainter>();
   if (!canevas->begin(imprimante)) {
     imprimante->setPageOrientation(gEtat.orientationSauvee);
+    TermineFichierPdf(false);
     return EchecDebut(MsgImpressionImpossible, erreur);
   }
   gCanevas = std::move(canevas);
@@ -99,9 +144,27 @@ bool DebutImpression(QPageLayout::Orientation orientation, int& y, std::string* 
 
 void FinImpression() {
   if (!gCanevas) return;
-  gCanevas->end();
+  const bool ecrit = gCanevas->end() && Imprimante()->printerState() != QPrinter::Aborted &&
+                     Imprimante()->printerState() != QPrinter::Error;
   gCanevas.reset();
   Imprimante()->setPageOrientation(gEtat.orientationSauvee);
+  TermineFichierPdf(ecrit);
+}
+
+void DefinitChoixFichierPdf(TchoixFichierPdf choix) { gChoixPdf = std::move(choix); }
+
+std::string ChoixFichierPdfDialogue() {
+  QFileDialog d(nullptr, qs(MsgTitreFichierPdf));
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setFileMode(QFileDialog::AnyFile);
+  d.setDefaultSuffix("pdf");
+  d.setNameFilter(qs(MsgFiltrePdf));
+  const std::string& dossier = dossiers().RepertoireData.empty() ? dossiers().RepertoireUtilisateur
+                                                                 : dossiers().RepertoireData;
+  if (!dossier.empty()) d.setDirectory(QString::fromStdString(dossier));
+  if (ExecuteDialogue(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  return d.selectedFiles().first().toStdString();
 }
 
 void InitPageImprimante(int& y) {

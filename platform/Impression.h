@@ -33,6 +33,13 @@ bool DebutImpression(QPageLayout::Orientation orientation, int& y, std::string* 
 // Ends the job and gives the printer back the orientation it had before.
 void FinImpression();
 
+// Printing to a PDF file: with Qt's PDF printer and no file named yet, DebutImpression asks this chooser for the
+// file (empty: the user cancelled; the job does not start and erreur is empty). nullptr: no PDF without a file.
+using TchoixFichierPdf = std::function<std::string()>;
+void DefinitChoixFichierPdf(TchoixFichierPdf choix);
+// The program's chooser: a save dialog for a .pdf file in the data folder.
+std::string ChoixFichierPdfDialogue();
+
 // The routines below do nothing when no job is under way.
 void InitPageImprimante(int& y);
 // A new page when n + 1 lines no longer fit below y, otherwise an empty line.

@@ -28,6 +28,7 @@
 #include "documents/qt/FichierVernier.h"
 #include "documents/ui/FormDDE.h"
 #include "platform/Dialogues.h"
+#include "platform/Impression.h"
 #include "text/Dossiers.h"
 #include "graphvar/ui/fenetre/GrapheVariab.h"
 
@@ -189,6 +190,9 @@ int ExecuteVexmetra(int argc, char** argv) {
   InitDossiers();
   InitDonnees();
   InstalleServicesQt();
+  ChargeTraductionsQt();
+  // without a printer, or when chosen, printing writes a PDF file the user names
+  DefinitChoixFichierPdf(ChoixFichierPdfDialogue);
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
   const TligneCommande ligne = AnalyseLigneCommande(arguments);

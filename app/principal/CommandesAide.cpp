@@ -2,13 +2,16 @@
 // about box and the examples of "Exemples.ini".
 #include <QFileInfo>
 #include <QMenu>
+#include <QUrl>
 #include <filesystem>
 
+#include "app/MessagesApp.h"
 #include "app/principal/AboutDlg.h"
 #include "app/principal/MessagesCommandes.h"
 #include "app/principal/VexMain.h"
 #include "app/options/OptionsProgramme.h"
 #include "base/Services.h"
+#include "data/Contexte.h"
 #include "fileio/Ini.h"
 #include "platform/Dialogues.h"
 #include "text/Dossiers.h"
@@ -32,6 +35,28 @@ std::string NomAideHtml() {
   return std::filesystem::path(pdf.empty() ? "Vexmetra.pdf" : pdf).replace_extension(".html").string();
 }
 }  // namespace
+
+namespace {
+bool Existe(const std::string& nom) {
+  std::error_code ec;
+  return !nom.empty() && std::filesystem::is_regular_file(nom, ec);
+}
+
+bool AdresseWeb(const std::string& adresse) {
+  const QUrl url(qs(adresse), QUrl::StrictMode);
+  return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
+}
+}  // namespace
+
+void TFVexmetraMain::MajMenuAide() {
+  // an item whose document or address does not exist is there, greyed
+  ActionTableMatieres->setEnabled(Existe(NomAideHtml()));
+  ActionDocTexte->setEnabled(Existe(dossiers().NomAideOdt));
+  ActionDocPdf->setEnabled(Existe(dossiers().NomAidePdf));
+  ActionDocModelisation->setEnabled(Existe(dossiers().NomAideModelisation));
+  ActionListe->setEnabled(AdresseWeb(optionsProgramme().ListeDiffusion));
+  ActionSiteAuteur->setEnabled(AdresseWeb(optionsProgramme().SiteAuteur));
+}
 
 void TFVexmetraMain::TOCitemClick() {
   const std::string nom = NomAideHtml();
@@ -76,5 +101,24 @@ void TFVexmetraMain::LitExemples() {
 
 void TFVexmetraMain::ExempleItemClick(int numero) {
   if (numero < 0 || static_cast<size_t>(numero) >= ExemplesList.size() || ExemplesList[numero].empty()) return;
-  LitFichier(dossiers().RepertoireExemples + ExemplesList[numero], true, false);
+  if (!LitFichier(dossiers().RepertoireExemples + ExemplesList[numero], true, false)) return;
+  // an example opens as a new document: its first save asks for a name in the user's folder and the installed
+  // copy stays as it is
+  RetireFichierRecent(ctx().NomFichierData);
+  MajMenuRecent();
+  ctx().NomFichierData.clear();
+  Legende(qs(MsgVexmetraWindows));
+}
+
+bool DansExemples(const std::string& nom) {
+  const std::string& exemples = dossiers().RepertoireExemples;
+  if (exemples.empty() || nom.empty()) return false;
+  // both folders as the system sees them (links resolved), without a final separator
+  auto dossier = [](const std::filesystem::path& p) {
+    std::error_code ec;
+    std::string t = std::filesystem::weakly_canonical(std::filesystem::absolute(p, ec), ec).lexically_normal();
+    while (t.size() > 1 && t.back() == '/') t.pop_back();
+    return t;
+  };
+  return dossier(std::filesystem::path(nom).parent_path()) == dossier(exemples);
 }

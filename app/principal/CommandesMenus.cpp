@@ -184,9 +184,11 @@ void TFVexmetraMain::ConstruitCommandes() {
   QMenu* a = MenuAide = menuBar()->addMenu(qs(MsgMenuAide));
   a->setObjectName("MenuAide");
   ActionTableMatieres = item(a, nullptr, MsgMenuTableMatieres, "TOCitem", [this] { TOCitemClick(); });
-  item(a, nullptr, MsgMenuDocTexte, "DocTexteItem", [this] { DocTexteItemClick(); });
-  item(a, nullptr, MsgMenuDocPdf, "DocPdfItem", [this] { DocPdfItemClick(); });
-  item(a, nullptr, MsgMenuDocModelisation, "DocModelisationItem", [this] { DocModelisationItemClick(); });
+  ActionDocTexte = item(a, nullptr, MsgMenuDocTexte, "DocTexteItem", [this] { DocTexteItemClick(); });
+  ActionDocPdf = item(a, nullptr, MsgMenuDocPdf, "DocPdfItem", [this] { DocPdfItemClick(); });
+  ActionDocModelisation =
+      item(a, nullptr, MsgMenuDocModelisation, "DocModelisationItem", [this] { DocModelisationItemClick(); });
+  connect(a, &QMenu::aboutToShow, this, [this] { MajMenuAide(); });
   Separateur(a, nullptr);
   MenuExemples = a->addMenu(qs(MsgMenuExemples));
   MenuExemples->setObjectName("MenuExemples");

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QStyle>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -82,6 +83,7 @@ TcrochetsPrincipal& crochetsPrincipal() {
 TreponseSauvegarde OuiNonAnnuler(const std::string& question) {
   QMessageBox b(QMessageBox::Question, qs(MsgTitreConfirmation), qs(question),
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
+  LargeurPourTitre(b);
   b.setDefaultButton(QMessageBox::Yes);
   b.setEscapeButton(QMessageBox::Cancel);
   const int r = ExecuteDialogue(b);
@@ -101,6 +103,8 @@ TFVexmetraMain::TFVexmetraMain(const TligneCommande& ligne, QWidget* parent) : Q
   mdi_->setObjectName("ZoneClient");
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // a client area that changes size (main window maximised, page bar shown) arranges its windows again
+  mdi_->installEventFilter(this);
   auto* centre = new QWidget(this);
   auto* l = new QVBoxLayout(centre);
   l->setContentsMargins(0, 0, 0, 0);
@@ -140,6 +144,7 @@ TFVexmetraMain::TFVexmetraMain(const TligneCommande& ligne, QWidget* parent) : Q
   ActionOptions->setVisible(optionsVisibles_);
   MajMenuRecent();
   LitExemples();
+  MajMenuAide();
   MajMenuAcquisition();
   // Ctrl+letter gives Greek letters in every field
   InstalleClavierGrec(true);
@@ -420,12 +425,18 @@ void TFVexmetraMain::MinimiseFenetres() {
   for (auto it = l.rbegin(); it != l.rend(); ++it) (*it)->showMinimized();
 }
 
-void TFVexmetraMain::Mosaique(bool cote) {
+QList<QMdiSubWindow*> TFVexmetraMain::FenetresOuvertes() const {
   QList<QMdiSubWindow*> visibles;
   for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder))
     if (w->isVisible() && !w->isMinimized()) visibles << w;
+  return visibles;
+}
+
+void TFVexmetraMain::Mosaique(bool cote) {
+  const QList<QMdiSubWindow*> visibles = FenetresOuvertes();
   if (visibles.isEmpty()) return;
-  const QRect zone = mdi_->viewport()->rect();
+  // the whole client area: scroll bars shown for a moment are not kept out of it
+  const QRect zone({0, 0}, mdi_->contentsRect().size());
   const int n = static_cast<int>(visibles.size());
   for (int k = 0; k < n; ++k) {
     QMdiSubWindow* w = visibles[k];
@@ -440,9 +451,25 @@ void TFVexmetraMain::Mosaique(bool cote) {
   }
 }
 
-void TFVexmetraMain::WindowClick(int disposition) {
-  if (disposition >= 0 && disposition <= 4) disposition_ = disposition;
-  RestaureFenetres();
+void TFVexmetraMain::Cascade() {
+  const QList<QMdiSubWindow*> visibles = FenetresOuvertes();
+  if (visibles.isEmpty()) return;
+  // the whole client area: scroll bars shown for a moment are not kept out of it
+  const QRect zone({0, 0}, mdi_->contentsRect().size());
+  const int n = static_cast<int>(visibles.size());
+  // each window a title bar lower and to the right, all of the same size: at least half the area
+  const int pas = std::min(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 6,
+                           n > 1 ? std::min(zone.width(), zone.height()) / (2 * (n - 1)) : 0);
+  const int l = zone.width() - pas * (n - 1), h = zone.height() - pas * (n - 1);
+  for (int k = 0; k < n; ++k) {
+    QMdiSubWindow* w = visibles[k];
+    if (w->isMaximized()) w->showNormal();
+    w->setGeometry(k * pas, k * pas, l, h);
+    w->raise();
+  }
+}
+
+void TFVexmetraMain::Arrange() {
   switch (disposition_) {
     case 0:
       if (QMdiSubWindow* c = Cadre(FValeurs)) {
@@ -450,21 +477,29 @@ void TFVexmetraMain::WindowClick(int disposition) {
         c->showMaximized();
       }
       break;
-    case 1:
-      for (QMdiSubWindow* w : mdi_->subWindowList())
-        if (w->isMaximized()) w->showNormal();
-      mdi_->cascadeSubWindows();
-      break;
+    case 1: Cascade(); break;
     case 2: Mosaique(true); break;
     case 3: Mosaique(false); break;
     default: break;
   }
 }
 
+void TFVexmetraMain::WindowClick(int disposition) {
+  if (disposition >= 0 && disposition <= 4) disposition_ = disposition;
+  RestaureFenetres();
+  Arrange();
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // document lifecycle
 
 bool TFVexmetraMain::VerifSauve() {
+  if (!DemandeSauve()) return false;
+  FermeDocument();
+  return true;
+}
+
+bool TFVexmetraMain::DemandeSauve() {
   auto& c = ctx();
   GrandeursOpen();
   Ouvre(TfenetreEnfant::GrapheVariab);
@@ -482,7 +517,6 @@ bool TFVexmetraMain::VerifSauve() {
       case TreponseSauvegarde::Non: break;
     }
   }
-  FermeDocument();
   return true;
 }
 
@@ -523,11 +557,10 @@ bool TFVexmetraMain::LitFichier(const std::string& nomDonne, bool verif, bool is
     if (c.pageCourante == 0) MinimiseFenetres();
     return false;
   }
-  if (verif) {
-    if (!VerifSauve()) return false;
-  } else {
-    FermeDocument();
-  }
+  if (verif && !DemandeSauve()) return false;
+  // the open document is kept aside until the new one is read: a failed open gives it back
+  DocumentGarde garde(*this);
+  FermeDocument();
   if (crochetsPrincipal().ResetConfig) crochetsPrincipal().ResetConfig();
   GrandeursOpen();
   Ouvre(TfenetreEnfant::GrapheVariab);
@@ -552,8 +585,89 @@ bool TFVexmetraMain::LitFichier(const std::string& nomDonne, bool verif, bool is
     RazDonnees();
   }
   QApplication::restoreOverrideCursor();
+  if (!ok && garde.Restaure(nom)) return false;
   FinOuvertureFichier(ok);
   return ok;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// the document kept aside while another is read
+
+TFVexmetraMain::DocumentGarde::DocumentGarde(TFVexmetraMain& principal) : f_(principal) {
+  auto& c = ctx();
+  if (c.NbrePages == 0 || !EcrivainPresent(TgenreEcrivain::Kv3)) return;
+  nom_ = c.NomFichierData;
+  modifie_ = c.ModifFichier;
+  genre_ = c.genreAcquisition;
+  recents_ = f_.MruList;
+  legende_ = f_.legende_;
+  for (QMdiSubWindow* w : f_.mdi_->subWindowList())
+    cadres_.push_back({w, w->isVisible(), w->windowState(), w->isMaximized() || w->isMinimized()
+                                                                 ? w->normalGeometry()
+                                                                 : w->geometry()});
+  active_ = f_.mdi_->activeSubWindow();
+  copie_ = CreeFichierTemp("ouverture", "kv3");
+  if (copie_.empty()) return;
+  // the writer is the one of the user's saves: the document's name and modified flag stay as they are
+  const bool ecrit = EcritAvecEcrivain(TgenreEcrivain::Kv3, copie_);
+  c.NomFichierData = nom_;
+  c.ModifFichier = modifie_;
+  if (!ecrit) Oublie();
+}
+
+TFVexmetraMain::DocumentGarde::~DocumentGarde() { Oublie(); }
+
+void TFVexmetraMain::DocumentGarde::Oublie() {
+  if (copie_.empty()) return;
+  std::error_code ec;
+  fs::remove(copie_, ec);
+  copie_.clear();
+}
+
+bool TFVexmetraMain::DocumentGarde::Restaure(const std::string& echec) {
+  if (copie_.empty()) return false;
+  auto& c = ctx();
+  const std::string message = c.MessageLecture;
+  c.MessageLecture.clear();
+  c.LectureEnCours = true;
+  c.NomFichierData = copie_;
+  bool ok = false;
+  try {
+    ok = LitAvecLecteur(TgenreLecteur::Kv3, copie_, false);
+  } catch (...) {
+    ok = false;
+  }
+  Oublie();
+  if (!ok) {
+    RazDonnees();
+    c.MessageLecture = message;
+    return false;
+  }
+  c.NomFichierData = nom_;
+  c.genreAcquisition = genre_;
+  f_.FinOuvertureFichier(true);
+  c.ModifFichier = modifie_;
+  f_.MruList = recents_;
+  f_.RetireFichierRecent(echec);
+  f_.MajMenuRecent();
+  f_.Legende(legende_);
+  for (const Cadre& k : cadres_) {
+    if (!k.cadre) continue;
+    if (!k.visible) {
+      k.cadre->hide();
+      continue;
+    }
+    k.cadre->show();
+    if (k.etat & Qt::WindowMinimized) k.cadre->showMinimized();
+    else if (k.etat & Qt::WindowMaximized) k.cadre->showMaximized();
+    else {
+      k.cadre->showNormal();
+      k.cadre->setGeometry(k.geometrie);
+    }
+  }
+  if (active_) f_.mdi_->setActiveSubWindow(active_);
+  if (!message.empty()) AfficheErreur(message);
+  return true;
 }
 
 void TFVexmetraMain::FinOuvertureFichier(bool LectureOK) {
@@ -647,7 +761,7 @@ bool TFVexmetraMain::FileSaveItemClick() {
     c.ModifFichier = false;
     return true;
   }
-  if (c.NomFichierData.empty()) return FileSaveAsItemClick();
+  if (c.NomFichierData.empty() || DansExemples(c.NomFichierData)) return FileSaveAsItemClick();
   bool ok;
   if (ExtensionMajuscule(c.NomFichierData) == ".KVX") {
     ok = EcritAvecEcrivain(TgenreEcrivain::Kvx, c.NomFichierData);
@@ -666,8 +780,9 @@ bool TFVexmetraMain::FileSaveItemClick() {
 }
 
 bool TFVexmetraMain::FileSaveAsItemClick() {
-  const std::string dossier = ctx().NomFichierData.empty() ? DossierDonnees()
-                                                           : ss(QFileInfo(qs(ctx().NomFichierData)).absolutePath());
+  const std::string& actuel = ctx().NomFichierData;
+  const std::string dossier =
+      actuel.empty() || DansExemples(actuel) ? DossierDonnees() : ss(QFileInfo(qs(actuel)).absolutePath());
   DialogueFichier d(this, MsgTitreSauvegarde, MsgFiltreSauver, FiltreSauvegarde, false, dossier);
   int filtre = FiltreSauvegarde;
   const std::string nom = d.Execute(filtre);
@@ -676,6 +791,10 @@ bool TFVexmetraMain::FileSaveAsItemClick() {
 
 bool TFVexmetraMain::EnregistreSous(const std::string& nomTape, int filtre) {
   auto& c = ctx();
+  if (DansExemples(nomTape)) {
+    AfficheErreur(std::string(MsgExemplesNonModifiables));
+    return false;
+  }
   std::string genre;
   switch (filtre) {
     case 1: genre = ".KV3"; break;
@@ -773,7 +892,8 @@ void TFVexmetraMain::AjouteFichierRecent(const std::string& nom) {
 
 void TFVexmetraMain::RetireFichierRecent(const std::string& nom) {
   const QString n = qs(nom).toUpper();
-  std::erase_if(MruList, [&n](const std::string& e) { return !e.empty() && qs(e).toUpper() == n; });
+  // the same file under another path (relative, through a link) is the same entry
+  std::erase_if(MruList, [&](const std::string& e) { return !e.empty() && (qs(e).toUpper() == n || MemeFichier(e, nom)); });
   while (MruList.size() < 6) MruList.emplace_back();
 }
 
@@ -912,6 +1032,14 @@ bool TFVexmetraMain::eventFilter(QObject* objet, QEvent* e) {
   if (objet == ConstHeader && e->type() == QEvent::MouseButtonPress) {
     ConstHeaderClick();
     return true;
+  }
+  if (objet == mdi_ && e->type() == QEvent::Resize && disposition_ >= 1 && disposition_ <= 3 && !reArrange_) {
+    // once the resizing is over, the windows as the layout places them (minimized ones stay so)
+    reArrange_ = true;
+    QTimer::singleShot(0, this, [this] {
+      reArrange_ = false;
+      Arrange();
+    });
   }
   return QMainWindow::eventFilter(objet, e);
 }

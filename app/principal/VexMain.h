@@ -3,6 +3,8 @@
 // dispatch by extension, the question before changes are lost, saving, recent files, caption), creates the child
 // windows on demand from one ordered list, relays the change notices and carries the page bar.
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -68,6 +70,8 @@ public:
   bool LitFichier(const std::string& nom, bool verif, bool isPasco);
   // May the open document be closed (after an optional save)? When true, it has been reset.
   bool VerifSauve();
+  // The question of VerifSauve without the reset: may the open document be closed (after an optional save)?
+  bool DemandeSauve();
   void FermeDocument();
   void FinOuvertureFichier(bool LectureOK);
   void FileOpenItemClick();
@@ -209,7 +213,10 @@ public:
   void ExempleItemClick(int numero);
   std::vector<std::string> ExemplesList;
   std::array<QAction*, 10> ActionsExemples{};
-  QAction *ActionTableMatieres, *ActionListe, *ActionSiteAuteur;
+  QAction *ActionTableMatieres, *ActionListe, *ActionSiteAuteur, *ActionDocTexte, *ActionDocPdf,
+      *ActionDocModelisation;
+  // Each help item enabled when its document or web address exists.
+  void MajMenuAide();
 
   // --- rules of the menus and the reaction to the options (ReglesMenus.cpp) ---
   void UpdateMenuItems();
@@ -276,12 +283,50 @@ private:
   void PageVierge();
   void ConstruitBarrePage();
   void Mosaique(bool cote);
+  void Cascade();
+  // The child windows shown and not minimized, in their order of creation.
+  QList<QMdiSubWindow*> FenetresOuvertes() const;
+  // The windows placed by the current layout (WindowClick without restoring the minimized ones).
+  void Arrange();
+  bool reArrange_ = false;
   void MinimiseFenetres();
   void AfficheFenetre(QWidget* fenetre);
   void ChangePage(int nouvelle);
   bool EcritKv3(const std::string& nom);
   bool ConfirmeEcrasement(const std::string& nom, const std::string& confirme);
+
+  // The open document written aside (a private temporary kv3 file) with its name, flags, recent files and
+  // windows, while another file is read; Restaure reads it back after a failed open. Nothing without a page.
+  class DocumentGarde {
+  public:
+    explicit DocumentGarde(TFVexmetraMain& principal);
+    ~DocumentGarde();
+    DocumentGarde(const DocumentGarde&) = delete;
+    DocumentGarde& operator=(const DocumentGarde&) = delete;
+    // The kept document back as it was, then the message of the failed read of echec; false when none was kept.
+    bool Restaure(const std::string& echec);
+
+  private:
+    struct Cadre {
+      QPointer<QMdiSubWindow> cadre;
+      bool visible;
+      Qt::WindowStates etat;
+      QRect geometrie;
+    };
+    TFVexmetraMain& f_;
+    std::string copie_, nom_;
+    bool modifie_ = false;
+    int genre_ = 0;
+    std::vector<std::string> recents_;
+    QString legende_;
+    std::vector<Cadre> cadres_;
+    QPointer<QMdiSubWindow> active_;
+    void Oublie();
+  };
 };
+
+// The file would go into the examples folder of the installation, which the program never writes.
+bool DansExemples(const std::string& nom);
 
 // The question of VerifSauve: Yes, No or Cancel (closing the box is Cancel).
 enum class TreponseSauvegarde { Oui, Non, Annuler };

@@ -142,6 +142,8 @@ bool TexecutionPython::Calcule(const std::vector<std::string>& script, IHotePyth
         erreur = std::string(MsgErreurScriptPython) + MsgPageScript(p);
         break;
       }
+      // with several pages, what is printed says which page it comes from
+      if (c.NbrePages > 1) moteur_.Ecrit(MsgSortiePage(p));
       if (!moteur_.Execute(pompe)) {
         if (moteur_.Interrompu()) {
           erreur = MsgScriptInterrompu;

@@ -31,6 +31,8 @@ inline std::string MsgNomsConfondus(const std::string& a, const std::string& b, 
   return "Les grandeurs " + a + " et " + b + " ont le même nom en Python (" + python + ")";
 }
 inline std::string MsgPageScript(int page) { return " (page " + std::to_string(page) + ")"; }
+// Heads what the script prints for each page of a document of several pages.
+inline std::string MsgSortiePage(int page) { return "--- page " + std::to_string(page) + " ---\n"; }
 
 // The tab's controls.
 inline constexpr const char* MsgOngletPython = "Python";

@@ -43,16 +43,18 @@ protected:
     dossiers().RepertoireData = temp.path().toStdString();
     DataModif = false;
     DefinitPuitsDialogues([this](QDialog& d) {
-      auto* b = qobject_cast<QMessageBox*>(&d);
-      if (!b) return;
-      boites.push_back(b->text());
-      QMessageBox::StandardButton r = QMessageBox::Yes;
-      if (!reponses.empty()) {
-        r = reponses.front();
-        reponses.pop_front();
-      }
-      QTimer::singleShot(0, b, [b, r] { b->button(r)->click(); });
+      if (auto* b = qobject_cast<QMessageBox*>(&d)) Repond(b);
     });
+  }
+  // A box read and answered with the next queued answer.
+  void Repond(QMessageBox* b) {
+    boites.push_back(b->text());
+    QMessageBox::StandardButton r = QMessageBox::Yes;
+    if (!reponses.empty()) {
+      r = reponses.front();
+      reponses.pop_front();
+    }
+    QTimer::singleShot(0, b, [b, r] { b->button(r)->click(); });
   }
   void TearDown() override {
     if (f) {

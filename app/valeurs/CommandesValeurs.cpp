@@ -158,7 +158,7 @@ void TFValeurs::ImprimeBtnClick() {
   int y = 0;
   std::string erreur;
   if (!DebutImpression(QPageLayout::Portrait, y, &erreur)) {
-    AfficheErreur(erreur);
+    if (!erreur.empty()) AfficheErreur(erreur);  // empty: the PDF file was not chosen
     return;
   }
   InitPageImprimante(y);

@@ -94,6 +94,7 @@ bool TmodeleGrille::setData(const QModelIndex& index, const QVariant& valeur, in
   const QString texte = valeur.toString();
   if (texte.toStdString() == TexteCellule(index.row(), index.column())) return true;
   const bool ok = valide(index.row(), index.column(), texte);
+  dernierRefus = !ok;
   // accepted or not, the cell shows what is stored
   if (index.row() < rowCount()) emit dataChanged(index, index);
   return ok;
@@ -265,7 +266,15 @@ bool TdelegueCellule::eventFilter(QObject* objet, QEvent* evenement) {
     auto* k = static_cast<QKeyEvent*>(evenement);
     if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && apresRetour) {
       const int ligne = e->property("ligne").toInt(), colonne = e->property("colonne").toInt();
+      auto* modele = dynamic_cast<TmodeleGrille*>(e->property("modele").value<QObject*>());
+      if (modele) modele->dernierRefus = false;
       emit commitData(e);
+      if (modele && modele->dernierRefus) {
+        // refused, the message in the status bar: the text stays to be corrected
+        e->selectAll();
+        e->setFocus();
+        return true;
+      }
       emit closeEditor(e, QAbstractItemDelegate::NoHint);
       apresRetour(ligne, colonne);
       return true;

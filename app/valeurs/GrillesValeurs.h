@@ -34,6 +34,8 @@ public:
   void LigneChangee(int ligne, int depuisColonne = 0);
 
   TvalidationCellule valide;
+  // The last text typed was refused (a badly written number...): the cell stays in edit.
+  bool dernierRefus = false;
 
 protected:
   std::vector<TcolonneGrille> colonnes_;

@@ -457,8 +457,13 @@ void TFValeurs::EffaceMarques() {
 
 void TFValeurs::SelectionneErreur(int debut, int longueur) {
   const QString texte = Memo->toPlainText();
-  const int a = PositionUtf16(texte, std::max(0, debut));
-  const int b = PositionUtf16(texte, std::max(0, debut) + std::max(1, longueur));
+  int a = PositionUtf16(texte, std::max(0, debut));
+  int b = PositionUtf16(texte, std::max(0, debut) + std::max(1, longueur));
+  const int n = static_cast<int>(texte.size());
+  a = std::min(a, n);
+  b = std::min(std::max(a, b), n);
+  // an error found at the end of its line (an expression cut short) marks the line's last character
+  if ((b == a || texte.mid(a, b - a) == "\n") && a > 0 && texte[a - 1] != '\n') b = a--;
   QTextCursor c(Memo->document());
   c.setPosition(a);
   c.setPosition(std::max(a, b), QTextCursor::KeepAnchor);
@@ -1252,8 +1257,8 @@ bool TFValeurs::ValideCelluleVariab(int ligne, int colonne, const QString& texte
     try {
       valeur = col->incertitude || Simulation() ? GetFloat(t) : GetFloatFormat(t, g.FormatU);
     } catch (const EGetFloatError& e) {
+      // the editor keeps the text and the focus (Return) or closes and gives it back to the table
       MessageStatut(e.what());
-      GridVariab->setFocus();
       return false;
     }
     valeur /= g.CoeffAff;

@@ -8,6 +8,7 @@
 #include "data/TexteParametres.h"
 #include "formula/Compilation.h"
 #include "formula/Derivation.h"
+#include "formula/Modele.h"
 #include "text/FormatNombre.h"
 
 namespace {
@@ -196,14 +197,7 @@ std::string TexteOperateur(Pelement e) {
   if (EstAdditif(e->OperG) && (op == u'*' || op == u'^')) g = "(" + g + ")";
   if (EstAdditif(e->OperD) && op == u'*') d = "(" + d + ")";
   switch (op) {
-    case u'*': {
-      const Tgrandeur* p = e->OperD->TypeElement == Grandeur ? e->OperD->Pvar : nullptr;
-      if (EstParametreModele(p)) {
-        const int k = IndexParametre(p);
-        if (k >= 1 && k <= MaxParam && ctx().ParamInverse[k]) return g + "/" + d;
-      }
-      return g + "·" + d;
-    }
+    case u'*': return DiviseurInverse(e->OperD) ? g + "/" + d : g + "·" + d;
     case u'+': return !d.empty() && d[0] == '-' ? g + " " + d : g + " + " + d;
     case u'-': return !d.empty() && d[0] == '-' ? g + " + " + d.substr(1) : g + " - " + d;
     case u'/': return g + "/" + d;

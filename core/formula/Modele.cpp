@@ -31,6 +31,14 @@ bool estParametreModele(Pelement e, int& n) {
   return true;
 }
 
+}  // namespace
+
+bool DiviseurInverse(Pelement e) {
+  int n;
+  return estParametreModele(e, n) && ctx().ParamInverse[n];
+}
+
+namespace {
 void InverseDiviseurs(Pelement e) {
   while (e) {
     switch (e->TypeElement) {

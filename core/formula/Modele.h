@@ -23,6 +23,8 @@ inline constexpr const char* MsgFonctionParametres =
 bool compileM(Tmodele& m, const std::string& ligne, int& posErreur, int& LongErreur);
 // Parameter n (1..10) may no longer be fitted in inverse form; an inversion undone raises ParamInverseChange.
 void AbandonneInverse(int n);
+// The right operand of a product that stands for a division: a model parameter the fit holds as its inverse.
+bool DiviseurInverse(Pelement e);
 
 // Samples an explicit model of the current page into X and Y (X's length, at least 193, fixes how many points
 // may be added); PointFinal := index of the last point. False when X is too short.

@@ -164,10 +164,19 @@ void InitDossiers(const std::string& fichierProgramme) {
   if (!fs::is_directory(d.RepertoireExemples, ecEx) && fs::path(dossierProgramme).parent_path().filename() == "bin" &&
       fs::is_directory(installe, ecEx))
     d.RepertoireExemples = installe.lexically_normal().string();
-  d.NomAidePdf = remplaceExtension(programme, ".pdf");
-  d.NomAideOdt = remplaceExtension(programme, ".odt");
-  d.NomAideIncertitudes = dossierProgramme + "Vexmetra-incertitudes.pdf";
-  d.NomAideModelisation = dossierProgramme + "Vexmetra-modelisation.pdf";
+  // the help documents the same way: beside the program, else among an installation's data
+  const fs::path donnees = fs::path(dossierProgramme).parent_path().parent_path() / "share/vexmetra";
+  auto aide = [&](const std::string& aCote) {
+    std::error_code ec;
+    if (aCote.empty() || fs::exists(aCote, ec) || fs::path(dossierProgramme).parent_path().filename() != "bin")
+      return aCote;
+    const fs::path installe = donnees / fs::path(aCote).filename();
+    return fs::exists(installe, ec) ? installe.lexically_normal().string() : aCote;
+  };
+  d.NomAidePdf = aide(remplaceExtension(programme, ".pdf"));
+  d.NomAideOdt = aide(remplaceExtension(programme, ".odt"));
+  d.NomAideIncertitudes = aide(dossierProgramme + "Vexmetra-incertitudes.pdf");
+  d.NomAideModelisation = aide(dossierProgramme + "Vexmetra-modelisation.pdf");
 
   std::string documents = RepertoireSpecial(dsDocuments);
   d.RepertoireUtilisateur = documents + std::string(MsgNomProgramme);

@@ -3,6 +3,8 @@
 // in documents/ui/tests/latex.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "data/LignesLatex.h"
 #include "data/TableGrandeurs.h"
 #include "documents/GenerationLatex.h"
+#include "formula/Modele.h"
 #include "formula/OutilsFormule.h"
 
 namespace fs = std::filesystem;
@@ -160,6 +163,122 @@ TEST_F(GenerationLatex, EquationsDifferentiellesEtModeles) {
   c.LignesLatex.clear();
   AjouteModeleLatex(m);
   EXPECT_EQ(c.LignesLatex, std::vector<std::string>{"\\[ a=b\\cdot (c-1) \\]"});
+}
+
+// The formula read back from its LaTeX text: fractions, products, exponents, the integer operators, the
+// comparisons of IF and the functions below, with every brace group a bracket.
+std::string Relit(std::string_view s) {
+  std::string r;
+  size_t i = 0;
+  // the brace group that starts at s[i] ('{'), i moved past it
+  auto groupe = [&]() {
+    size_t fin = i + 1;
+    for (int n = 1; fin < s.size(); ++fin) {
+      if (s[fin] == '{') ++n;
+      if (s[fin] == '}' && --n == 0) break;
+    }
+    const std::string g = Relit(s.substr(i + 1, fin - i - 1));
+    i = fin + 1;
+    return "(" + g + ")";
+  };
+  static const std::pair<const char*, const char*> mots[] = {
+      {"\\cdot ", "*"}, {"\\exp(", "EXP("}, {"\\ln (", "LN("}, {"\\sin (", "SIN("}, {"\\cos (", "COS("},
+      {"\\leq ", "\u2264"}, {"\\geq ", "\u2265"}, {" \\land ", " AND "}, {" \\lor ", " OR "},
+      {" \\oplus ", " XOR "}, {" \\bmod ", " MOD "}, {" \\textrm{if } ", "IF("},
+      {" \\newline \\textrm{ then } ", ","}, {" \\newline \\textrm{ else } ", ","}};
+  bool si = false;
+  while (i < s.size()) {
+    const std::string_view reste = s.substr(i);
+    if (reste.starts_with("\\frac{")) {
+      i += 5;
+      const std::string haut = groupe();
+      r += "(" + haut + "/" + groupe() + ")";
+    } else if (reste.starts_with("\\sqrt{")) {
+      i += 5;
+      r += "SQRT" + groupe();
+    } else if (reste.starts_with("^{")) {
+      ++i;
+      r += "^" + groupe();
+    } else {
+      bool trouve = false;
+      for (const auto& [latex, formule] : mots)
+        if (reste.starts_with(latex)) {
+          r += formule;
+          si = si || std::string_view(formule) == "IF(";
+          i += std::string_view(latex).size();
+          trouve = true;
+          break;
+        }
+      if (!trouve) r += s[i++];
+    }
+  }
+  return si ? r + ")" : r;
+}
+
+TEST_F(GenerationLatex, OperateursEtPrioritesGardentLeurSens) {
+  const char* formules[] = {
+      "a-(b-c)", "a-(b+c)", "a/(b*c)", "(a/b)/c", "a/(b/c)", "a/b*c", "2*a/(b+c)", "-(a-b)/c", "(a+b)*(a-c)",
+      "a-(-b)", "a+(-2)", "a*(-2)", "-a^3", "a^b^c", "(a*b)^c", "a^(b-c)", "(a+b)^c", "(-a)^3", "SQR(a-b)",
+      "EXP(-a/b)", "a*EXP(-c/b)", "SQRT(a+b)^3", "LN(a/b)*c",
+      // the integer operators stand at the level of + and -
+      "a MOD b", "(a+b) MOD c", "a+b MOD c", "a MOD (b+c)", "a-(b MOD c)", "a+(b MOD c)", "(a MOD b)*c",
+      "a*b MOD c", "a AND b", "a OR b+c", "a OR (b AND c)", "a XOR b-c", "a-(b XOR c)",
+      // comparisons of a test
+      "IF(a\u2264b,a,b)", "IF(a\u2265b,1,2)", "IF(a<b-c,1,2)", "IF(a=b,1,2)", "IF(a>b*c,1,2)"};
+  const double jeux[][3] = {{1.5, 2.25, 0.8}, {3, 0.5, 4}, {7, 3, 2}, {12, 5, 6}};
+  Tgrandeur* abc[] = {grandeur(IndexNom("a")), grandeur(IndexNom("b")), grandeur(IndexNom("c"))};
+  auto valeurs = [&](const std::string& formule) {
+    std::vector<double> v;
+    EXPECT_TRUE(doc.Compile(formule)) << formule << " : " << doc.Message();
+    for (const auto& j : jeux) {
+      for (int k = 0; k < 3; ++k) abc[k]->valeurCourante = j[k];
+      v.push_back(doc.f.calcul ? CalculExpression(doc.f.calcul) : NaN);
+    }
+    return v;
+  };
+  for (const char* f : formules) {
+    const std::vector<double> attendu = valeurs(f);
+    const std::string latex = Latex(f), relu = Relit(latex);
+    const std::vector<double> lu = valeurs(relu);
+    int finies = 0;
+    for (size_t k = 0; k < attendu.size(); ++k) {
+      finies += std::isfinite(attendu[k]);
+      if (std::isnan(attendu[k])) EXPECT_TRUE(std::isnan(lu[k])) << f << " -> " << latex;
+      else EXPECT_NEAR(lu[k], attendu[k], 1e-12 * std::max(1.0, std::fabs(attendu[k]))) << f << " -> " << latex;
+    }
+    EXPECT_GT(finies, 0) << f;
+  }
+}
+
+// A fitted model whose divisor parameter the fit holds as its inverse still divides in the report.
+TEST_F(GenerationLatex, ModeleAvecParametreInverse) {
+  auto& c = ctx();
+  c.ParamInverse.fill(false);
+  c.ParamInversable.fill(true);
+  Tmodele& m = *c.fonctionTheorique[1];
+  int pos = 0, lon = 0;
+  ASSERT_TRUE(compileM(m, "y=p*exp(-t/q)", pos, lon)) << c.MessageErreur;
+  Tgrandeur *p = grandeur(IndexNom("p")), *q = grandeur(IndexNom("q"));
+  ASSERT_TRUE(p && q);
+  ASSERT_TRUE(c.ParamInverse[q->indexG - BaseParam(ParamNormal)]);
+  c.LignesLatex.clear();
+  AjouteModeleLatex(m);
+  ASSERT_EQ(c.LignesLatex.size(), 1u);
+  EXPECT_EQ(c.LignesLatex[0], "\\[ y=p\\cdot \\exp(-\\frac{t}{q}) \\]");
+  // its value: the parameters as two variables, the fit's own tree with q held as 1/q
+  const std::string ligne = c.LignesLatex[0];
+  std::string relu = Relit(ligne.substr(5, ligne.size() - 8));
+  std::replace(relu.begin(), relu.end(), 'p', 'a');
+  std::replace(relu.begin(), relu.end(), 'q', 'b');
+  p->valeurCourante = 2.5;
+  q->valeurCourante = 1 / 0.4;
+  grandeur(IndexNom("t"))->valeurCourante = 0.3;
+  const double attendu = CalculExpression(m.calcul);
+  ASSERT_TRUE(doc.Compile(relu)) << relu;
+  grandeur(IndexNom("a"))->valeurCourante = 2.5;
+  grandeur(IndexNom("b"))->valeurCourante = 0.4;
+  EXPECT_NEAR(CalculExpression(doc.f.calcul), attendu, 1e-12) << relu;
+  EXPECT_NEAR(attendu, 2.5 * std::exp(-0.3 / 0.4), 1e-12);
 }
 
 TEST_F(GenerationLatex, EnteteEtLignes) {

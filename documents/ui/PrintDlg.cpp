@@ -27,6 +27,7 @@
 #include "fileio/Ini.h"
 #include "platform/Dialogues.h"
 #include "platform/Impression.h"
+#include "platform/MessagesImpression.h"
 #include "text/Dossiers.h"
 #include "text/TypesVex.h"
 
@@ -177,14 +178,19 @@ void TPrintDlg::showEvent(QShowEvent* e) {
 
 void TPrintDlg::FormActivate() {
   auto& c = ctx();
-  const QStringList imprimantes = (reglages().modulesPermis & (1u << BitChoixImprimante)) && listeImprimantes
-                                      ? listeImprimantes()
-                                      : QStringList();
+  const QStringList systeme = listeImprimantes ? listeImprimantes() : QStringList();
+  QStringList imprimantes = (reglages().modulesPermis & (1u << BitChoixImprimante)) ? systeme : QStringList();
+  // Qt's PDF printer is always there, and is the only choice without a printer
+  imprimantes << qs(MsgImprimanteFichierPdf);
+  QSignalBlocker bloque(PrintCB);
   PrintCB->clear();
-  PrintCB->setVisible(imprimantes.size() > 1);
-  if (imprimantes.size() > 1) {
+  const bool choix = imprimantes.size() > 1 || systeme.isEmpty();
+  PrintCB->setVisible(choix);
+  if (choix) {
     PrintCB->addItems(imprimantes);
-    const int courante = static_cast<int>(imprimantes.indexOf(Imprimante()->printerName()));
+    const int courante = Imprimante()->outputFormat() == QPrinter::PdfFormat
+                             ? static_cast<int>(imprimantes.size()) - 1
+                             : static_cast<int>(imprimantes.indexOf(Imprimante()->printerName()));
     PrintCB->setCurrentIndex(std::max(courante, 0));
   }
   GridPrintCB->setChecked(reglages().ImpressionGrille);
@@ -208,7 +214,15 @@ void TPrintDlg::FormActivate() {
 }
 
 void TPrintDlg::PrintCBChange() {
-  if (PrintCB->currentIndex() >= 0) Imprimante()->setPrinterName(PrintCB->currentText());
+  const int i = PrintCB->currentIndex();
+  if (i < 0) return;
+  if (i < PrintCB->count() - 1) {
+    Imprimante()->setPrinterName(PrintCB->currentText());
+  } else if (Imprimante()->outputFormat() != QPrinter::PdfFormat) {
+    // the file is asked for when the job starts
+    Imprimante()->setOutputFormat(QPrinter::PdfFormat);
+    Imprimante()->setOutputFileName({});
+  }
 }
 
 void TPrintDlg::PrinterBtnClick() {
@@ -367,7 +381,7 @@ bool TPrintDlg::Imprime() {
     const bool debut = DebutImpression(QPageLayout::Portrait, y, &erreur);
     dossiers().NomUtilisateur = utilisateur;
     if (!debut) {
-      AfficheErreur(erreur);
+      if (!erreur.empty()) AfficheErreur(erreur);  // empty: the PDF file was not chosen
       ok = false;
     } else {
       try {

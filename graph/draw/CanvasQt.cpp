@@ -40,6 +40,7 @@ void TcanvasQt::SetBrosse(TstyleBrush style, TColor couleur) {
     case bsFDiagonal: p_.setBrush(QBrush(c, Qt::FDiagPattern)); break;
     case bsHorizontal: p_.setBrush(QBrush(c, Qt::HorPattern)); break;
     case bsVertical: p_.setBrush(QBrush(c, Qt::VerPattern)); break;
+    case bsBDiagonal: p_.setBrush(QBrush(c, Qt::BDiagPattern)); break;
   }
   fond_ = couleur;
 }

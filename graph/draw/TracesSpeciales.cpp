@@ -213,7 +213,7 @@ void TgrapheVex::TraceIndicateur(const TCourbe& c) {
     WindowRT(monde[0].VersPhysique(monde[0].maxi), ind.pKa - ind.dpka, c.iMondeC, xb, yb);
     const TColor couleur = ind.couleurph(ind.pKa);
     CreatePen(psClear, 1, couleur);
-    createHatchBrush(bsFDiagonal, couleur);
+    createHatchBrush(bsBDiagonal, couleur);
     if (!codePixel(xa) && !codePixel(ya) && !codePixel(xb) && !codePixel(yb))
       canvas->Rectangle(xa + 2, ya, xb, yb);
     canvas->SetBrosse(bsClear, 0);
@@ -334,7 +334,7 @@ void TgrapheVex::TraceSonagramme(const TCourbe& c) {
 }
 
 void TgrapheVex::TraceStat(const TCourbe& c, TColor k) {
-  static constexpr TstyleBrush hachures[3] = {bsFDiagonal, bsHorizontal, bsVertical};
+  static constexpr TstyleBrush hachures[3] = {bsBDiagonal, bsHorizontal, bsVertical};
   createHatchBrush(hachures[indexHisto], k);
   indexHisto = (indexHisto + 1) % 3;
   const Tmonde& w = monde[c.iMondeC];
@@ -415,7 +415,7 @@ void TgrapheVex::TraceTextes(const TCourbe& c, TColor k) {
   const auto& r = reglagesGraphe();
   const Tmonde& w = monde[c.iMondeC];
   const int W = LimiteFenetre.Width(), H = LimiteFenetre.Height();
-  const double hauteur = std::nearbyint(((W + H) / 2) * r.tailleTexteGraphe / 100);
+  const double hauteur = std::nearbyint(((W + H) / 2) * r.tailleTexteGraphe / 100.0);
   const int h = std::isfinite(hauteur) ? static_cast<int>(std::clamp(hauteur, 1.0, 10000.0)) : 1;
   canvas->SetPolice("DejaVu Sans", h, false, false);
   canvas->SetCouleurTexte(k);

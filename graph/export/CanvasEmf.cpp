@@ -150,6 +150,7 @@ void TcanvasEmf::CreeBrosse() {
     case bsFDiagonal: style = 2, hachure = 2; break;
     case bsHorizontal: style = 2, hachure = 0; break;
     case bsVertical: style = 2, hachure = 1; break;
+    case bsBDiagonal: style = 2, hachure = 3; break;
     default: break;
   }
   U32(style);

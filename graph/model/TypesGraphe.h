@@ -51,7 +51,7 @@ using TsetTrace = Tensemble<Ttrace>;
 using TsetOptionCurseur = Tensemble<ToptionCurseur>;
 
 enum TstylePen { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
-enum TstyleBrush { bsSolid, bsClear, bsFDiagonal, bsHorizontal, bsVertical };
+enum TstyleBrush { bsSolid, bsClear, bsFDiagonal, bsHorizontal, bsVertical, bsBDiagonal };
 
 struct Tpixel {
   int x = 0, y = 0;

@@ -22,7 +22,12 @@ public:
 
   void SetStylo(const Tstylo& s) override { c_.SetStylo(s); }
   Tstylo Stylo() const override { return c_.Stylo(); }
-  void SetBrosse(TstyleBrush style, TColor couleur) override { c_.SetBrosse(style, couleur); }
+  std::vector<TstyleBrush> brosses;              // each brush chosen
+  std::vector<std::pair<size_t, int>> polices;  // each font height, with the number of texts written before
+  void SetBrosse(TstyleBrush style, TColor couleur) override {
+    brosses.push_back(style);
+    c_.SetBrosse(style, couleur);
+  }
   void SetModeFusion(bool f) override { c_.SetModeFusion(f); }
   void Ligne(int x1, int y1, int x2, int y2) override {
     lignes.push_back({{x1, y1}, {x2, y2}});
@@ -53,7 +58,10 @@ public:
     pixels.push_back({x, y});
     c_.Pixel(x, y, c);
   }
-  void SetPolice(const std::string& n, int h, bool i, bool v) override { c_.SetPolice(n, h, i, v); }
+  void SetPolice(const std::string& n, int h, bool i, bool v) override {
+    polices.emplace_back(textes.size(), h);
+    c_.SetPolice(n, h, i, v);
+  }
   void SetCouleurTexte(TColor c) override { c_.SetCouleurTexte(c); }
   void SetSouligne(bool s) override { c_.SetSouligne(s); }
   void SetGras(bool g) override { c_.SetGras(g); }

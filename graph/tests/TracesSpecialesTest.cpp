@@ -3,6 +3,8 @@
 // and vectors against numpy.arctan2; a PNG of each kind is kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QImage>
 #include <cmath>
 #include <cstdio>
@@ -230,9 +232,15 @@ TEST_F(Speciales, IndicateurEtSpectre) {
   const int p = Page({v, ph}, {"V", "pH"});
   Courbe(p, 0, 1, {trPoint, trLigne, trIndicateur});
   g.indicateur = liste.indicateurs[0].get();
+  auto brosse = [this](TstyleBrush b) { return std::count(enr->brosses.begin(), enr->brosses.end(), b); };
   for (int options : {1, 2, 7, 4}) {  // bit 2 alone takes the kind off the curve: last
     reglagesGraphe().optionsIndicateur = options;
     Dessine("indicateur_" + std::to_string(options));
+    // the colour-change zone: hatched with backward diagonals
+    if (options & 1) {
+      EXPECT_EQ(brosse(bsBDiagonal), 1) << options;
+      EXPECT_EQ(brosse(bsFDiagonal), 0) << options;
+    }
   }
   // the spectrum's colours under a curve against wavelength
   DocumentVide();
@@ -256,6 +264,9 @@ TEST_F(Speciales, BarresCouplesResidusTextes) {
   Courbe(p, 0, 1, {trStat});
   Dessine("statistique");
   EXPECT_EQ(enr->rectangles, 11);
+  // the first statistics curve: backward diagonals
+  EXPECT_NE(std::find(enr->brosses.begin(), enr->brosses.end(), bsBDiagonal), enr->brosses.end());
+  EXPECT_EQ(std::find(enr->brosses.begin(), enr->brosses.end(), bsFDiagonal), enr->brosses.end());
   // pair lines: one per row, none at x = 0
   DocumentVide();
   g.courbes.Clear();
@@ -286,11 +297,22 @@ TEST_F(Speciales, BarresCouplesResidusTextes) {
   TCourbe* tc = Courbe(u, 0, 1, {trTexte, trPoint});
   for (int i = 0; i < 12; ++i) tc->texteC.push_back("p" + std::to_string(i));
   reglagesGraphe().nbreTexteMax = 4;
+  // font height: nearest of (640 + 400) div 2 x 3 / 100 = 15.6, so 16
+  reglagesGraphe().tailleTexteGraphe = 3;
   Dessine("textes");
   int textes = 0;
-  for (const auto& t : enr->textes) textes += t.s.rfind("p", 0) == 0;
+  size_t premier = enr->textes.size();
+  for (size_t i = 0; i < enr->textes.size(); ++i)
+    if (enr->textes[i].s.rfind("p", 0) == 0) {
+      ++textes;
+      premier = std::min(premier, i);
+    }
   EXPECT_GE(textes, 1);
   EXPECT_LE(textes, 4);
+  int hauteur = 0;
+  for (const auto& [avant, h] : enr->polices)
+    if (avant <= premier) hauteur = h;
+  EXPECT_EQ(hauteur, 16);
 }
 
 TEST_F(Speciales, VecteursContreNumpyArctan2) {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 
 #include "base/Services.h"
 #include "platform/Dialogues.h"
@@ -20,6 +23,7 @@ struct BoiteVue {
   QMessageBox::Icon icone;
   QMessageBox::StandardButtons boutons;
   bool curseurFleche;
+  int largeur;  // the width the box asks for
 };
 
 // Reads every message box and answers it with the given button, after it has started running.
@@ -34,7 +38,7 @@ protected:
       ASSERT_NE(b, nullptr);
       const QCursor* c = QGuiApplication::overrideCursor();
       vues.push_back({b->windowTitle(), b->text(), b->icon(), b->standardButtons(),
-                      c && c->shape() == Qt::ArrowCursor});
+                      c && c->shape() == Qt::ArrowCursor, b->sizeHint().width()});
       QMessageBox::StandardButton r = reponse;
       QTimer::singleShot(0, b, [b, r] { b->button(r)->click(); });
     });
@@ -65,6 +69,10 @@ TEST_F(DialoguesQtTest, ErreurEtQuestion) {
   EXPECT_EQ(vues[2].texte, "Supprimer la page ?");
   EXPECT_EQ(vues[2].icone, QMessageBox::Question);
   EXPECT_EQ(vues[2].boutons, QMessageBox::Yes | QMessageBox::No);
+  // a short question: the box still leaves its title room in a title bar
+  QFont gras = QApplication::font();
+  gras.setBold(true);
+  EXPECT_GE(vues[2].largeur, QFontMetrics(gras).horizontalAdvance("Confirmation") + 96);
 
   reponse = QMessageBox::Ok;
   d.Information("32 pages au maximum");
@@ -143,6 +151,28 @@ TEST_F(ChoixRepertoireTest, ChoixAnnulationEtCreation) {
   ASSERT_EQ(dialoguesParDefaut().erreurs.size(), 1u);
   EXPECT_EQ(dialoguesParDefaut().erreurs[0],
             std::string(MsgCreationDossierImpossible) + (tmp.path() + "/fichier/sous").toStdString());
+}
+
+// Qt's standard buttons and file dialogs speak French once Qt's translations are loaded.
+TEST(TraductionsQt, BoutonsEtDialoguesEnFrancais) {
+  ASSERT_TRUE(ChargeTraductionsQt()) << "qt6-translations-l10n (scripts/install-deps.sh)";
+  QMessageBox b(QMessageBox::Question, "Confirmation", "Sauvegarde des données",
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(b.button(QMessageBox::Yes)->text().remove('&'), "Oui");
+  EXPECT_EQ(b.button(QMessageBox::No)->text().remove('&'), "Non");
+  EXPECT_EQ(b.button(QMessageBox::Cancel)->text().remove('&'), "Annuler");
+  QFileDialog d(nullptr, "Ouvrir");
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  QStringList textes;
+  for (QAbstractButton* bouton : d.findChildren<QAbstractButton*>()) textes << bouton->text().remove('&');
+  EXPECT_TRUE(textes.contains("Enregistrer")) << textes.join(", ").toStdString();
+  for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+    QCoreApplication::removeTranslator(t);
+    delete t;
+  }
+  EXPECT_EQ(QMessageBox(QMessageBox::Question, "", "", QMessageBox::Yes).button(QMessageBox::Yes)->text().remove('&'),
+            "Yes");
 }
 
 TEST(ToucheNavigation, Table) {

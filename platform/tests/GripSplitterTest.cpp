@@ -218,6 +218,42 @@ TEST(GripSplitter, DansUneMiseEnPage) {
   EXPECT_EQ(reste->geometry(), QRect(16, 0, 784, 580));
 }
 
+// Dragged past the window's edge, the panel grows only as far as the window holds it: the window keeps its size.
+TEST(GripSplitter, GlisserResteDansLaFenetre) {
+  for (TcoteBarre cote : {TcoteBarre::Droite, TcoteBarre::Gauche}) {
+    QWidget fenetre;
+    fenetre.resize(900, 580);
+    auto* l = new QHBoxLayout(&fenetre);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    auto* panneau = new QWidget;
+    auto* barre = new TGripSplitter;
+    auto* graphe = new QWidget;
+    graphe->setMinimumWidth(300);
+    if (cote == TcoteBarre::Droite) {
+      l->addWidget(graphe, 1);
+      l->addWidget(barre);
+      l->addWidget(panneau);
+    } else {
+      l->addWidget(panneau);
+      l->addWidget(barre);
+      l->addWidget(graphe, 1);
+    }
+    fenetre.show();
+    barre->SetMinSplitSize(200);
+    barre->SetAssociate(panneau, cote);
+    QApplication::processEvents();
+    const int loin = cote == TcoteBarre::Droite ? -2500 : 3000;
+    QTest::mousePress(barre, Qt::LeftButton, {}, QPoint(8, 20));
+    QTest::mouseMove(barre, barre->mapFromParent(QPoint(loin, 20)));
+    QTest::mouseRelease(barre, Qt::LeftButton, {}, barre->mapFromParent(QPoint(loin, 20)));
+    QApplication::processEvents();
+    EXPECT_EQ(fenetre.width(), 900);
+    EXPECT_EQ(panneau->width(), 900 - 16 - 300);
+    EXPECT_EQ(graphe->width(), 300);
+  }
+}
+
 // The bar drawn with its caption running upwards, its button and arrow in the middle.
 TEST(GripSplitter, Image) {
   Fenetre f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
@@ -197,6 +198,37 @@ TEST_F(ImpressionTest, ReserveLignes) {
   ReserveLignes(3, y);
   EXPECT_EQ(y, etatImpression().marge);  // a new page
   FinImpression();
+}
+
+// Without a printer Qt's PDF printer writes a file the user names: complete under its name, nothing else left
+// in the folder, and the next job asks again; a cancelled choice prints nothing and says nothing.
+TEST_F(ImpressionTest, SansImprimanteUnFichierPdf) {
+  QPrinter sansSortie{QPrinter::HighResolution};
+  sansSortie.setOutputFormat(QPrinter::NativeFormat);
+  sansSortie.setPrinterName("imprimante-absente-vexmetra");
+  DefinitImprimante(&sansSortie);
+  std::vector<std::string> choix = {dossier.filePath("rapport.pdf").toStdString(), ""};
+  int demandes = 0;
+  DefinitChoixFichierPdf([&] { return choix[static_cast<size_t>(demandes++)]; });
+  std::string erreur;
+  int y = 0;
+  ASSERT_TRUE(DebutImpression(QPageLayout::Portrait, y, &erreur)) << erreur;
+  ImprimeLigne("Bonjour PDF", y);
+  FinImpression();
+  EXPECT_EQ(demandes, 1);
+  pdf = dossier.filePath("rapport.pdf");
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_TRUE(pages[0].contains("Bonjour PDF")) << pages[0].toStdString();
+  EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rapport.pdf"});
+  EXPECT_TRUE(sansSortie.outputFileName().isEmpty());
+  // cancelled
+  EXPECT_FALSE(DebutImpression(QPageLayout::Portrait, y, &erreur));
+  EXPECT_EQ(demandes, 2);
+  EXPECT_TRUE(erreur.empty()) << erreur;
+  EXPECT_EQ(CanevasImpression(), nullptr);
+  EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rapport.pdf"});
+  DefinitChoixFichierPdf(nullptr);
 }
 
 TEST_F(ImpressionTest, SansImprimanteRienNEstImprime) {

@@ -63,7 +63,8 @@ TEST_F(Exemple, ProgramShowsTheExample) {
   DetruitFormesProgramme();
 }
 
-// The examples of the Help menu as the built program finds them beside itself: each item opens its document.
+// The examples of the Help menu as the built program finds them beside itself: each item opens its document as a
+// new one, unchanged.
 TEST_F(Exemple, ExemplesDuMenu) {
   EnregistreFormatsDocuments();
   const std::string repertoireTemp = dossiers().RepertoireTemp, donnees = dossiers().RepertoireData;
@@ -90,7 +91,10 @@ TEST_F(Exemple, ExemplesDuMenu) {
     EXPECT_TRUE(Dialogues().erreurs.empty()) << a->text().toStdString() << " " << Dialogues().erreurs[0];
     EXPECT_GT(ctx().NbrePages, 0) << a->text().toStdString();
     EXPECT_FALSE(ctx().AlerteCalcul) << a->text().toStdString();
-    EXPECT_EQ(ctx().NomFichierData, dossiers().RepertoireExemples + principal->ExemplesList[i]);
+    // a new document: its first save asks for a name, the installed copy stays as it is
+    EXPECT_TRUE(ctx().NomFichierData.empty()) << ctx().NomFichierData;
+    EXPECT_FALSE(ctx().ModifFichier) << a->text().toStdString();
+    EXPECT_EQ(principal->windowTitle(), "Vexmetra Windows");
     Rendu(*principal, QString("exemple-%1").arg(i));
     ++ouverts;
   }

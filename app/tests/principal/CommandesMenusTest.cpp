@@ -341,26 +341,35 @@ TEST_F(CommandesMenus, Aide) {
   dossiers().NomAideModelisation = temp.filePath("Vexmetra-modelisation.pdf").toStdString();
   std::ofstream(dossiers().NomAidePdf) << "%PDF";
   TFVexmetraMain& m = Principal();
+  // an item whose document does not exist is there, greyed
+  EXPECT_TRUE(Action("DocPdfItem")->isEnabled());
+  for (const char* n : {"DocTexteItem", "DocModelisationItem", "TOCitem"}) EXPECT_FALSE(Action(n)->isEnabled()) << n;
   Action("DocPdfItem")->trigger();
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0], QUrl::fromLocalFile(temp.filePath("vexmetra.pdf")));
   Action("DocTexteItem")->trigger();
   Action("DocModelisationItem")->trigger();
   Action("TOCitem")->trigger();
+  EXPECT_EQ(urls.size(), 1u);
+  EXPECT_TRUE(Dialogues().erreurs.empty());
+  // a document the desktop cannot open: said
   urlOuverte = false;
   Action("DocPdfItem")->trigger();
-  const std::vector<std::string> attendus = {
-      "Effectuer l'installation de Vexmetra pour accéder à " + dossiers().NomAideOdt,
-      "Effectuer l'installation de Vexmetra pour accéder à " + dossiers().NomAideModelisation,
-      "Fichier " + temp.filePath("vexmetra.html").toStdString() + " non trouvé ; effectuer l'installation de Vexmetra",
-      "Effectuer l'installation de Vexmetra pour accéder à " + dossiers().NomAidePdf};
-  EXPECT_EQ(Dialogues().erreurs, attendus);
+  EXPECT_EQ(Dialogues().erreurs,
+            std::vector<std::string>{"Effectuer l'installation de Vexmetra pour accéder à " + dossiers().NomAidePdf});
+  // a document installed meanwhile: the menu enables it when it opens
+  std::ofstream(dossiers().NomAideOdt) << "odt";
+  emit m.MenuAide->aboutToShow();
+  EXPECT_TRUE(Action("DocTexteItem")->isEnabled());
 }
 
 TEST_F(CommandesMenus, PagesWeb) {
   optionsProgramme().ListeDiffusion = "https://listes.exemple.org/vexmetra";
   optionsProgramme().SiteAuteur = "javascript:alert(1)";
   TFVexmetraMain& m = Principal();
+  // only a web address gives an item to click
+  EXPECT_TRUE(Action("ListeItem")->isEnabled());
+  EXPECT_FALSE(Action("SiteAuteurItem")->isEnabled());
   m.ListeItemClick();
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0].toString(), "https://listes.exemple.org/vexmetra");

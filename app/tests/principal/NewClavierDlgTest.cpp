@@ -253,7 +253,8 @@ TEST_F(NewClavier, AvecLeGrapheDuProgramme) {
     auto* d = dynamic_cast<TNewClavierDlg*>(&dlg);
     if (!d) return;
     QTimer::singleShot(0, d, [d] {
-      Remplit(d->GridVariab, {{"t", "s", "", "0", "20"}, {"x", "cm", "", "-5", "50"}, {"v", "cm/s", "", "0", "9"}});
+      // a maximum written with a comma, as a French user types it
+      Remplit(d->GridVariab, {{"t", "s", "", "0", "0,1"}, {"x", "cm", "", "-5", "50"}, {"v", "cm/s", "", "0", "9"}});
       Remplit(d->GridConst, {});
       d->OKBtn->click();
     });
@@ -275,7 +276,7 @@ TEST_F(NewClavier, AvecLeGrapheDuProgramme) {
   Tpage& p = ctx().page(1);
   p.SetNmes(3);
   for (int r = 0; r < 3; ++r) {
-    (*p.ValeurVar[IndexNomGrandeur("t")])[r] = 2 * r;
+    (*p.ValeurVar[IndexNomGrandeur("t")])[r] = 0.02 * r;
     (*p.ValeurVar[IndexNomGrandeur("x")])[r] = 10 + r;
     (*p.ValeurVar[IndexNomGrandeur("v")])[r] = 1 + r;
   }
@@ -285,7 +286,7 @@ TEST_F(NewClavier, AvecLeGrapheDuProgramme) {
   g->PaintBox[1]->repaint();
   ASSERT_TRUE(g1.grapheOK);
   EXPECT_DOUBLE_EQ(g1.monde[0].mini, 0);
-  EXPECT_DOUBLE_EQ(g1.monde[0].maxi, 20);
+  EXPECT_DOUBLE_EQ(g1.monde[0].maxi, 0.1);
   EXPECT_DOUBLE_EQ(g1.monde[1].mini, -5);
   EXPECT_DOUBLE_EQ(g1.monde[1].maxi, 50);
   EXPECT_DOUBLE_EQ(g1.monde[2].maxi, 9);

@@ -30,6 +30,9 @@ protected:
     FenetresApp::SetUp();
     ecrits.clear();
     ecritureReussie = true;
+    // where the open document is kept while another is read
+    dossiers().RepertoireTemp = temp.filePath("prive").toStdString() + "/";
+    ASSERT_TRUE(PrepareRepertoirePrive(dossiers().RepertoireTemp));
     for (TgenreEcrivain g : {TgenreEcrivain::Kv3, TgenreEcrivain::Kvx, TgenreEcrivain::TexteTab, TgenreEcrivain::Csv})
       EnregistreEcrivain(g, [this, g](const std::string& nom) {
         ecrits.emplace_back(g, nom);
@@ -111,6 +114,18 @@ TEST_F(Principale, SaveAndSaveAsTable) {
     else EXPECT_EQ(f->MruList[0], T(c.nomApres)) << quoi;
     TearDown();
   }
+}
+
+// One file is one recent entry, whatever path named it (through a link, with "./").
+TEST_F(Principale, RecentFilesNameAFileOnce) {
+  Principal();
+  const std::string nom = Fichier("essai.kv3");
+  ASSERT_TRUE(QFile::link(QString::fromStdString(nom), temp.filePath("lien.kv3")));
+  const std::string autre = temp.path().toStdString() + "/./essai.kv3";
+  for (const std::string& n : {nom, T("lien.kv3"), autre}) f->AjouteFichierRecent(n);
+  EXPECT_EQ(std::count_if(f->MruList.begin(), f->MruList.end(), [](const std::string& e) { return !e.empty(); }), 1);
+  EXPECT_EQ(f->MruList[0], autre);
+  EXPECT_EQ(f->MruList.size(), 6u);
 }
 
 TEST_F(Principale, SaveWithoutPagesWritesNothing) {
@@ -245,8 +260,18 @@ TEST_F(Principale, BadFilesToOpen) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_FALSE(f->LitFichier(fifo, true, false));
   EXPECT_EQ(Dialogues().erreurs.back(), "Ce n'est pas un fichier ordinaire : " + fifo);
-  // a reader that answers false: its words, an empty document without a name
+  // a reader that answers false: its words, the open document given back as it was
   const std::string mauvais = Fichier("mauvais.kv3", "autre chose");
+  ctx().ModifFichier = true;
+  EXPECT_FALSE(f->LitFichier(mauvais, false, false));
+  EXPECT_EQ(Dialogues().erreurs.back(), "Format fichier incorrect");
+  EXPECT_EQ(ctx().NomFichierData, bon);
+  EXPECT_EQ(ctx().NbrePages, 1);
+  EXPECT_TRUE(ctx().ModifFichier);
+  EXPECT_EQ(f->windowTitle().toStdString(), "Vexmetra Windows [" + bon + "]");
+  EXPECT_TRUE(f->PanelStatut->isVisible());
+  // without a document: its words, an empty program
+  f->FermeDocument();
   EXPECT_FALSE(f->LitFichier(mauvais, false, false));
   EXPECT_EQ(Dialogues().erreurs.back(), "Format fichier incorrect");
   EXPECT_EQ(f->windowTitle(), "Vexmetra Windows");

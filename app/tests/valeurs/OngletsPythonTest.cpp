@@ -66,6 +66,23 @@ TEST_F(OngletsPython, ExempleCalculeSurLesPages) {
   Rendu(v, "onglet-python");
 }
 
+// With several pages, each page's output is headed by its page, the current page first.
+TEST_F(OngletsPython, SortieEtiqueteeParPage) {
+  TFValeurs& v = Document();
+  ASSERT_TRUE(AjoutePage());
+  Tpage& deux = ctx().page(2);
+  deux.SetNmes(2);
+  for (int k = 0; k < 3; ++k)
+    if (deux.ValeurVar[k])
+      for (int r = 0; r < 2; ++r) (*deux.ValeurVar[k])[r] = 10 + r;
+  ctx().pageCourante = 2;
+  v.Feuillets->setCurrentWidget(v.PythonSheet);
+  v.MemoSource->setPlainText("import Vexmetra\nprint(len(Vexmetra.t))");
+  QTest::mouseClick(v.CalcPythonBtn, Qt::LeftButton);
+  const QString sortie = v.MemoResultat->toPlainText();
+  EXPECT_EQ(sortie, "--- page 2 ---\n2\n--- page 1 ---\n5\n") << sortie.toStdString();
+}
+
 TEST_F(OngletsPython, ListeCheminsEtErreurs) {
   TFValeurs& v = Document();
   v.Feuillets->setCurrentWidget(v.PythonSheet);

@@ -180,6 +180,26 @@ TEST_F(Valeurs, FaultyLineMarkedWhereItFails) {
   EXPECT_FALSE(v.ErreurCompile);
 }
 
+// An expression cut short fails at the end of its line: that line's last character is marked, here or before
+// another line.
+TEST_F(Valeurs, ExpressionCutShortMarkedAtItsEnd) {
+  for (const char* memo : {"y=2*t\nv=y*(2+", "v=t*(2+\ny=2*t"}) {
+    SetUp();
+    TFValeurs& v = Simulation(memo);
+    QTest::keyClick(v.Memo, Qt::Key_F2);
+    ASSERT_EQ(Dialogues().erreurs.size(), 1u) << memo;
+    EXPECT_TRUE(v.ErreurCompile) << memo;
+    const QTextCursor c = v.Memo->textCursor();
+    EXPECT_EQ(c.selectedText(), "+") << memo;
+    QTextCursor dans(v.Memo->document());
+    dans.setPosition(c.selectionStart() + 1);
+    EXPECT_EQ(dans.charFormat().foreground().color(), QColor(Qt::red)) << memo;
+    EXPECT_TRUE(dans.charFormat().fontUnderline()) << memo;
+    Rendu(*f, "memo-expression-coupee");
+    TearDown();
+  }
+}
+
 TEST_F(Valeurs, BareExpressionShowsItsValueBesideTheMemo) {
   TFValeurs& v = Simulation("2 + 3");
   QTest::keyClick(v.Memo, Qt::Key_Return);
@@ -238,6 +258,23 @@ protected:
     QApplication::processEvents();
   }
 };
+
+// A badly written number keeps the cell in edit, its text selected, with the message; corrected, it is taken.
+TEST_F(Clavier, BadNumberStaysInEditWithItsMessage) {
+  TFValeurs& v = Document();
+  TapeCellule(v.GridVariab, 0, 0, "1,2,3");
+  auto* editeur = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editeur, nullptr);
+  EXPECT_EQ(editeur->text(), "1,2,3");
+  EXPECT_EQ(editeur->selectedText(), "1,2,3");
+  EXPECT_EQ(v.StatusBar->currentMessage(), "Nombre mal écrit");
+  EXPECT_EQ(v.GridVariab->currentIndex(), v.GridVariab->model()->index(0, 0));
+  QTest::keyClicks(editeur, "2");
+  QTest::keyClick(editeur, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Cellule(v.GridVariab, 0, 0), "2,000");
+  EXPECT_EQ(v.GridVariab->currentIndex(), v.GridVariab->model()->index(0, 1));
+}
 
 TEST_F(Clavier, NewRowCommitsWhenEveryExperimentalCellIsSet) {
   TFValeurs& v = Document();

@@ -159,6 +159,13 @@ TEST_F(DossiersTest, InitialisationDepuisEnvironnementInjecte) {
   fs::create_directories(racine + "/usr/bin/Exemples");
   InitDossiers(racine + "/usr/bin/vexmetra");
   EXPECT_EQ(dossiers().RepertoireExemples, racine + "/usr/bin/Exemples/");
+  // and its help documents: the installation's, unless the document lies beside the program
+  for (const char* n : {"vexmetra.pdf", "Vexmetra-modelisation.pdf"}) EXPECT_TRUE(EcritFichierAtomique(racine + "/usr/share/vexmetra/" + n, "%PDF"));
+  EXPECT_TRUE(EcritFichierAtomique(racine + "/usr/bin/Vexmetra-modelisation.pdf", "%PDF"));
+  InitDossiers(racine + "/usr/bin/vexmetra");
+  EXPECT_EQ(dossiers().NomAidePdf, racine + "/usr/share/vexmetra/vexmetra.pdf");
+  EXPECT_EQ(dossiers().NomAideModelisation, racine + "/usr/bin/Vexmetra-modelisation.pdf");
+  EXPECT_EQ(dossiers().NomAideOdt, racine + "/usr/bin/vexmetra.odt");  // none: where the build tree has it
 
   dossiers().RepertoireGroupe = "/srv/classe";
   EXPECT_EQ(NomFichierGroupe(), "/srv/classe/Vexmetra.KV3");

@@ -201,10 +201,12 @@ TEST_F(PrintDlg, CopiesEtImprimantes) {
     bool bit9;
     QStringList imprimantes;
     bool copiesVisibles, listeVisible;
+    int choix;  // the printers and the PDF file
   };
-  const Cas cas[] = {{1, true, {"A", "B"}, false, true},
-                     {5, true, {"A"}, true, false},
-                     {5, false, {"A", "B"}, true, false}};
+  const Cas cas[] = {{1, true, {"A", "B"}, false, true, 3},
+                     {5, true, {"A"}, true, true, 2},
+                     {5, false, {"A", "B"}, true, false, 0},
+                     {5, false, {}, true, true, 1}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.copiesMax);
     reglages().NbreCopiesMax = c.copiesMax;
@@ -218,7 +220,12 @@ TEST_F(PrintDlg, CopiesEtImprimantes) {
     EXPECT_EQ(d.PrintCB->isVisible(), c.listeVisible);
     EXPECT_EQ(d.CopiesSE->value(), 1);
     EXPECT_EQ(d.CopiesSE->maximum(), c.copiesMax);
-    if (c.listeVisible) { EXPECT_EQ(d.PrintCB->count(), 2); }
+    if (c.listeVisible) {
+      EXPECT_EQ(d.PrintCB->count(), c.choix);
+      EXPECT_EQ(d.PrintCB->itemText(c.choix - 1), "Fichier PDF");
+      // the test's printer writes a PDF: that choice is the current one
+      EXPECT_EQ(d.PrintCB->currentIndex(), c.choix - 1);
+    }
     d.CopiesSE->setValue(c.copiesMax);
     Imprime(d);
     EXPECT_EQ(pdf->copyCount(), 1);  // back to one after the job

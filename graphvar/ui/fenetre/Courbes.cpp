@@ -292,8 +292,12 @@ bool TFgrapheVariab::AjouteCourbesOrdonnee(int ig, int b, TCodePage p, TindiceMo
             k->setStyle(CouleurModele(i), psSolid, mHisto);
             ColoreModele(i, CouleurModele(i));
           } else {
+            // the fitted model in its own colour of the options, so that it stands out from its data (black
+            // only for pages superposed)
+            const TColor couleurK = g.superposePage && c.NbrePages > 1 ? couleur : CouleurModele(i);
             k->trace = {trLigne};
-            k->setStyle(couleur, co.styleT, co.Motif);
+            k->setStyle(couleurK, co.styleT, co.Motif);
+            ColoreModele(i, couleurK);
           }
           modeleAjoute = true;
           if (i == 1 && ig == 1) {

@@ -166,7 +166,7 @@ bool TFgrapheVariab::ImprimeGraphes() {
   std::string erreur;
   // a printer that fails says why and ends the job
   if (!DebutImpression(QPageLayout::Portrait, y, &erreur)) {
-    AfficheErreur(erreur);
+    if (!erreur.empty()) AfficheErreur(erreur);  // empty: the PDF file was not chosen
     return false;
   }
   ImprimerGraphe(*CanevasImpression(), y);

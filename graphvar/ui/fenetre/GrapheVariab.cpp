@@ -2,6 +2,8 @@
 // messages, its layouts of one, two or three graphs.
 #include "graphvar/ui/fenetre/GrapheVariab.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -537,10 +539,22 @@ bool TFgrapheVariab::event(QEvent* e) {
   return QWidget::event(e);
 }
 
+void TFgrapheVariab::AjustementAffichage() {
+  ajustementSansModif_ = true;
+  PosteMessage(WM_VexCalculGraphe, 3);
+}
+
 void TFgrapheVariab::WMVexCalcul(int wParam) {
   switch (wParam) {
     case 1: ValideModele(); break;
-    case 3: LanceAjustement(true); break;
+    case 3: {
+      const bool sansModif = std::exchange(ajustementSansModif_, false);
+      const bool avant = ctx().ModifFichier;
+      LanceAjustement(true);
+      // the fit the program runs by itself when a document is read or a page shown changes nothing the user did
+      if (sansModif) ctx().ModifFichier = avant;
+      break;
+    }
     case 4: LanceAjustement(false); break;
     default: break;  // others ignored
   }
@@ -611,11 +625,11 @@ void TFgrapheVariab::WMVexMaj(int typeMaj, intptr_t codeMaj) {
         } else if (PagesIndependantesItem->isChecked() && !page->TexteModeleP.empty()) {
           RemplaceLignesModele(page->TexteModeleP);
           etatModele.vide();
-          PosteMessage(WM_VexCalculGraphe, 3);
+          AjustementAffichage();
         } else if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) &&
                    !page->ModeleCalcule && !page->ModeleErrone && !pageIndependante && c.NbrePages >= 1 &&
                    c.page(1).ModeleCalcule) {
-          PosteMessage(WM_VexCalculGraphe, 3);
+          AjustementAffichage();
         }
       }
       break;
@@ -777,7 +791,7 @@ void TFgrapheVariab::FinLecture() {
   }
   const bool calcule = c.NbrePages >= 1 && c.page(1).ModeleCalcule;
   if (texte || calcule) AfficheModelisation(true);
-  if (calcule) PosteMessage(WM_VexCalculGraphe, 3);
+  if (calcule) AjustementAffichage();
   for (int i = 1; i <= 3; ++i) Graphes[i]->modif.ajoute(gmXY);
   RedessineGraphes();
   PanelAnimation->ApresLecture();

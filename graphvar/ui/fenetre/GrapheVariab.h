@@ -94,6 +94,9 @@ public:
   // Posts one of the window's messages to itself (a custom event run once the current event is over).
   void PosteMessage(int message, int wParam);
   void WMVexCalcul(int wParam);
+  // The fit posted when a document was read or a page not yet fitted is shown: it leaves ModifFichier as it was.
+  void AjustementAffichage();
+  bool ajustementSansModif_ = false;
   void WMVexOrigine();
   void WMVexIteration();
   // Messages posted so far (message, wParam), for the tests.
@@ -160,7 +163,7 @@ public:
   void IdentifieCourbes(int index);
   void InitIdentPages();
   // The curve-properties window for ordinate setting b of the current graph.
-  void ProprieteCourbeClick(int b);
+  void ProprieteCourbeClick(int b, bool tangentes = false);
   // Lines added to the quantities window's expressions, compiled at once.
   void AjouteExpressions(const std::vector<std::string>& lignes);
   TPropCourbeForm* ProprietesCourbe() const { return proprietes_; }

@@ -373,7 +373,7 @@ bool TFgrapheVariab::ImprModeleBtnClick() {
   int y = 0;
   std::string erreur;
   if (!DebutImpression(QPageLayout::Portrait, y, &erreur)) {
-    AfficheErreur(erreur);
+    if (!erreur.empty()) AfficheErreur(erreur);  // empty: the PDF file was not chosen
     return false;
   }
   try {

@@ -93,6 +93,9 @@ void TFgrapheVariab::ConstruitPanneauModele() {
   };
   AjusteBtn = bouton("AjusteBtn", TxtAjuster);
   MajBtn = bouton("MajBtn", TxtMaj);
+  // the "coche rouge" the results tell the user to click
+  MajBtn->setIcon(IconeCocheRouge());
+  MajBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   Hint(MajBtn, HintMaj);
   MajBtn->setEnabled(false);
   InitEquaDiffBtn = bouton("InitEquaDiffBtn", TxtEquaDiff);
@@ -166,6 +169,8 @@ void TFgrapheVariab::ConstruitPanneauModele() {
     editValeur[p]->setObjectName(QString("EditValeur%1").arg(p));
     editValeur[p]->setProperty("tag", p);
     editValeur[p]->installEventFilter(this);
+    // room for a value such as -1,2345E-05
+    editValeur[p]->setMinimumWidth(editValeur[p]->fontMetrics().horizontalAdvance("-1,2345E-05") + 10);
     // from left to right: <<, <, the value, >, >>, ±
     lr->addWidget(boutonsParam[p][0]);
     lr->addWidget(boutonsParam[p][1]);
@@ -550,7 +555,11 @@ void TFgrapheVariab::AfficheParametre(int p, const std::string& nom, const std::
   if (p < 1 || p > MaxParam) return;
   labelParam[p]->setText(qs(nom));
   // a value being typed stays as typed
-  if (!(ValeursParamChange && editValeur[p]->hasFocus())) editValeur[p]->setText(qs(valeur));
+  if (!(ValeursParamChange && editValeur[p]->hasFocus())) {
+    editValeur[p]->setText(qs(valeur));
+    // a value wider than the box shows its first digits, not its tail
+    editValeur[p]->setCursorPosition(0);
+  }
   panelParam[p]->show();
 }
 
@@ -667,6 +676,7 @@ void TFgrapheVariab::InitEquaDiffBtnClick() {
     if (nb == 0) continue;
     page->ValeurParam[0][p] = somme / nb;
     editValeur[p]->setText(qs(formatChiffres(3, page->ValeurParam[0][p])));
+    editValeur[p]->setCursorPosition(0);
   }
 }
 

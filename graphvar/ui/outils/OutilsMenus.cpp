@@ -303,14 +303,14 @@ void ToutilsGraphe::ImprimeGrItemClick() {
   if (deux) {
     if (!OuiNon(MsgImpressionGraphe)) return;
     if (!DebutImpression(QPageLayout::Portrait, y, &erreur)) {
-      AfficheErreur(erreur);
+      if (!erreur.empty()) AfficheErreur(erreur);  // empty: the PDF file was not chosen
       return;
     }
   } else {
     QPrinter* p = Imprimante();
     const auto orientation = p ? p->pageLayout().orientation() : QPageLayout::Portrait;
     if (!DebutImpression(orientation, y, &erreur)) {
-      AfficheErreur(erreur);
+      if (!erreur.empty()) AfficheErreur(erreur);  // empty: the PDF file was not chosen
       return;
     }
   }
@@ -331,11 +331,7 @@ void ToutilsGraphe::ImprimeGrItemClick() {
 void ToutilsGraphe::ProprieteCourbeClick() {
   const int p = ctx().pageCourante;
   const bool tangentes = f.Curseur == curEquivalence || (p >= 1 && p <= 32 && G().Equivalences[p].Count() > 0);
-  f.ProprieteCourbeClick(iPropCourbe);
-  if (TPropCourbeForm* p = f.ProprietesCourbe()) {
-    p->tangenteEnCours = tangentes;
-    p->MaJ();
-  }
+  f.ProprieteCourbeClick(iPropCourbe, tangentes);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -147,7 +147,7 @@ bool TCurseurModeleDlg::PrintBtnClick() {
   std::string erreur;
   if (!DebutImpression(QPageLayout::Portrait, y, &erreur)) {
     // the failure is told, not swallowed
-    AfficheErreur(erreur);
+    if (!erreur.empty()) AfficheErreur(erreur);  // empty: the PDF file was not chosen
     return false;
   }
   bool ok = true;

@@ -368,7 +368,7 @@ void TFgrapheVariab::IdentifieCourbes(int index) {
 // ---------------------------------------------------------------------------------------------------------------
 // curve properties
 
-void TFgrapheVariab::ProprieteCourbeClick(int b) {
+void TFgrapheVariab::ProprieteCourbeClick(int b, bool tangentes) {
   if (b < 1 || b > std::min(GrapheCourant->NbreOrdonnee, MaxOrdonnee)) return;
   if (!proprietes_) {
     proprietes_ = new TPropCourbeForm(this);
@@ -377,7 +377,8 @@ void TFgrapheVariab::ProprieteCourbeClick(int b) {
   TCoordonnee co = GrapheCourant->coordonnee[b];
   co.codeX = IndexNom(co.nomX);
   co.codeY = IndexNom(co.nomY);
-  proprietes_->Affecte(co, GrapheCourant, false);
+  // the tangent state first: the window shows its derivative group from its first showing
+  proprietes_->Affecte(co, GrapheCourant, tangentes);
   proprietes_->show();
   proprietes_->raise();
 }

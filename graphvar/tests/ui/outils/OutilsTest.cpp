@@ -2,6 +2,7 @@
 // offscreen window: the document, the graph's worlds and the overlay read afterwards.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,10 +22,11 @@
 #include "platform/Impression.h"
 #include "indicateur/Indicateur.h"
 #include "text/Dossiers.h"
+#include "graphvar/ui/dialogues/PositionsDlg.h"
+#include "graphvar/ui/dialogues/PropCourbe.h"
 #include "graphvar/ui/outils/CurseurDonneesDlg.h"
 #include "graphvar/ui/outils/MessagesOutils.h"
 #include "graphvar/ui/outils/Outils.h"
-#include "graphvar/ui/dialogues/PositionsDlg.h"
 #include "graphvar/ui/outils/TangentesTable.h"
 
 namespace {
@@ -101,6 +103,23 @@ protected:
 
 // ---------------------------------------------------------------------------------------------------------------
 // zoom, axis drags, pan
+
+// The curve properties opened while the tangent tool is in use show the derivative's settings from the start.
+TEST_F(Outils, ProprietesAvecLOutilTangente) {
+  Document();
+  Ouvre();
+  for (Tcurseur outil : {curEquivalence, curSelect}) {
+    f->Curseur = outil;
+    O().iPropCourbe = 1;
+    O().ProprieteCourbeClick();
+    TPropCourbeForm* p = f->ProprietesCourbe();
+    ASSERT_TRUE(p && p->isVisible());
+    EXPECT_EQ(p->DeriveGB->isVisible(), outil == curEquivalence) << static_cast<int>(outil);
+    if (outil == curEquivalence) Rendu(*p, "proprietes-tangente");
+    p->hide();
+  }
+  f->Curseur = curSelect;
+}
 
 TEST_F(Outils, ZoomAxesEtDeplacement) {
   Document();
