@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetContexte();
   dossiers().NomFichierIni.clear();
   hoteEchange() = {};
-  hoteEchange().AjouteProgAcquisition = [](const std::string&) { return false; };
   TechangeTableau e;
   e.DefinitTexte(DecodeTexteTableur(std::string_view(reinterpret_cast<const char*>(data), size)));
   e.LitDonnees();
