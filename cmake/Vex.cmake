@@ -4,9 +4,11 @@ add_library(vex_options INTERFACE)
 target_compile_options(vex_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
 # NaN is the missing value everywhere: never let the compiler assume finite math.
 target_compile_options(vex_options INTERFACE -fno-fast-math)
+# the reference data from outside: beside the checkout unless given
+set(VEX_TESTDATA_DIR "${PROJECT_SOURCE_DIR}/../shared/testdata" CACHE PATH "Reference data of the tests")
 target_compile_definitions(vex_options INTERFACE
   VEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  VEX_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+  VEX_TESTDATA_DIR="${VEX_TESTDATA_DIR}")
 
 if(VEX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
