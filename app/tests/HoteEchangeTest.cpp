@@ -58,7 +58,8 @@ TEST_F(HoteEchange, GetGridCopieLeTableauDeLaFenetre) {
   QGuiApplication::clipboard()->clear();
   EXPECT_EQ(d.macros.ExecuteMacro("GET|GRID"), "OK");
   const QString macro = QGuiApplication::clipboard()->text();
-  EXPECT_EQ(macro, "\ni\tt\tx\t\n\ts\tm\t\n0\t0\t1,5\t\n1\t1\t2,5\t\n");
+  // the text form leaves out the row numbers; the values as the window shows them
+  EXPECT_EQ(macro, "\nt\tx\t\ns\tm\t\n0,000\t1,500\t\n1,000\t2,500\t\n");
   f->FValeurs->CopierTableauClick(false);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), macro);
 }
