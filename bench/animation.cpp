@@ -20,9 +20,9 @@
 #include "data/TableGrandeurs.h"
 #include "fit/OptionsModele.h"
 #include "model/ReglagesGraphe.h"
-#include "ui/GrapheVariab.h"
+#include "graphvar/ui/fenetre/GrapheVariab.h"
 #include "ui/PaintBoxGraphe.h"
-#include "ui/PanneauAnimation.h"
+#include "graphvar/ui/animation/PanneauAnimation.h"
 
 #ifdef VEX_HAVE_MUPARSER
 #include <muParser.h>

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "ReferencePython.h"
-#include "app/Valeurs.h"
+#include "app/valeurs/Valeurs.h"
 #include "base/Reglages.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Boucles.h"

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "ReferencePython.h"
-#include "app/LogiqueValeurs.h"
-#include "app/Programme.h"
-#include "app/Valeurs.h"
-#include "app/VexMain.h"
+#include "app/valeurs/LogiqueValeurs.h"
+#include "app/demarrage/Programme.h"
+#include "app/valeurs/Valeurs.h"
+#include "app/principal/VexMain.h"
 #include "base/Reglages.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Boucles.h"

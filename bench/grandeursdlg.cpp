@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ReferencePython.h"
-#include "app/Renommage.h"
+#include "app/valeurs/Renommage.h"
 #include "base/Reglages.h"
 #include "calc/Definitions.h"
 #include "calc/Recalcul.h"

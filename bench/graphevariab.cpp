@@ -20,7 +20,7 @@
 #include "data/TableGrandeurs.h"
 #include "fit/OptionsModele.h"
 #include "model/ReglagesGraphe.h"
-#include "ui/GrapheVariab.h"
+#include "graphvar/ui/fenetre/GrapheVariab.h"
 #include "ui/PaintBoxGraphe.h"
 
 namespace {

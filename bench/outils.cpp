@@ -19,8 +19,8 @@
 #include "fit/OptionsModele.h"
 #include "model/ReglagesGraphe.h"
 #include "text/Dossiers.h"
-#include "ui/GrapheVariab.h"
-#include "ui/Outils.h"
+#include "graphvar/ui/fenetre/GrapheVariab.h"
+#include "graphvar/ui/outils/Outils.h"
 #include "ui/PaintBoxGraphe.h"
 
 namespace {

@@ -55,11 +55,16 @@ function(vex_link_check lib)
   target_link_libraries(${lib}_ladder PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
 endfunction()
 
-# vex_tests(<target> <folder> LIBS <targets>... [LABELS <labels>...])
-# One GoogleTest executable from every .cpp in <folder>; each test case is registered with CTest.
+# vex_tests(<target> <folder> [ROOMS <subfolders>...] LIBS <targets>... [LABELS <labels>...])
+# One GoogleTest executable from every .cpp in <folder> and in its room subfolders; each test case is registered
+# with CTest.
 function(vex_tests target dir)
-  cmake_parse_arguments(A "" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "" "LIBS;LABELS;ROOMS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  foreach(room ${A_ROOMS})
+    file(GLOB s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${room}/*.cpp)
+    list(APPEND srcs ${s})
+  endforeach()
   if(NOT srcs OR VEX_FUZZ)
     return()
   endif()

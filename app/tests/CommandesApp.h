@@ -11,8 +11,8 @@
 
 #include "FenetresApp.h"
 #include "OutilsDocument.h"
-#include "app/AboutDlg.h"
-#include "app/PiecesPrincipal.h"
+#include "app/principal/AboutDlg.h"
+#include "app/demarrage/PiecesPrincipal.h"
 #include "app/options/OptionsProgramme.h"
 
 class CommandesApp : public FenetresApp {

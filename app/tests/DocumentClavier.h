@@ -5,7 +5,7 @@
 #include <QTextEdit>
 
 #include "OutilsDocument.h"
-#include "app/VexMain.h"
+#include "app/principal/VexMain.h"
 
 inline TFValeurs& DocumentClavier(TFVexmetraMain& f, int n, const QString& memo) {
   auto& c = ctx();

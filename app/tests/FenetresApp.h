@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/RegistreFichiers.h"
-#include "app/VexMain.h"
+#include "app/demarrage/RegistreFichiers.h"
+#include "app/principal/VexMain.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"

@@ -1,4 +1,4 @@
 // Vexmetra: the program over its libraries.
-#include "app/Programme.h"
+#include "app/demarrage/Programme.h"
 
 int main(int argc, char** argv) { return ExecuteVexmetra(argc, argv); }

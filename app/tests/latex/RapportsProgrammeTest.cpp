@@ -13,13 +13,13 @@
 #include <QtTest/QTest>
 
 #include "../FenetresApp.h"
-#include "app/Programme.h"
+#include "app/demarrage/Programme.h"
 #include "data/Contexte.h"
 #include "documents/FenetresRapport.h"
 #include "documents/ui/LatexDlg.h"
 #include "documents/ui/PrintDlg.h"
 #include "platform/Impression.h"
-#include "ui/GrapheVariab.h"
+#include "graphvar/ui/fenetre/GrapheVariab.h"
 #include "ui/PaintBoxGraphe.h"
 
 namespace {

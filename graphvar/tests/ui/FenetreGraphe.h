@@ -28,7 +28,7 @@
 #include "model/ReglagesGraphe.h"
 #include "platform/CouleursQt.h"
 #include "platform/Dialogues.h"
-#include "ui/GrapheVariab.h"
+#include "graphvar/ui/fenetre/GrapheVariab.h"
 #include "ui/PaintBoxGraphe.h"
 
 // A timer the test moves by hand.

@@ -1,0 +1,32 @@
+#include "app/demarrage/LigneCommande.h"
+
+#include "text/Dossiers.h"
+
+namespace {
+// The switch as the core knows it, its letter in upper case.
+std::string Interrupteur(const std::string& a) {
+  std::string s = a;
+  if (s.size() >= 2 && s[1] >= 'a' && s[1] <= 'z') s[1] = static_cast<char>(s[1] - 'a' + 'A');
+  return isArgumentOption(s) ? s : std::string();
+}
+}  // namespace
+
+TligneCommande AnalyseLigneCommande(const std::vector<std::string>& arguments) {
+  TligneCommande r;
+  bool optionVue = false;
+  for (const std::string& a : arguments) {
+    const std::string s = Interrupteur(a);
+    if (s.empty()) {
+      if (a.empty()) continue;
+      if (!r.fichier.empty()) r.fichier += ' ';
+      r.fichier += a;
+    } else if (s[1] == 'N') {
+      r.autreInstance = true;
+    } else if (s[1] == 'O' && !optionVue) {
+      // the first switch of the letter decides
+      optionVue = true;
+      r.optionsVisibles = s.size() == 2 || s[2] == '+';
+    }
+  }
+  return r;
+}

@@ -1,0 +1,937 @@
+#include "app/principal/VexMain.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+
+#include "app/principal/ClavierGrec.h"
+#include "app/MessagesApp.h"
+#include "app/pages/MessagesPagesDlg.h"
+#include "app/demarrage/PiecesPrincipal.h"
+#include "app/demarrage/RegistreFichiers.h"
+#include "app/pages/SelectionDlg.h"
+#include "app/options/MessagesOptions.h"
+#include "base/Reglages.h"
+#include "base/Services.h"
+#include "data/TableGrandeurs.h"
+#include "data/Liaison.h"
+#include "model/ReglagesGraphe.h"
+#include "platform/Dialogues.h"
+#include "platform/MessagesPlateforme.h"
+#include "text/Dossiers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
+std::string ss(const QString& t) { return t.toStdString(); }
+
+std::array<TcreateurFenetre, static_cast<size_t>(TfenetreEnfant::Nombre)>& Createurs() {
+  static std::array<TcreateurFenetre, static_cast<size_t>(TfenetreEnfant::Nombre)> c;
+  return c;
+}
+
+QString SansDossier(const std::string& nom) { return QFileInfo(qs(nom)).fileName(); }
+
+// The name with its extension replaced (or added).
+std::string AvecExtension(const std::string& nom, const std::string& extension) {
+  const std::string ext = ExtensionMajuscule(nom);
+  return nom.substr(0, nom.size() - ext.size()) + extension;
+}
+
+bool MemeFichier(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (a == b) return true;
+  const QString ca = QFileInfo(qs(a)).canonicalFilePath(), cb = QFileInfo(qs(b)).canonicalFilePath();
+  return !ca.isEmpty() && ca == cb;
+}
+
+QString MenuTexte(std::string_view t) { return qs(t); }
+}  // namespace
+
+void EnregistreCreateurFenetre(TfenetreEnfant fenetre, TcreateurFenetre createur) {
+  Createurs()[static_cast<size_t>(fenetre)] = std::move(createur);
+}
+
+bool CreateurFenetrePresent(TfenetreEnfant fenetre) {
+  return fenetre == TfenetreEnfant::Valeurs || static_cast<bool>(Createurs()[static_cast<size_t>(fenetre)]);
+}
+
+TcrochetsPrincipal& crochetsPrincipal() {
+  static TcrochetsPrincipal c;
+  return c;
+}
+
+TreponseSauvegarde OuiNonAnnuler(const std::string& question) {
+  QMessageBox b(QMessageBox::Question, qs(MsgTitreConfirmation), qs(question),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
+  b.setDefaultButton(QMessageBox::Yes);
+  b.setEscapeButton(QMessageBox::Cancel);
+  const int r = ExecuteDialogue(b);
+  return r == QMessageBox::Yes ? TreponseSauvegarde::Oui : r == QMessageBox::No ? TreponseSauvegarde::Non
+                                                                                 : TreponseSauvegarde::Annuler;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// creation
+
+TFVexmetraMain::TFVexmetraMain(const TligneCommande& ligne, QWidget* parent) : QMainWindow(parent) {
+  setObjectName("FVexmetraMain");
+  Legende(qs(MsgVexmetra));
+  resize(1000, 700);
+  optionsVisibles_ = ligne.optionsVisibles;
+  mdi_ = new QMdiArea(this);
+  mdi_->setObjectName("ZoneClient");
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto* centre = new QWidget(this);
+  auto* l = new QVBoxLayout(centre);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(0);
+  ConstruitMenus();
+  ConstruitBarrePage();
+  l->addWidget(PanelPage);
+  l->addWidget(CommPagePanel);
+  l->addWidget(mdi_, 1);
+  setCentralWidget(centre);
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+    // leaving the quantities window brings its pending calculations up to date
+    if (FValeurs && fenetreActive_ == FValeurs && (!w || w->widget() != FValeurs)) FValeurs->FormDeactivate();
+    fenetreActive_ = w ? w->widget() : nullptr;
+  });
+
+  // the relay: page bar, auto-save and menu rules around the forwarding
+  relais.MajBarrePage = [this] { MajBarrePage(); };
+  relais.SauveEtatCourant = [this] {
+    if (crochetsPrincipal().SauveEtatCourant) crochetsPrincipal().SauveEtatCourant(*this);
+  };
+  relais.UpdateMenuItems = [this] { UpdateMenuItems(); };
+  services().notifieur = &relais;
+  // the windows below app/ reach the page-choice dialog through this
+  DefinitChoixPages(&choixPagesDlg());
+
+  // creation steps: the auto-save name, the document kind, recent files, settings, Options menu
+  ctx().genreAcquisition = 0;
+  MruList.assign(6, std::string());
+  if (crochetsPrincipal().LitOptionsFenetre) {
+    try {
+      crochetsPrincipal().LitOptionsFenetre(*this);
+    } catch (...) {
+      // the settings file never stops the program: the built-in defaults stay
+    }
+  }
+  ActionOptions->setVisible(optionsVisibles_);
+  MajMenuRecent();
+  LitExemples();
+  MajMenuAcquisition();
+  // Ctrl+letter gives Greek letters in every field
+  InstalleClavierGrec(true);
+  ctx().ModifFichier = false;
+  ctx().NomFichierData.clear();
+  ModifConfigAcq = false;
+  UpdateMenuItems();
+  MajBarrePage();
+}
+
+TFVexmetraMain::~TFVexmetraMain() {
+  InstalleClavierGrec(false);
+  if (services().notifieur == &relais) services().notifieur = &notifieurParDefaut();
+  DefinitChoixPages(nullptr);
+}
+
+bool TFVexmetraMain::OptionsVisibles() const { return optionsVisibles_; }
+
+void TFVexmetraMain::ConstruitMenus() {
+  QMenu* fichier = MenuFichier = menuBar()->addMenu(MenuTexte(MsgMenuFichier));
+  fichier->setObjectName("MenuFichier");
+  QMenu* nouveau = MenuNouveau = fichier->addMenu(MenuTexte(MsgMenuNouveau));
+  nouveau->setObjectName("MenuNouveau");
+  ActionSimulation = nouveau->addAction(MenuTexte(MsgMenuSimulation), this, [this] { NewSimulationItemClick(); });
+  ActionSimulation->setObjectName("NewSimulationItem");
+  ActionOuvrir = fichier->addAction(MenuTexte(MsgMenuOuvrir), this, [this] { FileOpenItemClick(); });
+  ActionOuvrir->setShortcut(Qt::Key_F3);
+  ActionOuvrir->setObjectName("FileOpenItem");
+  ActionEnregistrer = fichier->addAction(MenuTexte(MsgMenuEnregistrer), this, [this] { FileSaveItemClick(); });
+  ActionEnregistrer->setShortcut(Qt::Key_F2);
+  ActionEnregistrer->setObjectName("FileSaveItem");
+  ActionEnregistrerSous =
+      fichier->addAction(MenuTexte(MsgMenuEnregistrerSous), this, [this] { FileSaveAsItemClick(); });
+  ActionEnregistrerSous->setObjectName("FileSaveAsItem");
+  SeparateurRecents = fichier->addSeparator();
+  for (int i = 0; i < 6; ++i) {
+    ActionsRecents[i] = fichier->addAction(QString(), this, [this, i] { MruItemClick(i); });
+    ActionsRecents[i]->setObjectName(QString("MruItem%1").arg(i + 1));
+  }
+  fichier->addSeparator();
+  ActionQuitter = fichier->addAction(MenuTexte(MsgMenuQuitter), this, [this] { close(); });
+  ActionQuitter->setObjectName("FileExitItem");
+
+  MenuEdition = menuBar()->addMenu(MenuTexte(MsgMenuEdition));
+  MenuEdition->setObjectName("MenuEdition");
+  RecupItem = MenuEdition->addAction(MenuTexte(MsgMenuRecuperation), this, [this] {
+    if (crochetsPrincipal().RecupItemClick) crochetsPrincipal().RecupItemClick(*this);
+  });
+  RecupItem->setObjectName("RecupItem");
+
+  QMenu* pages = MenuPages = menuBar()->addMenu(MenuTexte(MsgMenuPages));
+  pages->setObjectName("MenuPages");
+  ActionPrecedente = pages->addAction(MenuTexte(MsgMenuPrecedente), this, [this] { PagePrecClick(); });
+  ActionPrecedente->setShortcut(Qt::Key_F7);
+  ActionSuivante = pages->addAction(MenuTexte(MsgMenuSuivante), this, [this] { PageSuivClick(); });
+  ActionSuivante->setShortcut(Qt::Key_F8);
+  pages->addSeparator();
+  auto item = [this, pages](std::string_view texte, const char* nom, void (TFVexmetraMain::*commande)()) {
+    QAction* a = pages->addAction(MenuTexte(texte), this, [this, commande] { (this->*commande)(); });
+    a->setObjectName(nom);
+    return a;
+  };
+  ActionTrier = item(MsgMenuTrier, "PageTrierItem", &TFVexmetraMain::PageTrierItemClick);
+  ActionSelectionner = item(MsgMenuSelectionner, "PageSelectItem", &TFVexmetraMain::PageSelectItemClick);
+  ActionGrouper = item(MsgMenuGrouper, "PageGrouperItem", &TFVexmetraMain::PageGrouperItemClick);
+  pages->addSeparator();
+  ActionCalculerPage = item(MsgMenuCalculerPage, "PageCalculerItem", &TFVexmetraMain::PageCalculerItemClick);
+  ActionRecopierPage = item(MsgMenuRecopierPage, "PageCopyItem", &TFVexmetraMain::PageCopyItemClick);
+  ActionDistribuer = item(MsgMenuDistribuer, "DistribuerItem", &TFVexmetraMain::DistribuerItemClick);
+  ActionEchantillonner =
+      item(MsgMenuReechantillonner, "EchantillonnerItem", &TFVexmetraMain::EchantillonnerItemClick);
+  connect(pages, &QMenu::aboutToShow, this, [this] { MenuPageClick(); });
+
+  ActionOptions = menuBar()->addAction(MenuTexte(MsgMenuOptions), this, [this] {
+    if (crochetsPrincipal().OptionsItemClick) crochetsPrincipal().OptionsItemClick(*this);
+  });
+  ActionOptions->setObjectName("OptionsItem");
+
+  QMenu* fenetre = MenuFenetre = menuBar()->addMenu(MenuTexte(MsgMenuFenetre));
+  fenetre->setObjectName("MenuFenetre");
+  ActionGrandeurs = fenetre->addAction(MenuTexte(MsgBtnGrandeurs), this, [this] { GrandeursBtnClick(); });
+  ActionGraphe = fenetre->addAction(MenuTexte(MsgMenuGrapheF5), this, [this] { GrapheBtnClick(false); });
+  ActionGraphe->setShortcut(Qt::Key_F5);
+  fenetre->addSeparator();
+  const std::string_view noms[5] = {" ", MsgMenuCascade, MsgMenuMosaiqueVert, MsgMenuMosaiqueHoriz, MsgMenuManuelle};
+  auto* groupe = new QActionGroup(this);
+  for (int d = 0; d < 5; ++d) {
+    ActionsDisposition[d] = fenetre->addAction(MenuTexte(noms[d]), this, [this, d] { WindowClick(d); });
+    ActionsDisposition[d]->setCheckable(true);
+    ActionsDisposition[d]->setActionGroup(groupe);
+    ActionsDisposition[d]->setObjectName(QString("Disposition%1").arg(d));
+  }
+  ActionsDisposition[0]->setStatusTip(qs(MsgHintMaximise));
+  ActionsDisposition[0]->setToolTip(qs(MsgHintMaximise));
+  ActionsDisposition[0]->setChecked(true);
+
+  PanelStatut = addToolBar(qs(MsgVexmetra));
+  PanelStatut->setObjectName("PanelStatut");
+  PanelStatut->setMovable(false);
+  PanelStatut->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  auto* enregistrer = PanelStatut->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                             qs(MsgBtnEnregistrer), this, [this] { FileSaveItemClick(); });
+  enregistrer->setObjectName("SaveBtn");
+  auto* ouvrir = PanelStatut->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), qs(MsgBtnOuvrir), this,
+                                        [this] { FileOpenItemClick(); });
+  ouvrir->setObjectName("OpenBtn");
+  PanelStatut->addSeparator();
+  BoutonGrandeurs = PanelStatut->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                           qs(MsgBtnGrandeurs), this, [this] { GrandeursBtnClick(); });
+  BoutonGrandeurs->setObjectName("GrandeursBtn");
+  BoutonGraphe = PanelStatut->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), qs(MsgBtnGraphe),
+                                        this, [this] { GrapheBtnClick(true); });
+  BoutonGraphe->setObjectName("GrapheBtn");
+  // the graph button shows once the variables graph can be created
+  BoutonGraphe->setVisible(static_cast<bool>(Createurs()[static_cast<size_t>(TfenetreEnfant::GrapheVariab)]));
+  PanelStatut->hide();
+  ConstruitCommandes();
+}
+
+void TFVexmetraMain::ConstruitBarrePage() {
+  PanelPage = new QWidget(this);
+  PanelPage->setObjectName("PanelPage");
+  auto* l = new QHBoxLayout(PanelPage);
+  l->setContentsMargins(4, 2, 4, 2);
+  l->setSpacing(2);
+  auto bouton = [this, l](Qt::ArrowType fleche, std::string_view hint, const char* nom, const char* texte) {
+    auto* b = new QToolButton(PanelPage);
+    b->setObjectName(nom);
+    if (fleche != Qt::NoArrow) b->setArrowType(fleche);
+    if (texte) b->setText(texte);
+    b->setToolTip(qs(hint));
+    b->setAutoRaise(true);
+    l->addWidget(b);
+    return b;
+  };
+  PageDebutBtn = bouton(Qt::NoArrow, MsgPremierePage, "PageDebutBtn", "|\u25C0");
+  PagePrecBtn = bouton(Qt::LeftArrow, MsgPagePrecedente, "PagePrecBtn", nullptr);
+  PanelNumPage = new QLabel(PanelPage);
+  PanelNumPage->setObjectName("PanelNumPage");
+  PanelNumPage->setAlignment(Qt::AlignCenter);
+  PanelNumPage->setMinimumWidth(56);
+  PanelNumPage->setFrameShape(QFrame::StyledPanel);
+  l->addWidget(PanelNumPage);
+  PageSuivBtn = bouton(Qt::RightArrow, MsgPageSuivante, "PageSuivBtn", nullptr);
+  PageFinBtn = bouton(Qt::NoArrow, MsgDernierePage, "PageFinBtn", "\u25B6|");
+  PageSelectBtn = bouton(Qt::NoArrow, MsgChoixPages, "PageSelectBtn", "\u2630");
+  PageAddBtn = bouton(Qt::NoArrow, MsgNouvellePage, "PageAddBtn", "+");
+  ConstHeader = new QWidget(PanelPage);
+  ConstHeader->setObjectName("ConstHeader");
+  ConstHeader->setToolTip(qs(MsgHintConstHeader.substr(MsgHintConstHeader.find('|') + 1)));
+  new QHBoxLayout(ConstHeader);
+  ConstHeader->layout()->setContentsMargins(0, 0, 0, 0);
+  ConstHeader->layout()->setSpacing(1);
+  ConstHeader->installEventFilter(this);
+  l->addWidget(ConstHeader);
+  CommentaireEdit = new QLineEdit(PanelPage);
+  CommentaireEdit->setObjectName("CommentaireEdit");
+  CommentaireEdit->setPlaceholderText(qs(MsgCommentaire));
+  l->addWidget(CommentaireEdit, 1);
+  connect(PageDebutBtn, &QToolButton::clicked, this, [this] { PageDebutBtnClick(); });
+  connect(PagePrecBtn, &QToolButton::clicked, this, [this] { PagePrecClick(); });
+  connect(PageSuivBtn, &QToolButton::clicked, this, [this] { PageSuivClick(); });
+  connect(PageFinBtn, &QToolButton::clicked, this, [this] { PageFinBtnClick(); });
+  connect(PageSelectBtn, &QToolButton::clicked, this, [this] { PageSelectItemClick(); });
+  connect(PageAddBtn, &QToolButton::clicked, this, [this] { PageAddClick(); });
+  connect(CommentaireEdit, &QLineEdit::textEdited, this, [](const QString& t) {
+    if (Tpage* p = ctx().pageCouranteP()) {
+      p->CommentaireP = ss(t);
+      ctx().ModifFichier = true;  // comments are saved with the document
+    }
+  });
+  PanelPage->hide();
+
+  CommPagePanel = new QWidget(this);
+  CommPagePanel->setObjectName("CommPagePanel");
+  auto* lc = new QHBoxLayout(CommPagePanel);
+  lc->setContentsMargins(4, 2, 4, 2);
+  CommPageEdit = new QLineEdit(CommPagePanel);
+  CommPageEdit->setObjectName("CommPageEdit");
+  CommPageEdit->setPlaceholderText(qs(MsgCommentaire));
+  lc->addWidget(CommPageEdit);
+  connect(CommPageEdit, &QLineEdit::textEdited, this, [](const QString& t) {
+    if (ctx().NbrePages >= 1) {
+      ctx().page(1).CommentaireP = ss(t);
+      ctx().ModifFichier = true;
+    }
+  });
+  CommPagePanel->hide();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// child windows
+
+QMdiSubWindow* TFVexmetraMain::Cadre(QWidget* fenetre) const {
+  return fenetre ? qobject_cast<QMdiSubWindow*>(fenetre->parentWidget()) : nullptr;
+}
+
+QWidget* TFVexmetraMain::Ouvre(TfenetreEnfant f) {
+  const auto i = static_cast<size_t>(f);
+  if (fenetres_[i]) return fenetres_[i];
+  TfenetreCreee creee;
+  // the analysis windows may be heavy: the document is auto-saved before one is created
+  if (f != TfenetreEnfant::Valeurs && f != TfenetreEnfant::GrapheVariab && Createurs()[i] &&
+      crochetsPrincipal().SauveEtatCourant)
+    crochetsPrincipal().SauveEtatCourant(*this);
+  if (f == TfenetreEnfant::Valeurs) {
+    auto* v = new TFValeurs(*this);
+    creee = {v, [v](int t, intptr_t c) { v->WMVexMaj(t, c); }};
+  } else if (Createurs()[i]) {
+    creee = Createurs()[i](*this);
+  }
+  if (!creee.widget) return nullptr;
+  fenetres_[i] = creee.widget;
+  QMdiSubWindow* cadre = mdi_->addSubWindow(creee.widget);
+  cadre->setObjectName(creee.widget->objectName() + "Cadre");
+  cadre->setAttribute(Qt::WA_DeleteOnClose, false);
+  // a window closed by its frame is only hidden: it lives as long as the program
+  if (f == TfenetreEnfant::Valeurs) {
+    FValeurs = static_cast<TFValeurs*>(creee.widget);
+    // the quantities window maximized by the user is the layout 0
+    connect(cadre, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates etat) {
+      if (etat & Qt::WindowMaximized) disposition_ = 0;
+    });
+    relais.DefinitValeurs(creee.gestionnaire);
+  } else if (creee.gestionnaire) {
+    relais.Enregistre(creee.gestionnaire);
+  }
+  gestionnaires_[i] = creee.gestionnaire;
+  return creee.widget;
+}
+
+void TFVexmetraMain::MajGrapheVariab(int typeMaj, intptr_t codeMaj) {
+  const auto i = static_cast<size_t>(TfenetreEnfant::GrapheVariab);
+  if (fenetres_[i] && gestionnaires_[i]) gestionnaires_[i](typeMaj, codeMaj);
+}
+
+TFValeurs* TFVexmetraMain::GrandeursOpen() { return static_cast<TFValeurs*>(Ouvre(TfenetreEnfant::Valeurs)); }
+
+void TFVexmetraMain::AfficheFenetre(QWidget* fenetre) {
+  QMdiSubWindow* cadre = Cadre(fenetre);
+  if (!cadre) return;
+  RestaureFenetre(fenetre);
+  if (disposition_ == 0 && !cadre->isMaximized()) cadre->showMaximized();
+  else cadre->show();
+  fenetre->show();
+  mdi_->setActiveSubWindow(cadre);
+  fenetre->setFocus();
+}
+
+void TFVexmetraMain::GrandeursBtnClick() { AfficheFenetre(GrandeursOpen()); }
+
+void TFVexmetraMain::GrapheBtnClick(bool bouton) {
+  QWidget* graphe = Ouvre(TfenetreEnfant::GrapheVariab);
+  GrandeursOpen();
+  // until the variables graph exists, the quantities window stands in for it
+  if (!graphe) {
+    GrandeursBtnClick();
+    return;
+  }
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  if (bouton || !active || active->widget() != graphe) AfficheFenetre(graphe);
+  else GrandeursBtnClick();
+}
+
+void TFVexmetraMain::RestaureFenetre(QWidget* fenetre) {
+  QMdiSubWindow* cadre = Cadre(fenetre);
+  if (!cadre || !cadre->isMinimized()) return;
+  if (disposition_ == 0) cadre->showMaximized();
+  else cadre->showNormal();
+}
+
+void TFVexmetraMain::RestaureFenetres() {
+  for (QWidget* f : fenetres_) RestaureFenetre(f);
+}
+
+void TFVexmetraMain::MinimiseFenetres() {
+  const QList<QMdiSubWindow*> l = mdi_->subWindowList();
+  for (auto it = l.rbegin(); it != l.rend(); ++it) (*it)->showMinimized();
+}
+
+void TFVexmetraMain::Mosaique(bool cote) {
+  QList<QMdiSubWindow*> visibles;
+  for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder))
+    if (w->isVisible() && !w->isMinimized()) visibles << w;
+  if (visibles.isEmpty()) return;
+  const QRect zone = mdi_->viewport()->rect();
+  const int n = static_cast<int>(visibles.size());
+  for (int k = 0; k < n; ++k) {
+    QMdiSubWindow* w = visibles[k];
+    if (w->isMaximized()) w->showNormal();
+    if (cote) {
+      const int x0 = zone.width() * k / n, x1 = zone.width() * (k + 1) / n;
+      w->setGeometry(x0, 0, x1 - x0, zone.height());
+    } else {
+      const int y0 = zone.height() * k / n, y1 = zone.height() * (k + 1) / n;
+      w->setGeometry(0, y0, zone.width(), y1 - y0);
+    }
+  }
+}
+
+void TFVexmetraMain::WindowClick(int disposition) {
+  if (disposition >= 0 && disposition <= 4) disposition_ = disposition;
+  RestaureFenetres();
+  switch (disposition_) {
+    case 0:
+      if (QMdiSubWindow* c = Cadre(FValeurs)) {
+        c->show();
+        c->showMaximized();
+      }
+      break;
+    case 1:
+      for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (w->isMaximized()) w->showNormal();
+      mdi_->cascadeSubWindows();
+      break;
+    case 2: Mosaique(true); break;
+    case 3: Mosaique(false); break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// document lifecycle
+
+bool TFVexmetraMain::VerifSauve() {
+  auto& c = ctx();
+  GrandeursOpen();
+  Ouvre(TfenetreEnfant::GrapheVariab);
+  if (c.pageCourante > 0 && c.ModifFichier) {
+    const std::string question = std::string(MsgSauvegardeDes) +
+                                 (c.NomFichierData.empty() ? std::string(MsgDonnees)
+                                                           : std::string(MsgModificationsDe) +
+                                                                 ss(SansDossier(c.NomFichierData)));
+    switch (OuiNonAnnuler(question)) {
+      case TreponseSauvegarde::Annuler: return false;
+      case TreponseSauvegarde::Oui:
+        // a save that was cancelled or failed keeps the document open: nothing is lost
+        if (!(c.NomFichierData.empty() ? FileSaveAsItemClick() : FileSaveItemClick())) return false;
+        break;
+      case TreponseSauvegarde::Non: break;
+    }
+  }
+  FermeDocument();
+  return true;
+}
+
+void TFVexmetraMain::FermeDocument() {
+  Legende(qs(MsgVexmetra));
+  if (FValeurs) FValeurs->WMVexMaj(majRaz, 0);
+  if (const auto& graphe = gestionnaires_[static_cast<size_t>(TfenetreEnfant::GrapheVariab)]) graphe(majRaz, 0);
+  for (TfenetreEnfant f : {TfenetreEnfant::GrapheFFT, TfenetreEnfant::Statistique, TfenetreEnfant::GrapheParam})
+    if (QMdiSubWindow* c = Cadre(Fenetre(f))) c->hide();
+  for (TformeMesure f : {TformeMesure::Son, TformeMesure::Optique, TformeMesure::Video})
+    if (QWidget* w = FormeMesureCreee(f)) w->close();
+  CommPagePanel->hide();
+  RazDonnees();
+  ctx().ModifFichier = false;
+  MajBarrePage();
+}
+
+bool TFVexmetraMain::LitFichier(const std::string& nomDonne, bool verif, bool isPasco) {
+  auto& c = ctx();
+  std::string nom = nomDonne;
+  if (ExtensionMajuscule(nom).empty()) {
+    // a name without extension is a kv3 document of that name with the extension
+    std::error_code e;
+    if (fs::exists(nomDonne + ".KV3", e)) nom = nomDonne + ".KV3";
+    else if (fs::exists(nomDonne + ".kv3", e)) nom = nomDonne + ".kv3";
+    else if (!fs::exists(nomDonne, e)) nom = nomDonne + ".KV3";
+  }
+  std::error_code ec;
+  const fs::file_status etat = fs::status(nom, ec);
+  if (ec || !fs::exists(etat) || !fs::is_regular_file(etat)) {
+    // the open document stays as it is: only the message and the recent files change
+    c.MessageLecture = !ec && fs::exists(etat) ? std::string(MsgPasUnFichier) + nom
+                                                : std::string(MsgFichierNonTrouve) + " : " + nom;
+    AfficheErreur(c.MessageLecture);
+    RetireFichierRecent(nomDonne);
+    RetireFichierRecent(nom);
+    MajMenuRecent();
+    if (c.pageCourante == 0) MinimiseFenetres();
+    return false;
+  }
+  if (verif) {
+    if (!VerifSauve()) return false;
+  } else {
+    FermeDocument();
+  }
+  if (crochetsPrincipal().ResetConfig) crochetsPrincipal().ResetConfig();
+  GrandeursOpen();
+  Ouvre(TfenetreEnfant::GrapheVariab);
+  c.genreAcquisition = 1;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  c.NomFichierData = nom;
+  c.AlerteCalcul = false;
+  c.MessageLecture.clear();
+  c.LectureEnCours = true;
+  bool ok = false;
+  try {
+    const std::string ext = ExtensionMajuscule(nom);
+    ok = LitAvecLecteur(ext.empty() ? TgenreLecteur::Kv3 : ChoixLecteur(ext, isPasco), nom, isPasco);
+  } catch (...) {
+    // a reader that fails unexpectedly: the user is told, and no half-read document stays
+    c.MessageLecture = std::string(MsgErreurLecture) + nom;
+    ok = false;
+  }
+  if (!ok) {
+    if (c.MessageLecture.empty()) c.MessageLecture = std::string(MsgErreurLecture) + nom;
+    if (FValeurs) FValeurs->WMVexMaj(majRaz, 0);
+    RazDonnees();
+  }
+  QApplication::restoreOverrideCursor();
+  FinOuvertureFichier(ok);
+  return ok;
+}
+
+void TFVexmetraMain::FinOuvertureFichier(bool LectureOK) {
+  auto& c = ctx();
+  c.LectureEnCours = c.ImportEnCours = c.ModifFichier = false;
+  ModifConfigAcq = false;
+  if (LectureOK) {
+    bool active = false;
+    for (int p = 1; p <= c.NbrePages; ++p) active = active || c.pages[p]->Active;
+    if (!active && c.NbrePages > 0) c.pages[1]->Active = true;
+    AjouteFichierRecent(c.NomFichierData);
+    Legende(qs(MsgVexmetraWindows) + (c.NomFichierData.empty() ? QString() : " [" + qs(c.NomFichierData) + "]"));
+    for (int p = 1; p <= c.NbrePages; ++p) c.pages[p]->NbrePointsSauves = c.pages[p]->nmes();
+  } else {
+    RetireFichierRecent(c.NomFichierData);
+    MajMenuRecent();
+    c.NomFichierData.clear();
+    if (!c.MessageLecture.empty()) AfficheErreur(c.MessageLecture);
+    Legende(qs(MsgVexmetraWindows));
+    MinimiseFenetres();
+  }
+  c.pageCourante = c.NbrePages > 0 ? 1 : 0;
+  if (c.NbrePages > 0) {
+    AffecteConstParam(c.page(1));
+    AffecteVariableP(c.page(1), false);
+  }
+  PanelStatut->setVisible(c.NbrePages > 0);
+  DiffuseMaj(majFichier);
+  NbreGrandeursSauvees = c.NbGrandeurs;
+  UpdateMenuItems();
+  if (LectureOK) {
+    // arranged first, so that the window chosen stays in front (maximizing the quantities window in layout 0
+    // would bring it forward)
+    WindowClick();
+    if (c.AlerteCalcul || c.Variab.Nbre < 2 || !Ouvre(TfenetreEnfant::GrapheVariab)) GrandeursBtnClick();
+    else GrapheBtnClick(true);
+  }
+}
+
+namespace {
+// The program's file dialog: filters of the design, the one last used chosen, in the folder given.
+struct DialogueFichier {
+  QFileDialog d;
+  QStringList filtres;
+  DialogueFichier(QWidget* parent, std::string_view titre, std::string_view liste, int filtre, bool ouvrir,
+                  const std::string& dossier)
+      : d(parent, qs(titre)), filtres(qs(liste).split(";;")) {
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setAcceptMode(ouvrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    d.setFileMode(ouvrir ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    d.setDefaultSuffix("kv3");
+    d.setNameFilters(filtres);
+    d.selectNameFilter(filtres.value(filtre - 1));
+    d.setDirectory(qs(dossier));
+  }
+  // The name chosen, empty when cancelled; the filter index (from 1) in filtre.
+  std::string Execute(int& filtre) {
+    if (ExecuteDialogue(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    filtre = static_cast<int>(filtres.indexOf(d.selectedNameFilter())) + 1;
+    return ss(d.selectedFiles().first());
+  }
+};
+
+std::string DossierDonnees() {
+  return dossiers().RepertoireData.empty() ? RepertoirePersonnel() : dossiers().RepertoireData;
+}
+}  // namespace
+
+void TFVexmetraMain::FileOpenItemClick() {
+  DialogueFichier d(this, MsgTitreOuvrir, MsgFiltreOuvrir, FiltreOuverture, true, DossierDonnees());
+  const std::string nom = d.Execute(FiltreOuverture);
+  if (!nom.empty()) LitFichier(nom, true, FiltreOuverture == 5);
+}
+
+bool TFVexmetraMain::ConfirmeEcrasement(const std::string& nom, const std::string& confirme) {
+  // the dialog asked about the name typed; a name the program changed is asked about here
+  if (nom == confirme || MemeFichier(nom, ctx().NomFichierData) || !fs::exists(nom)) return true;
+  return OuiNon(ss(qs(MsgFichierExiste).arg(qs(nom))));
+}
+
+bool TFVexmetraMain::EcritKv3(const std::string& nom) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool ok = EcritAvecEcrivain(TgenreEcrivain::Kv3, nom);
+  QApplication::restoreOverrideCursor();
+  return ok;
+}
+
+bool TFVexmetraMain::FileSaveItemClick() {
+  auto& c = ctx();
+  if (c.pageCourante == 0) {
+    c.ModifFichier = false;
+    return true;
+  }
+  if (c.NomFichierData.empty()) return FileSaveAsItemClick();
+  bool ok;
+  if (ExtensionMajuscule(c.NomFichierData) == ".KVX") {
+    ok = EcritAvecEcrivain(TgenreEcrivain::Kvx, c.NomFichierData);
+  } else {
+    const std::string nom = AvecExtension(c.NomFichierData, ".kv3");
+    ok = ConfirmeEcrasement(nom, c.NomFichierData) && EcritKv3(nom);
+    // the name changes only with a file complete on the disc
+    if (ok) c.NomFichierData = nom;
+  }
+  if (ok) {
+    AjouteFichierRecent(c.NomFichierData);
+    c.ModifFichier = false;
+    Legende(qs(MsgVexmetraWindows) + " [" + qs(c.NomFichierData) + "]");
+  }
+  return ok;
+}
+
+bool TFVexmetraMain::FileSaveAsItemClick() {
+  const std::string dossier = ctx().NomFichierData.empty() ? DossierDonnees()
+                                                           : ss(QFileInfo(qs(ctx().NomFichierData)).absolutePath());
+  DialogueFichier d(this, MsgTitreSauvegarde, MsgFiltreSauver, FiltreSauvegarde, false, dossier);
+  int filtre = FiltreSauvegarde;
+  const std::string nom = d.Execute(filtre);
+  return !nom.empty() && EnregistreSous(nom, filtre);
+}
+
+bool TFVexmetraMain::EnregistreSous(const std::string& nomTape, int filtre) {
+  auto& c = ctx();
+  std::string genre;
+  switch (filtre) {
+    case 1: genre = ".KV3"; break;
+    case 2: genre = ".TXT"; break;
+    case 3: genre = ".CSV"; break;
+    case 4: genre = ".KVX"; break;
+    default: genre = ExtensionMajuscule(nomTape); break;
+  }
+  if (ExtensionMajuscule(nomTape) != ".KV3" || filtre >= 2) {
+    // exports leave the document's name, the recent files and the modified flag as they were
+    if (genre == ".CSV") {
+      FiltreSauvegarde = 3;
+      return EcritAvecEcrivain(TgenreEcrivain::Csv, nomTape);
+    }
+    if (genre == ".KVX") {
+      FiltreSauvegarde = 4;
+      return EcritAvecEcrivain(TgenreEcrivain::Kvx, nomTape);
+    }
+    if (genre == ".TXT") {
+      FiltreSauvegarde = 2;
+      const std::string nom = AvecExtension(nomTape, ".TXT");
+      return ConfirmeEcrasement(nom, nomTape) && EcritAvecEcrivain(TgenreEcrivain::TexteTab, nom);
+    }
+  }
+  const std::string nom = AvecExtension(nomTape, ".kv3");
+  if (!ConfirmeEcrasement(nom, nomTape) || !EcritKv3(nom)) return false;
+  c.NomFichierData = nom;
+  AjouteFichierRecent(nom);
+  c.ModifFichier = false;
+  Legende(qs(MsgVexmetraWindows) + " [" + qs(nom) + "]");
+  return true;
+}
+
+void TFVexmetraMain::NewSimulationItemClick() {
+  auto& c = ctx();
+  if (CommandeRefuseePendantCalcul() || !VerifSauve()) return;
+  c.NomFichierData.clear();
+  c.genreAcquisition = 5;
+  reglagesGraphe().ordreSpline = 3;
+  reglages().OrdreFiltrage = 2;
+  AjoutePage();
+  if (crochetsPrincipal().ResetConfig) crochetsPrincipal().ResetConfig();
+  const TcodeGrandeur t = AjouteGrandeurExp("t", Variable);
+  if (t != grandeurInconnue) {
+    c.grandeurs[t]->SetNomUnite("s");
+    c.grandeurs[t]->UniteDonnee = true;
+  }
+  AffecteConstParam(*c.pageCouranteP());
+  AffecteVariableP(*c.pageCouranteP(), false);
+  GrandeursBtnClick();
+  PanelStatut->show();
+  MajBarrePage();
+  FValeurs->WMVexMaj(majFichier, 0);
+  GrandeursBtnClick();
+  WindowClick();
+}
+
+void TFVexmetraMain::WMVexOuvreFichier(const std::string& chemin) {
+  // come forward; a compositor may refuse the focus, the task bar then flashes
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+  QApplication::alert(this);
+  if (chemin.empty() || MemeFichier(chemin, ctx().NomFichierData)) return;
+  LitFichier(chemin, true, false);
+}
+
+void TFVexmetraMain::closeEvent(QCloseEvent* e) {
+  if (!VerifSauve()) {
+    e->ignore();
+    return;
+  }
+  if (crochetsPrincipal().EcritOptionsFenetre) {
+    try {
+      crochetsPrincipal().EcritOptionsFenetre(*this);
+    } catch (...) {
+    }
+  }
+  e->accept();
+  QApplication::quit();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// recent files
+
+void TFVexmetraMain::AjouteFichierRecent(const std::string& nom) {
+  if (nom.empty()) return;
+  RetireFichierRecent(nom);
+  while (MruList.size() > 5) MruList.pop_back();
+  while (MruList.size() < 5) MruList.emplace_back();
+  MruList.insert(MruList.begin(), nom);
+  MajMenuRecent();
+}
+
+void TFVexmetraMain::RetireFichierRecent(const std::string& nom) {
+  const QString n = qs(nom).toUpper();
+  std::erase_if(MruList, [&n](const std::string& e) { return !e.empty() && qs(e).toUpper() == n; });
+  while (MruList.size() < 6) MruList.emplace_back();
+}
+
+void TFVexmetraMain::MajMenuRecent() {
+  const bool permis = reglages().modulesPermis & (1u << 16);
+  for (int i = 0; i < 6; ++i) {
+    const std::string e = i < static_cast<int>(MruList.size()) ? MruList[i] : std::string();
+    QAction* a = ActionsRecents[i];
+    a->setText(e.empty() ? QString() : QString("&%1 %2").arg(i + 1).arg(SansDossier(e)));
+    a->setStatusTip(qs(e));
+    a->setToolTip(qs(e));
+    a->setVisible(permis && !e.empty());
+  }
+  SeparateurRecents->setVisible(permis && !MruList.empty() && !MruList[0].empty());
+}
+
+void TFVexmetraMain::MruItemClick(int numero) {
+  if (numero < 0 || numero >= static_cast<int>(MruList.size()) || MruList[numero].empty()) return;
+  const std::string nom = MruList[numero];
+  if (fs::exists(nom)) LitFichier(nom, true, false);
+  else AfficheErreur(ss(ActionsRecents[numero]->text().remove('&')) + std::string(MsgNExistePlus));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// change notices and page bar
+
+void TFVexmetraMain::DiffuseMaj(int typeMaj) {
+  auto& c = ctx();
+  if (typeMaj == majPageCourante)
+    if (Tpage* p = c.pageCouranteP()) {
+      AffecteConstParam(*p);
+      AffecteVariableP(*p, false);
+    }
+  relais.VexMaj(typeMaj, 0);
+}
+
+void TFVexmetraMain::MajBarrePage() {
+  auto& c = ctx();
+  c.LectureEnCours = c.ImportEnCours = false;
+  MajNumerosPages();
+  PanelPage->setVisible(c.NbrePages >= 2);
+  CommPagePanel->setVisible(c.NbrePages == 1);
+  if (Tpage* p = c.pageCouranteP()) {
+    if (CommentaireEdit->text() != qs(p->CommentaireP)) CommentaireEdit->setText(qs(p->CommentaireP));
+  } else {
+    CommentaireEdit->clear();
+  }
+  if (c.NbrePages == 1) {
+    if (CommPageEdit->text() != qs(c.page(1).CommentaireP)) CommPageEdit->setText(qs(c.page(1).CommentaireP));
+  }
+  PanelNumPage->setText(QString("%1/%2").arg(c.pageCourante).arg(c.NbrePages));
+  const int indice = std::clamp(static_cast<int>(c.pageCourante), 0, 32);
+  const TColor couleur = reglagesGraphe().couleurPages[static_cast<size_t>(indice)];
+  const QString style =
+      QString("color: #%1%2%3")
+          .arg(couleur & 0xFF, 2, 16, QChar('0'))
+          .arg((couleur >> 8) & 0xFF, 2, 16, QChar('0'))
+          .arg((couleur >> 16) & 0xFF, 2, 16, QChar('0'));
+  PanelNumPage->setStyleSheet(style);
+  CommentaireEdit->setStyleSheet(style);
+  AffValeurParametre();
+}
+
+void TFVexmetraMain::AffValeurParametre() {
+  auto& c = ctx();
+  auto& liste = c.ListeConstAffichees;
+  std::erase_if(liste, [&c](const std::string& nom) {
+    const TcodeGrandeur k = IndexNomGrandeur(nom);
+    return k == grandeurInconnue || k >= c.NbGrandeurs || c.grandeurs[k]->genreG != Constante;
+  });
+  if (liste.empty())
+    for (int n = 0; n < c.Const.Nbre && n < 3; ++n) liste.push_back(c.grandeurs[c.Const.index[n]]->nom);
+  QLayout* l = ConstHeader->layout();
+  while (QLayoutItem* item = l->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  std::vector<QString> textes;
+  int longueur = 0;
+  Tpage* page = c.pageCouranteP();
+  for (const std::string& nom : liste) {
+    Tgrandeur& g = *c.grandeurs[IndexNomGrandeur(nom)];
+    const double v = page ? page->ValeurConst[IndexNomGrandeur(nom)] : NaN;
+    textes.push_back(" " + qs(g.formatNomEtUnite(v)) + " ");
+    longueur = std::max(longueur, static_cast<int>(textes.back().size()));
+  }
+  const int taille = std::max(1, ConstHeader->font().pointSize());
+  for (const QString& t : textes) {
+    auto* panneau = new QLabel(t, ConstHeader);
+    panneau->setObjectName("PanneauConst");
+    panneau->setFrameShape(QFrame::StyledPanel);
+    panneau->setFixedWidth(longueur * taille);
+    l->addWidget(panneau);
+  }
+  ConstHeader->setFixedWidth(longueur * taille * static_cast<int>(textes.size()) + 2);
+}
+
+void TFVexmetraMain::ChangePage(int nouvelle) {
+  auto& c = ctx();
+  if (c.NbrePages == 0 || CommandeRefuseePendantCalcul()) return;
+  DiffuseMaj(majAvantPage);
+  c.pageCourante = std::clamp(nouvelle, 1, c.NbrePages);
+  DiffuseMaj(majPageCourante);
+}
+
+void TFVexmetraMain::PageSuivClick() {
+  auto& c = ctx();
+  if (c.NbrePages > 0) ChangePage(c.pageCourante >= c.NbrePages ? 1 : c.pageCourante + 1);
+}
+
+void TFVexmetraMain::PagePrecClick() {
+  auto& c = ctx();
+  if (c.NbrePages > 0) ChangePage(c.pageCourante <= 1 ? c.NbrePages : c.pageCourante - 1);
+}
+
+void TFVexmetraMain::PageDebutBtnClick() {
+  if (ctx().pageCourante >= 2) ChangePage(1);
+}
+
+void TFVexmetraMain::PageFinBtnClick() {
+  if (ctx().pageCourante < ctx().NbrePages) ChangePage(ctx().NbrePages);
+}
+
+void TFVexmetraMain::Legende(const QString& texte) {
+  legende_ = texte;
+  setWindowTitle(texte);
+}
+
+void TFVexmetraMain::changeEvent(QEvent* e) {
+  // a maximized child window would add its own title: the caption stays the document's
+  if (e->type() == QEvent::WindowTitleChange && windowTitle() != legende_) setWindowTitle(legende_);
+  QMainWindow::changeEvent(e);
+}
+
+bool TFVexmetraMain::eventFilter(QObject* objet, QEvent* e) {
+  if (objet == ConstHeader && e->type() == QEvent::MouseButtonPress) {
+    ConstHeaderClick();
+    return true;
+  }
+  return QMainWindow::eventFilter(objet, e);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// auto-save asked by the quantities window
+
+void TFVexmetraMain::SauvegardeGrandeurs() {
+  if (NbreGrandeursSauvees >= ctx().NbGrandeurs) return;
+  if (crochetsPrincipal().SauveEtatCourant) crochetsPrincipal().SauveEtatCourant(*this);
+  NbreGrandeursSauvees = ctx().NbGrandeurs;
+}
+
+void TFVexmetraMain::SauvegardePoints(int nmes) {
+  Tpage* p = ctx().pageCouranteP();
+  if (!p || nmes <= p->NbrePointsSauves + 8) return;
+  if (crochetsPrincipal().SauveEtatCourant) crochetsPrincipal().SauveEtatCourant(*this);
+  p->NbrePointsSauves = nmes;
+}
+
+void TFVexmetraMain::VerifSauvegarde() {
+  if (crochetsPrincipal().VerifSauvegarde) crochetsPrincipal().VerifSauvegarde(*this);
+}

@@ -1,0 +1,87 @@
+#include "graphvar/ui/modelisation/EditeurReel.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QKeyEvent>
+
+#include "text/Utilitaires.h"
+#include "graphvar/ui/dialogues/MessagesDialogues.h"
+
+namespace {
+// A key typed in a number field: true when it was taken care of (refused, or the separator typed).
+bool FiltreTouche(QLineEdit* e, QKeyEvent* k) {
+  const QString t = k->text();
+  if (t.size() != 1 || !t[0].isPrint()) return false;
+  char32_t c = t[0].unicode();
+  const char32_t avant = c;
+  FiltreToucheReel(c);
+  if (c == 0) return true;
+  if (c != avant) {
+    e->insert(QString::fromUcs4(&c, 1));
+    return true;
+  }
+  return false;
+}
+
+class TfiltreReel : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* objet, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress)
+      if (auto* l = qobject_cast<QLineEdit*>(objet)) return FiltreTouche(l, static_cast<QKeyEvent*>(e));
+    return false;
+  }
+};
+}  // namespace
+
+QWidget* TdelegueReel::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+  auto* e = new QLineEdit(parent);
+  e->setFrame(false);
+  e->installEventFilter(const_cast<TdelegueReel*>(this));
+  return e;
+}
+
+void TdelegueReel::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  auto* e = static_cast<QLineEdit*>(editor);
+  e->setText(texte ? texte(index.row(), index.column()) : index.data().toString());
+}
+
+void TdelegueReel::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  const QString t = static_cast<QLineEdit*>(editor)->text();
+  if (valide) valide(index.row(), index.column(), t);
+  else model->setData(index, t);
+}
+
+bool TdelegueReel::eventFilter(QObject* objet, QEvent* e) {
+  if (e->type() == QEvent::KeyPress)
+    if (auto* l = qobject_cast<QLineEdit*>(objet))
+      if (FiltreTouche(l, static_cast<QKeyEvent*>(e))) return true;
+  return QStyledItemDelegate::eventFilter(objet, e);
+}
+
+void FiltreReel(QLineEdit* edit) { edit->installEventFilter(new TfiltreReel(edit)); }
+
+void ValideEditeurOuvert(QAbstractItemView* vue) {
+  for (QLineEdit* e : vue->viewport()->findChildren<QLineEdit*>())
+    if (e->isVisible()) emit vue->itemDelegate()->commitData(e);
+}
+
+void FlechesSeules(QAbstractSpinBox* spin) {
+  if (auto* e = spin->findChild<QLineEdit*>()) e->setReadOnly(true);
+}
+
+void BoutonsDialogue(QDialog* d, QPushButton*& ok, QPushButton*& annule, QPushButton** aide) {
+  ok = new QPushButton(QString::fromUtf8(TxtOK), d);
+  ok->setObjectName("OKBtn");
+  ok->setDefault(true);
+  annule = new QPushButton(QString::fromUtf8(TxtAbandon), d);
+  annule->setObjectName("CancelBtn");
+  QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
+  QObject::connect(annule, &QPushButton::clicked, d, &QDialog::reject);
+  if (!aide) return;
+  *aide = new QPushButton(QString::fromUtf8(TxtAide), d);
+  (*aide)->setObjectName("HelpBtn");
+  (*aide)->hide();
+}
