@@ -58,8 +58,6 @@ struct ThoteEchange {
   // The column choice of an export (TSelectColonneDlg): the chosen variables' codes in order; false for Abandon.
   // Without it: every variable, no option ticked.
   std::function<bool(std::vector<TcodeGrandeur>& choix, bool& vraiCsv, bool& valeursSeules, bool csv)> ChoixColonnes;
-  // Inserts a program into the list of acquisition programs with the settings' checks; false when refused.
-  std::function<bool(const std::string& chemin)> AjouteProgAcquisition;
   // --- the main window
   std::function<bool()> VerifSauve;             // may the open document be closed (after a save)? it is reset
   std::function<void(bool ok)> FinOuvertureFichier;
@@ -176,13 +174,11 @@ private:
   bool LitOptionsGraphe(size_t& i);
 };
 
-// Program names handed over by tables and macros are recorded, but a program is started without a question only
-// when the user put it in the list: those names are kept apart as not chosen.
+// Program names handed over by tables and macros are recorded as the document's program, never put into the user's
+// list: a program is started without a question only when the user put it there through Options.
 bool ProgAcquisitionChoisi(const std::string& chemin);
-// Records a sender: NomProgAcquisition and, when the settings accept it, the list (marked as not chosen).
+// Records a sender in NomProgAcquisition.
 void InscritProgAcquisition(const std::string& chemin);
-// Forget the names marked as not chosen (tests).
-void OublieProgAcquisitionNonChoisis();
 
 // A 16-bit text export of a spectrometer: NUL bytes and ".spc" + CR within the first 128 other characters.
 bool EstExportSpectrometre(std::string_view octets);

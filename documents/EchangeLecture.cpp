@@ -40,27 +40,11 @@ bool TgrapheEchange::Vide() const {
 
 // ---------------------------------------------------------------- acquisition programs named by others
 
-namespace {
-std::set<std::string, TMoinsCasse>& NonChoisis() {
-  static std::set<std::string, TMoinsCasse> s;
-  return s;
-}
-}  // namespace
+// Only the user's own list (made in Options) is trusted: a name that a table or a peer sent never enters it, so
+// starting that program always asks first.
+bool ProgAcquisitionChoisi(const std::string& chemin) { return dossiers().ListeProgAcquisition.count(chemin) > 0; }
 
-bool ProgAcquisitionChoisi(const std::string& chemin) {
-  return dossiers().ListeProgAcquisition.count(chemin) > 0 && NonChoisis().count(chemin) == 0;
-}
-
-void InscritProgAcquisition(const std::string& chemin) {
-  ctx().NomProgAcquisition = chemin;
-  auto& liste = dossiers().ListeProgAcquisition;
-  if (liste.count(chemin)) return;
-  // a name that a table or a peer sent stays marked, so that starting it always asks first
-  const auto& ajoute = hoteEchange().AjouteProgAcquisition;
-  if (ajoute && ajoute(chemin)) NonChoisis().insert(chemin);
-}
-
-void OublieProgAcquisitionNonChoisis() { NonChoisis().clear(); }
+void InscritProgAcquisition(const std::string& chemin) { ctx().NomProgAcquisition = chemin; }
 
 bool EstSection(std::string_view ligne) { return ligne.size() > 1 && ligne.front() == '&'; }
 

@@ -61,6 +61,9 @@ TexecuteurMacros::TexecuteurMacros(TechangeTableau& echange) : echange_(echange)
 
 std::string TexecuteurMacros::ExecuteMacro(std::string_view ligne) {
   if (ligne.find_first_of("\r\n") != std::string_view::npos) return "ERR " + std::string(MsgMacroIgnoree);
+  // the pump of a long computation lets the socket through: the document it works on stays as it is, and no
+  // dialog opens inside it
+  if (ctx().calculEnCours) return "ERR " + std::string(MsgMacroCalculEnCours);
   const Tmacro m = AnalyseMacro(ligne);
   try {
     return Execute(MajusculesAscii(m.commande), m.argument, ligne);

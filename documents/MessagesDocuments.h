@@ -61,6 +61,7 @@ inline constexpr std::string_view MotTangente = "Tangente";
 inline constexpr std::string_view MsgPressePapierNonReconnu = "Le presse-papiers ne contient pas de tableau reconnu";
 inline constexpr std::string_view MsgFonctionInconnue = "Fonction inconnue : ";
 inline constexpr std::string_view MsgMacroIgnoree = "Macro de plusieurs lignes ignorée";
+inline constexpr std::string_view MsgMacroCalculEnCours = "Calcul en cours : macro refusée";
 inline constexpr std::string_view MsgProgAcquisitionInconnu = "Programme d'acquisition inconnu";
 inline constexpr std::string_view MsgDialogueImpossible = "Impossible de dialoguer (DDE) avec ";
 inline constexpr std::string_view MsgLancerProgramme = "Lancer le programme d'acquisition « %1 » ?";

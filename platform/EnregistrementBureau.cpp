@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "base/Services.h"
-#include "fileio/Ini.h"
 #include "platform/FichiersBureau.h"
 #include "text/Dossiers.h"
 #include "text/Fichiers.h"
@@ -73,6 +72,42 @@ std::string ArgumentExec(const std::string& a) {
 }
 }  // namespace
 
+std::optional<std::string> AjouteDefautMimeapps(std::string_view texte, std::string_view type,
+                                                std::string_view entree) {
+  auto sansBlancs = [](std::string_view l) {
+    constexpr std::string_view blancs = " \t\r\n";
+    const size_t d = l.find_first_not_of(blancs);
+    if (d == std::string_view::npos) return std::string_view();
+    return l.substr(d, l.find_last_not_of(blancs) - d + 1);
+  };
+  bool dansSection = false;
+  size_t apresTitre = std::string_view::npos;  // where the first heading's line ends
+  for (size_t debut = 0; debut < texte.size();) {
+    size_t fin = texte.find('\n', debut);
+    fin = fin == std::string_view::npos ? texte.size() : fin + 1;
+    const std::string_view ligne = sansBlancs(texte.substr(debut, fin - debut));
+    if (!ligne.empty() && ligne.front() == '[') {
+      dansSection = ligne == "[Default Applications]";
+      if (dansSection && apresTitre == std::string_view::npos) apresTitre = fin;
+    } else if (dansSection) {
+      const size_t egal = ligne.find('=');
+      if (egal != std::string_view::npos && sansBlancs(ligne.substr(0, egal)) == type) return std::nullopt;
+    }
+    debut = fin;
+  }
+  const std::string cle = std::string(type) + "=" + std::string(entree) + "\n";
+  std::string r(texte);
+  if (apresTitre != std::string_view::npos) {
+    // a heading on the file's last line, without its line end
+    if (apresTitre == r.size() && !r.empty() && r.back() != '\n') r += '\n', ++apresTitre;
+    r.insert(apresTitre, cle);
+  } else {
+    if (!r.empty() && r.back() != '\n') r += '\n';
+    r += "[Default Applications]\n" + cle;
+  }
+  return r;
+}
+
 TemplacementsBureau EmplacementsBureau() {
   TemplacementsBureau e;
   const std::string home = RepertoirePersonnel();
@@ -120,22 +155,26 @@ TenregistrementBureau EnregistreTypeFichier(const TemplacementsBureau& e, const 
   }
   // the program becomes the type's default application only when the type has none
   if (!e.configUtilisateur.empty()) {
-    TFichierIni liste;
+    // the file belongs to the user and other programs: only our own line is added, every other byte kept
     const std::string nom = e.configUtilisateur + "/mimeapps.list";
-    const bool lisible = liste.Charge(nom) || !fs::exists(nom);
-    if (lisible && liste.LitTexte("Default Applications", TypeMimeVexmetra).empty()) {
-      liste.EcritTexte("Default Applications", TypeMimeVexmetra, NomEntreeBureau);
-      std::error_code ec;
-      fs::create_directories(e.configUtilisateur, ec);
-      r.defautEcrit = liste.Sauve();
+    std::error_code ec;
+    std::optional<std::string> texte;
+    if (!fs::exists(nom, ec)) {
+      if (!ec) texte.emplace();
+    } else {
+      texte = LitFichierEntier(nom);
     }
+    if (texte)
+      if (const auto nouveau = AjouteDefautMimeapps(*texte, TypeMimeVexmetra, NomEntreeBureau))
+        r.defautEcrit = Ecrit(nom, *nouveau);
     // the program's folder, with its final '/', in the program's native settings
     if (!programme.empty()) {
       QSettings reglages(QString::fromStdString(e.configUtilisateur + "/Vexmetra/Vexmetra.conf"),
                          QSettings::NativeFormat);
       const QString dossier = QFileInfo(QString::fromStdString(programme)).absolutePath() + "/";
-      reglages.setValue("Path", dossier);
-      reglages.setValue("Vexmetra/Path", dossier);
+      // written only when it changed: a close rewrites nothing of the user's
+      for (const char* cle : {"Path", "Vexmetra/Path"})
+        if (reglages.value(cle).toString() != dossier) reglages.setValue(cle, dossier);
       reglages.sync();
       r.cheminEcrit = reglages.status() == QSettings::NoError;
     }

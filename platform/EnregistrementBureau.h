@@ -5,7 +5,9 @@
 // naming the running program) and the desktop's databases brought up to date; the type gets the program as its
 // default application only when it has none; the program's folder goes to the program's native settings.
 // Every step's failure is ignored.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr const char* TypeMimeVexmetra = "application/x-vexmetra";
@@ -22,6 +24,12 @@ TemplacementsBureau EmplacementsBureau();
 
 // The desktop entry written for the program file given (Exec names it, quoted as the entry format wants).
 std::string EntreeBureauPour(const std::string& programme);
+
+// The user's mimeapps.list text with the type's default application added, only when its "[Default Applications]"
+// section names none: the line goes right under the section's first heading (or a new section at the end); every
+// other byte stays. Empty when nothing is to change.
+std::optional<std::string> AjouteDefautMimeapps(std::string_view texte, std::string_view type,
+                                                std::string_view entree);
 
 // What EnregistreTypeFichier did, for the tests.
 struct TenregistrementBureau {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <unistd.h>
 
+#include "data/Contexte.h"
 #include "platform/MessageInstance.h"
 
 bool PremiereInstance = true;
@@ -20,7 +21,10 @@ std::string MessagePourInstance(const TligneCommande& ligne) {
 }
 
 TinstanceUnique::TinstanceUnique(const QString& repertoire, QObject* parent)
-    : QObject(parent), uidAttendu(geteuid()), canal_("instance", repertoire) {}
+    : QObject(parent), uidAttendu(geteuid()), canal_("instance", repertoire), reprise_(new QTimer(this)) {
+  reprise_->setInterval(delaiRepriseMs);
+  connect(reprise_, &QTimer::timeout, this, [this] { Transmet(); });
+}
 
 TinstanceUnique::~TinstanceUnique() = default;
 
@@ -70,5 +74,24 @@ void TinstanceUnique::Lit(QLocalSocket* s) {
   s->disconnect(this);
   s->abort();
   s->deleteLater();
-  if (etat == TdecodageInstance::Valide && recu) recu(m.commande == TcommandeInstance::Ouvre ? m.chemin : std::string());
+  if (etat != TdecodageInstance::Valide) return;
+  // the requests wait for the end of a running computation: the pump lets the socket through, and the document it
+  // works on must not be replaced nor a dialog opened inside it
+  enAttente_.push_back(m.commande == TcommandeInstance::Ouvre ? m.chemin : std::string());
+  Transmet();
+}
+
+void TinstanceUnique::Transmet() {
+  if (ctx().calculEnCours) {
+    reprise_->setInterval(delaiRepriseMs);
+    reprise_->start();
+    return;
+  }
+  reprise_->stop();
+  while (!enAttente_.empty() && !ctx().calculEnCours) {
+    const std::string chemin = std::move(enAttente_.front());
+    enAttente_.pop_front();
+    if (recu) recu(chemin);
+  }
+  if (!enAttente_.empty()) reprise_->start();
 }

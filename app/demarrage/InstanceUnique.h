@@ -3,6 +3,7 @@
 // "/N" hands it the file of its command line (or asks it to come forward) and ends. The path travels inside the
 // message, made absolute by the sender; the clipboard is never used.
 #include <QObject>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 // False for a further instance started with "/N": it makes no recovery offer.
 extern bool PremiereInstance;
@@ -34,12 +36,17 @@ public:
   std::function<void(const std::string& chemin)> recu;
   // A client that says nothing is dropped after this delay.
   int delaiLectureMs = 2000;
+  // While a computation runs, requests are looked at again this often.
+  int delaiRepriseMs = 200;
   // The peers allowed: the user's own processes (tests change it).
   uid_t uidAttendu;
 
 private:
   TcanalUtilisateur canal_;
   QLocalServer* serveur_ = nullptr;
+  QTimer* reprise_;
+  std::deque<std::string> enAttente_;
   void NouvelleConnexion();
   void Lit(QLocalSocket* s);
+  void Transmet();
 };

@@ -9,8 +9,8 @@
 
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/principal/VexMain.h"
-#include "app/options/Acquisition.h"
 #include "app/options/OptionsProgramme.h"
+#include "graphvar/ui/fenetre/GrapheVariab.h"
 #include "data/Contexte.h"
 #include "documents/ui/FormDDE.h"
 #include "model/ReglagesGraphe.h"
@@ -24,9 +24,12 @@ void RemplitHote(TFVexmetraMain& p) {
     if (crochetsPrincipal().ResetConfig) crochetsPrincipal().ResetConfig();
   };
   h.TracePoints = [] { reglagesGraphe().tracePointDefaut = 1; };
-  // the settings' own checks: an existing executable file, never the configuration tool; the last one gives its
-  // place when 13 are listed
-  h.AjouteProgAcquisition = [](const std::string& chemin) { return AjouteAcquisitionRemplace(chemin); };
+  // the graph sections of a pasted table: graph 1 of the variables graph
+  h.OptionsGraphe = [&p](const TgrapheEchange& o) {
+    QWidget* w = p.Fenetre(TfenetreEnfant::GrapheVariab);
+    if (!w) w = p.Ouvre(TfenetreEnfant::GrapheVariab);
+    if (auto* g = dynamic_cast<TFgrapheVariab*>(w)) g->AppliqueOptionsEchange(o);
+  };
   h.DataTrie = [] { return optionsProgramme().DataTrie; };
   h.VerifSauve = [&p] { return p.VerifSauve(); };
   h.FinOuvertureFichier = [&p](bool ok) { p.FinOuvertureFichier(ok); };
@@ -35,6 +38,8 @@ void RemplitHote(TFVexmetraMain& p) {
   };
   h.LitFichier = [&p](const std::string& nom) { return p.LitFichier(nom, true, false); };
   h.GrandeursOpen = [&p] { p.GrandeursOpen(); };
+  // the menu rules decide from the acquisition kind the command has just set
+  h.BoutonAcquisition = [&p](bool) { p.UpdateMenuItems(); };
   h.GrapheOpen = [&p] { p.Ouvre(TfenetreEnfant::GrapheVariab); };
   h.MontreFenetres = [&p](bool graphe) {
     p.WMVexOuvreFichier({});
@@ -60,19 +65,8 @@ void RemplitHote(TFVexmetraMain& p) {
   h.MajGridVariab = [&p] {
     if (p.FValeurs) p.FValeurs->MajGridVariab = true;
   };
-  // the variables table as the quantities window shows it: its header, then its rows
-  h.GrilleVariables = [&p] {
-    TgrilleTexte g;
-    if (!p.FValeurs || !p.FValeurs->GridVariab->model()) return g;
-    const QAbstractItemModel* m = p.FValeurs->GridVariab->model();
-    g.lignes = m->rowCount() + 1;
-    g.colonnes = m->columnCount();
-    g.cellule = [m](int l, int c) {
-      const QVariant v = l == 0 ? m->headerData(c, Qt::Horizontal, Qt::DisplayRole) : m->index(l - 1, c).data();
-      return v.toString().replace('\n', ' ').toStdString();
-    };
-    return g;
-  };
+  // the variables table as the quantities window's own "Copier" gives it
+  h.GrilleVariables = [&p] { return p.FValeurs ? p.FValeurs->GrilleVariablesEchange() : TgrilleTexte{}; };
 }
 
 // The main window's clipboard commands (File > Nouveau > Presse-Papiers, Edit > Coller document and Coller page,

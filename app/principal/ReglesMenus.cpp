@@ -28,11 +28,12 @@ void TFVexmetraMain::UpdateMenuItems() {
   for (QAction* a : {BoutonGrandeurs, ActionGrandeurs, BoutonGraphe, ActionGraphe, BoutonFourier, ActionFourier})
     a->setEnabled(page);
   // a window this version does not have is not offered
-  BoutonFourier->setVisible(CreateurFenetrePresent(TfenetreEnfant::GrapheFFT));
+  BoutonFourier->setVisible(Module(0) && CreateurFenetrePresent(TfenetreEnfant::GrapheFFT));
   ActionFourier->setVisible(BoutonFourier->isVisible());
   const bool graphe = BoutonGraphe->isEnabled();
   BoutonGrapheEuler->setVisible(graphe && Module(17) && CreateurFenetrePresent(TfenetreEnfant::GrapheEuler));
-  const bool param = c.NbrePages > 2 && constantes >= 1 && CreateurFenetrePresent(TfenetreEnfant::GrapheParam);
+  const bool param =
+      c.NbrePages > 2 && constantes >= 1 && Module(1) && CreateurFenetrePresent(TfenetreEnfant::GrapheParam);
   BoutonGrapheParam->setVisible(param);
   ActionGrapheParam->setVisible(param);
   const bool trois = ((c.NbrePages > 8 && constantes >= 1) || c.Variab.Nbre > 3) &&

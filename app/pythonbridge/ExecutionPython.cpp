@@ -34,16 +34,6 @@ void Retire(std::vector<TcodeGrandeur>& creees) {
   MajListesGrandeurs();
 }
 
-class TcalculEnCours {
-public:
-  TcalculEnCours() : avant_(ctx().calculEnCours) { ctx().calculEnCours = true; }
-  ~TcalculEnCours() { ctx().calculEnCours = avant_; }
-  void Fin() { ctx().calculEnCours = avant_; }
-
-private:
-  bool avant_;
-};
-
 }  // namespace
 
 bool TexecutionPython::Calcule(const std::vector<std::string>& script, IHotePython& hote, IProgression* pompe) {
@@ -180,7 +170,6 @@ bool TexecutionPython::Calcule(const std::vector<std::string>& script, IHotePyth
       }
       resultats.push_back(std::move(r));
     }
-    enCours.Fin();
   }
   if (!erreur.empty()) {
     pagesEnErreur.push_back(pageErreur);

@@ -187,6 +187,8 @@ void TFValeurs::CopierBtnClick() {
   TFormDDE::CopieRTF(copie);
 }
 
+TgrilleTexte TFValeurs::GrilleVariablesEchange() const { return GrilleEchange(GrilleTexte(GridVariab)); }
+
 void TFValeurs::CopierTableauClick(bool parametres) {
   TcopieRTF copie;
   copie.RazRTF();
@@ -199,7 +201,7 @@ void TFValeurs::CopierTableauClick(bool parametres) {
     }
   } else {
     TraceGridVariab();
-    copie.AjouteGrid(GrilleEchange(GrilleTexte(GridVariab)));
+    copie.AjouteGrid(GrilleVariablesEchange());
   }
   TFormDDE::CopieRTF(copie);
 }

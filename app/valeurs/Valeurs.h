@@ -36,6 +36,7 @@ class QTimer;
 class QToolButton;
 class TPaletteGrandeurs;
 struct TGrilleTexte;
+struct TgrilleTexte;
 
 // What the quantities window asks of the main window.
 class IHoteValeurs {
@@ -131,6 +132,8 @@ public:
   void CopierTableauClick(bool parametres);
   // A table as the printer and the copies take it: names, units, then the rows.
   TGrilleTexte GrilleTexte(QTableView* grille) const;
+  // The variables table as "Copier" puts it on the clipboard: names, units, then the rows.
+  TgrilleTexte GrilleVariablesEchange() const;
   // --- the main window's edit commands on the variables table (CommandesEdition.cpp) ---
   // A text into a cell of the table (model coordinates) when that cell may be edited: a number read with the
   // quantity's format (an empty text: missing), a text variable's text. False when nothing was written.

@@ -39,18 +39,6 @@ TVecteur& Colonne(std::unique_ptr<TVecteur>& col, int n) {
 using namespace recalcul;
 
 namespace {
-// Marks a recomputation as running for the commands that change the document; nests.
-class CalculEnCours {
-public:
-  CalculEnCours() : avant_(ctx().calculEnCours) { ctx().calculEnCours = true; }
-  ~CalculEnCours() { ctx().calculEnCours = avant_; }
-  CalculEnCours(const CalculEnCours&) = delete;
-  CalculEnCours& operator=(const CalculEnCours&) = delete;
-
-private:
-  bool avant_;
-};
-
 // Loads one row into the current values of only the variables a formula reads (and the row index), as
 // AffecteValeurLigne does for all of them: a page of many quantities is computed in one pass per quantity.
 class LigneLocale {
@@ -229,7 +217,7 @@ void ColonneNonCalculee(Tpage& page, TcodeGrandeur code, bool lisse) { CalculCol
 }  // namespace
 
 void CalculColonneExpression(const Tfonction& f, TcodeGrandeur code, TVecteur& col, int n) {
-  CalculEnCours garde;
+  TcalculEnCours garde;
   n = std::min(n, static_cast<int>(col.size()));
   if (n <= 0) return;
   const LigneLocale ligne(f.depend);
@@ -246,7 +234,7 @@ void CalculColonneExpression(const Tfonction& f, TcodeGrandeur code, TVecteur& c
 
 void RecalculeTout() {
   auto& c = ctx();
-  CalculEnCours garde;
+  TcalculEnCours garde;
   for (int n = 0; n < c.Const.Nbre; ++n) {
     Tgrandeur* g = c.grandeurs[c.Const.index[n]];
     for (int p = 1; p <= c.NbrePages; ++p) {
@@ -272,7 +260,7 @@ void RecalculP(Tpage& page) {
   LibereRegistresVectoriels();  // the window that asked may just have drawn
   auto& c = ctx();
   if (c.NbGrandeurs == 0) return;
-  CalculEnCours garde;
+  TcalculEnCours garde;
   const bool differe = c.IncertitudeDifferee;
   c.IncertitudeDifferee = true;
   AffecteConstParam(page);
@@ -311,7 +299,7 @@ void RecalculP(Tpage& page) {
 
 void calculGlb(Tpage& page) {
   auto& c = ctx();
-  CalculEnCours garde;
+  TcalculEnCours garde;
   AffecteConstParam(page);
   TsetGrandeur passe;
   for (int k = 0; k < c.NbGrandeurs; ++k) {
@@ -328,7 +316,7 @@ void calculGlb(Tpage& page) {
 
 void RemplitVarLisse(Tpage& page) {
   auto& c = ctx();
-  CalculEnCours garde;
+  TcalculEnCours garde;
   AffecteConstParam(page);
   const int n = page.nmes();
   auto valide = [&](TcodeGrandeur k) { return k >= 0 && k < c.NbGrandeurs; };

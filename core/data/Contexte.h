@@ -165,6 +165,18 @@ TContexte& ctx();
 // then, since the progress pump lets window events run in the middle of it.
 bool CommandeRefuseePendantCalcul();
 
+// Marks a long computation as running for its scope (every computation that lets events through); nests.
+class TcalculEnCours {
+public:
+  TcalculEnCours() : avant_(ctx().calculEnCours) { ctx().calculEnCours = true; }
+  ~TcalculEnCours() { ctx().calculEnCours = avant_; }
+  TcalculEnCours(const TcalculEnCours&) = delete;
+  TcalculEnCours& operator=(const TcalculEnCours&) = delete;
+
+private:
+  bool avant_;
+};
+
 // Creates the process-wide data once (kernel table, shared nodes, special quantities, parameters, models, page 0).
 void InitDonnees();
 // Empties the document.

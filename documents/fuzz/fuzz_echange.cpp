@@ -19,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int mode = data[0] & 3;
   if (data[0] & 4) hoteEchange().AjoutPage = [](const auto&, const auto&) { return 6; };
   // nothing may be started or written: the hooks that could are left empty or refuse
-  hoteEchange().AjouteProgAcquisition = [](const std::string&) { return false; };
   TechangeTableau e;
   std::string texte(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (mode != 0) {

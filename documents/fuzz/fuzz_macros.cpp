@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TcontexteFuzz contexte;
   dossiers().NomFichierIni.clear();
   hoteEchange() = {};
-  hoteEchange().AjouteProgAcquisition = [](const std::string&) { return false; };
   const std::string tout(reinterpret_cast<const char*>(data), size);
   const size_t nul = tout.find('\0');
   const std::string ligne = tout.substr(0, nul);

@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TcontexteFuzz contexte;
   dossiers().NomFichierIni.clear();
   hoteEchange() = {};
-  hoteEchange().AjouteProgAcquisition = [](const std::string&) { return false; };
   TechangeTableau e;
   e.DefinitTexte(DecodeTexteTableur(std::string_view(reinterpret_cast<const char*>(data), size)));
   e.LitDonnees();

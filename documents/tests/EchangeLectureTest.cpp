@@ -68,17 +68,14 @@ TEST_F(Echange, SeparateurChoisi) {
 }
 
 TEST_F(Echange, PassationEnregistreLeProgrammeEtLaPage) {
-  std::string demande;
-  hoteEchange().AjouteProgAcquisition = [&](const std::string& p) {
-    demande = p;
-    dossiers().ListeProgAcquisition.insert(p);
-    return true;
-  };
+  dossiers().ListeProgAcquisition = {"/opt/acq/choisi"};
   ASSERT_TRUE(Lit("/opt/acq/mesure.exe\r\n\r\nt\tx\t\r\ns\tm\t\r\n0\t1,5\t\r\n"));
   EXPECT_EQ(ctx().NomProgAcquisition, "/opt/acq/mesure.exe");
-  EXPECT_EQ(demande, "/opt/acq/mesure.exe");
-  // recorded, but marked as not chosen by the user: starting it will ask first
+  // the document's program, never the user's list: starting it will ask first
+  EXPECT_EQ(dossiers().ListeProgAcquisition, (decltype(dossiers().ListeProgAcquisition){"/opt/acq/choisi"}));
   EXPECT_FALSE(ProgAcquisitionChoisi("/opt/acq/mesure.exe"));
+  EXPECT_TRUE(ProgAcquisitionChoisi("/opt/acq/choisi"));
+  dossiers().ListeProgAcquisition.clear();
   EXPECT_EQ(ctx().page(1).CommentaireP, "");
   EXPECT_EQ(ctx().pageCourante, 1);
 }

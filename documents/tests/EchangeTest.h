@@ -25,7 +25,6 @@ protected:
     SetTextesDocument(nullptr);
     textes().memoGrandeurs.clear();
     hoteEchange() = {};
-    OublieProgAcquisitionNonChoisis();
     dossiers().NomFichierIni = dossier / "Vexmetra.ini";
   }
   void TearDown() override {

@@ -100,10 +100,12 @@ TEST_F(Ecriture, EchecsDEcritureGardentLAncienFichier) {
     EXPECT_EQ(Temporaires(dossier), 0);
   }
   EXPECT_TRUE(fs::is_directory(dossier / "dossier.kv3"));
-  // a full disk, as a file size limit makes it
-  for (int k = 0; k < 20000; ++k) textesDocument().SetMemoGrandeurs({});
+  // a full disk, as a file size limit makes it: the document needs more than the limit
   P(1).SetNmes(200000);
   for (int r = 0; r < 200000; ++r) V(1, "t", r) = r;
+  ASSERT_TRUE(EcritFichierKv3(dossier / "entier.kv3", TsauvegardeKv3::Copie));
+  ASSERT_GT(fs::file_size(dossier / "entier.kv3"), 1'000'000u);
+  fs::remove(dossier / "entier.kv3");
   auto signal = std::signal(SIGXFSZ, SIG_IGN);
   rlimit ancienne{};
   getrlimit(RLIMIT_FSIZE, &ancienne);

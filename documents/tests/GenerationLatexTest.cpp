@@ -10,6 +10,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "base/Essais.h"
 #include "data/Contexte.h"
 #include "calc/Definitions.h"
 #include "data/LignesLatex.h"
@@ -331,15 +332,15 @@ TEST_F(GenerationLatex, FichierEcritEnEntier) {
   // a missing folder, a read-only folder: the message, the old file as it was
   EXPECT_FALSE(EcritFichierLatex((dossier / "absent" / "r.tex").string(), &erreur));
   EXPECT_EQ(erreur, "Erreur d'écriture du fichier");
-  if (geteuid() != 0) {
-    fs::permissions(dossier, fs::perms::owner_read | fs::perms::owner_exec);
+  {
+    TEcritureRefusee refus(dossier.string());
     L = {"autre"};
     erreur.clear();
     EXPECT_FALSE(EcritFichierLatex(cible.string(), &erreur));
     EXPECT_EQ(erreur, "Erreur d'écriture du fichier");
-    EXPECT_EQ(Lit(cible), "\\documentclass{article}\r\n\r\né\r\n");
-    fs::permissions(dossier, fs::perms::owner_all);
   }
+  EXPECT_EQ(Lit(cible), "\\documentclass{article}\r\n\r\né\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator{}), 1);
   fs::remove_all(dossier);
 }
 

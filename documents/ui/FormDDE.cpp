@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <unistd.h>
 
 #include "base/Services.h"
@@ -96,35 +97,61 @@ bool TFormDDE::DemarreServeur(const QString& nomProgramme, const QString& repert
 
 void TFormDDE::NouvelleConnexion() {
   while (QLocalSocket* s = serveur_->nextPendingConnection()) {
-    // another user's process is closed unread
-    if (!PairAutorise(*s, uidAttendu)) {
+    // another user's process is closed unread; beyond the limit, the newcomer
+    if (!PairAutorise(*s, uidAttendu) || connexions_ >= MaxConnexions) {
       s->abort();
       s->deleteLater();
       continue;
     }
+    ++connexions_;
+    // counted until it goes, whatever ended it (the server's own signals are cut when it drops one)
+    connect(s, &QObject::destroyed, serveur_, [this] { --connexions_; });
+    // a client that says nothing for a while is let go, once its lines were answered
+    auto* inactivite = new QTimer(s);
+    inactivite->setObjectName("inactivite");
+    inactivite->setSingleShot(true);
+    inactivite->setInterval(delaiInactiviteMs);
+    connect(inactivite, &QTimer::timeout, this, [this, s, inactivite] {
+      if (LignesEnAttente(s)) inactivite->start();
+      else Abandonne(s);
+    });
+    inactivite->start();
     connect(s, &QLocalSocket::readyRead, this, [this, s] { Lit(s); });
     connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
     if (s->bytesAvailable() > 0) Lit(s);
   }
 }
 
+bool TFormDDE::LignesEnAttente(const QLocalSocket* s) const {
+  return std::any_of(attente_->begin(), attente_->end(), [s](const Tattente& a) { return a.socket == s; });
+}
+
+void TFormDDE::Abandonne(QLocalSocket* s) {
+  // its lines go with it: nobody waits for their answers any more
+  std::erase_if(*attente_, [s](const Tattente& a) { return a.socket == s; });
+  s->disconnect(this);
+  s->abort();
+  s->deleteLater();
+}
+
 void TFormDDE::Lit(QLocalSocket* s) {
+  if (auto* t = s->findChild<QTimer*>("inactivite")) t->start();
   QByteArray tampon = s->property("tampon").toByteArray() + s->readAll();
   qsizetype debut = 0;
   for (qsizetype fin; (fin = tampon.indexOf('\n', debut)) >= 0; debut = fin + 1) {
     QByteArray ligne = tampon.mid(debut, fin - debut);
     if (ligne.endsWith('\r')) ligne.chop(1);  // a CR LF line end
     if (ligne.size() > LongueurMaxMacro) {
-      s->abort();
+      Abandonne(s);
       return;
     }
+    if (ligne.trimmed().isEmpty()) continue;  // a blank line is no macro
     attente_->push_back({s, ligne.toStdString()});
   }
   tampon.remove(0, debut);
   if (tampon.size() > LongueurMaxMacro) {
     // a line that never ends: dropped with its connection
-    s->disconnect(this);
-    s->abort();
+    Abandonne(s);
     return;
   }
   s->setProperty("tampon", tampon);
@@ -142,6 +169,7 @@ void TFormDDE::Traite() {
     if (a.socket && a.socket->state() == QLocalSocket::ConnectedState) {
       a.socket->write(QByteArray::fromStdString(reponse + "\n"));
       a.socket->flush();
+      if (auto* t = a.socket->findChild<QTimer*>("inactivite")) t->start();
     }
   }
   occupe_ = false;

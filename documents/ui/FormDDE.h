@@ -55,6 +55,10 @@ public:
   static QString NomProgramme();
   // A line longer than this is dropped with its connection.
   static constexpr qsizetype LongueurMaxMacro = 64 * 1024;
+  // Clients served at once; a further one is closed at once.
+  static constexpr int MaxConnexions = 16;
+  // A client that sends nothing for this long (its lines all answered) is let go.
+  int delaiInactiviteMs = 60000;
   uid_t uidAttendu;
 
   // --- the acquisition program
@@ -75,7 +79,10 @@ private:
   struct Tattente;
   std::vector<Tattente>* attente_;
   bool occupe_ = false;
+  int connexions_ = 0;
   void NouvelleConnexion();
+  bool LignesEnAttente(const QLocalSocket* s) const;
+  void Abandonne(QLocalSocket* s);
   void Lit(QLocalSocket* s);
   void Traite();
   QString Repertoire() const;

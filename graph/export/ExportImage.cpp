@@ -1,10 +1,11 @@
 // 800 x 450 pictures of a graph, saved atomically or put on the clipboard.
+#include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
+
 
 #include "draw/CanvasQt.h"
 #include "export/EtatEcran.h"
@@ -12,6 +13,7 @@
 #include "model/MessagesGraphe.h"
 #include "model/ReglagesGraphe.h"
 #include "ports/HoteGraphe.h"
+#include "text/Fichiers.h"
 
 namespace {
 
@@ -50,8 +52,11 @@ bool Exporte(TgrapheVex& g, const std::string& nom, const char* format) {
     presse->setImage(image);
     return true;
   }
-  QSaveFile f(QString::fromStdString(nom));
-  const bool ok = f.open(QIODevice::WriteOnly) && image.save(&f, format) && f.commit();
+  // encoded in memory, then written beside the target and renamed over it
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  const bool ok = tampon.open(QIODevice::WriteOnly) && image.save(&tampon, format) &&
+                  EcritFichierAtomique(nom, std::string_view(octets.constData(), static_cast<size_t>(octets.size())));
   if (!ok) g.hote().AfficheErreur(Remplace(MsgEnregistrementImpossible, nom));
   return ok;
 }

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <cmath>
 
+#include "base/Essais.h"
 #include "OutilsGraphe.h"
 #include "base/Services.h"
 #include "export/Exports.h"
@@ -101,15 +102,22 @@ TEST_F(Export, EchecsDitsALUtilisateur) {
   EXPECT_EQ(hote.erreurs[1], "Extension « .GIF » inconnue : les formats possibles sont EMF, WMF, BMP, PNG, JPG");
   EXPECT_FALSE(QFile::exists(QString::fromStdString(gif)));
   // a file in place stays whole when the new one cannot be written
-  const std::string existant = DossierSorties() + "lecture_seule";
+  const std::string existant = DossierSorties() + "refuse";
   QDir().mkpath(QString::fromStdString(existant));
-  QFile::setPermissions(QString::fromStdString(existant), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  if (!QFile(QString::fromStdString(existant + "/x.png")).open(QIODevice::WriteOnly)) {
-    EXPECT_FALSE(VersPng(g, existant + "/x.png"));
-    EXPECT_EQ(hote.erreurs.size(), 3u);
+  {
+    QFile ancien(QString::fromStdString(existant + "/x.png"));
+    ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+    ancien.write("ancien");
   }
-  QFile::setPermissions(QString::fromStdString(existant), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                              QFileDevice::ExeOwner);
+  {
+    TEcritureRefusee refus(existant);
+    EXPECT_FALSE(VersPng(g, existant + "/x.png"));
+  }
+  EXPECT_EQ(hote.erreurs.size(), 3u);
+  QFile relu(QString::fromStdString(existant + "/x.png"));
+  ASSERT_TRUE(relu.open(QIODevice::ReadOnly));
+  EXPECT_EQ(relu.readAll(), "ancien");
+  EXPECT_EQ(QDir(QString::fromStdString(existant)).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(Export, PressePapier) {

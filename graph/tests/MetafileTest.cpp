@@ -204,9 +204,9 @@ TEST_F(Metafile, TailleBorneeParLaDecimation) {
 // export has them, in proportion.
 TEST_F(Metafile, OuvertParLibreOffice) {
   // Draw, not only the spreadsheet, opens pictures
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0 ||
-      !QFile::exists("/usr/lib/libreoffice/program/libsdlo.so"))
-    GTEST_SKIP() << "LibreOffice Draw absent : rendu du métafichier non vérifié";
+  ASSERT_TRUE(std::system("command -v soffice >/dev/null 2>&1") == 0 &&
+              QFile::exists("/usr/lib/libreoffice/program/libsdlo.so"))
+      << "LibreOffice Draw absent (libreoffice-draw, scripts/install-deps.sh)";
   const std::string dossier = DossierSorties();
   ASSERT_TRUE(VersFichier(g, dossier + "rendu.EMF"));
   ASSERT_TRUE(VersFichier(g, dossier + "rendu.png"));

@@ -1,5 +1,5 @@
 // Curves drawn as other pictures: the wavelength colours, bit lanes, intensity bands against numpy.interp, a
-// sonagram of a linear chirp made by sox, indicator and spectrum colours, histogram bars, pair lines, residues, point texts
+// sonagram of a linear chirp, indicator and spectrum colours, histogram bars, pair lines, residues, point texts
 // and vectors against numpy.arctan2; a PNG of each kind is kept.
 #include <gtest/gtest.h>
 
@@ -148,12 +148,34 @@ TEST_F(Speciales, IntensiteContreNumpyInterp) {
     ++n;
   }
   EXPECT_GT(n, 5);
-  // a 2000-pixel band uses a step of 3: about 2000 / 3 columns
+  // a band of about 2000 pixels is drawn by columns 3 pixels apart, each 3 pixels wide: every pixel of the band
+  // painted, neighbours in threes
   Dessine("intensite_large", 2100, 400);
   const int b = g.LimiteCourbe.Right - g.Marge - g.LimiteCourbe.Left;
-  ASSERT_GE(b, 1024);
-  const int s = b / 1024 + 1 + ((b / 1024 + 1) % 2 == 0);
-  EXPECT_EQ(s, 3);
+  ASSERT_GE(b, 2000);
+  ASSERT_LT(b, 2048);
+  std::vector<int> bandes;
+  for (const auto& [a, z] : enr->lignes)
+    if (a.x == z.x && a.y == w1.courbeBottom && z.y == w1.courbeTop) bandes.push_back(a.x);
+  ASSERT_GT(bandes.size(), 100u);
+  for (size_t k = 1; k < bandes.size(); ++k) ASSERT_EQ(bandes[k] - bandes[k - 1], 3) << k;
+  // from the first row's pixel to the last one's
+  int premier, dernier, ordonnee;
+  g.WindowRT(x.front(), 0, 1, premier, ordonnee);
+  g.WindowRT(x.back(), 0, 1, dernier, ordonnee);
+  EXPECT_LE(std::abs(bandes.front() - premier), 3);
+  EXPECT_LE(std::abs(bandes.back() - dernier), 3);
+  img->Termine();
+  const int milieu = (w1.courbeTop + w1.courbeBottom) / 2;
+  for (int xi = bandes.front() - 1; xi <= bandes.back() + 1; ++xi) {
+    const QRgb c = img->image.pixel(xi, milieu);
+    ASSERT_EQ(qBlue(c), 0) << xi;
+    if (xi >= bandes.front() + 2 && (xi - bandes.front()) % 3 == 0) {
+      // the three pixels of one column share its level
+      EXPECT_EQ(img->image.pixel(xi - 1, milieu), c) << xi;
+      EXPECT_EQ(img->image.pixel(xi + 1, milieu), c) << xi;
+    }
+  }
   // the printer form: a 512-column picture stretched over the band
   etatDessin().enImpression = true;
   Dessine("intensite_imprimante");
@@ -162,14 +184,14 @@ TEST_F(Speciales, IntensiteContreNumpyInterp) {
 }
 
 TEST_F(Speciales, SonagrammeDUnChirp) {
-  const std::string wav = DossierSorties() + "chirp.wav";
-  if (std::system(("sox -n -r 8000 -b 16 '" + wav + "' synth 1 sine 300:3000 2>/dev/null").c_str()) != 0)
-    GTEST_SKIP() << "sox absent : sonagramme du chirp non vérifié";
-  TvecteurSon son;
-  son.lit(wav);
-  const int n = son.NbrePoints();
+  // one second at 8 kHz, 16-bit samples, sweeping linearly from 300 Hz to 3000 Hz: f(t) = 300 + 2700 t, so the
+  // phase is 2 pi (300 t + 1350 t^2)
+  const int n = 8000;
   TVecteur y(n), t(n);
-  for (int i = 0; i < n; ++i) y[i] = son.valeur[i], t[i] = i / 8000.0;
+  for (int i = 0; i < n; ++i) {
+    t[i] = i / 8000.0;
+    y[i] = std::round(32767 * std::sin(2 * M_PI * (300 * t[i] + 1350 * t[i] * t[i]))) / 32768;
+  }
   TEtatSonagramme s;
   CalculSonagramme(n, y, 8000, s);
   ASSERT_GT(s.NbreLignesSon, 10);

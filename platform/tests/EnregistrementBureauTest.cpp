@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -105,6 +106,50 @@ TEST_F(EnregistrementBureau, RienNeRemplaceCeQuiExiste) {
   TemplacementsBureau vide;
   const TenregistrementBureau rien = EnregistreTypeFichier(vide, "/usr/bin/vexmetra");
   EXPECT_FALSE(rien.typeEcrit || rien.entreeEcrite || rien.defautEcrit || rien.cheminEcrit);
+}
+
+// The user's mimeapps.list belongs to the desktop and other programs: our line is added where it is missing, every
+// other byte is kept (repeated sections and keys, comments, spacing, line ends), and a close that finds our line
+// rewrites nothing.
+TEST_F(EnregistrementBureau, MimeappsGardeChaqueOctet) {
+  const std::string liste = home + "/.config/mimeapps.list";
+  const struct {
+    const char* avant;
+    const char* apres;  // nullptr: left as it is
+  } cas[] = {
+      {"# mes choix\n[Added Associations]\ntext/plain=a.desktop;\ntext/plain=b.desktop;\n\n[Default Applications]\r\n"
+       "image/png = eog.desktop\n[Added Associations]\nimage/png=gimp.desktop;\n[Default Applications]\nx/y=z.desktop",
+       "# mes choix\n[Added Associations]\ntext/plain=a.desktop;\ntext/plain=b.desktop;\n\n[Default Applications]\r\n"
+       "application/x-vexmetra=vexmetra.desktop\nimage/png = eog.desktop\n[Added Associations]\nimage/png=gimp.desktop;\n"
+       "[Default Applications]\nx/y=z.desktop"},
+      {"[Added Associations]\napplication/x-vexmetra=vexmetra.desktop;", "[Added Associations]\n"
+       "application/x-vexmetra=vexmetra.desktop;\n[Default Applications]\napplication/x-vexmetra=vexmetra.desktop\n"},
+      {"[Default Applications]", "[Default Applications]\napplication/x-vexmetra=vexmetra.desktop\n"},
+      // the type has a default in a repeated section: the user's choice
+      {"[Default Applications]\na/b=c.desktop\n[Autre]\n[Default Applications]\napplication/x-vexmetra = autre.desktop\n",
+       nullptr},
+  };
+  for (const auto& c : cas) {
+    Ecrit(liste, c.avant);
+    const auto avant = std::filesystem::last_write_time(liste);
+    std::filesystem::last_write_time(liste, avant - std::chrono::hours(1));
+    const auto date = std::filesystem::last_write_time(liste);
+    EXPECT_EQ(EnregistreTypeFichier(EmplacementsBureau(), "").defautEcrit, c.apres != nullptr) << c.avant;
+    EXPECT_EQ(Lit(liste), c.apres ? c.apres : c.avant) << c.avant;
+    if (!c.apres) {
+      EXPECT_EQ(std::filesystem::last_write_time(liste), date) << c.avant;
+    }
+    // done once, the next close changes nothing
+    EXPECT_FALSE(EnregistreTypeFichier(EmplacementsBureau(), "").defautEcrit) << c.avant;
+  }
+  // an unreadable file is left alone
+  Ecrit(liste, "[Default Applications]\n");
+  std::filesystem::permissions(liste, std::filesystem::perms::none);
+  if (!std::ifstream(liste)) {
+    EXPECT_FALSE(EnregistreTypeFichier(EmplacementsBureau(), "").defautEcrit);
+    std::filesystem::permissions(liste, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(Lit(liste), "[Default Applications]\n");
+  }
 }
 
 }  // namespace

@@ -63,9 +63,9 @@ protected:
   }
 };
 
-#define EXIGE_PDFTOTEXT()                                              \
-  if (QStandardPaths::findExecutable("pdftotext").isEmpty())           \
-  GTEST_SKIP() << "pdftotext absent (poppler-utils, scripts/install-deps.sh)"
+#define EXIGE_PDFTOTEXT()                                                 \
+  ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty()) \
+      << "pdftotext absent (poppler-utils, scripts/install-deps.sh)"
 
 TEST_F(ImpressionTest, GrilleDeDeuxCentsLignesEchantillonnee) {
   EXIGE_PDFTOTEXT();

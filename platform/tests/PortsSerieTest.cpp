@@ -19,7 +19,7 @@ protected:
 
   void SetUp() override {
     ASSERT_TRUE(tmp.isValid());
-    if (QStandardPaths::findExecutable("socat").isEmpty()) GTEST_SKIP() << "socat absent (scripts/install-deps.sh)";
+    ASSERT_FALSE(QStandardPaths::findExecutable("socat").isEmpty()) << "socat absent (scripts/install-deps.sh)";
     a = tmp.path() + "/ttyV0";
     b = tmp.path() + "/ttyV1";
     socat.start("socat", {"pty,raw,echo=0,link=" + a, "pty,raw,echo=0,link=" + b});

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/Essais.h"
 #include "ReglagesCommun.h"
 #include "app/options/AutoSauvegarde.h"
 #include "data/TableGrandeurs.h"
@@ -182,14 +183,12 @@ TEST_F(AutoSauvegarde, UneEcritureQuiEchoueGardeLaCopiePrecedente) {
   Document();
   ASSERT_TRUE(a.SauveEtatCourant());
   const std::string avant = TDossierTemp::Lit(a.NomFichierSauvegarde());
-  // the next write cannot be made (its folder is gone): the previous copy stays whole
-  const std::string ailleurs = temp / "deplace", dossier = temp / "tmp";
-  std::filesystem::rename(dossier, ailleurs);
-  TDossierTemp::Ecrit(dossier, "x");  // the folder's place now holds a file
+  // the next write is refused by its folder: said, and the previous copy stays whole
   ctx().ModifFichier = true;
-  EXPECT_FALSE(a.SauveEtatCourant());
-  std::filesystem::remove(dossier);
-  std::filesystem::rename(ailleurs, dossier);
+  {
+    TEcritureRefusee refus(dossiers().RepertoireTemp);
+    EXPECT_FALSE(a.SauveEtatCourant());
+  }
   EXPECT_EQ(TDossierTemp::Lit(a.NomFichierSauvegarde()), avant);
   // no temporary file left beside it
   int fichiers = 0;

@@ -44,9 +44,8 @@ TEST_F(Exemple, ProgramShowsTheExample) {
     entetes.push_back(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().section('\n', 0, 0).toStdString());
   EXPECT_EQ(entetes, (std::vector<std::string>{"t", "u", "i"}));
   EXPECT_EQ(m->rowCount(), ctx().page(1).nmes());
-  const TcodeGrandeur u = IndexNomGrandeur("u");
-  const std::string attendu = grandeur(u)->formatNombre((*ctx().page(1).ValeurVar[u])[3] * grandeur(u)->CoeffAff);
-  EXPECT_EQ(m->index(3, 1).data().toString().toStdString(), attendu);
+  // row 3: t = 3 x 1.953125 ms, u = 5 exp(-t / 0.1 s) = 4.71544 V, shown to the file's 4 digits
+  EXPECT_EQ(m->index(3, 1).data().toString().toStdString(), "4,715");
   const QImage image = Rendu(*principal, "exemple-tableau");
   const QHeaderView* h = v.GridVariab->horizontalHeader();
   const QRect entete(h->mapTo(principal, QPoint(h->sectionViewportPosition(1), 0)), QSize(h->sectionSize(1), h->height()));

@@ -84,6 +84,22 @@ TEST_F(Instance, SecondStartHandsItsJoinedPathOverAndEnds) {
   EXPECT_EQ(recus[1], "");
 }
 
+// A file handed over while a computation lets events through waits for its end: the document the computation
+// works on is not replaced under it, and no dialog opens inside its pump.
+TEST_F(Instance, RequestWaitsForTheEndOfAComputation) {
+  Premiere();
+  premiere->delaiRepriseMs = 50;
+  ctx().calculEnCours = true;
+  auto p = Lance({"essais.kv3"});
+  ASSERT_TRUE(Attend([&] { return p->state() == QProcess::NotRunning; }));
+  EXPECT_EQ(p->exitCode(), 0);
+  Attend([] { return false; }, 300);
+  EXPECT_TRUE(recus.empty());
+  ctx().calculEnCours = false;
+  ASSERT_TRUE(Attend([&] { return !recus.empty(); }));
+  EXPECT_EQ(recus, std::vector<std::string>{temp.filePath("essais.kv3").toStdString()});
+}
+
 TEST_F(Instance, RunningWindowOpensWhatIsHandedOver) {
   Premiere();
   Principal();

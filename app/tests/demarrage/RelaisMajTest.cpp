@@ -20,32 +20,37 @@ struct Journal {
   }
 };
 
+// The relay column of the change codes' table: B the page bar first, S the auto-save, V the quantities window only,
+// T every window. Codes no part sends (and unknown ones) are forwarded to all, which ignore them.
 TEST(RelaisMaj, EveryCodeReachesItsRecipientsInOrder) {
-  const std::set<int> barre = {1, 3, 4, 5, 6, 24, 26}, sauve = {5, 6, 9}, valeursSeules = {3, 14};
-  for (int code : [] {
-         std::vector<int> v;
-         for (int k = 0; k <= 31; ++k) v.push_back(k);
-         v.push_back(40);  // unknown: forwarded, ignored by every receiver
-         return v;
-       }()) {
+  const struct {
+    int code;
+    const char* relais;
+  } codes[] = {{0, "T"},   {1, "BT"},  {2, "T"},   {3, "BV"},  {4, "BT"},  {5, "BST"}, {6, "BST"}, {7, "T"},
+               {8, "T"},   {9, "ST"},  {10, "T"},  {11, "T"},  {12, "T"},  {13, "T"},  {14, "V"},  {15, "T"},
+               {16, "T"},  {17, "T"},  {18, "T"},  {19, "T"},  {20, "T"},  {21, "T"},  {22, "T"},  {23, "T"},
+               {24, "BT"}, {25, "T"},  {26, "BT"}, {27, "T"},  {28, "T"},  {29, "T"},  {30, "T"},  {31, "T"},
+               {40, "T"}};
+  for (const auto& c : codes) {
+    const std::string r = c.relais;
     Journal j;
     j.relais.DefinitValeurs(j.Fenetre("valeurs"));
     j.relais.Enregistre(j.Fenetre("graphe"));
     j.relais.Enregistre(j.Fenetre("fourier"));
-    j.relais.VexMaj(code, 7);
+    j.relais.VexMaj(c.code, 7);
+    const std::string suffixe = " " + std::to_string(c.code) + " 7";
     std::vector<std::string> attendu;
-    if (barre.count(code)) attendu.push_back("barre");
-    if (!valeursSeules.count(code)) {
-      if (sauve.count(code)) attendu.push_back("sauve");
+    if (r.find('B') != std::string::npos) attendu.push_back("barre");
+    if (r.find('V') == std::string::npos) {
+      if (r.find('S') != std::string::npos) attendu.push_back("sauve");
       attendu.push_back("menus");
     }
-    const std::string suffixe = " " + std::to_string(code) + " 7";
     attendu.push_back("valeurs" + suffixe);
-    if (!valeursSeules.count(code)) {
+    if (r.find('T') != std::string::npos) {
       attendu.push_back("graphe" + suffixe);
       attendu.push_back("fourier" + suffixe);
     }
-    EXPECT_EQ(j.lignes, attendu) << "code " << code;
+    EXPECT_EQ(j.lignes, attendu) << "code " << c.code;
   }
 }
 

@@ -105,8 +105,7 @@ TEST_F(RapportsProgramme, ExporterLatex) {
   // the curves' data files beside the report
   const QStringList donnees = QDir(temp.path()).entryList({"*.txt"});
   EXPECT_FALSE(donnees.isEmpty());
-  if (QStandardPaths::findExecutable("pdflatex").isEmpty())
-    GTEST_SKIP() << "pdflatex absent : rapport LaTeX non compilé (installer texlive-latex-extra)";
+  ASSERT_FALSE(QStandardPaths::findExecutable("pdflatex").isEmpty()) << "pdflatex absent (scripts/install-deps.sh)";
   const std::string sortie = Commande("pdflatex", {"-halt-on-error", "-no-shell-escape", "-interaction=nonstopmode",
                                                    QFileInfo(QString::fromStdString(nomTex)).fileName()},
                                       temp.path());

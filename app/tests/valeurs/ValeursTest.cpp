@@ -96,7 +96,8 @@ TEST_F(Valeurs, DefinitionThenF2GivesAColumn) {
   const int colonne = Colonne(v.GridVariab, "y");
   ASSERT_GE(colonne, 0);
   EXPECT_EQ(v.GridVariab->model()->rowCount(), 256);
-  EXPECT_EQ(Cellule(v.GridVariab, 100, colonne).toStdString(), grandeur(y)->formatNombre(2 * std::sin(100.0 / 256)));
+  // 2 sin(100 / 256) = 0.761533, to the default 4 significant digits
+  EXPECT_EQ(Cellule(v.GridVariab, 100, colonne).toStdString(), "0,7615");
   Rendu(*f, "tableau-simulation");
 }
 

@@ -41,7 +41,6 @@ protected:
     ResetContexte();
     SetTextesDocument(nullptr);
     hoteEchange() = {};
-    OublieProgAcquisitionNonChoisis();
     dossiers().NomFichierIni = (temp.path() + "/Vexmetra.ini").toStdString();
     qputenv("XDG_RUNTIME_DIR", temp.path().toUtf8());
     dialoguesParDefaut().erreurs.clear();
@@ -66,6 +65,16 @@ protected:
     QDeadlineTimer fin(15000);
     while (p.state() != QProcess::NotRunning && !fin.hasExpired()) QTest::qWait(20);
     return QString::fromUtf8(p.readAllStandardOutput());
+  }
+  // The files the macros open and the windows they show, counted; an existing document to open.
+  std::vector<std::string> ouverts;
+  int montre = 0;
+  QString Ecoute() {
+    hoteEchange().LitFichier = [this](const std::string& n) { return ouverts.push_back(n), true; };
+    hoteEchange().MontreFenetres = [this](bool) { ++montre; };
+    const QString a = temp.filePath("a.kv3");
+    QFile(a).open(QIODevice::WriteOnly);
+    return a;
   }
   QTemporaryDir temp;
 };
@@ -108,7 +117,7 @@ TEST_F(FormDDETest, CopieRiche) {
   const QString plain = m->text();
   EXPECT_EQ(plain, "\na=2*t\n'résultat\n\n\nt\tx\t\ns\tm\t\n0\t1,5\t\n");
   // the RTF read back by an independent reader shows the same lines
-  if (QStandardPaths::findExecutable("unrtf").isEmpty()) GTEST_SKIP() << "unrtf absent (scripts/install-deps.sh)";
+  ASSERT_FALSE(QStandardPaths::findExecutable("unrtf").isEmpty()) << "unrtf absent (scripts/install-deps.sh)";
   QFile rtf(temp.filePath("copie.rtf"));
   ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
   rtf.write(m->data("text/rtf"));
@@ -130,12 +139,7 @@ TEST_F(FormDDETest, ServeurAvecSocat) {
   // a second program of the user cannot take the same name
   TFormDDE autre;
   EXPECT_FALSE(autre.DemarreServeur("vexmetra", RepertoireCanaux()));
-  std::vector<std::string> ouverts;
-  hoteEchange().LitFichier = [&](const std::string& n) { return ouverts.push_back(n), true; };
-  int montre = 0;
-  hoteEchange().MontreFenetres = [&](bool) { ++montre; };
-  const QString a = temp.filePath("a.kv3");
-  QFile(a).open(QIODevice::WriteOnly);
+  const QString a = Ecoute();
   const QString reponse = Socat(f.CheminServeur(), ("file|load(" + a + ")\nFOO\r\nFILE|LOAD(" + temp.filePath("b.kv3") +
                                                      ")\nFILE|LOAD(a)\rFOCUS\n")
                                                         .toUtf8());
@@ -161,6 +165,72 @@ TEST_F(FormDDETest, ServeurRefuseLesAutresEtLesLignesSansFin) {
   EXPECT_EQ(Socat(f.CheminServeur(), QByteArray(TFormDDE::LongueurMaxMacro + 10, 'A') + "\nFOCUS\n"), "");
 }
 
+// Lines and connections the server must not run: a blank line, a running computation, the lines of a connection
+// it dropped, a client that says nothing, one client too many.
+TEST_F(FormDDETest, ServeurLignesEtConnexions) {
+  TFormDDE f;
+  ASSERT_TRUE(f.DemarreServeur("vexmetra", RepertoireCanaux()));
+  const QString a = Ecoute();
+  // a blank line is no macro: no answer, no error box
+  EXPECT_EQ(Socat(f.CheminServeur(), "\n  \r\nFOCUS\n"), "OK\n");
+  EXPECT_TRUE(dialoguesParDefaut().erreurs.empty());
+  EXPECT_EQ(montre, 1);
+  // while a computation lets events through, the document stays as it is
+  ctx().calculEnCours = true;
+  EXPECT_EQ(Socat(f.CheminServeur(), ("FILE|LOAD(" + a + ")\nFOO\n").toUtf8()),
+            "ERR Calcul en cours : macro refusée\nERR Calcul en cours : macro refusée\n");
+  ctx().calculEnCours = false;
+  EXPECT_TRUE(ouverts.empty());
+  EXPECT_EQ(montre, 1);
+  EXPECT_TRUE(dialoguesParDefaut().erreurs.empty());
+
+  // a connection dropped for an endless line while an earlier macro waits on a dialog: its queued lines go with it
+  QLocalSocket premier, second;
+  hoteEchange().LitFichier = [&](const std::string& n) {
+    ouverts.push_back(n);
+    second.connectToServer(f.CheminServeur());
+    EXPECT_TRUE(second.waitForConnected(2000));
+    second.write("FOCUS\n" + QByteArray(TFormDDE::LongueurMaxMacro + 10, 'A'));
+    second.flush();
+    QDeadlineTimer fin(10000);
+    while (second.state() != QLocalSocket::UnconnectedState && !fin.hasExpired()) QTest::qWait(20);
+    EXPECT_EQ(second.state(), QLocalSocket::UnconnectedState);
+    return true;
+  };
+  premier.connectToServer(f.CheminServeur());
+  ASSERT_TRUE(premier.waitForConnected(2000));
+  premier.write(("FILE|LOAD(" + a + ")\n").toUtf8());
+  premier.flush();
+  QTRY_VERIFY_WITH_TIMEOUT(premier.canReadLine(), 15000);
+  EXPECT_EQ(premier.readLine(), "OK\n");
+  QTest::qWait(100);
+  EXPECT_EQ(ouverts.size(), 1u);
+  EXPECT_EQ(montre, 2);  // the load's own, not the dropped FOCUS
+  premier.disconnectFromServer();
+  QTest::qWait(200);
+
+  // a client that says nothing is let go; no more than MaxConnexions at once
+  f.delaiInactiviteMs = 300;
+  QLocalSocket muet;
+  muet.connectToServer(f.CheminServeur());
+  ASSERT_TRUE(muet.waitForConnected(2000));
+  QTRY_COMPARE_WITH_TIMEOUT(muet.state(), QLocalSocket::UnconnectedState, 5000);
+  f.delaiInactiviteMs = 60000;
+  std::vector<std::unique_ptr<QLocalSocket>> clients;
+  for (int i = 0; i <= TFormDDE::MaxConnexions; ++i) {
+    clients.push_back(std::make_unique<QLocalSocket>());
+    clients.back()->connectToServer(f.CheminServeur());
+    ASSERT_TRUE(clients.back()->waitForConnected(2000));
+  }
+  QTRY_COMPARE_WITH_TIMEOUT(clients.back()->state(), QLocalSocket::UnconnectedState, 5000);
+  QTest::qWait(100);
+  for (int i = 0; i < TFormDDE::MaxConnexions; ++i) EXPECT_EQ(clients[static_cast<size_t>(i)]->state(), QLocalSocket::ConnectedState) << i;
+  // one of them gone, a newcomer is served
+  clients.front()->disconnectFromServer();
+  QTest::qWait(200);
+  EXPECT_EQ(Socat(f.CheminServeur(), "FOCUS\n"), "OK\n");
+}
+
 TEST_F(FormDDETest, ProgrammeAcquisition) {
   TFormDDE f;
   f.repertoireCanaux = RepertoireCanaux();
@@ -179,13 +249,14 @@ TEST_F(FormDDETest, ProgrammeAcquisition) {
   qputenv("VEX_ACQ_JOURNAL", journal.toUtf8());
   ctx().NomProgAcquisition = programme.toStdString();
   const QString courant = QDir::currentPath();
+  int lancements = 0;
+  f.Demarre = [&](const QString& p, const QString& d) { return ++lancements, QProcess::startDetached(p, {}, d); };
   // named by a document: asked first; No starts nothing
   dialoguesParDefaut().reponses = {false};
   f.FocusAcquisition();
   ASSERT_EQ(dialoguesParDefaut().questions.size(), 1u);
   EXPECT_EQ(dialoguesParDefaut().questions[0], "Lancer le programme d'acquisition « " + programme.toStdString() + " » ?");
-  QTest::qWait(400);
-  EXPECT_FALSE(QFile::exists(journal));
+  EXPECT_EQ(lancements, 0);
   dialoguesParDefaut().reponses = {true};
   f.FocusAcquisition();
   auto lu = [&] {
@@ -199,6 +270,7 @@ TEST_F(FormDDETest, ProgrammeAcquisition) {
   f.FocusAcquisition();
   QTRY_VERIFY_WITH_TIMEOUT(lu().count("Focus") == 2, 15000);
   EXPECT_EQ(lu().count("start"), 1);
+  EXPECT_EQ(lancements, 1);
   EXPECT_EQ(dialoguesParDefaut().questions.size(), 2u);
   EnvoieAuCanal(QDir(f.repertoireCanaux).filePath("ACQFACTICE.ServeurDDE"), "QUIT\n");
 }

@@ -158,7 +158,7 @@ TEST_F(Latex, AxesLogarithmiquesEtEquivalences) {
 
 // The lines compiled by pdflatex within the report's preamble; the page turned into a PNG to look at.
 TEST_F(Latex, CompileAvecPdflatex) {
-  if (std::system("command -v pdflatex >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdflatex absent : compilation non vérifiée";
+  ASSERT_EQ(std::system("command -v pdflatex >/dev/null 2>&1"), 0) << "pdflatex absent (scripts/install-deps.sh)";
   const int p = Page(200);
   ctx().page(p).CommentaireP = "Titre \\input{x} $_^~%#&{} m² ± 5 %";
   Courbe(p, u, 1, {trLigne, trPoint}, mCroix, 200);

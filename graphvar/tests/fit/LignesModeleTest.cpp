@@ -167,14 +167,38 @@ TEST_F(LignesModele, MemoChangeAsksForAFit) {
   EXPECT_FALSE(hote.majBtn);
 }
 
-TEST_F(LignesModele, OddMemosNeverCrash) {
-  for (const std::vector<std::string>& l : std::vector<std::vector<std::string>>{
-           {"="}, {":="}, {"y(t)=(((", "y(t)=a*t"}, {"y(t)=1e400*a"}, {"\x01\x02=\x03"}, {"π=ω"}, {"y(t)=a*t", ""},
-           {"y[i]=y[i-1]*k"}, {"y(t)=a*t", "y(t):=b*t", "y(t):=c", "y(t):=d", "y(t):=e", "y(t):=f"}}) {
-    Definit(l);
+// Odd memos: one that does not read says so once and leaves no model; one that reads gives its model, which fits.
+TEST_F(LignesModele, OddMemosSayWhatFails) {
+  const struct {
+    std::vector<std::string> lignes;
+    bool lu;
+  } cas[] = {
+      {{"="}, false},
+      {{":="}, false},
+      {{"y(t)=(((", "y(t)=a*t"}, false},
+      {{"y(t)=1e400*a"}, false},
+      {{"\x01\x02=\x03"}, false},
+      {{"π=ω"}, false},
+      {{"y(t)=a*t", ""}, true},
+      {{"y[i]=y[i-1]*k"}, false},
+      {{"y(t)=a*t", "y(t):=b*t", "y(t):=c", "y(t):=d", "y(t):=e", "y(t):=f"}, false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.lignes.front());
+    erreurs().clear();
+    hote.majBtn = false;
+    EXPECT_EQ(Definit(c.lignes), c.lu);
+    if (c.lu) {
+      EXPECT_TRUE(erreurs().empty());
+      EXPECT_TRUE(modelisation.etatModele.contient(ModeleDefini));
+    } else {
+      ASSERT_EQ(erreurs().size(), 1u);
+      EXPECT_FALSE(erreurs()[0].empty());
+      EXPECT_TRUE(hote.majBtn);
+      EXPECT_FALSE(modelisation.etatModele.contient(ModeleDefini));
+    }
     modelisation.AjusteModeles(true);
   }
-  SUCCEED();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "DonneesEssai.h"
 #include "DocumentAjustement.h"
 #include "GrapheFaux.h"
 #include "fit/ModeleGr.h"
@@ -24,7 +25,7 @@ struct Jeu {
 
 Jeu Lit(const std::string& nom, const std::string& ligne, std::vector<std::string> colonnes) {
   Jeu j{nom, ligne, std::move(colonnes), {}, {}, NaN, {}};
-  std::ifstream f(std::string(VEX_TESTDATA_DIR) + "/nist-nls/" + nom + ".dat");
+  std::ifstream f(DonneesEssai("nist-nls/" + nom + ".dat"));
   EXPECT_TRUE(f.good()) << nom;
   std::string l;
   bool donnees = false;

@@ -101,11 +101,8 @@ bool TFgrapheVariab::EnregistreGraphes(const std::string& nomDonne) {
     ext = "png";
     info = QFileInfo(nom);
   }
-  if (ext == "emf" || ext == "wmf") {
-    AfficheErreur(MsgEmfIndisponible);
-    return false;
-  }
-  if (ext != "png" && ext != "jpg" && ext != "jpeg" && ext != "bmp" && ext != "svg" && ext != "pdf") {
+  if (ext != "png" && ext != "jpg" && ext != "jpeg" && ext != "bmp" && ext != "svg" && ext != "pdf" &&
+      ext != "emf") {
     AfficheErreur(Remplace(MsgFormatRefuse, "." + ext));
     return false;
   }
@@ -128,6 +125,7 @@ bool TFgrapheVariab::EnregistreGraphes(const std::string& nomDonne) {
     if (ext == "png") ok = VersPng(g, chemin);
     else if (ext == "jpg" || ext == "jpeg") ok = VersJpeg(g, chemin);
     else if (ext == "bmp") ok = VersBitmap(g, chemin);
+    else if (ext == "emf") ok = VersMetaFile(g, chemin);
     else {
       ok = Ecrit(f, ext == "svg" ? Svg(g) : Pdf(g));
       g.hote().DemandeRepeint();

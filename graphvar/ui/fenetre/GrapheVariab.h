@@ -29,6 +29,7 @@
 #include "section/SectionGrapheVar.h"
 #include "graphvar/ui/fenetre/HoteGrapheVariab.h"
 
+struct TgrapheEchange;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -272,6 +273,8 @@ public:
   // The state as the section record, and back.
   sectiongv::TsectionGrapheVar Section() const;
   void AppliqueSection(const sectiongv::TsectionGrapheVar& s);
+  // The graph sections of a pasted table, onto graph 1 and the display defaults; taken at the next curves' build.
+  void AppliqueOptionsEchange(const TgrapheEchange& o);
   // The annotations, tangents and per-page settings of the section, over the graphs and the table of settings.
   TblocsGraphe Blocs();
   // The kvx element "Graphe" (graph 1 only).

@@ -49,9 +49,7 @@ inline constexpr const char* TxtImprimerGraphe = "Imprimer graphe";
 inline constexpr const char* TxtFiltresGraphe =
     "PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp);;SVG (*.svg);;PDF (*.pdf);;Metafichier Windows (*.emf)";
 inline constexpr const char* MsgFormatRefuse =
-    "Format « %1 » impossible : enregistrer le graphe en PNG, JPEG, BMP, SVG ou PDF";
-inline constexpr const char* MsgEmfIndisponible =
-    "Le format metafichier (.emf) n'est pas encore disponible : enregistrer le graphe en PNG, SVG ou PDF";
+    "Format « %1 » impossible : enregistrer le graphe en PNG, JPEG, BMP, SVG, PDF ou EMF";
 inline constexpr const char* MsgFichierExiste = "Le fichier %1 existe déjà. Le remplacer ?";
 
 // paint warnings

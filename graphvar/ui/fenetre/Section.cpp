@@ -8,6 +8,7 @@
 #include "base/Reglages.h"
 #include "blocs/BlocsGraphe.h"
 #include "data/TableGrandeurs.h"
+#include "documents/Echange.h"
 #include "fileio/FichierTexte.h"
 #include "indicateur/Indicateur.h"
 #include "model/ReglagesGraphe.h"
@@ -227,4 +228,64 @@ void TFgrapheVariab::LitConfigXML(const QDomElement& noeud) {
   AppliqueSection(s);
   for (int ig = 1; ig <= 3; ++ig)
     for (int m = 0; m <= 3; ++m) Graphes[ig]->monde[m].defini = false;
+}
+
+void TFgrapheVariab::AppliqueOptionsEchange(const TgrapheEchange& o) {
+  TgrapheVex& g = *Graphes[1];
+  auto& r = reglagesGraphe();
+  auto option = [&g](const std::optional<bool>& v, ToptionGraphe opt) {
+    if (!v) return;
+    if (*v) g.OptionGraphe.ajoute(opt);
+    else g.OptionGraphe.retire(opt);
+  };
+  auto graduation = [](Tmonde& m, const std::optional<bool>& v, Tgraduation oui) {
+    if (v) m.Graduation = *v ? oui : gLin;
+  };
+  if (!o.nomX.empty()) {
+    for (int j = 1; j <= MaxOrdonnee; ++j)
+      g.coordonnee[j].nomX = static_cast<size_t>(j) <= o.nomX.size() ? o.nomX[static_cast<size_t>(j - 1)] : o.nomX[0];
+  }
+  if (o.horizontalLineaire) g.monde[0].Graduation = gLin;
+  if (!o.nomY.empty()) {
+    const int n = std::min<int>(static_cast<int>(o.nomY.size()), MaxOrdonnee);
+    for (int j = 1; j <= MaxOrdonnee; ++j) {
+      TCoordonnee& k = g.coordonnee[j];
+      k.nomY = j <= n ? o.nomY[static_cast<size_t>(j - 1)] : std::string();
+      if (j <= n && static_cast<size_t>(j) <= o.mondeY.size()) {
+        k.iMondeC = static_cast<TindiceMonde>(std::clamp(o.mondeY[static_cast<size_t>(j - 1)], 1, static_cast<int>(g.monde.size()) - 1));
+        g.monde[k.iMondeC].Graduation = gLin;
+      }
+    }
+    g.NbreOrdonnee = n;
+  }
+  for (size_t j = 1; j < o.logMonde.size() && j < g.monde.size(); ++j)
+    graduation(g.monde[j], o.logMonde[j], gLog);
+  for (size_t j = 1; j < o.decibel.size() && j < g.monde.size(); ++j)
+    graduation(g.monde[j], o.decibel[j], gdB);
+  graduation(g.monde[0], o.logX, gLog);
+  if (o.zeroX) g.monde[0].zeroInclus = *o.zeroX;
+  for (size_t j = 1; j < o.zeroY.size() && j < g.monde.size(); ++j)
+    if (o.zeroY[j]) g.monde[j].zeroInclus = *o.zeroY[j];
+  option(o.analyseurLogique, OgAnalyseurLogique);
+  option(o.grille, OgQuadrillage);
+  option(o.orthonorme, OgOrthonorme);
+  option(o.polaire, OgPolaire);
+  if (o.taillePoint && *o.taillePoint > 0) r.taillePoint = std::min(*o.taillePoint, 20);
+  for (int j = 1; j <= MaxOrdonnee; ++j) {
+    const auto u = static_cast<size_t>(j);
+    if (o.couleur[u] && *o.couleur[u] >= 0) r.couleurCoord[u] = static_cast<TColor>(*o.couleur[u]);
+    if (o.motif[u] && *o.motif[u] >= 0 && *o.motif[u] <= mLigneEuler) r.motifCoord[u] = static_cast<Tmotif>(*o.motif[u]);
+    if (const auto& t = o.ligne[u]) {
+      TsetTrace& trace = g.coordonnee[j].Trace;
+      trace = TsetTrace();
+      if (*t == 1 || *t == 3) trace.ajoute(trPoint);
+      if (*t == 2 || *t == 3) trace.ajoute(trLigne);
+      if (*t == 4) trace.ajoute(trSpirometrie);
+      g.coordonnee[j].Ligne = LiDroite;
+    }
+  }
+  if (o.ordonneesMemeMonde)
+    for (int j = 1; j <= MaxOrdonnee; ++j) g.coordonnee[j].iMondeC = 1;
+  if (o.configCharge) configCharge = majFichierEnCours = true;
+  g.modif.ajoute(gmXY);
 }

@@ -295,18 +295,19 @@ void TFgrapheVariab::MonteCarloItemClick() {
   // the grid shown: the fits of the run send no change notice
   StatGrid->show();
   occupe = true;
-  TpompeMonteCarlo pompe(HeaderXY, TiragesMonteCarlo);
-  IProgression* avant = services().progression;
-  services().progression = &pompe;
   TresultatMonteCarlo r;
-  try {
-    r = MonteCarlo(modelisation, [this] { hote_->Tirage(); });
-  } catch (...) {
-    services().progression = avant;
-    occupe = false;
-    throw;
+  {
+    // the document stays as it is while the run lets events through
+    TcalculEnCours enCours;
+    TpompeMonteCarlo pompe(HeaderXY, TiragesMonteCarlo);
+    TServicePose pose(services().progression, static_cast<IProgression*>(&pompe));
+    try {
+      r = MonteCarlo(modelisation, [this] { hote_->Tirage(); });
+    } catch (...) {
+      occupe = false;
+      throw;
+    }
   }
-  services().progression = avant;
   occupe = false;
   HeaderXY->clearMessage();
   for (int k = 1; k <= np && k <= static_cast<int>(r.noms.size()); ++k) {

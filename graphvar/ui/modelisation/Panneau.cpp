@@ -290,21 +290,17 @@ void TFgrapheVariab::LanceAjustement(bool ajuster) {
   if (!c.pageCouranteP()) return;
   // the document stays as it is while the fit lets events run
   occupe = true;
-  const bool calculAvant = c.calculEnCours;
-  c.calculEnCours = true;
-  TpompeFenetre pompe;
-  IProgression* avant = services().progression;
-  services().progression = &pompe;
-  try {
-    modelisation.AjusteModeles(ajuster);
-  } catch (...) {
-    services().progression = avant;
-    c.calculEnCours = calculAvant;
-    occupe = false;
-    throw;
+  {
+    TcalculEnCours enCours;
+    TpompeFenetre pompe;
+    TServicePose pose(services().progression, static_cast<IProgression*>(&pompe));
+    try {
+      modelisation.AjusteModeles(ajuster);
+    } catch (...) {
+      occupe = false;
+      throw;
+    }
   }
-  services().progression = avant;
-  c.calculEnCours = calculAvant;
   occupe = false;
   ++generation_;
   for (int i = 1; i <= 3; ++i) Graphes[i]->modif.ajoute(gmValeurModele);
@@ -362,11 +358,8 @@ void TFgrapheVariab::RepeatTimerTimer() {
     for (int k = 0; k < 4; ++k)
       if (boutonsParam[std::clamp(p, 1, MaxParam)][k] == TimerButton) ModifParam(p, Facteurs[k]);
     // the posted recompute and the repaint run between two steps; meanwhile the document stays as it is
-    auto& c = ctx();
-    const bool avant = c.calculEnCours;
-    c.calculEnCours = true;
+    TcalculEnCours enCours;
     QCoreApplication::processEvents();
-    c.calculEnCours = avant;
   } else {
     minuterie_->Arrete();
   }

@@ -25,8 +25,7 @@ protected:
 
   void SetUp() override {
     Fixture::SetUp();
-    if (QStandardPaths::findExecutable("pdflatex").isEmpty())
-      GTEST_SKIP() << "pdflatex absent : rapport LaTeX non compilé (installer texlive-latex-extra)";
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdflatex").isEmpty()) << "pdflatex absent (scripts/install-deps.sh)";
   }
   // pdflatex without shell escape, stopping at the first error; the PDF's text, empty on failure.
   std::string Compile() {

@@ -244,9 +244,11 @@ TEST_F(Animation, UnIntervalleVideOuSansNombreNeBloquePas) {
     const char* nom;
     double a, b;  // the first and last values of the first quantity
     bool boucle;
+    int numero;  // the row shown at the end: the first one for an empty range, the last one for a time that is
+                 // not a number (it stands past the end)
   };
-  const Cas cas[] = {{"nul", 2, 2, false}, {"nul en boucle", 2, 2, true}, {"NaN", NAN, 3, false},
-                     {"NaN à la fin", 0, NAN, false}, {"NaN en boucle", NAN, NAN, true}};
+  const Cas cas[] = {{"nul", 2, 2, false, 0}, {"nul en boucle", 2, 2, true, 0}, {"NaN", NAN, 3, false, 29},
+                     {"NaN à la fin", 0, NAN, false, 29}, {"NaN en boucle", NAN, NAN, true, 29}};
   for (const Cas& k : cas) {
     SCOPED_TRACE(k.nom);
     TearDown();
@@ -264,8 +266,7 @@ TEST_F(Animation, UnIntervalleVideOuSansNombreNeBloquePas) {
     // without loop the range ends at once; with it the steps go on, one per tick, and never hang
     if (k.boucle) EXPECT_EQ(ticks, 200);
     else EXPECT_LE(ticks, 2);
-    EXPECT_GE(ctx().page(1).NumeroAnim, 0);
-    EXPECT_LT(ctx().page(1).NumeroAnim, 30);
+    EXPECT_EQ(ctx().page(1).NumeroAnim, k.numero);
   }
 }
 

@@ -95,13 +95,24 @@ TEST_F(Exports, SvgEtPdfLusParDAutresProgrammes) {
 
 TEST_F(Exports, FormatsRefusesEtFichiersExistants) {
   auto& erreurs = dialoguesParDefaut().erreurs;
-  // EPS has no writer; the metafile is not there yet: said, nothing written under that name
-  EXPECT_FALSE(f->EnregistreGraphes(F("graphe.eps").toStdString()));
-  ASSERT_FALSE(erreurs.empty());
-  EXPECT_EQ(erreurs.back(), "Format « .eps » impossible : enregistrer le graphe en PNG, JPEG, BMP, SVG ou PDF");
-  EXPECT_FALSE(f->EnregistreGraphes(F("graphe.emf").toStdString()));
-  EXPECT_EQ(erreurs.back(), MsgEmfIndisponible);
-  EXPECT_FALSE(QFileInfo::exists(F("graphe.eps")) || QFileInfo::exists(F("graphe.emf")));
+  // EPS and the old 16-bit metafile have no writer: said, nothing written under that name
+  for (const char* nom : {"graphe.eps", "graphe.wmf"}) {
+    EXPECT_FALSE(f->EnregistreGraphes(F(nom).toStdString()));
+    ASSERT_FALSE(erreurs.empty());
+    EXPECT_EQ(erreurs.back(), "Format « ." + QFileInfo(nom).suffix().toStdString() +
+                                  " » impossible : enregistrer le graphe en PNG, JPEG, BMP, SVG, PDF ou EMF");
+    EXPECT_FALSE(QFileInfo::exists(F(nom)));
+  }
+  // the enhanced metafile: its header record, with the format's signature " EMF" at byte 40
+  const size_t avant = erreurs.size();
+  ASSERT_TRUE(f->EnregistreGraphes(F("graphe.emf").toStdString()));
+  EXPECT_EQ(erreurs.size(), avant);
+  QFile emf(F("graphe.emf"));
+  ASSERT_TRUE(emf.open(QIODevice::ReadOnly));
+  const QByteArray octets = emf.readAll();
+  ASSERT_GT(octets.size(), 1000);
+  EXPECT_EQ(octets.left(4), QByteArray("\x01\x00\x00\x00", 4));
+  EXPECT_EQ(octets.mid(40, 4), " EMF");
   // no extension: PNG
   ASSERT_TRUE(f->EnregistreGraphes(F("sans").toStdString()));
   EXPECT_EQ(Pil(F("sans.png")).section(' ', 0, 0), "PNG");

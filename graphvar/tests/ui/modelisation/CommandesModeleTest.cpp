@@ -468,7 +468,10 @@ TEST_F(CommandesModele, MonteCarloGrilleSansNotices) {
   int pos = 0, lon = 0;
   ASSERT_TRUE(CompileDefinitions({"y=2*t+1+NOISE(0.05)"}, pos, lon)) << ctx().MessageErreur;
   Ouvre();
-  hote->tirage = [] {
+  // the run lets events through: the document is marked as in a computation all along
+  bool pendantCalcul = true;
+  hote->tirage = [&pendantCalcul] {
+    pendantCalcul = pendantCalcul && ctx().calculEnCours;
     RecalculP(*ctx().pageCouranteP());
     AffecteVariableP(*ctx().pageCouranteP(), false);
   };
@@ -481,6 +484,8 @@ TEST_F(CommandesModele, MonteCarloGrilleSansNotices) {
   notifieur.recus.clear();
   f->MonteCarloItemClick();
   EXPECT_EQ(hote->tirages, TiragesMonteCarlo);
+  EXPECT_TRUE(pendantCalcul);
+  EXPECT_FALSE(ctx().calculEnCours);
   for (const auto& r : notifieur.recus) EXPECT_NE(r.first, majModele);
   ASSERT_EQ(f->StatGrid->rowCount(), 4);
   ASSERT_EQ(f->StatGrid->columnCount(), 3);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "DonneesEssai.h"
 #include "FenetreGraphe.h"
 #include "base/Essais.h"
 #include "calc/Definitions.h"
@@ -337,7 +338,7 @@ TEST_F(Panneau, LesIntersectionsNeRetirentQueLeursMarques) {
 // The values shown after fitting Misra1a from its first start: 3 significant digits in the edits, the result
 // lines' digits, against the certified values.
 TEST_F(Panneau, Misra1aDeBoutEnBout) {
-  std::ifstream in(std::string(VEX_TESTDATA_DIR) + "/nist-nls/Misra1a.dat");
+  std::ifstream in(DonneesEssai("nist-nls/Misra1a.dat"));
   ASSERT_TRUE(in.good());
   std::vector<double> X, Y;
   double certifie[2] = {0, 0}, depart[2] = {0, 0};
