@@ -10,6 +10,7 @@
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "platform/MessagesImpression.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 
 namespace {
@@ -17,8 +18,6 @@ TetatImpression gEtat;
 QPrinter* gImprimante = nullptr;
 QPrinter* gImprimanteSysteme = nullptr;  // kept to the end: never destroyed after the application object
 std::unique_ptr<QPainter> gCanevas;
-
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 QFont PoliceImpression() {
   QFont police(QString::fromStdString(reglages().NomPoliceGraphe));
