@@ -1,22 +1,25 @@
 #include "platform/Dialogues.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
+#include <QVBoxLayout>
 
 #include "platform/MessagesPlateforme.h"
+#include "platform/TexteQt.h"
 #include "text/MessagesUtil.h"
 
 namespace {
 TPuitsDialogues gPuits;
-
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 int boite(QMessageBox::Icon icone, std::string_view titre, const std::string& texte,
           QMessageBox::StandardButtons boutons, QMessageBox::StandardButton defaut) {
@@ -113,4 +116,28 @@ bool isToucheNavigation(int touche) {
     case Qt::Key_Down: return true;
     default: return false;
   }
+}
+
+TboutonsDialogue BoutonsDialogue(QDialog& d, const TpiedDialogue& pied) {
+  auto bouton = [&d](std::string_view legende, const char* nom) -> QPushButton* {
+    if (legende.empty()) return nullptr;
+    auto* b = new QPushButton(qs(legende), &d);
+    b->setObjectName(nom);
+    return b;
+  };
+  TboutonsDialogue b{bouton(pied.ok, pied.nomOk), bouton(pied.abandon, pied.nomAbandon), bouton(pied.aide, pied.nomAide)};
+  if (b.ok) b.ok->setDefault(true);
+  if (b.abandon) QObject::connect(b.abandon, &QPushButton::clicked, &d, &QDialog::reject);
+  if (b.aide) b.aide->hide();
+  return b;
+}
+
+TboutonsDialogue RangeeBoutons(QDialog& d, QBoxLayout& dans, const TpiedDialogue& pied, bool colonne) {
+  const TboutonsDialogue b = BoutonsDialogue(d, pied);
+  QBoxLayout* l = colonne ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
+  if (!colonne) l->addStretch(1);
+  for (QPushButton* p : {b.ok, b.abandon, b.aide})
+    if (p) l->addWidget(p);
+  dans.addLayout(l);
+  return b;
 }

@@ -4,11 +4,14 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "base/Services.h"
 
+class QBoxLayout;
 class QDialog;
 class QMessageBox;
+class QPushButton;
 class QWidget;
 
 using TPuitsDialogues = std::function<void(QDialog&)>;
@@ -39,3 +42,21 @@ bool ChoixRepertoire(QString& chemin, QWidget* parent = nullptr);
 
 // Tab, Return, Enter and the four arrows (Qt key codes).
 bool isToucheNavigation(int touche);
+
+// The buttons at the foot of a dialog, in the dialog's own words: OK (the default button), Abandon (closes the dialog
+// without its changes) and Aide (hidden: the help comes with the main window's commands). A button whose caption is
+// empty is not made. The object names are those the tests find the buttons by.
+struct TpiedDialogue {
+  std::string_view ok, abandon, aide;
+  const char* nomOk = "OKBtn";
+  const char* nomAbandon = "CancelBtn";
+  const char* nomAide = "HelpBtn";
+};
+struct TboutonsDialogue {
+  QPushButton* ok = nullptr;
+  QPushButton* abandon = nullptr;
+  QPushButton* aide = nullptr;
+};
+TboutonsDialogue BoutonsDialogue(QDialog& d, const TpiedDialogue& pied);
+// The same buttons in a row along the foot, to the right (or in a column), added to dans.
+TboutonsDialogue RangeeBoutons(QDialog& d, QBoxLayout& dans, const TpiedDialogue& pied, bool colonne = false);

@@ -14,6 +14,7 @@
 #include "base/Services.h"
 #include "platform/Dialogues.h"
 #include "platform/MessagesImpression.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 
 #include <unistd.h>
@@ -26,8 +27,6 @@ std::unique_ptr<QPainter> gCanevas;
 TchoixFichierPdf gChoixPdf;
 // a PDF file chosen for the job: written under a temporary name beside it, renamed at the end
 std::string gCiblePdf, gTempPdf;
-
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 QFont PoliceImpression() {
   QFont police(QString::fromStdString(reglages().NomPoliceGraphe));

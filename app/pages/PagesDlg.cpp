@@ -22,24 +22,19 @@
 #include "data/TableGrandeurs.h"
 #include "numeric/Vecteur.h"
 #include "text/Utilitaires.h"
+#include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 std::string ss(const QString& t) { return t.toStdString(); }
 
 // OK and Abandon at the foot of a dialog.
 QHBoxLayout* BoutonsOK(QDialog* d, QPushButton*& ok, QPushButton*& abandon) {
   auto* l = new QHBoxLayout;
-  ok = new QPushButton(qs(MsgBtnOK), d);
-  ok->setObjectName("OKBtn");
-  ok->setDefault(true);
-  abandon = new QPushButton(qs(MsgBtnAbandon), d);
-  abandon->setObjectName("CancelBtn");
+  const TboutonsDialogue b = RangeeBoutons(*d, *l, {MsgBtnOK, MsgBtnAbandon});
+  ok = b.ok;
+  abandon = b.abandon;
   abandon->setAutoDefault(false);
-  l->addStretch(1);
-  l->addWidget(ok);
-  l->addWidget(abandon);
-  QObject::connect(abandon, &QPushButton::clicked, d, &QDialog::reject);
   return l;
 }
 

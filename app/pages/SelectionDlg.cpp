@@ -16,9 +16,9 @@
 #include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
 #include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 std::string ss(const QString& t) { return t.toStdString(); }
 
 QPushButton* Bouton(QWidget* parent, std::string_view texte, const char* nom) {

@@ -10,13 +10,13 @@
 #include "app/principal/MessagesCommandes.h"
 #include "app/options/OptionsProgramme.h"
 #include "base/Services.h"
+#include "platform/TexteQt.h"
 
 #ifndef VEX_VERSION
 #define VEX_VERSION "0"
 #endif
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 TouvreUrl gOuvre;
 }  // namespace
 

@@ -14,10 +14,10 @@
 #include "data/Contexte.h"
 #include "fileio/Ini.h"
 #include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 // A help document of the installation opened by the desktop: false when it is missing or could not be opened.
 bool OuvreDocument(const std::string& nom) {

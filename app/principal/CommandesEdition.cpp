@@ -26,6 +26,7 @@
 #include "data/Liaison.h"
 #include "data/TableGrandeurs.h"
 #include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 #include "documents/FichierKv3.h"
 #include "text/Dossiers.h"
 #include "text/LectureNombre.h"
@@ -33,7 +34,6 @@
 #include "text/TexteDelimite.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 bool ChampEdition(QWidget* w) {
   return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);

@@ -29,12 +29,12 @@
 #include "documents/qt/FichierVernier.h"
 #include "model/GrapheVex.h"
 #include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 std::string SansEsperluette(std::string_view t) {
   std::string r(t);
   std::erase(r, '&');

@@ -11,9 +11,9 @@
 #include "app/MessagesApp.h"
 #include "app/principal/MessagesCommandes.h"
 #include "app/principal/VexMain.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 // An item made by the menu and moved before `avant` (at the end when null).
 QAction* Item(QMenu* menu, QAction* avant, std::string_view texte, const char* nom, QObject* cible,

@@ -24,9 +24,10 @@
 #include "model/GrapheVex.h"
 #include "text/Dossiers.h"
 #include "text/LectureNombre.h"
+#include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 // The cell editor ends on Return by moving on, as Return does outside the editor.
 class TdelegueRetour : public QStyledItemDelegate {
@@ -125,20 +126,15 @@ TNewClavierDlg::TNewClavierDlg(QWidget* parent) : QDialog(parent) {
   lc->addWidget(MemoClavier);
   l->addWidget(commentaire);
 
-  auto* boutons = new QHBoxLayout;
-  boutons->addStretch(1);
-  OKBtn = new QPushButton(qs(MsgBtnOK), this);
-  OKBtn->setObjectName("OKBtn");
+  const TboutonsDialogue boutons = RangeeBoutons(*this, *l, {MsgBtnOK, MsgBtnAbandon});
+  OKBtn = boutons.ok;
+  CancelBtn = boutons.abandon;
+  // Return moves on in the tables: no default button
+  OKBtn->setDefault(false);
   OKBtn->setAutoDefault(false);
-  CancelBtn = new QPushButton(qs(MsgBtnAbandon), this);
-  CancelBtn->setObjectName("CancelBtn");
   CancelBtn->setAutoDefault(false);
-  boutons->addWidget(OKBtn);
-  boutons->addWidget(CancelBtn);
-  l->addLayout(boutons);
 
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
   connect(IncrementAutoCB, &QCheckBox::toggled, this, [](bool b) { dossiers().IncrementAuto = b; });
   for (QTableWidget* g : {GridVariab, GridConst}) {
     g->installEventFilter(this);

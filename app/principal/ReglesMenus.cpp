@@ -10,9 +10,9 @@
 #include "calc/Recalcul.h"
 #include "data/TableGrandeurs.h"
 #include "text/Dossiers.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 bool Module(int bit) { return reglages().modulesPermis & (1u << bit); }
 }  // namespace
 

@@ -36,12 +36,12 @@
 #include "model/ReglagesGraphe.h"
 #include "platform/Dialogues.h"
 #include "platform/MessagesPlateforme.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 std::string ss(const QString& t) { return t.toStdString(); }
 
 std::array<TcreateurFenetre, static_cast<size_t>(TfenetreEnfant::Nombre)>& Createurs() {

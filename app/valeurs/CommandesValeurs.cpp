@@ -24,9 +24,9 @@
 #include "platform/Dialogues.h"
 #include "platform/Impression.h"
 #include "platform/MessagesImpression.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 // A table as the rich-text copy takes it: rows of cells.
 TgrilleTexte GrilleEchange(const TGrilleTexte& g) {

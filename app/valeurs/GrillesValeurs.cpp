@@ -9,9 +9,9 @@
 #include "formula/AnalyseExpression.h"
 #include "text/FormatNombre.h"
 #include "text/Utilitaires.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QString Unite(Tgrandeur& g) {
   try {

@@ -28,9 +28,10 @@
 #include "formula/Incertitude.h"
 #include "formula/UniteCalc.h"
 #include "text/LectureNombre.h"
+#include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 std::string ss(const QString& t) { return t.toStdString(); }
 
 // The module of the units inferred again after a unit is changed.
@@ -141,16 +142,9 @@ TModifDlg::TModifDlg(QWidget* parent) : QDialog(parent) {
   CalculVersExpCB->setToolTip(qs(MsgHintFiger));
   l->addWidget(CalculVersExpCB);
 
-  auto* b = new QHBoxLayout;
-  OKBtn = new QPushButton(qs(MsgBtnOK), this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(qs(MsgBtnAbandon), this);
-  CancelBtn->setObjectName("CancelBtn");
-  b->addStretch(1);
-  b->addWidget(OKBtn);
-  b->addWidget(CancelBtn);
-  l->addLayout(b);
+  const TboutonsDialogue b = RangeeBoutons(*this, *l, {MsgBtnOK, MsgBtnAbandon});
+  OKBtn = b.ok;
+  CancelBtn = b.abandon;
 
   for (QLineEdit* e : {EditIncertitude, EditIncertitude_TypeB}) e->installEventFilter(this);
   connect(PrecisionCB, &QComboBox::currentIndexChanged, this, [this] { PrecisionChange(); });
@@ -158,10 +152,7 @@ TModifDlg::TModifDlg(QWidget* parent) : QDialog(parent) {
   connect(OKBtn, &QPushButton::clicked, this, [this] {
     if (OKBtnClick()) accept();
   });
-  connect(CancelBtn, &QPushButton::clicked, this, [this] {
-    modification = false;
-    reject();
-  });
+  connect(CancelBtn, &QPushButton::clicked, this, [this] { modification = false; });
 }
 
 void TModifDlg::showEvent(QShowEvent* e) {

@@ -33,9 +33,10 @@
 #include "formula/MessagesFormule.h"
 #include "formula/UniteCalc.h"
 #include "text/LectureNombre.h"
+#include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 std::string ss(const QString& t) { return t.toStdString(); }
 // A text as the user typed it, its blanks at both ends left out.
 std::string Saisie(const QLineEdit* e) { return ss(e->text().trimmed()); }
@@ -121,21 +122,14 @@ TNewVarDlg::TNewVarDlg(QWidget* parent) : QDialog(parent) {
   haut->addLayout(droite, 1);
   principal->addLayout(haut, 1);
 
-  auto* boutons = new QHBoxLayout;
-  OKBtn = new QPushButton(qs(MsgBtnOK), this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  AbandonBtn = new QPushButton(qs(MsgBtnAbandon), this);
-  AbandonBtn->setObjectName("AbandonBtn");
-  boutons->addStretch(1);
-  boutons->addWidget(OKBtn);
-  boutons->addWidget(AbandonBtn);
-  principal->addLayout(boutons);
+  const TboutonsDialogue boutons =
+      RangeeBoutons(*this, *principal, {MsgBtnOK, MsgBtnAbandon, {}, "OKBtn", "AbandonBtn"});
+  OKBtn = boutons.ok;
+  AbandonBtn = boutons.abandon;
 
   connect(OKBtn, &QPushButton::clicked, this, [this] {
     if (FormCloseQuery()) accept();
   });
-  connect(AbandonBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(GenreGrandeurRG, &QButtonGroup::idClicked, this, [this] { GenreChange(); });
   connect(NomEdit, &QLineEdit::textChanged, this, [this] { NomChange(); });
   connect(EulerCB, &QCheckBox::clicked, this, [this] { EulerClick(); });

@@ -30,9 +30,9 @@
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
 #include "text/Dossiers.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 // The events of the window while a script runs: user input is held back, Escape asks the script to stop.
 class TpompePython : public QObject, public IProgression {

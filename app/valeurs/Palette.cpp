@@ -15,9 +15,9 @@
 #include "app/options/ui/ConstanteUnivDlg.h"
 #include "app/valeurs/MessagesValeursDlg.h"
 #include "data/TableGrandeurs.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 constexpr TboutonPalette Statistique[] = {
     {"MIN", "min(x)=valeur minimale de x", 1},

@@ -43,12 +43,12 @@
 #include "data/Liaison.h"
 #include "platform/Dialogues.h"
 #include "platform/Fenetres.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 #include "text/LectureNombre.h"
 #include "text/Utilitaires.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 std::string ss(const QString& t) { return t.toStdString(); }
 QString Hint(std::string_view t) { return qs(t.substr(t.front() == '|' ? 1 : 0)); }
 

@@ -1,9 +1,7 @@
 // The kvx reader: one pass over the XML stream. The elements that hold the document are walked as they come; a
 // window's element is read into a small DOM tree for the window; value lists go straight into the pages. No DTD
 // entity is ever expanded: a file that declares entities is refused.
-#include <QByteArray>
 #include <QDomDocument>
-#include <QFile>
 #include <QXmlStreamReader>
 #include <charconv>
 #include <climits>
@@ -19,6 +17,7 @@
 #include "documents/LectureCommun.h"
 #include "documents/MessagesDocuments.h"
 #include "documents/qt/FichierKvx.h"
+#include "documents/qt/OuvertureXml.h"
 #include "fileio/MessagesFichier.h"
 #include "text/LectureNombre.h"
 #include "text/TexteDelimite.h"
@@ -108,25 +107,16 @@ private:
 };
 
 bool TlecteurKvx::Lit() {
-  while (!x_.atEnd()) {
-    switch (x_.readNext()) {
-      case QXmlStreamReader::DTD:
-        if (!x_.entityDeclarations().isEmpty()) throw EFichierIllisible();
-        break;
-      case QXmlStreamReader::StartElement:
-        if (!Egal(x_.name(), XmlRacine)) {
-          if (x_.hasError()) throw EFichierIllisible();
-          return false;
-        }
-        Element(0);
-        // what follows the root is read too: an error there is an error of the file
-        while (!x_.atEnd()) x_.readNext();
-        if (x_.hasError()) throw EFichierIllisible();
-        return true;
-      default: break;
-    }
+  if (LitPrologueXml(x_) != TracineXml::Trouvee) throw EFichierIllisible();
+  if (!Egal(x_.name(), XmlRacine)) {
+    if (x_.hasError()) throw EFichierIllisible();
+    return false;
   }
-  throw EFichierIllisible();
+  Element(0);
+  // what follows the root is read too: an error there is an error of the file
+  while (!x_.atEnd()) x_.readNext();
+  if (x_.hasError()) throw EFichierIllisible();
+  return true;
 }
 
 Tgrandeur* TlecteurKvx::Courante() const {
@@ -372,17 +362,6 @@ bool Lit(QXmlStreamReader& x) {
 
 }  // namespace
 
-bool LitKvx(std::string_view contenu) {
-  QXmlStreamReader x(QByteArray(contenu.data(), static_cast<qsizetype>(contenu.size())));
-  return Lit(x);
-}
+bool LitKvx(std::string_view contenu) { return LitTexteXml(contenu, Lit); }
 
-bool LitFichierKvx(const std::string& nom) {
-  QFile f(QString::fromStdString(nom));
-  if (!f.open(QIODevice::ReadOnly)) {
-    RazDonnees();
-    return lecture::Echec(MsgErreurLectureFichier);
-  }
-  QXmlStreamReader x(&f);
-  return Lit(x);
-}
+bool LitFichierKvx(const std::string& nom) { return LitFichierXml(nom, Lit, RazDonnees); }

@@ -1,7 +1,5 @@
 // The VOTable reader: one pass over the XML stream, TR by TR, so that large tables stay small in memory. No DTD
 // entity is ever expanded: a file that declares entities is refused.
-#include <QByteArray>
-#include <QFile>
 #include <QXmlStreamReader>
 #include <array>
 #include <cmath>
@@ -15,6 +13,7 @@
 #include "documents/LectureCommun.h"
 #include "documents/MessagesDocuments.h"
 #include "documents/qt/FichierVOTable.h"
+#include "documents/qt/OuvertureXml.h"
 #include "fileio/MessagesFichier.h"
 #include "text/DateHeure.h"
 #include "text/LectureNombre.h"
@@ -129,25 +128,18 @@ private:
 };
 
 bool TlecteurVOTable::Lit() {
-  bool racine = false;
+  if (LitPrologueXml(x_) != TracineXml::Trouvee) throw EFichierIllisible();
+  if (!Egal(x_.qualifiedName(), "vot:VOTABLE")) return false;
+  ctx().genreAcquisition = 1;
+  Debut();
   while (!x_.atEnd()) {
     switch (x_.readNext()) {
-      case QXmlStreamReader::DTD:
-        if (!x_.entityDeclarations().isEmpty()) throw EFichierIllisible();
-        break;
-      case QXmlStreamReader::StartElement:
-        if (!racine) {
-          if (!Egal(x_.qualifiedName(), "vot:VOTABLE")) return false;
-          racine = true;
-          ctx().genreAcquisition = 1;
-        }
-        Debut();
-        break;
+      case QXmlStreamReader::StartElement: Debut(); break;
       case QXmlStreamReader::EndElement: Fin(); break;
       default: break;
     }
   }
-  if (x_.hasError() || !racine) throw EFichierIllisible();
+  if (x_.hasError()) throw EFichierIllisible();
   Termine();
   return true;
 }
@@ -365,14 +357,6 @@ bool Lit(QXmlStreamReader& x) {
 
 }  // namespace
 
-bool LitVOTable(std::string_view contenu) {
-  QXmlStreamReader x(QByteArray(contenu.data(), static_cast<qsizetype>(contenu.size())));
-  return Lit(x);
-}
+bool LitVOTable(std::string_view contenu) { return LitTexteXml(contenu, Lit); }
 
-bool LitFichierVOTable(const std::string& nom) {
-  QFile f(QString::fromStdString(nom));
-  if (!f.open(QIODevice::ReadOnly)) return lecture::Echec(MsgErreurLectureFichier);
-  QXmlStreamReader x(&f);
-  return Lit(x);
-}
+bool LitFichierVOTable(const std::string& nom) { return LitFichierXml(nom, Lit); }

@@ -2,7 +2,6 @@
 // numbers), then the data set is accepted or not and becomes a page; the calculated columns, which a later element
 // of the file describes, become memo lines at the end.
 #include <QByteArray>
-#include <QFile>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <charconv>
@@ -19,6 +18,7 @@
 #include "documents/LectureCommun.h"
 #include "documents/MessagesDocuments.h"
 #include "documents/qt/FichierVernier.h"
+#include "documents/qt/OuvertureXml.h"
 #include "fileio/MessagesFichier.h"
 #include "text/LectureNombre.h"
 #include "text/Utilitaires.h"
@@ -343,10 +343,9 @@ void TlecteurVernier::AjouteCalculs() {
 
 bool TlecteurVernier::Lit() {
   // the prologue: a file that declares entities is not read
-  while (!x_.atEnd() && x_.readNext() != QXmlStreamReader::StartElement)
-    if (x_.tokenType() == QXmlStreamReader::DTD && !x_.entityDeclarations().isEmpty()) throw EFichierIllisible();
-  if (x_.hasError()) throw EFichierIllisible();
-  if (x_.tokenType() != QXmlStreamReader::StartElement) return false;
+  const TracineXml racine = LitPrologueXml(x_);
+  if (racine == TracineXml::Illisible) throw EFichierIllisible();
+  if (racine == TracineXml::Absente) return false;
   while (x_.readNextStartElement()) {
     if (Nom(x_, "MathConstantValue")) {
       valeurEnAttente_ = Texte(x_);
@@ -408,16 +407,8 @@ bool Lit(QXmlStreamReader& x) {
 
 }  // namespace
 
-bool LitVernier(std::string_view contenu) {
-  QXmlStreamReader x(QByteArray(contenu.data(), static_cast<qsizetype>(contenu.size())));
-  return Lit(x);
-}
+bool LitVernier(std::string_view contenu) { return LitTexteXml(contenu, Lit); }
 
-bool LitFichierVernier(const std::string& nom) {
-  QFile f(QString::fromStdString(nom));
-  if (!f.open(QIODevice::ReadOnly)) return lecture::Echec(MsgErreurLectureFichier);
-  QXmlStreamReader x(&f);
-  return Lit(x);
-}
+bool LitFichierVernier(const std::string& nom) { return LitFichierXml(nom, Lit); }
 
 bool AjouteFichierVernier(const std::string& nom) { return LitFichierVernier(nom); }

@@ -17,11 +17,11 @@
 #include "documents/FenetresRapport.h"
 #include "documents/ui/MessagesRapport.h"
 #include "platform/ChoixPages.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 #include "text/TypesVex.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 QCheckBox* Case(QWidget* parent, std::string_view texte, const char* nom, bool coche) {
   auto* cb = new QCheckBox(qs(texte), parent);

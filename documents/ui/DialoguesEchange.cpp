@@ -15,10 +15,9 @@
 #include "documents/MessagesDocuments.h"
 #include "documents/ui/FormDDE.h"
 #include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 
 QHBoxLayout* Boutons(std::initializer_list<QPushButton*> boutons) {
   auto* l = new QHBoxLayout;

@@ -18,9 +18,9 @@
 #include "data/Contexte.h"
 #include "documents/MessagesDocuments.h"
 #include "platform/CanalUtilisateur.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 TFormDDE* gForme = nullptr;
 }  // namespace
 

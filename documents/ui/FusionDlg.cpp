@@ -9,9 +9,9 @@
 #include "documents/FichierKv3.h"
 #include "documents/MessagesDocuments.h"
 #include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 }  // namespace
 
 TFusionDlg::TFusionDlg(QWidget* parent) : QDialog(parent) {

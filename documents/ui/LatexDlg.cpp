@@ -26,11 +26,11 @@
 #include "fileio/FichierTexte.h"
 #include "formula/Evaluation.h"
 #include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 #include "text/LectureNombre.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 }  // namespace
 
 TLatexDlg::TLatexDlg(QWidget* parent) : TdialogueRapport(parent, TxtChoixPagesSauver, false) {
@@ -46,14 +46,10 @@ TLatexDlg::TLatexDlg(QWidget* parent) : TdialogueRapport(parent, TxtChoixPagesSa
   EnteteEdit->setParent(TitreGB);
   (new QVBoxLayout(TitreGB))->addWidget(EnteteEdit);
 
-  SaveBtn = new QPushButton(qs(TxtEnregistrer), this);
-  SaveBtn->setObjectName("SaveBtn");
-  SaveBtn->setDefault(true);
-  CancelBtn = new QPushButton(qs(TxtAbandon), this);
-  CancelBtn->setObjectName("CancelBtn");
-  HelpBtn = new QPushButton(qs(TxtAide), this);
-  HelpBtn->setObjectName("HelpBtn");
-  HelpBtn->hide();
+  const TboutonsDialogue pied = BoutonsDialogue(*this, {TxtEnregistrer, TxtAbandon, TxtAide, "SaveBtn"});
+  SaveBtn = pied.ok;
+  CancelBtn = pied.abandon;
+  HelpBtn = pied.aide;
 
   auto* parties = new QGridLayout;
   parties->addWidget(GrandeursCB, 0, 0);
@@ -76,7 +72,6 @@ TLatexDlg::TLatexDlg(QWidget* parent) : TdialogueRapport(parent, TxtChoixPagesSa
   l->addLayout(boutons);
 
   connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TLatexDlg::showEvent(QShowEvent* e) {

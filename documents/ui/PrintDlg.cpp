@@ -28,11 +28,11 @@
 #include "platform/Dialogues.h"
 #include "platform/Impression.h"
 #include "platform/MessagesImpression.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 #include "text/TypesVex.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 constexpr int BitChoixImprimante = 9;
 
@@ -105,14 +105,10 @@ TPrintDlg::TPrintDlg(QWidget* parent) : TdialogueRapport(parent, TxtChoixPagesIm
   li->addWidget(PrintCB, 1);
   li->addWidget(PrinterBtn);
 
-  PrintBtn = new QPushButton(qs(TxtImprimer), this);
-  PrintBtn->setObjectName("PrintBtn");
-  PrintBtn->setDefault(true);
-  CancelBtn = new QPushButton(qs(TxtAbandon), this);
-  CancelBtn->setObjectName("CancelBtn");
-  HelpBtn = new QPushButton(qs(TxtAide), this);
-  HelpBtn->setObjectName("HelpBtn");
-  HelpBtn->hide();  // no help files
+  const TboutonsDialogue pied = BoutonsDialogue(*this, {TxtImprimer, TxtAbandon, TxtAide, "PrintBtn"});
+  PrintBtn = pied.ok;
+  CancelBtn = pied.abandon;
+  HelpBtn = pied.aide;
 
   auto* copies = new QHBoxLayout;
   copies->addWidget(CopiesLabel);
@@ -141,7 +137,6 @@ TPrintDlg::TPrintDlg(QWidget* parent) : TdialogueRapport(parent, TxtChoixPagesIm
   l->addLayout(boutons);
 
   connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(PrinterBtn, &QPushButton::clicked, this, [this] { PrinterBtnClick(); });
   connect(PrintCB, &QComboBox::activated, this, [this] { PrintCBChange(); });
   FormCreate();

@@ -19,10 +19,10 @@
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/BoiteCouleur.h"
+#include "platform/TexteQt.h"
 #include "ui/TextesDialogues.h"
 
 namespace {
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 void SelectionneNom(QComboBox* c, const std::string& nom) {

@@ -9,9 +9,9 @@
 
 #include "app/options/MessagesOptions.h"
 #include "base/Services.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 // Room for 19 constants at first; the grid grows with the file.
 constexpr int RangeesInitiales = 19;

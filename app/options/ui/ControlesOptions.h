@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-inline QString TexteQt(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
+#include "platform/TexteQt.h"
 
 // A spin box of the range, narrow: its numbers are short.
 inline QSpinBox* SpinNomme(QWidget* parent, int mini, int maxi, const char* nom) {
@@ -21,6 +21,6 @@ template <size_t N>
 QComboBox* ListeNommee(QWidget* parent, const std::array<std::string_view, N>& items, const char* nom) {
   auto* c = new QComboBox(parent);
   c->setObjectName(nom);
-  for (std::string_view t : items) c->addItem(TexteQt(t));
+  for (std::string_view t : items) c->addItem(qs(t));
   return c;
 }

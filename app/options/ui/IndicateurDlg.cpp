@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/BoiteCouleur.h"
+#include "platform/TexteQt.h"
 #include "app/MessagesApp.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
@@ -20,7 +21,6 @@
 #include "text/LectureNombre.h"
 
 namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 }  // namespace
 
 QString TexteReelIndicateur(double x) {

@@ -19,9 +19,10 @@
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/BoiteCouleur.h"
+#include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(std::string_view t) { return TexteQt(t); }
 
 TBoiteCouleur* Boite(QWidget* parent, const char* nom) {
   auto* b = new TBoiteCouleur(parent);
@@ -176,22 +177,12 @@ TOptionCouleurDlg::TOptionCouleurDlg(TgrapheVex* graphe, QWidget* parent) : QDia
   EtiquetteColor->changement = [this](TColor c) { FondTexteColor->SelectionneCouleur(c); };
 
   l->addWidget(Onglets, 1);
-  auto* b = new QHBoxLayout;
-  OKBtn = new QPushButton(qs(MsgBoutonOK), this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  AbandonBtn = new QPushButton(qs(MsgBoutonAbandon), this);
-  AbandonBtn->setObjectName("AbandonBtn");
-  AideBtn = new QPushButton(qs(MsgBoutonAide), this);
-  AideBtn->setObjectName("AideBtn");
-  AideBtn->hide();  // the help comes with the main window's commands
-  b->addStretch();
-  b->addWidget(OKBtn);
-  b->addWidget(AbandonBtn);
-  b->addWidget(AideBtn);
-  l->addLayout(b);
+  const TboutonsDialogue b =
+      RangeeBoutons(*this, *l, {MsgBoutonOK, MsgBoutonAbandon, MsgBoutonAide, "OKBtn", "AbandonBtn", "AideBtn"});
+  OKBtn = b.ok;
+  AbandonBtn = b.abandon;
+  AideBtn = b.aide;
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-  connect(AbandonBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TOptionCouleurDlg::showEvent(QShowEvent* e) {

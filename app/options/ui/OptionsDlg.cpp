@@ -36,10 +36,10 @@
 #include "model/ReglagesGraphe.h"
 #include "platform/BoiteCouleur.h"
 #include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 
 namespace {
-QString qs(std::string_view t) { return TexteQt(t); }
 std::string ss(const QString& t) { return t.toStdString(); }
 
 constexpr uint32_t TousModules = 0x7FFFFFFF;
@@ -112,22 +112,13 @@ TOptionsDlg::TOptionsDlg(const std::string& repertoireProgramme, QWidget* parent
   bas->addWidget(Radios(this, MsgFenetres, MsgFenetresItems, FenetreRG, "FenetreRG", true), 1);
   LieRadio(FenetreRG, [] { return optionsProgramme().Disposition; },
            [](int i) { optionsProgramme().Disposition = i; });
-  auto* boutons = new QVBoxLayout;
-  OKBtn = new QPushButton(qs(MsgBoutonOK), this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  AbandonBtn = new QPushButton(qs(MsgBoutonAbandon), this);
-  AbandonBtn->setObjectName("AbandonBtn");
-  AideBtn = new QPushButton(qs(MsgBoutonAide), this);
-  AideBtn->setObjectName("AideBtn");
-  AideBtn->hide();  // the help comes with the main window's commands
-  boutons->addWidget(OKBtn);
-  boutons->addWidget(AbandonBtn);
-  boutons->addWidget(AideBtn);
-  bas->addLayout(boutons);
+  const TboutonsDialogue boutons = RangeeBoutons(
+      *this, *bas, {MsgBoutonOK, MsgBoutonAbandon, MsgBoutonAide, "OKBtn", "AbandonBtn", "AideBtn"}, true);
+  OKBtn = boutons.ok;
+  AbandonBtn = boutons.abandon;
+  AideBtn = boutons.aide;
   l->addLayout(bas);
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-  connect(AbandonBtn, &QPushButton::clicked, this, &QDialog::reject);
 
   // both settings files into the options
   try {

@@ -1,12 +1,11 @@
 // The NIST StRD nonlinear regression sets (../shared/testdata/nist-nls), each model typed as a model line, fitted
 // from both starting points as a user drives the fit, against the certified values.
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "DonneesEssai.h"
 #include "DocumentAjustement.h"
+#include "graphvar/tests/JeuNist.h"
 #include "GrapheFaux.h"
 #include "fit/ModeleGr.h"
 #include "calc/Definitions.h"
@@ -24,32 +23,10 @@ struct Jeu {
 };
 
 Jeu Lit(const std::string& nom, const std::string& ligne, std::vector<std::string> colonnes) {
-  Jeu j{nom, ligne, std::move(colonnes), {}, {}, NaN, {}};
-  std::ifstream f(DonneesEssai("nist-nls/" + nom + ".dat"));
-  EXPECT_TRUE(f.good()) << nom;
-  std::string l;
-  bool donnees = false;
-  j.donnees.resize(j.colonnes.size());
-  while (std::getline(f, l)) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    std::istringstream in(l);
-    std::vector<std::string> mots;
-    for (std::string m; in >> m;) mots.push_back(m);
-    if (mots.empty()) continue;
-    if (donnees) {
-      if (mots.size() != j.colonnes.size()) continue;
-      for (size_t k = 0; k < mots.size(); ++k) j.donnees[k].push_back(StrToFloatPoint(mots[k]));
-    } else if (mots[0] == "Data:" && mots.size() > 1 && mots[1] == "y") {
-      donnees = true;
-    } else if (mots.size() == 6 && mots[1] == "=" && mots[0][0] == 'b') {
-      j.parametres.push_back(mots[0]);
-      j.valeurs.push_back({StrToFloatPoint(mots[2]), StrToFloatPoint(mots[3]), StrToFloatPoint(mots[4]),
-                           StrToFloatPoint(mots[5])});
-    } else if (l.find("Residual Sum of Squares:") != std::string::npos) {
-      j.rss = StrToFloatPoint(mots.back());
-    }
-  }
-  return j;
+  JeuNist lu = LitJeuNist(nom, colonnes.size());
+  EXPECT_TRUE(lu.lu) << nom;
+  return Jeu{nom, ligne, std::move(colonnes), std::move(lu.parametres), std::move(lu.valeurs), lu.rss,
+             std::move(lu.donnees)};
 }
 
 // Log relative error: the number of correct significant digits.

@@ -17,10 +17,10 @@
 #include "calc/Recalcul.h"
 #include "graphvar/ui/modelisation/EditeurReel.h"
 #include "graphvar/ui/dialogues/MessagesDialogues.h"
+#include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(const char* t) { return QString::fromUtf8(t); }
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 constexpr int MaxAnimation = 13;
 }  // namespace
 
@@ -87,13 +87,10 @@ TAnimParamDlg::TAnimParamDlg(QWidget* parent) : QDialog(parent) {
   }
   ParamGrid->setMinimumWidth(4 * 72 + 2 * 40 + 24);
   connect(ParamGrid, &QTableWidget::cellClicked, this, [this](int l, int c) { ParamGridClick(l, c); });
-  BitBtn1 = new QPushButton(qs(TxtOK), this);
-  BitBtn1->setObjectName("BitBtn1");
-  BitBtn1->setDefault(true);
-  DesactiveBtn = new QPushButton(qs(TxtAnnuler), this);
-  DesactiveBtn->setObjectName("DesactiveBtn");
+  const TboutonsDialogue pied = BoutonsDialogue(*this, {TxtOK, TxtAnnuler, {}, "BitBtn1", "DesactiveBtn"});
+  BitBtn1 = pied.ok;
+  DesactiveBtn = pied.abandon;
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(DesactiveBtn, &QPushButton::clicked, this, &QDialog::reject);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
   Memo1->setEnabled(false);

@@ -31,6 +31,7 @@
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/BoiteCouleur.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 #include "text/FormatNombre.h"
 #include "text/Utilitaires.h"
@@ -40,8 +41,6 @@
 #include "graphvar/ui/fenetre/TraceDefaut.h"
 
 namespace {
-QString qs(const char* t) { return QString::fromUtf8(t); }
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 constexpr int ModuleVecteurs = 13, ModuleGris = 14;
 constexpr int MaxLignesLissage = 2048;
 

@@ -11,10 +11,9 @@
 #include "data/TableGrandeurs.h"
 #include "graphvar/ui/modelisation/EditeurReel.h"
 #include "graphvar/ui/dialogues/MessagesDialogues.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(const char* t) { return QString::fromUtf8(t); }
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 QPointer<TChoixIdentPagesDlg> gDialogue;
 }  // namespace
 

@@ -16,13 +16,12 @@
 #include "data/TableGrandeurs.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/BoiteCouleur.h"
+#include "platform/TexteQt.h"
 #include "graphvar/ui/modelisation/EditeurReel.h"
 #include "graphvar/ui/outils/Hints.h"
 #include "graphvar/ui/dialogues/MessagesDialogues.h"
 
 namespace {
-QString qs(const char* t) { return QString::fromUtf8(t); }
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 
 QComboBox* Liste(QWidget* parent, const char* nom) {
   auto* c = new QComboBox(parent);

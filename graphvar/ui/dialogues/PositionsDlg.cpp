@@ -23,14 +23,13 @@
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 #include "graphvar/ui/outils/CurseurDonneesDlg.h"
 #include "graphvar/ui/outils/Hints.h"
 #include "graphvar/ui/outils/MessagesOutils.h"
 
 namespace {
-QString u8(const char* t) { return QString::fromUtf8(t); }
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -38,14 +37,14 @@ QString qs(const std::string& t) { return QString::fromStdString(t); }
 
 TChoixTangenteDlg::TChoixTangenteDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("ChoixTangenteDlg");
-  setWindowTitle(u8(TxtTraceTangentes));
+  setWindowTitle(qs(TxtTraceTangentes));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   auto* racine = new QVBoxLayout(this);
   TangenteCB = new QComboBox(this);
   TangenteCB->setObjectName("TangenteCB");
-  TangenteCB->addItems({u8(TxtMethodeClic), u8(TxtMethodeDeplacables), u8(TxtTangenteSimple)});
+  TangenteCB->addItems({qs(TxtMethodeClic), qs(TxtMethodeDeplacables), qs(TxtTangenteSimple)});
   racine->addWidget(TangenteCB);
-  SupprCB = new QCheckBox(u8(TxtSupprTangentes), this);
+  SupprCB = new QCheckBox(qs(TxtSupprTangentes), this);
   SupprCB->setObjectName("SupprCB");
   racine->addWidget(SupprCB);
   OptionsPC = new QTabWidget(this);
@@ -53,8 +52,8 @@ TChoixTangenteDlg::TChoixTangenteDlg(QWidget* parent) : QDialog(parent) {
   OptionsPC->setUsesScrollButtons(false);  // the three tabs side by side, the dialog as wide as they need
   CalculTS = new QWidget;
   auto* calcul = new QGridLayout(CalculTS);
-  calcul->addWidget(new QLabel(u8(TxtNbrePoints), CalculTS), 0, 0, 1, 3);
-  calcul->addWidget(new QLabel(u8(TxtPourDerivee), CalculTS), 1, 0, 1, 3);
+  calcul->addWidget(new QLabel(qs(TxtNbrePoints), CalculTS), 0, 0, 1, 3);
+  calcul->addWidget(new QLabel(qs(TxtPourDerivee), CalculTS), 1, 0, 1, 3);
   NbreEdit = new QLineEdit("5", CalculTS);
   NbreEdit->setObjectName("NbreEdit");
   NbreEdit->setReadOnly(true);
@@ -67,7 +66,7 @@ TChoixTangenteDlg::TChoixTangenteDlg(QWidget* parent) : QDialog(parent) {
   calcul->addWidget(NbreEdit, 2, 0);
   calcul->addWidget(SpinBasBtn, 2, 1);
   calcul->addWidget(SpinHautBtn, 2, 2);
-  OptionsPC->addTab(CalculTS, u8(TxtCalcul));
+  OptionsPC->addTab(CalculTS, qs(TxtCalcul));
   StoechTS = new QWidget;
   auto* stoech = new QGridLayout(StoechTS);
   Burette = new QSpinBox(StoechTS);
@@ -78,11 +77,11 @@ TChoixTangenteDlg::TChoixTangenteDlg(QWidget* parent) : QDialog(parent) {
     s->setRange(1, 6);
     s->setValue(1);
   }
-  stoech->addWidget(new QLabel(u8(TxtBurette), StoechTS), 0, 0);
+  stoech->addWidget(new QLabel(qs(TxtBurette), StoechTS), 0, 0);
   stoech->addWidget(Burette, 0, 1);
-  stoech->addWidget(new QLabel(u8(TxtBecher), StoechTS), 1, 0);
+  stoech->addWidget(new QLabel(qs(TxtBecher), StoechTS), 1, 0);
   stoech->addWidget(Becher, 1, 1);
-  OptionsPC->addTab(StoechTS, u8(TxtStoechiometrie));
+  OptionsPC->addTab(StoechTS, qs(TxtStoechiometrie));
   AffichageTS = new QWidget;
   auto* aff = new QGridLayout(AffichageTS);
   TraitCB = BoiteStylesTrait(AffichageTS);
@@ -91,40 +90,34 @@ TChoixTangenteDlg::TChoixTangenteDlg(QWidget* parent) : QDialog(parent) {
   TangenteColor->setObjectName("TangenteColor");
   LargeurCB = new QComboBox(AffichageTS);
   LargeurCB->setObjectName("LargeurCB");
-  for (const char* t : TxtLargeurs) LargeurCB->addItem(u8(t));
-  LabelLargeur = new QLabel(u8(TxtExtension), AffichageTS);
-  GridCB = new QCheckBox(u8(TxtTableauDeValeurs), AffichageTS);
+  for (const char* t : TxtLargeurs) LargeurCB->addItem(qs(t));
+  LabelLargeur = new QLabel(qs(TxtExtension), AffichageTS);
+  GridCB = new QCheckBox(qs(TxtTableauDeValeurs), AffichageTS);
   GridCB->setObjectName("GridCB");
   aff->addWidget(TraitCB, 0, 0);
   aff->addWidget(TangenteColor, 0, 1);
   aff->addWidget(LabelLargeur, 1, 0);
   aff->addWidget(LargeurCB, 1, 1);
   aff->addWidget(GridCB, 2, 0, 1, 2);
-  OptionsPC->addTab(AffichageTS, u8(TxtAffichage));
+  OptionsPC->addTab(AffichageTS, qs(TxtAffichage));
   racine->addWidget(OptionsPC);
   racine->setSizeConstraint(QLayout::SetMinimumSize);
   auto* boutons = new QHBoxLayout;
   OptionsBtn = new QToolButton(this);
   OptionsBtn->setObjectName("OptionsBtn");
-  OptionsBtn->setText(u8(TxtOptions));
+  OptionsBtn->setText(qs(TxtOptions));
   OptionsBtn->setCheckable(true);
   Hint(OptionsBtn, HintOptions);
-  OKBtn = new QPushButton(u8(TxtOK), this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(u8(TxtAbandon), this);
-  CancelBtn->setObjectName("CancelBtn");
   boutons->addWidget(OptionsBtn);
-  boutons->addStretch();
-  boutons->addWidget(OKBtn);
-  boutons->addWidget(CancelBtn);
+  const TboutonsDialogue pied = RangeeBoutons(*this, *boutons, {TxtOK, TxtAbandon});
+  OKBtn = pied.ok;
+  CancelBtn = pied.abandon;
   racine->addLayout(boutons);
   connect(TangenteCB, &QComboBox::currentIndexChanged, this, [this] { TangenteCBChange(); });
   connect(OptionsBtn, &QToolButton::toggled, this, [this] { TangenteCBChange(); });
   connect(SpinBasBtn, &QPushButton::clicked, this, [this] { SpinBas(); });
   connect(SpinHautBtn, &QPushButton::clicked, this, [this] { SpinHaut(); });
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   FormShow();
 }
 
@@ -207,14 +200,14 @@ std::string LigneOrigine(const std::string& n) { return n + "0=" + n + "-" + "δ
 
 TOrigineDlg::TOrigineDlg(const std::string& nomX, QWidget* parent) : QDialog(parent) {
   setObjectName("OrigineDlg");
-  setWindowTitle(u8(TxtOrigineDlg));
+  setWindowTitle(qs(TxtOrigineDlg));
   LigneCompile = LigneOrigine(nomX);
   auto* racine = new QVBoxLayout(this);
-  TempsCourantBtn = new QPushButton(u8(TxtOrigineChange) + qs(nomX), this);
+  TempsCourantBtn = new QPushButton(qs(TxtOrigineChange) + qs(nomX), this);
   TempsCourantBtn->setObjectName("TempsCourantBtn");
-  NouveauTempsBtn = new QPushButton(u8(TxtOrigineCree) + qs(LigneCompile), this);
+  NouveauTempsBtn = new QPushButton(qs(TxtOrigineCree) + qs(LigneCompile), this);
   NouveauTempsBtn->setObjectName("NouveauTempsBtn");
-  escapeBtn = new QPushButton(u8(TxtOrigineAnnuler), this);
+  escapeBtn = new QPushButton(qs(TxtOrigineAnnuler), this);
   escapeBtn->setObjectName("escapeBtn");
   for (QPushButton* b : {TempsCourantBtn, NouveauTempsBtn, escapeBtn}) racine->addWidget(b);
   racine->setSizeConstraint(QLayout::SetMinimumSize);
@@ -245,17 +238,17 @@ int ChoixOrigineDialogue(const std::string& nomX, QWidget* parent) {
 
 TSavePositionDlg::TSavePositionDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("SavePositionDlg");
-  setWindowTitle(u8(TxtSauvePosition));
+  setWindowTitle(qs(TxtSauvePosition));
   auto* racine = new QVBoxLayout(this);
-  ParametresGB = new QGroupBox(u8(TxtParametresASauver), this);
+  ParametresGB = new QGroupBox(qs(TxtParametresASauver), this);
   Hint(ParametresGB, HintParametresASauver);
   auto* grille = new QGridLayout(ParametresGB);
   ParamListBox = new QListWidget(ParametresGB);
   ParamListBox->setObjectName("ParamListBox");
   ParamListBox->setMinimumWidth(170);
   ParamListBox->setFixedHeight(5 * ParamListBox->fontMetrics().height() + 12);
-  grille->addWidget(new QLabel(u8(TxtNom), ParametresGB), 0, 1);
-  grille->addWidget(new QLabel(u8(TxtSignification), ParametresGB), 0, 2);
+  grille->addWidget(new QLabel(qs(TxtNom), ParametresGB), 0, 1);
+  grille->addWidget(new QLabel(qs(TxtSignification), ParametresGB), 0, 2);
   grille->addWidget(ParamListBox, 1, 0, 5, 1);
   const char* noms[5] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit9"};
   const char* sens[5] = {"Edit5", "Edit6", "Edit7", "Edit8", "Edit10"};
@@ -270,20 +263,11 @@ TSavePositionDlg::TSavePositionDlg(QWidget* parent) : QDialog(parent) {
   }
   racine->addWidget(ParametresGB);
   racine->setSizeConstraint(QLayout::SetMinimumSize);
-  auto* boutons = new QHBoxLayout;
-  OKBtn = new QPushButton(u8(TxtOK), this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(u8(TxtAbandon), this);
-  CancelBtn->setObjectName("CancelBtn");
-  HelpBtn = new QPushButton(u8(TxtAide), this);
-  HelpBtn->hide();
-  boutons->addStretch();
-  boutons->addWidget(OKBtn);
-  boutons->addWidget(CancelBtn);
-  racine->addLayout(boutons);
+  const TboutonsDialogue boutons = RangeeBoutons(*this, *racine, {TxtOK, TxtAbandon, TxtAide});
+  OKBtn = boutons.ok;
+  CancelBtn = boutons.abandon;
+  HelpBtn = boutons.aide;
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TSavePositionDlg::Ouvre() {
@@ -310,7 +294,7 @@ void TSavePositionDlg::Ouvre() {
     bool permis = true;
     if (curseur == curReticule) permis = i != 2;
     else if (curseur == curReticuleData && graphe) permis = graphe->optionCurseur.contient(static_cast<ToptionCurseur>(i));
-    QString libelle = u8(libelles[i]);
+    QString libelle = qs(libelles[i]);
     if (permis && i != 2) libelle += qs(nomVariable[i]);
     auto* item = new QListWidgetItem(libelle.trimmed(), ParamListBox);
     item->setFlags(permis ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled : Qt::ItemIsUserCheckable);

@@ -22,13 +22,12 @@
 #include "data/TableGrandeurs.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/CouleursQt.h"
+#include "platform/TexteQt.h"
 #include "graphvar/ui/modelisation/EditeurReel.h"
 #include "graphvar/ui/outils/Hints.h"
 #include "graphvar/ui/dialogues/MessagesDialogues.h"
 
 namespace {
-QString qs(const char* t) { return QString::fromUtf8(t); }
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 TPropCourbeForm* gFenetre = nullptr;
 
 // A count of points for the derivative: odd, 3 to 15, changed by 2 with the arrows only.

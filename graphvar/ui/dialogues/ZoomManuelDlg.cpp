@@ -18,10 +18,9 @@
 #include "graphvar/ui/modelisation/EditeurReel.h"
 #include "graphvar/ui/outils/Hints.h"
 #include "graphvar/ui/dialogues/MessagesDialogues.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qs(const char* t) { return QString::fromUtf8(t); }
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 constexpr int LargeurColonne = 68, HauteurLigne = 25;
 
 // A whole number of divisions typed in the cell: the integer, or 2 when the text is not one; kept within 1..5.

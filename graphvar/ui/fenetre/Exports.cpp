@@ -26,14 +26,13 @@
 #include "model/ReglagesGraphe.h"
 #include "platform/Dialogues.h"
 #include "platform/Impression.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 #include "graphvar/ui/fenetre/GrapheVariab.h"
 #include "graphvar/ui/fenetre/MessagesGrapheVariab.h"
 #include "ui/PaintBoxGraphe.h"
 
 namespace {
-
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 
 std::string Remplace(const char* modele, const QString& valeur) {
   return QString::fromUtf8(modele).arg(valeur).toStdString();

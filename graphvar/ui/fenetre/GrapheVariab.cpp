@@ -49,10 +49,9 @@
 #include "graphvar/ui/dialogues/ZoomManuelDlg.h"
 #include "model/Dessin.h"
 #include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 
 namespace {
-
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 
 TFgrapheVariab* gFenetre = nullptr;
 

@@ -31,23 +31,22 @@
 #include "formula/MessagesFormule.h"
 #include "formula/Modele.h"
 #include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 #include "text/Utilitaires.h"
 #include "graphvar/ui/outils/Hints.h"
 #include "graphvar/ui/modelisation/MessagesModeleDlg.h"
 
 namespace {
-QString qs(const std::string& t) { return QString::fromStdString(t); }
-QString qu(const char* t) { return QString::fromUtf8(t); }
 
 // "Ajouter", "Remplacer" and "Abandon" along the bottom of both model dialogs, and the tab change.
 template <typename Dialogue>
 void BoutonsDuBas(Dialogue& d, QBoxLayout& racine) {
   auto* lb = new QHBoxLayout;
-  d.AjouteBtn = new QPushButton(qu(TxtAjouterModele), &d);
+  d.AjouteBtn = new QPushButton(qs(TxtAjouterModele), &d);
   d.AjouteBtn->setObjectName("AjouteBtn");
-  d.NouveauBtn = new QPushButton(qu(TxtRemplacerModele), &d);
+  d.NouveauBtn = new QPushButton(qs(TxtRemplacerModele), &d);
   d.NouveauBtn->setObjectName("NouveauBtn");
-  d.AbandonBtn = new QPushButton(qu(TxtAbandon), &d);
+  d.AbandonBtn = new QPushButton(qs(TxtAbandon), &d);
   d.AbandonBtn->setObjectName("AbandonBtn");
   lb->addStretch(1);
   lb->addWidget(d.AjouteBtn);
@@ -183,7 +182,7 @@ void DetruitChoixModeleDlg() { gDialogue.reset(); }
 
 TChoixModeleDlg::TChoixModeleDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("ChoixModeleDlg");
-  setWindowTitle(qu(TxtDefinitionModele));
+  setWindowTitle(qs(TxtDefinitionModele));
   auto* racine = new QVBoxLayout(this);
   PageControl = new QTabWidget(this);
   PageControl->setObjectName("PageControl");
@@ -193,13 +192,13 @@ TChoixModeleDlg::TChoixModeleDlg(QWidget* parent) : QDialog(parent) {
   auto* manuelle = new QWidget(PageControl);
   manuelle->setObjectName("ModManuel");
   auto* lm = new QVBoxLayout(manuelle);
-  GenreModeleRG = new QGroupBox(qu(TxtTypeModelisation), manuelle);
+  GenreModeleRG = new QGroupBox(qs(TxtTypeModelisation), manuelle);
   GenreModeleRG->setObjectName("GenreModeleRG");
   auto* lg = new QHBoxLayout(GenreModeleRG);
   const char* const textes[3] = {TxtFonction, TxtEquaDiff1, TxtEquaDiff2};
   auto* groupeGenres = new QButtonGroup(this);
   for (int i = 0; i < 3; ++i) {
-    genres[static_cast<size_t>(i)] = new QRadioButton(qu(textes[i]), GenreModeleRG);
+    genres[static_cast<size_t>(i)] = new QRadioButton(qs(textes[i]), GenreModeleRG);
     lg->addWidget(genres[static_cast<size_t>(i)]);
     groupeGenres->addButton(genres[static_cast<size_t>(i)], i);
   }
@@ -218,21 +217,21 @@ TChoixModeleDlg::TChoixModeleDlg(QWidget* parent) : QDialog(parent) {
   DeriveeLabel->hide();
   lm->addWidget(DeriveeLabel);
   lm->addStretch(1);
-  PageControl->addTab(manuelle, qu(TxtOngletManuelle));
+  PageControl->addTab(manuelle, qs(TxtOngletManuelle));
 
-  cosinusCB = new QCheckBox(qu(TxtCosinus));
+  cosinusCB = new QCheckBox(qs(TxtCosinus));
   cosinusCB->setObjectName("cosinusCB");
   auto* filtres = new QWidget;
   auto* lf = new QVBoxLayout(filtres);
   lf->setContentsMargins(0, 0, 0, 0);
-  DecibelCB = new QCheckBox(qu(TxtDecibel), filtres);
+  DecibelCB = new QCheckBox(qs(TxtDecibel), filtres);
   DecibelCB->setObjectName("DecibelCB");
   lf->addWidget(DecibelCB);
   QualiteRG = new QGroupBox(filtres);
   QualiteRG->setObjectName("QualiteRG");
   auto* lq = new QHBoxLayout(QualiteRG);
-  amortissementRB = new QRadioButton(qu(TxtFacteurAmortissement), QualiteRG);
-  qualiteRB = new QRadioButton(qu(TxtFacteurQualite), QualiteRG);
+  amortissementRB = new QRadioButton(qs(TxtFacteurAmortissement), QualiteRG);
+  qualiteRB = new QRadioButton(qs(TxtFacteurQualite), QualiteRG);
   lq->addWidget(amortissementRB);
   lq->addWidget(qualiteRB);
   lf->addWidget(QualiteRG);
@@ -274,12 +273,12 @@ void TChoixModeleDlg::ConstruitOnglet(int onglet, const std::vector<TgenreModele
     b->setObjectName(QString("Genre%1").arg(static_cast<int>(g)));
     b->setProperty("tag", static_cast<int>(g));
     b->setCheckable(true);
-    b->setText(qu(CaptionGenre(g)));
+    b->setText(qs(CaptionGenre(g)));
     b->setIcon(ImageGenre(g));
     b->setIconSize(QSize(64, 40));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setMinimumWidth(150);
-    if (*HintGenre(g)) b->setToolTip(qu(HintGenre(g)));
+    if (*HintGenre(g)) b->setToolTip(qs(HintGenre(g)));
     groupe->addButton(b, static_cast<int>(g));
     grille->addWidget(b, i / 3, i % 3);
     boutons[static_cast<size_t>(g)] = b;
@@ -291,7 +290,7 @@ void TChoixModeleDlg::ConstruitOnglet(int onglet, const std::vector<TgenreModele
   l->addLayout(grille);
   if (extra) l->addWidget(extra);
   l->addStretch(1);
-  PageControl->addTab(page, qu(titres[onglet]));
+  PageControl->addTab(page, qs(titres[onglet]));
 }
 
 int TChoixModeleDlg::CoordChoisie() const { return coordChoisie_; }
@@ -316,15 +315,15 @@ void TChoixModeleDlg::Active() {
   if (n == 0) {
     genres[0]->setChecked(true);
     AjouteBtn->hide();
-    NouveauBtn->setText(qu(TxtOK));
+    NouveauBtn->setText(qs(TxtOK));
     NouveauBtn->show();
   } else if (AppelVarevo) {
-    AjouteBtn->setText(qu(TxtAjouterModele));
+    AjouteBtn->setText(qs(TxtAjouterModele));
     AjouteBtn->setVisible(n < 4);
-    NouveauBtn->setText(qu(TxtRemplacerModele));
+    NouveauBtn->setText(qs(TxtRemplacerModele));
     NouveauBtn->show();
   } else {
-    AjouteBtn->setText(qu(TxtOK));
+    AjouteBtn->setText(qs(TxtOK));
     AjouteBtn->show();
     NouveauBtn->hide();
   }
@@ -409,7 +408,7 @@ void TChoixModeleDlg::MajEnTete() {
       const TcodeGrandeur d = AjouteDerivee(const_cast<Tgrandeur*>(y), premiere, true, true);
       m->indexYp = d;
       if (d < MaxGrandeurs && grandeur(d))
-        DeriveeLabel->setText(qu(TxtDerivee) + "=" + qs(grandeur(d)->nom));
+        DeriveeLabel->setText(qs(TxtDerivee) + "=" + qs(grandeur(d)->nom));
     }
   } else m->enTete = nomY + "(" + (x ? x->nom : std::string("x")) + ")";
   yEdit->setText(qs(m->enTete + "=" + m->expression));
@@ -491,7 +490,7 @@ void TChoixModeleDlg::Accepte(bool remplace) {
 
 TChoixModeleGlbDlg::TChoixModeleGlbDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("ChoixModeleGlbDlg");
-  setWindowTitle(qu(TxtDefinitionModele));
+  setWindowTitle(qs(TxtDefinitionModele));
   auto* racine = new QVBoxLayout(this);
   PageControl = new QTabWidget(this);
   PageControl->setObjectName("PageControl");
@@ -505,7 +504,7 @@ TChoixModeleGlbDlg::TChoixModeleGlbDlg(QWidget* parent) : QDialog(parent) {
   yEdit->setMinimumWidth(360);
   lm->addWidget(yEdit);
   lm->addStretch(1);
-  PageControl->addTab(manuelle, qu(TxtOngletManuelle));
+  PageControl->addTab(manuelle, qs(TxtOngletManuelle));
 
   auto* predefinie = new QWidget(PageControl);
   predefinie->setObjectName("ModVarevo");
@@ -534,18 +533,18 @@ TChoixModeleGlbDlg::TChoixModeleGlbDlg(QWidget* parent) : QDialog(parent) {
   bouton(predefinie, grille, 3, mgRadio, "A.exp(-t/τ)");
   bouton(predefinie, grille, 4, mgPuissance, "Puissance");
   lp->addLayout(grille);
-  auto* filtres = new QGroupBox(qu(TxtFiltresGB), predefinie);
+  auto* filtres = new QGroupBox(qs(TxtFiltresGB), predefinie);
   auto* grilleFiltres = new QGridLayout(filtres);
   bouton(filtres, grilleFiltres, 0, mgPasseBas1, "passe-bas");
   bouton(filtres, grilleFiltres, 1, mgPasseHaut1, "passe-haut");
   bouton(filtres, grilleFiltres, 2, mgPasseBande, "passe-bande");
   bouton(filtres, grilleFiltres, 3, mgPasseBas2, "passe-bas ordre 2")->hide();
-  DecibelCB = new QCheckBox(qu(TxtEnDB), filtres);
+  DecibelCB = new QCheckBox(qs(TxtEnDB), filtres);
   DecibelCB->setObjectName("DecibelCB");
   grilleFiltres->addWidget(DecibelCB, 1, 0, 1, 3);
   lp->addWidget(filtres);
   lp->addStretch(1);
-  PageControl->addTab(predefinie, qu(TxtOngletPredefinie));
+  PageControl->addTab(predefinie, qs(TxtOngletPredefinie));
   boutons[mgAffine]->setChecked(true);
 
   BoutonsDuBas(*this, *racine);
@@ -561,15 +560,15 @@ void TChoixModeleGlbDlg::Active() {
   const int n = c.NbreModeleGlb;
   if (n == 0) {
     AjouteBtn->hide();
-    NouveauBtn->setText(qu(TxtOK));
+    NouveauBtn->setText(qs(TxtOK));
     NouveauBtn->show();
   } else if (AppelVarevo) {
-    AjouteBtn->setText(qu(TxtAjouterModele));
+    AjouteBtn->setText(qs(TxtAjouterModele));
     AjouteBtn->setVisible(n < 4);
-    NouveauBtn->setText(qu(TxtRemplacerModele));
+    NouveauBtn->setText(qs(TxtRemplacerModele));
     NouveauBtn->show();
   } else {
-    AjouteBtn->setText(qu(TxtOK));
+    AjouteBtn->setText(qs(TxtOK));
     AjouteBtn->show();
     NouveauBtn->hide();
   }

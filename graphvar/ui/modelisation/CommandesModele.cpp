@@ -29,6 +29,7 @@
 #include "model/ReglagesGraphe.h"
 #include "platform/Dialogues.h"
 #include "platform/Impression.h"
+#include "platform/TexteQt.h"
 #include "ui/PaintBoxGraphe.h"
 #include "graphvar/ui/modelisation/ChoixModeleDlg.h"
 #include "graphvar/ui/fenetre/GrapheVariab.h"
@@ -39,8 +40,6 @@
 #include "graphvar/ui/modelisation/SauveModeleDlg.h"
 
 namespace {
-QString qu(const char* t) { return QString::fromUtf8(t); }
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 
 // Graph 1 as the graphical models see it.
 class TgrapheModeleGrVex : public IGrapheModeleGr {
@@ -74,7 +73,7 @@ public:
   ~TpompeMonteCarlo() override { qApp->removeEventFilter(this); }
   bool Pompe() override {
     if (barre_ && tour_ % 16 == 0)
-      barre_->showMessage(qu(TxtMonteCarloItem) + QString(" %1/%2").arg(tour_).arg(total_));
+      barre_->showMessage(qs(TxtMonteCarloItem) + QString(" %1/%2").arg(tour_).arg(total_));
     ++tour_;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return arret;
@@ -119,7 +118,7 @@ void TFgrapheVariab::ConstruitCommandesModele() {
   auto bouton = [this, l](const char* nom, const char* texte) {
     auto* b = new QToolButton(ToolBarModele);
     b->setObjectName(nom);
-    b->setText(qu(texte));
+    b->setText(qs(texte));
     b->setPopupMode(QToolButton::InstantPopup);
     l->addWidget(b);
     return b;
@@ -134,7 +133,7 @@ void TFgrapheVariab::ConstruitCommandesModele() {
   PopupMenuModele = new QMenu(OptionsModeleBtn);
   PopupMenuModele->setObjectName("PopupMenuModele");
   auto item = [this](const char* nom, const char* texte, auto action) {
-    QAction* a = PopupMenuModele->addAction(qu(texte), this, action);
+    QAction* a = PopupMenuModele->addAction(qs(texte), this, action);
     a->setObjectName(nom);
     return a;
   };
@@ -148,12 +147,12 @@ void TFgrapheVariab::ConstruitCommandesModele() {
   SaveParamItem = item("SaveParamItem", TxtSaveParamItem, [this] { SaveParamItemClick(); });
   addModeleItem = item("addModeleItem", TxtAfficherModeleItem, [this] { addModeleItemClick(); });
   TitreModeleItem = item("TitreModeleItem", TxtTitreModeleItem, [this] { addModeleItemClick(); });
-  TitreModeleItem->setStatusTip(qu(HintTitreModele).mid(1));
+  TitreModeleItem->setStatusTip(qs(HintTitreModele).mid(1));
   PopupMenuModele->addAction(PagesIndependantesItem);
   PopupMenuModele->addAction(intersectionTer);
   IncertChi2Item = item("IncertChi2Item", TxtIncertChi2Item, [this] { IncertChi2ItemClick(IncertChi2Item->isChecked()); });
   IncertChi2Item->setCheckable(true);
-  IncertChi2Item->setToolTip(qu(HintIncertChi2));
+  IncertChi2Item->setToolTip(qs(HintIncertChi2));
   PopupMenuModele->addAction(AffIncert);
   MonteCarloItem = item("MonteCarloItem", TxtMonteCarloItem, [this] { MonteCarloItemClick(); });
   ExitMonteCarloItem = item("ExitMonteCarloItem", TxtExitMonteCarloItem, [this] { ExitMonteCarloItemClick(); });
@@ -171,10 +170,10 @@ void TFgrapheVariab::ConstruitCommandesModele() {
   ModeleMenu = new QMenu(ModeleGrBtn);
   ModeleMenu->setObjectName("ModeleGrMenu");
   for (const TitemRapide& r : ItemsRapides) {
-    QAction* a = ModeleMenu->addAction(qu(r.texte), this, [this, g = r.genre] { ModeleGraphiqueRapide(g); });
+    QAction* a = ModeleMenu->addAction(qs(r.texte), this, [this, g = r.genre] { ModeleGraphiqueRapide(g); });
     a->setObjectName(r.nom);
   }
-  ModelesAutresItem = ModeleMenu->addAction(qu(TxtAutresItem), this, [this] { ModelGrClick(); });
+  ModelesAutresItem = ModeleMenu->addAction(qs(TxtAutresItem), this, [this] { ModelGrClick(); });
   ModelesAutresItem->setObjectName("ModelesAutresItem");
   ModeleGrBtn->setMenu(ModeleMenu);
 
@@ -185,10 +184,10 @@ void TFgrapheVariab::ConstruitCommandesModele() {
     Inter[static_cast<size_t>(i)]->setObjectName(QString("Inter%1").arg(i));
   }
   BornesMenu->addSeparator();
-  RazBornes = BornesMenu->addAction(qu(TxtRazBornes), this, [this] { RazBornesClick(); });
+  RazBornes = BornesMenu->addAction(qs(TxtRazBornes), this, [this] { RazBornesClick(); });
   RazBornes->setObjectName("RazBornes");
-  RazBornes->setToolTip(qu(HintRazBornes).section('|', 0, 0));
-  RazBornes->setStatusTip(qu(HintRazBornes).section('|', 1));
+  RazBornes->setToolTip(qs(HintRazBornes).section('|', 0, 0));
+  RazBornes->setStatusTip(qs(HintRazBornes).section('|', 1));
   connect(BornesMenu, &QMenu::aboutToShow, this, [this] { BornesMenuPopup(); });
   BornesBtn->setMenu(BornesMenu);
 
@@ -288,9 +287,9 @@ void TFgrapheVariab::MonteCarloItemClick() {
   auto cellule = [this](int colonne, int ligne, const QString& t) {
     StatGrid->setItem(ligne, colonne, new QTableWidgetItem(t));
   };
-  cellule(0, 0, qu(TxtNom));
-  cellule(0, 1, qu(TxtMoyenne));
-  cellule(0, 2, qu(TxtEcartType));
+  cellule(0, 0, qs(TxtNom));
+  cellule(0, 1, qs(TxtMoyenne));
+  cellule(0, 2, qs(TxtEcartType));
   StatGrid->setFixedWidth(80 * (np + 1) + 4);
   // the grid shown: the fits of the run send no change notice
   StatGrid->show();
@@ -312,13 +311,13 @@ void TFgrapheVariab::MonteCarloItemClick() {
   HeaderXY->clearMessage();
   for (int k = 1; k <= np && k <= static_cast<int>(r.noms.size()); ++k) {
     const Tgrandeur* p = Parametre(ParamNormal, static_cast<TCodeParam>(k));
-    auto texte = [p](double v) { return std::isfinite(v) && p ? qs(p->formatNombre(v)) : qu(TxtInconnu); };
+    auto texte = [p](double v) { return std::isfinite(v) && p ? qs(p->formatNombre(v)) : qs(TxtInconnu); };
     cellule(k, 0, qs(r.noms[static_cast<size_t>(k - 1)]));
     cellule(k, 1, texte(r.moyenne[static_cast<size_t>(k - 1)]));
     cellule(k, 2, texte(r.ecartType[static_cast<size_t>(k - 1)]));
   }
   // how many fits the statistics rest on
-  cellule(0, 3, qu(TxtRetenus));
+  cellule(0, 3, qs(TxtRetenus));
   if (np >= 1) cellule(1, 3, QString("%1/%2").arg(r.retenus).arg(r.essais));
   modelisation.AfficheParametres();
   modelisation.AfficheResultats();
@@ -380,7 +379,7 @@ bool TFgrapheVariab::ImprModeleBtnClick() {
   try {
     if (Graphes[1]->grapheOK) VersImprimante(*Graphes[1], *CanevasImpression(), 0.43, y);
     InitPageImprimante(y);
-    ImprimeLigne(qu(TxtModelisationImprimee), y);
+    ImprimeLigne(qs(TxtModelisationImprimee), y);
     for (const std::string& l : LignesModele())
       if (!l.empty()) ImprimeLigne(qs(l), y);
     auto resultats = [&y](Tpage& page) {
@@ -415,16 +414,16 @@ void TFgrapheVariab::BornesMenuPopup() {
     const Tmodele& m = *c.fonctionTheorique[static_cast<size_t>(i)];
     const QString expression = qs(m.expression).left(10);
     QAction* a = Inter[static_cast<size_t>(i)];
-    a->setText(qu(TxtBornesDe) + qs(m.enTete) + "=" + expression);
-    a->setToolTip(qu(HintBornesDe).section('|', 0, 0));
-    a->setStatusTip(qu(HintBornesDe).section('|', 1));
+    a->setText(qs(TxtBornesDe) + qs(m.enTete) + "=" + expression);
+    a->setToolTip(qs(HintBornesDe).section('|', 0, 0));
+    a->setStatusTip(qs(HintBornesDe).section('|', 1));
     a->setVisible(true);
   }
   if (n < 4) {
     QAction* a = Inter[static_cast<size_t>(n + 1)];
-    a->setText(qu(TxtBornesNouveau));
-    a->setToolTip(qu(HintBornesNouveau).section('|', 0, 0));
-    a->setStatusTip(qu(HintBornesNouveau).section('|', 1));
+    a->setText(qs(TxtBornesNouveau));
+    a->setToolTip(qs(HintBornesNouveau).section('|', 0, 0));
+    a->setStatusTip(qs(HintBornesNouveau).section('|', 1));
     a->setVisible(true);
   }
 }

@@ -24,14 +24,14 @@
 #include "model/ReglagesGraphe.h"
 #include "platform/BoiteCouleur.h"
 #include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 #include "graphvar/ui/outils/Hints.h"
 #include "graphvar/ui/modelisation/MessagesModeleDlg.h"
 
 namespace {
-QString qu(const char* t) { return QString::fromUtf8(t); }
 
 QCheckBox* Case(QWidget* parent, QLayout* l, const char* nom, const char* texte) {
-  auto* c = new QCheckBox(qu(texte), parent);
+  auto* c = new QCheckBox(qs(texte), parent);
   c->setObjectName(nom);
   l->addWidget(c);
   return c;
@@ -57,22 +57,12 @@ std::vector<bool> Coches(const QListWidget* liste) {
 
 // The "&OK" and "&Abandon" buttons at the foot of a dialog: OK runs `ok`, then closes the dialog with OK.
 std::pair<QPushButton*, QPushButton*> BoutonsPied(QDialog* d, QVBoxLayout* racine, std::function<void()> ok) {
-  auto* lb = new QHBoxLayout;
-  auto* okBtn = new QPushButton(qu(TxtOK), d);
-  okBtn->setObjectName("OKBtn");
-  auto* annuler = new QPushButton(qu(TxtAbandon), d);
-  annuler->setObjectName("AnnulerBtn");
-  lb->addStretch(1);
-  lb->addWidget(okBtn);
-  lb->addWidget(annuler);
-  racine->addLayout(lb);
-  okBtn->setDefault(true);
-  QObject::connect(okBtn, &QPushButton::clicked, d, [d, ok = std::move(ok)] {
+  const TboutonsDialogue b = RangeeBoutons(*d, *racine, {TxtOK, TxtAbandon, {}, "OKBtn", "AnnulerBtn"});
+  QObject::connect(b.ok, &QPushButton::clicked, d, [d, ok = std::move(ok)] {
     ok();
     d->accept();
   });
-  QObject::connect(annuler, &QPushButton::clicked, d, &QDialog::reject);
-  return {okBtn, annuler};
+  return {b.ok, b.abandon};
 }
 
 std::unique_ptr<TOptionsAffModeleDlg> gAffichage;
@@ -80,7 +70,7 @@ std::unique_ptr<TOptionsAffModeleDlg> gAffichage;
 
 TOptionModeleDlg::TOptionModeleDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("OptionModeleDlg");
-  setWindowTitle(qu(TxtOptionsModelisation));
+  setWindowTitle(qs(TxtOptionsModelisation));
   auto* racine = new QVBoxLayout(this);
   PageControl = new QTabWidget(this);
   racine->addWidget(PageControl);
@@ -96,7 +86,7 @@ TOptionModeleDlg::TOptionModeleDlg(QWidget* parent) : QDialog(parent) {
   ModelePagesIndependantesCB = Case(calculs, lc, "ModelePagesIndependantesCB", TxtPagesIndependantesCB);
   ModeleManuelCB = Case(calculs, lc, "ModeleManuelCB", TxtModeleManuelCB);
   lc->addStretch(1);
-  PageControl->addTab(calculs, qu(TxtCalculs));
+  PageControl->addTab(calculs, qs(TxtCalculs));
 
   auto* affichage = new QWidget(PageControl);
   auto* la = new QVBoxLayout(affichage);
@@ -108,19 +98,19 @@ TOptionModeleDlg::TOptionModeleDlg(QWidget* parent) : QDialog(parent) {
   BandePredictionCB = Case(affichage, la, "BandePredictionCB", TxtBandePredictionCB);
   AffichePvaleur = Case(affichage, la, "AffichePvaleur", TxtPvaleur);
   ModelePourCentCB = Case(affichage, la, "ModelePourCentCB", TxtModelePourCentCB);
-  auto* incert = new QGroupBox(qu(TxtIncertParamRG), affichage);
+  auto* incert = new QGroupBox(qs(TxtIncertParamRG), affichage);
   incert->setObjectName("IncertParamRG");
   auto* li = new QHBoxLayout(incert);
   const char* const items[3] = {TxtIncertType, TxtIncert95, TxtIncertDeux};
   for (int i = 0; i < 3; ++i) {
-    IncertParamRG[static_cast<size_t>(i)] = new QRadioButton(qu(items[i]), incert);
+    IncertParamRG[static_cast<size_t>(i)] = new QRadioButton(qs(items[i]), incert);
     li->addWidget(IncertParamRG[static_cast<size_t>(i)]);
   }
   la->addWidget(incert);
-  auto* correl = new QGroupBox(qu(TxtCoeffCorrelation), affichage);
+  auto* correl = new QGroupBox(qs(TxtCoeffCorrelation), affichage);
   auto* lr = new QHBoxLayout(correl);
   AfficheCorrel = Case(correl, lr, "AfficheCorrel", TxtAfficheCorrel);
-  ChiffreCorrelLabel = new QLabel(qu(TxtNombreChiffres), correl);
+  ChiffreCorrelLabel = new QLabel(qs(TxtNombreChiffres), correl);
   lr->addWidget(ChiffreCorrelLabel);
   ChiffreCorrelSE = new QSpinBox(correl);
   ChiffreCorrelSE->setObjectName("ChiffreCorrelSE");
@@ -128,7 +118,7 @@ TOptionModeleDlg::TOptionModeleDlg(QWidget* parent) : QDialog(parent) {
   lr->addWidget(ChiffreCorrelSE);
   la->addWidget(correl);
   la->addStretch(1);
-  PageControl->addTab(affichage, qu(TxtAffichage));
+  PageControl->addTab(affichage, qs(TxtAffichage));
   for (QCheckBox* c : {AfficheCorrel, BandeConfianceCB, BandePredictionCB, ModelePourCentCB})
     connect(c, &QCheckBox::clicked, this, [this] { MajChiffres(); });
 
@@ -137,7 +127,7 @@ TOptionModeleDlg::TOptionModeleDlg(QWidget* parent) : QDialog(parent) {
   for (int tag : {1, 2, 3, 4, -1, -2, -3, -4}) {
     const int colonne = tag > 0 ? 0 : 2;
     const int ligne = std::abs(tag) - 1;
-    auto* label = new QLabel(qu(tag > 0 ? TxtModeleCouleur : TxtSuperpositionCouleur) + QString::number(std::abs(tag)), page);
+    auto* label = new QLabel(qs(tag > 0 ? TxtModeleCouleur : TxtSuperpositionCouleur) + QString::number(std::abs(tag)), page);
     auto* boite = new TBoiteCouleur(page);
     boite->setObjectName(QString("Couleur%1%2").arg(tag > 0 ? "Modele" : "Superposition").arg(std::abs(tag)));
     // a colour chosen acts at once, and stays even when the dialog is cancelled
@@ -146,15 +136,15 @@ TOptionModeleDlg::TOptionModeleDlg(QWidget* parent) : QDialog(parent) {
     lg->addWidget(label, ligne, colonne);
     lg->addWidget(boite, ligne, colonne + 1);
   }
-  AutresCouleursBtn = new QPushButton(qu(TxtAutresCouleurs), page);
+  AutresCouleursBtn = new QPushButton(qs(TxtAutresCouleurs), page);
   AutresCouleursBtn->setObjectName("AutresCouleursBtn");
-  AutresCouleursBtn->setToolTip(qu(HintAutresCouleurs));
+  AutresCouleursBtn->setToolTip(qs(HintAutresCouleurs));
   lg->addWidget(AutresCouleursBtn, 4, 0, 1, 2);
   lg->setRowStretch(5, 1);
   connect(AutresCouleursBtn, &QPushButton::clicked, this, [this] {
     if (autresCouleurs) autresCouleurs();
   });
-  PageControl->addTab(page, qu(TxtCouleurs));
+  PageControl->addTab(page, qs(TxtCouleurs));
 
   std::tie(OKBtn, AnnulerBtn) = BoutonsPied(this, racine, [this] { OKBtnClick(); });
 }
@@ -234,15 +224,15 @@ void DetruitOptionsAffModeleDlg() { gAffichage.reset(); }
 
 TOptionsAffModeleDlg::TOptionsAffModeleDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("OptionsAffModeleDlg");
-  setWindowTitle(qu(TxtAffichageModelisation));
+  setWindowTitle(qs(TxtAffichageModelisation));
   auto* racine = new QVBoxLayout(this);
   auto* listes = new QHBoxLayout;
-  ParamGB = new QGroupBox(qu(TxtParametresGB), this);
+  ParamGB = new QGroupBox(qs(TxtParametresGB), this);
   auto* lp = new QVBoxLayout(ParamGB);
   ListeParamBox = new QListWidget(ParamGB);
   ListeParamBox->setObjectName("ListeParamBox");
   lp->addWidget(ListeParamBox);
-  ModeleGB = new QGroupBox(qu(TxtModeleGB), this);
+  ModeleGB = new QGroupBox(qs(TxtModeleGB), this);
   auto* lm = new QVBoxLayout(ModeleGB);
   ListeModeleBox = new QListWidget(ModeleGB);
   ListeModeleBox->setObjectName("ListeModeleBox");
@@ -250,7 +240,7 @@ TOptionsAffModeleDlg::TOptionsAffModeleDlg(QWidget* parent) : QDialog(parent) {
   listes->addWidget(ParamGB);
   listes->addWidget(ModeleGB);
   racine->addLayout(listes);
-  ModeleNumCB = new QCheckBox(qu(TxtModeleNumCB), this);
+  ModeleNumCB = new QCheckBox(qs(TxtModeleNumCB), this);
   ModeleNumCB->setObjectName("ModeleNumCB");
   racine->addWidget(ModeleNumCB);
   BoutonsPied(this, racine, [this] { reglagesGraphe().modeleNumerique = ModeleNumCB->isChecked(); });

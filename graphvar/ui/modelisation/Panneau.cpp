@@ -36,6 +36,7 @@
 #include "platform/GripSplitter.h"
 #include "platform/Dialogues.h"
 #include "platform/Fenetres.h"
+#include "platform/TexteQt.h"
 #include "text/FormatNombre.h"
 #include "text/LectureNombre.h"
 #include "text/Utilitaires.h"
@@ -46,8 +47,6 @@
 #include "graphvar/ui/animation/PanneauAnimation.h"
 
 namespace {
-
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 
 constexpr double Facteurs[5] = {0.5, 1 / 1.023, 1.023, 2, -1};
 const char* const Textes[5] = {TxtMoinsRapide, TxtMoins, TxtPlus, TxtPlusRapide, TxtSigne};

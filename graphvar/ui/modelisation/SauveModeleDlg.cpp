@@ -16,13 +16,12 @@
 #include "text/Utilitaires.h"
 #include "graphvar/ui/outils/Hints.h"
 #include "graphvar/ui/modelisation/MessagesModeleDlg.h"
+#include "platform/TexteQt.h"
 
 namespace {
-QString qu(const char* t) { return QString::fromUtf8(t); }
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 
 QPushButton* Bouton(QWidget* parent, QLayout* l, const char* nom, const char* texte) {
-  auto* b = new QPushButton(qu(texte), parent);
+  auto* b = new QPushButton(qs(texte), parent);
   b->setObjectName(nom);
   l->addWidget(b);
   return b;
@@ -31,14 +30,14 @@ QPushButton* Bouton(QWidget* parent, QLayout* l, const char* nom, const char* te
 
 TSaveModeleDlg::TSaveModeleDlg(TajouteLigne ajoute, QWidget* parent) : QDialog(parent), ajoute_(std::move(ajoute)) {
   setObjectName("SaveModeleDlg");
-  setWindowTitle(qu(TxtSauvegardeModelisation));
+  setWindowTitle(qs(TxtSauvegardeModelisation));
   auto& c = ctx();
   auto* l = new QVBoxLayout(this);
   LabelExp = new QLabel(this);
   LabelExp->setObjectName("LabelExp");
   l->addWidget(LabelExp);
   auto* ln = new QHBoxLayout;
-  ln->addWidget(new QLabel(qu(TxtNomGrandeurCreee), this));
+  ln->addWidget(new QLabel(qs(TxtNomGrandeurCreee), this));
   EditNom = new QLineEdit(this);
   EditNom->setObjectName("EditNom");
   ln->addWidget(EditNom, 1);
@@ -114,10 +113,10 @@ void TSaveModeleDlg::SauveParamGlbBtnClick() {
 TSaveParamDlg::TSaveParamDlg(bool pagesIndependantes, QWidget* parent)
     : QDialog(parent), pagesIndependantes_(pagesIndependantes) {
   setObjectName("SaveParamDlg");
-  setWindowTitle(qu(TxtSauvegarde));
+  setWindowTitle(qs(TxtSauvegarde));
   auto* l = new QVBoxLayout(this);
-  l->addWidget(new QLabel(qu(TxtTransforme1) + "\n" + qu(TxtTransforme2) + "\n" + qu(TxtTransforme3), this));
-  auto* groupe = new QGroupBox(qu(TxtParametresAsauver), this);
+  l->addWidget(new QLabel(qs(TxtTransforme1) + "\n" + qs(TxtTransforme2) + "\n" + qs(TxtTransforme3), this));
+  auto* groupe = new QGroupBox(qs(TxtParametresAsauver), this);
   auto* lg = new QVBoxLayout(groupe);
   ParamListBox = new QListWidget(groupe);
   ParamListBox->setObjectName("ParamListBox");

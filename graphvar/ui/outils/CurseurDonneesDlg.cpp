@@ -16,12 +16,12 @@
 #include "model/ReglagesGraphe.h"
 #include "platform/CouleursQt.h"
 #include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 #include "graphvar/ui/outils/Hints.h"
 #include "graphvar/ui/outils/MessagesOutils.h"
 
 namespace {
-QString u8(const char* t) { return QString::fromUtf8(t); }
 
 struct TcouleurNommee {
   const char* nom;
@@ -41,7 +41,7 @@ QComboBox* BoiteCouleurs(QWidget* parent) {
   for (const auto& c : CouleursNommees) {
     QPixmap p(16, 12);
     p.fill(VersQColor(c.c));
-    b->addItem(QIcon(p), u8(c.nom), static_cast<unsigned>(c.c));
+    b->addItem(QIcon(p), qs(c.nom), static_cast<unsigned>(c.c));
   }
   return b;
 }
@@ -68,7 +68,7 @@ QComboBox* BoiteStylesTrait(QWidget* parent) {
     QPainter peintre(&p);
     peintre.setPen(QPen(Qt::black, 1, styles[i]));
     peintre.drawLine(0, 6, 32, 6);
-    b->addItem(QIcon(p), u8(TxtStylesTrait[i]));
+    b->addItem(QIcon(p), qs(TxtStylesTrait[i]));
   }
   b->setIconSize(QSize(32, 12));
   return b;
@@ -76,16 +76,16 @@ QComboBox* BoiteStylesTrait(QWidget* parent) {
 
 TReticuleDataDlg::TReticuleDataDlg(TgrapheVex& graphe, QWidget* parent) : QDialog(parent), Agraphe(graphe) {
   setObjectName("ReticuleDataDlg");
-  setWindowTitle(u8(TxtCurseurDonnees));
+  setWindowTitle(qs(TxtCurseurDonnees));
   auto* racine = new QVBoxLayout(this);
   auto* haut = new QGridLayout;
-  LabelCurseur1 = new QLabel(u8(TxtCurseur1), this);
-  LabelCurseur2 = new QLabel(u8(TxtCurseur2), this);
+  LabelCurseur1 = new QLabel(qs(TxtCurseur1), this);
+  LabelCurseur2 = new QLabel(qs(TxtCurseur2), this);
   Curseur1GB = new QComboBox(this);
   Curseur1GB->setObjectName("Curseur1GB");
   Curseur2GB = new QComboBox(this);
   Curseur2GB->setObjectName("Curseur2GB");
-  DeuxCurseursCB = new QCheckBox(u8(TxtDeuxCurseurs), this);
+  DeuxCurseursCB = new QCheckBox(qs(TxtDeuxCurseurs), this);
   DeuxCurseursCB->setObjectName("DeuxCurseursCB");
   DeuxCurseursCB->setChecked(true);
   haut->addWidget(LabelCurseur1, 0, 0);
@@ -94,10 +94,10 @@ TReticuleDataDlg::TReticuleDataDlg(TgrapheVex& graphe, QWidget* parent) : QDialo
   haut->addWidget(Curseur2GB, 1, 1);
   haut->addWidget(DeuxCurseursCB, 2, 0, 1, 2);
   racine->addLayout(haut);
-  OptionsGB = new QGroupBox(u8(TxtAffichage), this);
+  OptionsGB = new QGroupBox(qs(TxtAffichage), this);
   auto* options = new QGridLayout(OptionsGB);
   auto coche = [&](const char* nom, const char* texte, bool etat, int l, int c) {
-    auto* b = new QCheckBox(u8(texte), OptionsGB);
+    auto* b = new QCheckBox(qs(texte), OptionsGB);
     b->setObjectName(nom);
     b->setChecked(etat);
     options->addWidget(b, l, c);
@@ -116,25 +116,15 @@ TReticuleDataDlg::TReticuleDataDlg(TgrapheVex& graphe, QWidget* parent) : QDialo
   options->addWidget(TangenteColor, 4, 0);
   LigneCombo = BoiteStylesTrait(OptionsGB);
   LigneCombo->setObjectName("LigneCombo");
-  LigneCombo->setToolTip(u8(HintLignesRappel));
+  LigneCombo->setToolTip(qs(HintLignesRappel));
   options->addWidget(LigneCombo, 4, 1);
   racine->addWidget(OptionsGB);
-  auto* boutons = new QHBoxLayout;
-  OKBtn = new QPushButton(u8(TxtOK), this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(u8(TxtAbandon), this);
-  CancelBtn->setObjectName("CancelBtn");
-  HelpBtn = new QPushButton(u8(TxtAide), this);
-  HelpBtn->setObjectName("HelpBtn");
-  HelpBtn->hide();
-  boutons->addStretch();
-  boutons->addWidget(OKBtn);
-  boutons->addWidget(CancelBtn);
-  racine->addLayout(boutons);
+  const TboutonsDialogue boutons = RangeeBoutons(*this, *racine, {TxtOK, TxtAbandon, TxtAide});
+  OKBtn = boutons.ok;
+  CancelBtn = boutons.abandon;
+  HelpBtn = boutons.aide;
   connect(DeuxCurseursCB, &QCheckBox::toggled, this, [this] { DeuxCurseursCBClick(); });
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   FormActivate();
 }
 

@@ -19,6 +19,7 @@
 #include "model/ReglagesGraphe.h"
 #include "platform/CouleursQt.h"
 #include "platform/Fenetres.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 #include "text/FormatNombre.h"
 #include "fit/ModeleGr.h"
@@ -30,7 +31,6 @@
 #include "graphvar/ui/outils/TangentesTable.h"
 
 namespace {
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 
 Tgrandeur* Quantite(int code) { return code >= 0 && code < NbreSlots ? grandeur(code) : nullptr; }
 

@@ -22,6 +22,7 @@
 #include "model/ReglagesGraphe.h"
 #include "platform/Dialogues.h"
 #include "platform/Impression.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 #include "text/FormatNombre.h"
 #include "text/LectureNombre.h"
@@ -33,8 +34,6 @@
 #include "graphvar/ui/outils/TangentesTable.h"
 
 namespace {
-QString u8(const char* t) { return QString::fromUtf8(t); }
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 Tgrandeur* Quantite(int code) { return code >= 0 && code < NbreSlots ? grandeur(code) : nullptr; }
 }  // namespace
 
@@ -44,7 +43,7 @@ void ToutilsGraphe::ConstruitMenus() {
   CurseurMenu->setObjectName("CurseurMenu");
   auto* groupe = new QActionGroup(this);
   auto item = [&](const char* nom, const char* texte, int tag, bool radio) {
-    QAction* a = CurseurMenu->addAction(u8(texte));
+    QAction* a = CurseurMenu->addAction(qs(texte));
     a->setObjectName(nom);
     a->setData(tag);
     if (radio) {
@@ -83,16 +82,16 @@ void ToutilsGraphe::ConstruitMenus() {
   // the axes menu
   MenuAxes = new QMenu(&f);
   MenuAxes->setObjectName("MenuAxes");
-  CoordonneesItem = MenuAxes->addAction(u8(TxtCoordonnees), &f, [this] { f.CoordonneesItemClick(); });
-  TableauXYItem = MenuAxes->addAction(u8(TxtTableauTangentes), this, [this] { TableauXYItemClick(); });
+  CoordonneesItem = MenuAxes->addAction(qs(TxtCoordonnees), &f, [this] { f.CoordonneesItemClick(); });
+  TableauXYItem = MenuAxes->addAction(qs(TxtTableauTangentes), this, [this] { TableauXYItemClick(); });
   TableauXYItem->setObjectName("TableauXYItem");
-  ViderXYItem = MenuAxes->addAction(u8(TxtRazTangentes), this, [this] { ViderXYItemClick(); });
+  ViderXYItem = MenuAxes->addAction(qs(TxtRazTangentes), this, [this] { ViderXYItemClick(); });
   ViderXYItem->setObjectName("ViderXYItem");
-  SavePosItem = MenuAxes->addAction(u8(TxtEnregistrerPosition), this, [this] { SavePosItemClick(); });
+  SavePosItem = MenuAxes->addAction(qs(TxtEnregistrerPosition), this, [this] { SavePosItemClick(); });
   SavePosItem->setObjectName("SavePosItem");
-  ProprieteCourbe = MenuAxes->addAction(u8(TxtCaracteristiquesDe), this, [this] { ProprieteCourbeClick(); });
+  ProprieteCourbe = MenuAxes->addAction(qs(TxtCaracteristiquesDe), this, [this] { ProprieteCourbeClick(); });
   ProprieteCourbe->setObjectName("ProprieteCourbe");
-  Imprimergraphe1 = MenuAxes->addAction(u8(TxtImprimerGrapheMenu), this, [this] { ImprimeGrItemClick(); });
+  Imprimergraphe1 = MenuAxes->addAction(qs(TxtImprimerGrapheMenu), this, [this] { ImprimeGrItemClick(); });
   Imprimergraphe1->setObjectName("Imprimergraphe1");
   // the window's own items, shared with its tool bar's menus
   MenuAxes->addSeparator();
@@ -102,11 +101,11 @@ void ToutilsGraphe::ConstruitMenus() {
   // the reticle menu
   MenuReticule = new QMenu(&f);
   MenuReticule->setObjectName("MenuReticule");
-  tableauXYItemBis = MenuReticule->addAction(u8(TxtTableauTangentes), this, [this] { TableauXYItemClick(); });
-  ViderXYItemBis = MenuReticule->addAction(u8(TxtRazTangentes), this, [this] { ViderXYItemClick(); });
-  SavePosItemBis = MenuReticule->addAction(u8(TxtEnregistrerPosition), this, [this] { SavePosItemClick(); });
+  tableauXYItemBis = MenuReticule->addAction(qs(TxtTableauTangentes), this, [this] { TableauXYItemClick(); });
+  ViderXYItemBis = MenuReticule->addAction(qs(TxtRazTangentes), this, [this] { ViderXYItemClick(); });
+  SavePosItemBis = MenuReticule->addAction(qs(TxtEnregistrerPosition), this, [this] { SavePosItemClick(); });
   FinReticuleItem = MenuReticule->addAction(QString(), this, [this] { FinReticuleItemClick(); });
-  ProprieteCourbeBis = MenuReticule->addAction(u8(TxtCaracteristiquesDe), this, [this] { ProprieteCourbeClick(); });
+  ProprieteCourbeBis = MenuReticule->addAction(qs(TxtCaracteristiquesDe), this, [this] { ProprieteCourbeClick(); });
 
   // the colour indicators' menu, rebuilt as it opens
   MenuIndicateur = new QMenu(&f);
@@ -115,8 +114,8 @@ void ToutilsGraphe::ConstruitMenus() {
   // the annotation menu
   MenuDessin = new QMenu(&f);
   MenuDessin->setObjectName("MenuDessin");
-  DessinSupprimerItem = MenuDessin->addAction(u8(TxtSupprimer), this, [this] { DessinDeleteItemClick(); });
-  ProprietesDessin = MenuDessin->addAction(u8(TxtProprietes), this, [this] { DessinOptionsItemClick(); });
+  DessinSupprimerItem = MenuDessin->addAction(qs(TxtSupprimer), this, [this] { DessinDeleteItemClick(); });
+  ProprietesDessin = MenuDessin->addAction(qs(TxtProprietes), this, [this] { DessinOptionsItemClick(); });
 
   // the touches of the first two graphs: two fingers pinch, one pans (read from the touches themselves, in
   // pixels, rather than through the gesture recognisers, which would hand the same touches over a second time)
@@ -194,14 +193,14 @@ void ToutilsGraphe::LegendesMenu(QAction* tableau, QAction* vider, QAction* prop
   tableau->setVisible(tangentes);
   const bool valeurs = tangentes && (g1.Equivalences[p][0]->ligneRappel == lrXdeY ||
                                      g1.Equivalences[p][0]->ligneRappel == lrReticule);
-  tableau->setText(u8(valeurs ? TxtTableauValeurs : TxtTableauTangentes));
-  vider->setText(u8(valeurs ? TxtRazValeurs : TxtRazTangentes));
+  tableau->setText(qs(valeurs ? TxtTableauValeurs : TxtTableauTangentes));
+  vider->setText(qs(valeurs ? TxtRazValeurs : TxtRazTangentes));
   vider->setVisible(tangentes);
   TgrapheVex& g = G();
   int x = pointMenu.x, y = pointMenu.y;
   iPropCourbe = std::clamp(g.CoordProche(x, y), 1, MaxOrdonnee);
   const TCoordonnee& c = g.coordonnee[iPropCourbe];
-  propriete->setText(u8(TxtCaracteristiquesDe) + " " + qs(c.nomY) + "=f(" + qs(c.nomX) + ")");
+  propriete->setText(qs(TxtCaracteristiquesDe) + " " + qs(c.nomY) + "=f(" + qs(c.nomX) + ")");
 }
 
 void ToutilsGraphe::MenuIndicateurPopup() {
@@ -246,7 +245,7 @@ void ToutilsGraphe::MenuReticulePopup() {
     case curReticuleModele: fin = TxtFinReticuleModele; break;
     default: break;
   }
-  FinReticuleItem->setText(u8(fin) + u8(TxtEsc));
+  FinReticuleItem->setText(qs(fin) + qs(TxtEsc));
 }
 
 TCurseurModeleDlg& ToutilsGraphe::TableauTangentes() {

@@ -18,6 +18,7 @@
 #include "model/ReglagesGraphe.h"
 #include "platform/Dialogues.h"
 #include "platform/Impression.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 #include "graphvar/ui/outils/CurseurDonneesDlg.h"
 #include "graphvar/ui/fenetre/GrapheVariab.h"
@@ -26,8 +27,6 @@
 #include "graphvar/ui/outils/Outils.h"
 
 namespace {
-QString u8(const char* t) { return QString::fromUtf8(t); }
-QString qs(const std::string& t) { return QString::fromStdString(t); }
 }  // namespace
 
 TCurseurModeleDlg::TCurseurModeleDlg(TFgrapheVariab& fenetre) : QDialog(&fenetre), f(fenetre) {
@@ -45,7 +44,7 @@ TCurseurModeleDlg::TCurseurModeleDlg(TFgrapheVariab& fenetre) : QDialog(&fenetre
   Tableau->setMinimumWidth(64 + 64 + 127 + 24);
   Tableau->installEventFilter(this);
   racine->addWidget(Tableau, 1);
-  MemoGB = new QGroupBox(u8(TxtCommentaireImprimer), this);
+  MemoGB = new QGroupBox(qs(TxtCommentaireImprimer), this);
   Hint(MemoGB, HintCommentaireImprimer);
   auto* lm = new QVBoxLayout(MemoGB);
   Memo = new QTextEdit(MemoGB);
@@ -55,7 +54,7 @@ TCurseurModeleDlg::TCurseurModeleDlg(TFgrapheVariab& fenetre) : QDialog(&fenetre
   racine->addWidget(MemoGB);
   auto* b1 = new QHBoxLayout;
   auto bouton = [&](const char* nom, const char* texte, QHBoxLayout* l) {
-    auto* b = new QPushButton(u8(texte), this);
+    auto* b = new QPushButton(qs(texte), this);
     b->setObjectName(nom);
     l->addWidget(b);
     return b;
@@ -63,7 +62,7 @@ TCurseurModeleDlg::TCurseurModeleDlg(TFgrapheVariab& fenetre) : QDialog(&fenetre
   TriBtn = bouton("TriBtn", TxtTrier, b1);
   Hint(TriBtn, HintTrier);
   RazBtn = bouton("RazBtn", TxtRaz, b1);
-  RazBtn->setToolTip(u8(HintRaz));
+  RazBtn->setToolTip(qs(HintRaz));
   PrintBtn = bouton("PrintBtn", TxtImprimer, b1);
   Hint(PrintBtn, HintImprimer);
   CopyBtn = bouton("CopyBtn", TxtCopier, b1);
@@ -103,13 +102,13 @@ void TCurseurModeleDlg::showEvent(QShowEvent* e) {
 void TCurseurModeleDlg::FormActivate() {
   const TligneRappel l = dossiers().MethodeTangente;
   const bool modele = ctx().NbreModele > 0;
-  Tableau->setToolTip(l == lrXdeY && modele ? u8(HintEntrezValeur).mid(1) : QString());
-  Tableau->setStatusTip(l == lrXdeY && modele ? u8(HintEntrezValeur).mid(1) : QString());
+  Tableau->setToolTip(l == lrXdeY && modele ? qs(HintEntrezValeur).mid(1) : QString());
+  Tableau->setStatusTip(l == lrXdeY && modele ? qs(HintEntrezValeur).mid(1) : QString());
   const char* titre = TxtEquivalence;
   if (l == lrTangente) titre = TxtCaptionTangente;
   else if (l == lrXdeY) titre = modele ? TxtValeursModelisees : TxtValeursReticule;
   else if (l == lrReticule) titre = TxtValeursReticule;
-  setWindowTitle(u8(titre));
+  setWindowTitle(qs(titre));
   const auto& r = reglagesGraphe();
   const bool rappel = l >= lrXdeY && l != lrEquivalenceManuelle;
   LigneCombo->setCurrentIndex(std::clamp(static_cast<int>(rappel ? r.penStyleReticule[0] : r.penStyleTangente), 0, 4));

@@ -18,6 +18,7 @@
 #include "model/Dessin.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/Dialogues.h"
+#include "platform/TexteQt.h"
 #include "graphvar/ui/animation/AnimParamDlg.h"
 #include "graphvar/ui/dialogues/CoordonneesDlg.h"
 #include "graphvar/ui/fenetre/GrapheVariab.h"
@@ -30,7 +31,6 @@
 #include "graphvar/ui/dialogues/ZoomManuelDlg.h"
 
 namespace {
-QString qs(const char* t) { return QString::fromUtf8(t); }
 constexpr int ModuleVecteurs = 13;
 
 Tgrandeur* GrandeurNommee(const std::string& nom) {

@@ -9,11 +9,10 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
-#include <fstream>
-#include <sstream>
 
 #include "DonneesEssai.h"
 #include "FenetreGraphe.h"
+#include "graphvar/tests/JeuNist.h"
 #include "base/Essais.h"
 #include "calc/Definitions.h"
 #include "data/Sauvegarde.h"
@@ -338,26 +337,14 @@ TEST_F(Panneau, LesIntersectionsNeRetirentQueLeursMarques) {
 // The values shown after fitting Misra1a from its first start: 3 significant digits in the edits, the result
 // lines' digits, against the certified values.
 TEST_F(Panneau, Misra1aDeBoutEnBout) {
-  std::ifstream in(DonneesEssai("nist-nls/Misra1a.dat"));
-  ASSERT_TRUE(in.good());
-  std::vector<double> X, Y;
-  double certifie[2] = {0, 0}, depart[2] = {0, 0};
-  bool donnees = false;
-  for (std::string l; std::getline(in, l);) {
-    std::istringstream s(l);
-    std::vector<std::string> m;
-    for (std::string w; s >> w;) m.push_back(w);
-    if (m.empty()) continue;
-    if (donnees && m.size() == 2) {
-      Y.push_back(StrToFloatPoint(m[0]));
-      X.push_back(StrToFloatPoint(m[1]));
-    } else if (m[0] == "Data:" && m.size() > 1 && m[1] == "y") {
-      donnees = true;
-    } else if (m.size() == 6 && m[1] == "=" && (m[0] == "b1" || m[0] == "b2")) {
-      depart[m[0] == "b2"] = StrToFloatPoint(m[3]);  // the second start, as close as a user would set it
-      certifie[m[0] == "b2"] = StrToFloatPoint(m[4]);
-    }
-  }
+  const JeuNist jeu = LitJeuNist("Misra1a", 2);
+  ASSERT_TRUE(jeu.lu);
+  ASSERT_EQ(jeu.valeurs.size(), 2u);
+  const std::vector<double>& Y = jeu.donnees[0];
+  const std::vector<double>& X = jeu.donnees[1];
+  // the second start, as close as a user would set it
+  const double depart[2] = {jeu.valeurs[0][1], jeu.valeurs[1][1]};
+  const double certifie[2] = {jeu.valeurs[0][2], jeu.valeurs[1][2]};
   ASSERT_EQ(X.size(), 14u);
   const TcodeGrandeur cx = Ajoute("x"), cy = Ajoute("y");
   Page(14, [&](TcodeGrandeur c, int r) { return c == cx ? X[r] : Y[r]; });
