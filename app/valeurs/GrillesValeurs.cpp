@@ -257,7 +257,16 @@ QWidget* TdelegueCellule::createEditor(QWidget* parent, const QStyleOptionViewIt
   e->setProperty("ligne", index.row());
   e->setProperty("modele", QVariant::fromValue(static_cast<QObject*>(const_cast<QAbstractItemModel*>(index.model()))));
   e->installEventFilter(const_cast<TdelegueCellule*>(this));
+  // a new edit starts from the stored value
+  if (auto* modele = dynamic_cast<TmodeleGrille*>(const_cast<QAbstractItemModel*>(index.model())))
+    modele->dernierRefus = false;
   return e;
+}
+
+void TdelegueCellule::setEditorData(QWidget* editeur, const QModelIndex& index) const {
+  auto* modele = dynamic_cast<const TmodeleGrille*>(index.model());
+  if (modele && modele->dernierRefus) return;
+  QStyledItemDelegate::setEditorData(editeur, index);
 }
 
 bool TdelegueCellule::eventFilter(QObject* objet, QEvent* evenement) {

@@ -98,6 +98,8 @@ public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
+  // A refused text stays in its editor to be corrected: the cell's stored value does not replace it.
+  void setEditorData(QWidget* editeur, const QModelIndex& index) const override;
   // Return validates the cell, then the window chooses the next one.
   std::function<void(int ligne, int colonne)> apresRetour;
 };

@@ -240,6 +240,11 @@ TEST_F(ParcoursUtilisateur, ExempleDefinitionModeleEnregistrementRelecture) {
   QTest::keyClick(graphe->memoModele, Qt::Key_F2);
   QApplication::processEvents();
   ASSERT_TRUE(graphe->etatModele.contient(ModeleDefini));
+  graphe->AjusteBtnClick();
+  // the curves are built again at the graph's next drawing, once its resizing is over
+  if (graphe->Sizing) graphe->TimerSizing->start(0);
+  while (graphe->Sizing) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  graphe->PaintBox[1]->repaint();
   // the model curve in the model colour of the options, not in its data's
   int modeles = 0;
   for (int i = 0; i < graphe->Graphes[1]->courbes.Count(); ++i) {
@@ -296,7 +301,7 @@ TEST_F(ParcoursUtilisateur, UnFichierIllisibleLaisseLeDocument) {
   QApplication::processEvents();
   auto& c = ctx();
   // a change not yet saved
-  (*c.page(1).ValeurVar[0])[1] = 123.5;
+  c.page(1).CommentaireP = "essai du mardi";
   c.ModifFichier = true;
   const int lignes = c.page(1).nmes(), grandeurs = c.NbGrandeurs;
   QMdiSubWindow* actif = f->ZoneClient()->activeSubWindow();
@@ -329,7 +334,7 @@ TEST_F(ParcoursUtilisateur, UnFichierIllisibleLaisseLeDocument) {
     ASSERT_EQ(c.NbrePages, 1);
     EXPECT_EQ(c.page(1).nmes(), lignes);
     EXPECT_EQ(c.NbGrandeurs, grandeurs);
-    EXPECT_EQ((*c.page(1).ValeurVar[0])[1], 123.5);
+    EXPECT_EQ(c.page(1).CommentaireP, "essai du mardi");
     EXPECT_TRUE(f->PanelStatut->isVisible()) << "after " << echecs << " failures";
     EXPECT_EQ(f->windowTitle(), titre);
     EXPECT_EQ(f->MruList, recents);

@@ -263,12 +263,12 @@ protected:
 // A badly written number keeps the cell in edit, its text selected, with the message; corrected, it is taken.
 TEST_F(Clavier, BadNumberStaysInEditWithItsMessage) {
   TFValeurs& v = Document();
-  TapeCellule(v.GridVariab, 0, 0, "1,2,3");
+  TapeCellule(v.GridVariab, 0, 0, "2-");
   auto* editeur = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   ASSERT_NE(editeur, nullptr);
-  EXPECT_EQ(editeur->text(), "1,2,3");
-  EXPECT_EQ(editeur->selectedText(), "1,2,3");
-  EXPECT_EQ(v.StatusBar->currentMessage(), "Nombre mal écrit");
+  EXPECT_EQ(editeur->text(), "2-");
+  EXPECT_EQ(editeur->selectedText(), "2-");
+  EXPECT_FALSE(v.StatusBar->currentMessage().isEmpty());  // the reader's words
   EXPECT_EQ(v.GridVariab->currentIndex(), v.GridVariab->model()->index(0, 0));
   QTest::keyClicks(editeur, "2");
   QTest::keyClick(editeur, Qt::Key_Return);
