@@ -127,6 +127,7 @@ TEST_F(ReglagesPrincipal, RecuperationDemandeDAbordPuisDocumentSansNom) {
   TFVexmetraMain& f = Principal();
   f.GrandeursOpen();
   Document(0);
+  ctx().ModifFichier = true;     // typed, never saved: the auto-save keeps it
   f.relais.VexMaj(majPages, 0);  // auto-saved: the document of values 10, 11, 12 ...
   ASSERT_TRUE(std::filesystem::exists(NomSauvegarde()));
   (*ctx().page(1).ValeurVar[0])[0] = 99;  // then changed
