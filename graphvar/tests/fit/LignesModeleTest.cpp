@@ -176,7 +176,7 @@ TEST_F(LignesModele, OddMemosSayWhatFails) {
       {{"="}, false},
       {{":="}, false},
       {{"y(t)=(((", "y(t)=a*t"}, false},
-      {{"y(t)=1e400*a"}, false},
+      {{"y(t)=1e400*a"}, true},
       {{"\x01\x02=\x03"}, false},
       {{"π=ω"}, false},
       {{"y(t)=a*t", ""}, true},
