@@ -82,9 +82,9 @@ TEST_F(ExecutionPythonTest, ExempleCreeZSurChaquePage) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(V(p, "z", i), i + 10 * p + 100 * p) << p << " " << i;
   EXPECT_EQ(hote.lignesMemo, std::vector<std::string>{"z=PYTHON"});
   EXPECT_EQ(hote.rafraichissements, 1);
-  // print() output in the order of the pages: the current page first
-  EXPECT_EQ(sortie.find("[20.0, 21.0"), 0u) << sortie;
-  EXPECT_NE(sortie.find("[10.0, 11.0"), std::string::npos);
+  // print() output in the order of the pages, each under its page's heading: the current page first
+  EXPECT_EQ(sortie.find("--- page 2 ---\n[20.0, 21.0"), 0u) << sortie;
+  EXPECT_NE(sortie.find("--- page 1 ---\n[10.0, 11.0"), std::string::npos) << sortie;
   EXPECT_TRUE(dialogues().erreurs.empty());
   EXPECT_TRUE(ctx().ModifFichier);
   EXPECT_FALSE(ctx().calculEnCours);

@@ -180,7 +180,7 @@ TEST_F(LignesModele, OddMemosSayWhatFails) {
       {{"\x01\x02=\x03"}, false},
       {{"π=ω"}, false},
       {{"y(t)=a*t", ""}, true},
-      {{"y[i]=y[i-1]*k"}, false},
+      {{"y[i]=y[i-1]*k"}, true},
       {{"y(t)=a*t", "y(t):=b*t", "y(t):=c", "y(t):=d", "y(t):=e", "y(t):=f"}, false},
   };
   for (const auto& c : cas) {
