@@ -9,7 +9,7 @@
 #include "documents/MessagesDocuments.h"
 #include "formula/Compilation.h"
 #include "formula/Modele.h"
-#include "text/Fichiers.h"
+#include "fileio/Fichiers.h"
 #include "text/FormatNombre.h"
 #include "text/TexteLatex.h"
 #include "text/Utilitaires.h"

@@ -18,7 +18,7 @@
 #include "fileio/Codec8.h"
 #include "fileio/MessagesFichier.h"
 #include "text/DateHeure.h"
-#include "text/Fichiers.h"
+#include "fileio/Fichiers.h"
 #include "text/LectureNombre.h"
 #include "text/Utilitaires.h"
 

@@ -15,7 +15,7 @@
 #include "documents/LectureCommun.h"
 #include "documents/MessagesDocuments.h"
 #include "fileio/MessagesFichier.h"
-#include "text/Fichiers.h"
+#include "fileio/Fichiers.h"
 #include "text/LectureNombre.h"
 
 using kv3::Contient;

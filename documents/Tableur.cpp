@@ -14,7 +14,7 @@
 #include "fileio/Codec8.h"
 #include "fileio/MessagesFichier.h"
 #include "text/FormatNombre.h"
-#include "text/Fichiers.h"
+#include "fileio/Fichiers.h"
 #include "text/Utilitaires.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "base/Services.h"
 #include "platform/FichiersBureau.h"
 #include "text/Dossiers.h"
-#include "text/Fichiers.h"
+#include "fileio/Fichiers.h"
 
 namespace fs = std::filesystem;
 

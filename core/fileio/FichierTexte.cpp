@@ -10,7 +10,7 @@
 #include "fileio/Codec8.h"
 #include "fileio/MessagesFichier.h"
 #include "fileio/ReelFichier.h"
-#include "text/Fichiers.h"
+#include "fileio/Fichiers.h"
 #include "text/LectureNombre.h"
 #include "text/MessagesUtil.h"
 #include "text/Utilitaires.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/Fichiers.h"
+#include "fileio/Fichiers.h"
 
 // A line that the format needs as a number does not read as one: the reader of a whole file catches it, stops
 // and says "Erreur de lecture du fichier", keeping what it read before.

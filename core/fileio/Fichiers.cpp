@@ -1,4 +1,4 @@
-#include "text/Fichiers.h"
+#include "fileio/Fichiers.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

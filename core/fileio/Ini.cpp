@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "fileio/Codec8.h"
-#include "text/Fichiers.h"
+#include "fileio/Fichiers.h"
 #include "text/LectureNombre.h"
 
 namespace {

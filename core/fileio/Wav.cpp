@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "fileio/MessagesFichier.h"
-#include "text/Fichiers.h"
+#include "fileio/Fichiers.h"
 
 namespace {
 

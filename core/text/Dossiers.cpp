@@ -9,10 +9,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "base/Services.h"
-#include "text/Fichiers.h"
 #include "text/MessagesUtil.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +36,15 @@ std::optional<std::string> variable(const std::string& nom) {
 
 bool absolu(const std::string& chemin) { return !chemin.empty() && chemin.front() == '/'; }
 
+// A small settings file read whole (the file helpers of core/fileio stand above this folder).
+std::optional<std::string> litPetitFichier(const std::string& fichier) {
+  std::ifstream f(fichier, std::ios::binary);
+  if (!f) return std::nullopt;
+  std::string r{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  if (f.bad()) return std::nullopt;
+  return r;
+}
+
 const passwd* entreeUtilisateur() {
   // getpwuid_r into static storage is not needed: start-up runs on one thread
   return getpwuid(geteuid());
@@ -47,7 +57,7 @@ std::string dossierUtilisateurXdg(const char* nom) {
   std::string cle = std::string("XDG_") + nom + "_DIR";
   std::optional<std::string> chemin;
   if (!fichier.empty()) {
-    if (auto contenu = LitFichierEntier(fichier + "/user-dirs.dirs")) chemin = LitUserDirs(*contenu, cle, home);
+    if (auto contenu = litPetitFichier(fichier + "/user-dirs.dirs")) chemin = LitUserDirs(*contenu, cle, home);
   }
   if (!chemin) {
     auto v = variable(cle);

@@ -18,7 +18,7 @@
 #include "documents/MessagesDocuments.h"
 #include "documents/qt/FichierKvx.h"
 #include "documents/qt/TexteXml.h"
-#include "text/Fichiers.h"
+#include "fileio/Fichiers.h"
 #include "text/FormatNombre.h"
 #include "text/TexteDelimite.h"
 

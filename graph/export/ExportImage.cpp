@@ -13,7 +13,7 @@
 #include "model/MessagesGraphe.h"
 #include "model/ReglagesGraphe.h"
 #include "ports/HoteGraphe.h"
-#include "text/Fichiers.h"
+#include "fileio/Fichiers.h"
 
 namespace {
 

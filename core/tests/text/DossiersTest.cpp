@@ -12,7 +12,7 @@
 
 #include "base/Services.h"
 #include "text/Dossiers.h"
-#include "text/Fichiers.h"
+#include "fileio/Fichiers.h"
 #include "text/MessagesUtil.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/Fichiers.h"
+#include "fileio/Fichiers.h"
 #include "text/FormatNombre.h"
 #include "text/LectureNombre.h"
 #include "text/ParamAnimation.h"
