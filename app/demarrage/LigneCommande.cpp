@@ -1,13 +1,19 @@
 #include "app/demarrage/LigneCommande.h"
 
-#include "text/Dossiers.h"
-
 namespace {
-// The switch as the core knows it, its letter in upper case.
+// The switches are the exact tokens /N, /O, /O+, /O- and the same with '-'.
+bool EstInterrupteur(const std::string& a) {
+  if (a.size() < 2 || a.size() > 3 || (a[0] != '/' && a[0] != '-')) return false;
+  if (a[1] == 'N') return a.size() == 2;
+  if (a[1] == 'O') return a.size() == 2 || a[2] == '+' || a[2] == '-';
+  return false;
+}
+
+// The switch, its letter in upper case; empty when the argument is not one.
 std::string Interrupteur(const std::string& a) {
   std::string s = a;
   if (s.size() >= 2 && s[1] >= 'a' && s[1] <= 'z') s[1] = static_cast<char>(s[1] - 'a' + 'A');
-  return isArgumentOption(s) ? s : std::string();
+  return EstInterrupteur(s) ? s : std::string();
 }
 }  // namespace
 

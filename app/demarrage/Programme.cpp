@@ -186,7 +186,6 @@ public:
 
 int ExecuteVexmetra(int argc, char** argv) {
   TapplicationVexmetra application(argc, argv);
-  DefinitArgumentsCommande(argc, argv);
   InitDossiers();
   InitDonnees();
   InstalleServicesQt();

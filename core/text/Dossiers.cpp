@@ -86,7 +86,6 @@ std::string dossierDe(const std::string& fichier) {
 }
 
 TDossiersVex gDossiers;
-std::vector<std::string> gArguments;
 
 }  // namespace
 
@@ -159,7 +158,6 @@ TDossiersVex& dossiers() { return gDossiers; }
 
 void resetDossiers() {
   gDossiers = TDossiersVex{};
-  gArguments.clear();
 }
 
 void InitDossiers(const std::string& fichierProgramme) {
@@ -295,35 +293,3 @@ std::string CreeFichierTemp(std::string_view base, std::string_view extension) {
   return std::string(tampon.data());
 }
 
-// --- command line ---
-
-void DefinitArgumentsCommande(std::vector<std::string> arguments) { gArguments = std::move(arguments); }
-
-void DefinitArgumentsCommande(int argc, const char* const* argv) {
-  std::vector<std::string> a;
-  for (int i = 1; i < argc; ++i) a.emplace_back(argv[i] ? argv[i] : "");
-  gArguments = std::move(a);
-}
-
-bool isArgumentOption(std::string_view a) {
-  if (a.size() < 2 || a.size() > 3 || (a[0] != '/' && a[0] != '-')) return false;
-  if (a[1] == 'N') return a.size() == 2;
-  if (a[1] == 'O') return a.size() == 2 || a[2] == '+' || a[2] == '-';
-  return false;
-}
-
-bool isOptionCommande(char lettre, bool defaut) {
-  char l = lettre >= 'a' && lettre <= 'z' ? static_cast<char>(lettre - 32) : lettre;
-  for (const std::string& a : gArguments) {
-    if (!isArgumentOption(a) || a[1] != l) continue;
-    return a.size() == 2 || a[2] == '+';
-  }
-  return defaut;
-}
-
-std::vector<std::string> FichiersCommande() {
-  std::vector<std::string> r;
-  for (const std::string& a : gArguments)
-    if (!isArgumentOption(a)) r.push_back(a);
-  return r;
-}

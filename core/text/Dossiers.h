@@ -1,5 +1,5 @@
 #pragma once
-// Where the program finds and puts its files, the user's name, and the command-line switches.
+// Where the program finds and puts its files, and the user's name.
 // Folders are resolved from services().environnement so that tests can point HOME and XDG_* at a temporary tree.
 #include <optional>
 #include <set>
@@ -82,12 +82,3 @@ bool ChoisitRepertoireTemp(const std::string& option = "");
 // that two running instances could otherwise share. Empty when it cannot be created.
 std::string CreeFichierTemp(std::string_view base, std::string_view extension);
 
-// --- command line ---
-void DefinitArgumentsCommande(std::vector<std::string> arguments);  // without the program name
-void DefinitArgumentsCommande(int argc, const char* const* argv);  // argv[0] skipped
-// The switches are the exact tokens /N, /O, /O+, /O- and the same with '-'; every other argument is a path.
-bool isArgumentOption(std::string_view argument);
-// The first switch of the letter decides: "/O" and "/O+" give true, "/O-" false; the default when none.
-bool isOptionCommande(char lettre, bool defaut);
-// The arguments that are not switches, in order.
-std::vector<std::string> FichiersCommande();

@@ -22,6 +22,9 @@ TEST(LigneCommande, ArgumentsToFileFurtherInstanceAndOptions) {
       {{"/O"}, "", false, true},
       {{"/O+"}, "", false, true},
       {{"/Ox"}, "/Ox", false, true},
+      {{"/N+"}, "/N+", false, true},
+      {{"/Optique/tp.kv3"}, "/Optique/tp.kv3", false, true},
+      {{"-", "/", "O"}, "- / O", false, true},
       {{"/O-", "/O+"}, "", false, false},  // the first switch of the letter decides
       {{"a", "/N", "b", "/O-"}, "a b", true, false},
       {{"", "a"}, "a", false, true},

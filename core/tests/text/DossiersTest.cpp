@@ -85,40 +85,6 @@ TEST(AntiSlash, AjouteEtEnleve) {
   }
 }
 
-TEST(OptionCommande, SeulsLesJetonsExactsSontDesOptions) {
-  struct Cas { std::vector<std::string> args; bool o, n; std::vector<std::string> fichiers; };
-  const Cas cas[] = {
-      {{}, true, false, {}},
-      {{"/O"}, true, false, {}},
-      {{"/O+"}, true, false, {}},
-      {{"/O-"}, false, false, {}},
-      {{"-O-"}, false, false, {}},
-      {{"-O"}, true, false, {}},
-      {{"/N"}, true, true, {}},
-      {{"-N"}, true, true, {}},
-      {{"/O-", "/O+"}, false, false, {}},  // the first one decides
-      {{"/o"}, true, false, {"/o"}},        // a path at the root, not a switch
-      {{"/Optique/tp.kv3"}, true, false, {"/Optique/tp.kv3"}},
-      {{"/Ox"}, true, false, {"/Ox"}},
-      {{"/N+"}, true, false, {"/N+"}},
-      {{"/home/eleve/tp.kv3", "/O-"}, false, false, {"/home/eleve/tp.kv3"}},
-      {{"-", "/", "O"}, true, false, {"-", "/", "O"}},
-  };
-  for (const Cas& c : cas) {
-    DefinitArgumentsCommande(c.args);
-    std::string nom = c.args.empty() ? "(aucun)" : c.args[0];
-    EXPECT_EQ(isOptionCommande('O', true), c.o) << nom;
-    EXPECT_EQ(isOptionCommande('o', true), c.o) << nom;
-    EXPECT_EQ(isOptionCommande('N', false), c.n) << nom;
-    EXPECT_EQ(FichiersCommande(), c.fichiers) << nom;
-  }
-  const char* argv[] = {"vexmetra", "/N", "/tmp/a b.kv3"};
-  DefinitArgumentsCommande(3, argv);
-  EXPECT_TRUE(isOptionCommande('N', false));
-  EXPECT_EQ(FichiersCommande(), std::vector<std::string>{"/tmp/a b.kv3"});
-  resetDossiers();
-}
-
 TEST_F(DossiersTest, InitialisationDepuisEnvironnementInjecte) {
   ecrit(home + "/.config/user-dirs.dirs",
         "# written by xdg-user-dirs-update\n"
