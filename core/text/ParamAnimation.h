@@ -3,9 +3,6 @@
 #include <string>
 
 struct TparamAnimation {
-  // panel and slider of this parameter in the animation bar: owned by the window, opaque here
-  void* groupBoxA = nullptr;
-  void* sliderA = nullptr;
   std::string nomA;
   int codeA = 255;  // code in the quantity table; 255 when none
   double ValeurA;
