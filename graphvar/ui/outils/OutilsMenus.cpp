@@ -29,12 +29,13 @@
 #include "graphvar/ui/fenetre/GrapheVariab.h"
 #include "graphvar/ui/outils/MessagesOutils.h"
 #include "graphvar/ui/outils/Outils.h"
+#include "graphvar/ui/outils/OutilsCommun.h"
 #include "graphvar/ui/dialogues/PositionsDlg.h"
 #include "graphvar/ui/dialogues/PropCourbe.h"
 #include "graphvar/ui/outils/TangentesTable.h"
 
 namespace {
-Tgrandeur* Quantite(int code) { return code >= 0 && code < NbreSlots ? grandeur(code) : nullptr; }
+using outils::Quantite;
 }  // namespace
 
 void ToutilsGraphe::ConstruitMenus() {
