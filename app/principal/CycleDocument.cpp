@@ -12,6 +12,8 @@
 #include <filesystem>
 
 #include "app/MessagesApp.h"
+#include "app/principal/BarreAvancement.h"
+#include "app/principal/MessagesCommandes.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/RegistreFichiers.h"
 #include "app/principal/VexMain.h"
@@ -125,22 +127,35 @@ bool TFVexmetraMain::LitFichier(const std::string& nomDonne, bool verif, bool is
   c.AlerteCalcul = false;
   c.MessageLecture.clear();
   c.LectureEnCours = true;
-  bool ok = false;
-  try {
-    const std::string ext = ExtensionMajuscule(nom);
-    ok = LitAvecLecteur(ext.empty() ? TgenreLecteur::Kv3 : ChoixLecteur(ext, isPasco), nom, isPasco);
-  } catch (...) {
-    // a reader that fails unexpectedly: the user is told, and no half-read document stays
-    c.MessageLecture = std::string(MsgErreurLecture) + nom;
+  bool ok = false, interrompue = false;
+  {
+    std::error_code e;
+    const auto taille = fs::file_size(nom, e);
+    TbarreAvancement barre(*this, qs(std::string(MsgLectureEnCours) + ss(SansDossier(nom)) + std::string(MsgEchapInterrompt)),
+                           e ? 0 : static_cast<int64_t>(taille), true);
+    try {
+      const std::string ext = ExtensionMajuscule(nom);
+      ok = LitAvecLecteur(ext.empty() ? TgenreLecteur::Kv3 : ChoixLecteur(ext, isPasco), nom, isPasco);
+    } catch (...) {
+      // a reader that fails unexpectedly: the user is told, and no half-read document stays
+      c.MessageLecture = std::string(MsgErreurLecture) + nom;
+      ok = false;
+    }
+    interrompue = barre.Interrompue();
+  }
+  if (interrompue) {
+    // stopped with Escape: nothing to tell, the file stays among the recent ones
     ok = false;
+    c.MessageLecture.clear();
   }
   if (!ok) {
-    if (c.MessageLecture.empty()) c.MessageLecture = std::string(MsgErreurLecture) + nom;
+    if (c.MessageLecture.empty() && !interrompue) c.MessageLecture = std::string(MsgErreurLecture) + nom;
     if (FValeurs) FValeurs->WMVexMaj(majRaz, 0);
     RazDonnees();
   }
   QApplication::restoreOverrideCursor();
-  if (!ok && garde.Restaure(nom)) return false;
+  if (!ok && garde.Restaure(interrompue ? std::string() : nom)) return false;
+  if (interrompue) c.NomFichierData.clear();  // stays among the recent files
   FinOuvertureFichier(ok);
   return ok;
 }
@@ -164,7 +179,12 @@ TFVexmetraMain::DocumentGarde::DocumentGarde(TFVexmetraMain& principal) : f_(pri
   copie_ = CreeFichierTemp("ouverture", "kv3");
   if (copie_.empty()) return;
   // the writer is the one of the user's saves: the document's name and modified flag stay as they are
-  const bool ecrit = EcritAvecEcrivain(TgenreEcrivain::Kv3, copie_);
+  bool ecrit = false;
+  {
+    TbarreAvancement barre(f_, qs(std::string(MsgEnregistrementEnCours) + ss(SansDossier(nom_))),
+                           TbarreAvancement::LignesDocument(), false);
+    ecrit = EcritAvecEcrivain(TgenreEcrivain::Kv3, copie_);
+  }
   c.NomFichierData = nom_;
   c.ModifFichier = modifie_;
   if (!ecrit) Oublie();
@@ -203,7 +223,7 @@ bool TFVexmetraMain::DocumentGarde::Restaure(const std::string& echec) {
   f_.FinOuvertureFichier(true);
   c.ModifFichier = modifie_;
   f_.MruList = recents_;
-  f_.RetireFichierRecent(echec);
+  if (!echec.empty()) f_.RetireFichierRecent(echec);
   f_.MajMenuRecent();
   f_.Legende(legende_);
   for (const Cadre& k : cadres_) {
@@ -305,7 +325,12 @@ bool TFVexmetraMain::ConfirmeEcrasement(const std::string& nom, const std::strin
 
 bool TFVexmetraMain::EcritKv3(const std::string& nom) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool ok = EcritAvecEcrivain(TgenreEcrivain::Kv3, nom);
+  bool ok = false;
+  {
+    TbarreAvancement barre(*this, qs(std::string(MsgEnregistrementEnCours) + ss(SansDossier(nom))),
+                           TbarreAvancement::LignesDocument(), false);
+    ok = EcritAvecEcrivain(TgenreEcrivain::Kv3, nom);
+  }
   QApplication::restoreOverrideCursor();
   return ok;
 }

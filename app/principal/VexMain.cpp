@@ -27,6 +27,7 @@
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/RegistreFichiers.h"
 #include "app/pages/SelectionDlg.h"
+#include "app/options/AutoSauvegarde.h"
 #include "app/options/MessagesOptions.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
@@ -604,6 +605,8 @@ bool TFVexmetraMain::eventFilter(QObject* objet, QEvent* e) {
 
 void TFVexmetraMain::SauvegardeGrandeurs() {
   if (NbreGrandeursSauvees >= ctx().NbGrandeurs) return;
+  // asked before the compilation's notice goes out: the new quantities are a change already
+  autoSauvegarde().DocumentChange();
   if (crochetsPrincipal().SauveEtatCourant) crochetsPrincipal().SauveEtatCourant(*this);
   NbreGrandeursSauvees = ctx().NbGrandeurs;
 }
@@ -611,6 +614,7 @@ void TFVexmetraMain::SauvegardeGrandeurs() {
 void TFVexmetraMain::SauvegardePoints(int nmes) {
   Tpage* p = ctx().pageCouranteP();
   if (!p || nmes <= p->NbrePointsSauves + 8) return;
+  autoSauvegarde().DocumentChange();
   if (crochetsPrincipal().SauveEtatCourant) crochetsPrincipal().SauveEtatCourant(*this);
   p->NbrePointsSauves = nmes;
 }
