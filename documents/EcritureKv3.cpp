@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/Avancement.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
@@ -127,6 +128,7 @@ public:
       }
       cv_.notify_all();
       if (!ok) return false;
+      AvanceEcriture(std::min(r_, (b + 1) * parBloc_) - b * parBloc_);
     }
     return true;
   }
@@ -202,6 +204,7 @@ bool EcritRangees(TFichierTexte& f, const TformeRangees& forme, int r) {
     texte.resize(static_cast<std::size_t>(fin - debut) * forme.Longueur());
     forme.Forme(debut, fin, texte.data());
     if (!f.EcritLignes(texte)) return false;
+    AvanceEcriture(fin - debut);
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/Avancement.h"
 #include "base/Services.h"
 #include "data/Contexte.h"
 #include "documents/EcritureKv3.h"
@@ -374,6 +375,7 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
     }
     suite = encore;
     courant = 1 - courant;
+    AvanceLecture(static_cast<int64_t>(lot.octets.size()));
   }
   if (croissance) page.SetNmes(stockees);
   return ligneEnAttente;

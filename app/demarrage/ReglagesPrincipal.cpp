@@ -7,6 +7,8 @@
 #include "app/MessagesApp.h"
 #include "app/options/ui/OptionsDlg.h"
 #include "app/demarrage/Programme.h"
+#include "app/principal/BarreAvancement.h"
+#include "app/principal/MessagesCommandes.h"
 #include "app/principal/VexMain.h"
 #include "app/options/Acquisition.h"
 #include "app/options/AutoSauvegarde.h"
@@ -16,6 +18,7 @@
 #include "data/Contexte.h"
 #include "platform/Dialogues.h"
 #include "platform/EnregistrementBureau.h"
+#include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 
 namespace {
@@ -41,10 +44,12 @@ void EcritFenetre(TFVexmetraMain& f) {
 }
 
 void SauveEtat(TFVexmetraMain& f) {
+  TbarreAvancement barre(f, qs(MsgSauvegardeAutomatique), TbarreAvancement::LignesDocument(), false);
   if (autoSauvegarde().SauveEtatCourant()) f.NbreGrandeursSauvees = ctx().NbGrandeurs;
 }
 
 void VerifDixMinutes(TFVexmetraMain& f) {
+  TbarreAvancement barre(f, qs(MsgSauvegardeAutomatique), TbarreAvancement::LignesDocument(), false);
   if (autoSauvegarde().VerifSauvegarde()) f.NbreGrandeursSauvees = ctx().NbGrandeurs;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/options/AutoSauvegarde.h"
+
 void TrelaisMaj::DefinitValeurs(TgestionnaireMaj gestionnaire) { valeurs_ = std::move(gestionnaire); }
 
 int TrelaisMaj::Enregistre(TgestionnaireMaj gestionnaire) {
@@ -18,7 +20,12 @@ bool TrelaisMaj::RafraichitBarre(int t) {
          t == majPagesActives || t == majGroupePages;
 }
 
+bool TrelaisMaj::VueSeulement(int t) {
+  return t == majPageCourante || t == majPointCourant || t == majPolice || t == majPreferences;
+}
+
 void TrelaisMaj::VexMaj(int typeMaj, intptr_t codeMaj) {
+  if (!VueSeulement(typeMaj)) autoSauvegarde().DocumentChange();
   if (!valeurs_) return;
   // copies: a handler may register or withdraw a window while the notice runs
   const TgestionnaireMaj valeurs = valeurs_;

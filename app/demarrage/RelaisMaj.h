@@ -30,6 +30,8 @@ public:
 
   // The codes whose notice refreshes the page bar.
   static bool RafraichitBarre(int typeMaj);
+  // The codes that change what a view shows, not the document: they give the auto-save nothing new to write.
+  static bool VueSeulement(int typeMaj);
 
 private:
   TgestionnaireMaj valeurs_;

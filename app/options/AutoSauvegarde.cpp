@@ -26,6 +26,7 @@ void TautoSauvegarde::Initialise(bool premiereInstance) {
   premiere_ = premiereInstance;
   propre_ = false;
   nom_.clear();
+  changesEcrites_ = -1;
   const std::string& temp = dossiers().RepertoireTemp;
   if (!temp.empty()) {
     if (premiereInstance) {
@@ -43,6 +44,8 @@ bool TautoSauvegarde::SauveEtatCourant() {
   if (c.pageCourante == 0 || c.LectureEnCours || !optionsProgramme().SauvegardeActive || nom_.empty()) return false;
   // a document unchanged since it was opened or saved is in its file already
   if (!c.ModifFichier) return false;
+  // nor one unchanged since the last auto-save
+  if (changes_ == changesEcrites_) return false;
   const bool modif = c.ModifFichier;
   TFichierTexte f;
   if (!f.OuvreEcriture(nom_)) return false;  // folder missing or closed: no auto-save, no message
@@ -50,6 +53,7 @@ bool TautoSauvegarde::SauveEtatCourant() {
   c.ModifFichier = modif;
   if (!ok) return false;
   heure_ = horloge();
+  changesEcrites_ = changes_;
   for (int p = 1; p <= c.NbrePages; ++p) c.page(p).NbrePointsSauves = c.page(p).nmes();
   return true;
 }

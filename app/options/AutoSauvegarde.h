@@ -22,10 +22,12 @@ public:
   double HeureSauvegarde() const { return heure_; }
 
   // Writes now, when there is a current page, no file is being read, the auto-save is allowed and the document
-  // changed since it was opened or saved. A file that cannot be created is passed over
+  // changed since it was opened or saved, and since the last auto-save. A file that cannot be created is passed over
   // silently; a failing write shows the writer's own message. The document's modified flag is left as it was.
   // True when the file was written; then the pages' saved row counts are brought up to date.
   bool SauveEtatCourant();
+  // A change of the document (a change notice): the next auto-save has something to write.
+  void DocumentChange() { ++changes_; }
   // Writes when the last auto-save is more than 10 minutes old.
   bool VerifSauvegarde();
   // At a normal close: the file of a further instance is removed (no later run offers it).
@@ -36,6 +38,8 @@ private:
   bool premiere_ = true;
   bool propre_ = false;  // the file has a name of its own, made by this run
   double heure_ = 0;
+  // the changes counted, and their count at the last auto-save written (none: -1)
+  long changes_ = 0, changesEcrites_ = -1;
 };
 
 TautoSauvegarde& autoSauvegarde();

@@ -122,3 +122,9 @@ inline constexpr std::string_view MsgPremiereVariable =
 inline constexpr std::string_view MsgAutresVariables = "Chacune des autres variables définit par défaut une ordonnée";
 inline constexpr std::string_view MsgEssayezSI = "Essayez de travailler en S.I. sans préfixe m k ... (sauf kg !)";
 inline constexpr std::string_view MsgBtnAide = "&Aide";
+
+// The status bar while a long read or write runs
+inline constexpr std::string_view MsgLectureEnCours = "Lecture de ";
+inline constexpr std::string_view MsgEchapInterrompt = " (Échap pour interrompre)";
+inline constexpr std::string_view MsgEnregistrementEnCours = "Enregistrement de ";
+inline constexpr std::string_view MsgSauvegardeAutomatique = "Sauvegarde automatique";

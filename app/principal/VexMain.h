@@ -303,7 +303,8 @@ private:
     ~DocumentGarde();
     DocumentGarde(const DocumentGarde&) = delete;
     DocumentGarde& operator=(const DocumentGarde&) = delete;
-    // The kept document back as it was, then the message of the failed read of echec; false when none was kept.
+    // The kept document back as it was, then the message of the failed read of echec (taken out of the recent
+    // files; an empty name after a read stopped by the user); false when none was kept.
     bool Restaure(const std::string& echec);
 
   private:

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/MessagesApp.h"
+#include "base/Reglages.h"
 #include "data/TableGrandeurs.h"
 #include "formula/AnalyseExpression.h"
 #include "text/FormatNombre.h"
@@ -25,9 +26,23 @@ double Valeur(const TVecteur* v, int ligne) {
   return v && ligne >= 0 && static_cast<size_t>(ligne) < v->size() ? (*v)[ligne] : NaN;
 }
 
+// The general form drops the zeros that end a number below 1 (0,0293 beside 0,02931; 0,0050 beside 0,00373): they
+// are put back, so that every cell of a column shows its n significant digits.
+std::string ChiffresComplets(std::string t, int n) {
+  if (t.find(reglages().SeparateurDecimal) == std::string::npos || t.find("\u00B710") != std::string::npos) return t;
+  const size_t premier = t.find_first_of("123456789");
+  if (premier == std::string::npos) return t;
+  int chiffres = 0;
+  for (size_t i = premier; i < t.size(); ++i) chiffres += t[i] >= '0' && t[i] <= '9';
+  if (chiffres < n) t.append(static_cast<size_t>(n - chiffres), '0');
+  return t;
+}
+
 std::string TexteNombre(const Tgrandeur& g, double v, bool incertitude) {
   if (std::isnan(v)) return {};
-  return incertitude ? formatIncertitude(v * g.CoeffAff) : g.formatNombre(v * g.CoeffAff);
+  if (incertitude) return formatIncertitude(v * g.CoeffAff);
+  const std::string t = g.formatNombre(v * g.CoeffAff);
+  return g.FormatU == fDefaut ? ChiffresComplets(t, reglages().ChiffresSignif) : t;
 }
 }  // namespace
 

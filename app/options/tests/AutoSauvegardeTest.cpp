@@ -136,6 +136,26 @@ TEST_F(AutoSauvegarde, JamaisDUnDocumentInchange) {
   EXPECT_TRUE(std::filesystem::exists(nom));
 }
 
+// Nor of one unchanged since the last auto-save: the timer and the requests find nothing new until a change.
+TEST_F(AutoSauvegarde, JamaisDeuxFoisSansChangement) {
+  a.Initialise(true);
+  Document();
+  const std::string nom = a.NomFichierSauvegarde();
+  ASSERT_TRUE(a.SauveEtatCourant());
+  std::filesystem::remove(nom);
+  EXPECT_FALSE(a.SauveEtatCourant());
+  maintenant += 601;
+  EXPECT_FALSE(a.VerifSauvegarde());
+  EXPECT_FALSE(std::filesystem::exists(nom));
+  a.DocumentChange();
+  EXPECT_TRUE(a.SauveEtatCourant());
+  EXPECT_TRUE(std::filesystem::exists(nom));
+  EXPECT_FALSE(a.SauveEtatCourant());
+  // a new temporary folder or instance: written again
+  a.Initialise(true);
+  EXPECT_TRUE(a.SauveEtatCourant());
+}
+
 TEST_F(AutoSauvegarde, QuandRienNEstEcrit) {
   a.Initialise(true);
   // no page
@@ -185,6 +205,7 @@ TEST_F(AutoSauvegarde, UneEcritureQuiEchoueGardeLaCopiePrecedente) {
   const std::string avant = TDossierTemp::Lit(a.NomFichierSauvegarde());
   // the next write is refused by its folder: said, and the previous copy stays whole
   ctx().ModifFichier = true;
+  a.DocumentChange();
   {
     TEcritureRefusee refus(dossiers().RepertoireTemp);
     EXPECT_FALSE(a.SauveEtatCourant());

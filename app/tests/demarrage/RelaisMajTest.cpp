@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <set>
 
 #include "app/demarrage/RelaisMaj.h"
+#include "app/options/AutoSauvegarde.h"
+#include "app/options/OptionsProgramme.h"
+#include "data/TableGrandeurs.h"
+#include "text/Dossiers.h"
 
 namespace {
 
@@ -81,6 +86,35 @@ TEST(RelaisMaj, NoticeSentFromAHandlerRunsWholeFirst) {
   j.relais.VexMaj(majTri, 0);
   const std::vector<std::string> apres = {"sauve", "menus", "valeurs 9 0", "fourier 9 0"};
   EXPECT_EQ(j.lignes, apres);
+}
+
+// A notice that only changes a view gives the auto-save nothing new to write; any other one does.
+TEST(RelaisMaj, OnlyDocumentChangesWakeTheAutoSave) {
+  QTemporaryDir d;
+  ResetContexte();
+  dossiers().RepertoireTemp = d.path().toStdString() + "/";
+  ASSERT_TRUE(PrepareRepertoirePrive(dossiers().RepertoireTemp));
+  optionsProgramme().SauvegardeActive = true;
+  autoSauvegarde().Initialise(true);
+  AjoutePage();
+  AjouteGrandeurExp("x", Variable);
+  ctx().page(1).SetNmes(3);
+  ctx().pageCourante = 1;
+  ctx().ModifFichier = true;
+  ASSERT_TRUE(autoSauvegarde().SauveEtatCourant());
+  TrelaisMaj r;
+  for (int code : {majPageCourante, majPointCourant, majPolice, majPreferences}) {
+    r.VexMaj(code, 0);
+    EXPECT_FALSE(autoSauvegarde().SauveEtatCourant()) << code;
+  }
+  for (int code : {majValeur, majGrandeur, majNomGrandeur, majOptionsGraphe, majSupprPoints, majModele}) {
+    r.VexMaj(code, 0);
+    EXPECT_TRUE(autoSauvegarde().SauveEtatCourant()) << code;
+  }
+  autoSauvegarde().Termine();
+  resetDossiers();
+  autoSauvegarde().Initialise(true);
+  ResetContexte();
 }
 
 }  // namespace

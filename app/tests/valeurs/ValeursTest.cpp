@@ -260,6 +260,27 @@ protected:
   }
 };
 
+// One rule for the digits of a column: every number shows the settings' significant digits, the zeros that end a
+// number below 1 included.
+TEST_F(Clavier, EveryCellOfAColumnShowsItsSignificantDigits) {
+  const struct {
+    double valeur;
+    const char* texte;
+  } cas[] = {{0.0293, "0,02930"}, {0.02931, "0,02931"}, {0.005, "0,005000"},  {0.00373, "0,003730"},
+             {0.5, "0,5000"},     {-0.0293, "-0,02930"}, {12.5, "12,50"},     {1.5e-7, "1,500\u00B710\u207B\u2077"}};
+  TFValeurs& v = Document(static_cast<int>(std::size(cas)));
+  for (size_t r = 0; r < std::size(cas); ++r) (*ctx().page(1).ValeurVar[0])[r] = cas[r].valeur;
+  v.MajGridVariab = true;
+  v.TraceGridVariab();
+  const int x = Colonne(v.GridVariab, "x");
+  ASSERT_GE(x, 0);
+  for (size_t r = 0; r < std::size(cas); ++r) {
+    EXPECT_EQ(Cellule(v.GridVariab, static_cast<int>(r), x).toStdString(), cas[r].texte) << cas[r].valeur;
+    EXPECT_EQ(v.GridVariab->model()->index(static_cast<int>(r), x).data(Qt::EditRole).toString().toStdString(),
+              cas[r].texte);
+  }
+}
+
 // A badly written number keeps the cell in edit, its text selected, with the message; corrected, it is taken.
 TEST_F(Clavier, BadNumberStaysInEditWithItsMessage) {
   TFValeurs& v = Document();

@@ -37,6 +37,7 @@
 #include "platform/Dialogues.h"
 #include "platform/Fenetres.h"
 #include "platform/TexteQt.h"
+#include "platform/UniteInsecable.h"
 #include "text/FormatNombre.h"
 #include "text/LectureNombre.h"
 #include "text/Utilitaires.h"
@@ -569,7 +570,7 @@ void TFgrapheVariab::MajResultats() {
     premiere = false;
     QTextCharFormat f;
     f.setForeground(VersQColor(l.couleur));
-    c.insertText(qs(l.texte), f);
+    c.insertText(UniteInsecable(qs(l.texte)), f);
     hintMemoResultat.push_back(l.hint);
   }
 }

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <vector>
+
+#include "FenetresApp.h"
+#include "app/demarrage/Programme.h"
+#include "app/principal/BarreAvancement.h"
+#include "app/valeurs/Valeurs.h"
+#include "documents/FichierKv3.h"
+
+namespace {
+
+// The status bar's progress while the real kv3 reader and writer work on a document of many rows.
+class Avancement : public FenetresApp {
+protected:
+  static constexpr int Lignes = 300000;
+  std::vector<int> valeurs;
+  std::vector<bool> barreVisible;
+  QImage image;  // the window half-way through a step
+
+  void SetUp() override {
+    FenetresApp::SetUp();
+    EnregistreFormatsDocuments();
+    // where the open document is kept while another is read
+    dossiers().RepertoireTemp = temp.filePath("prive").toStdString() + "/";
+    ASSERT_TRUE(PrepareRepertoirePrive(dossiers().RepertoireTemp));
+    TbarreAvancement::DelaiAffichage() = 0;
+    Principal();
+    QObject::connect(TbarreAvancement::Barre(*f), &QProgressBar::valueChanged, [this](int v) {
+      if (v <= 0) return;  // the start of a step, and the reset at its end
+      valeurs.push_back(v);
+      barreVisible.push_back(f->statusBar()->isVisible());
+      if (image.isNull() && v >= 500) image = f->grab().toImage();
+    });
+  }
+  void TearDown() override {
+    TbarreAvancement::DelaiAffichage() = 0.5;
+    FenetresApp::TearDown();
+  }
+  // x and y over n rows, modified, unnamed.
+  static void Document(int n) {
+    AjoutePage();
+    const TcodeGrandeur x = AjouteGrandeurExp("x", Variable), y = AjouteGrandeurExp("y", Variable);
+    ctx().page(1).SetNmes(n);
+    for (int r = 0; r < n; ++r) {
+      (*ctx().page(1).ValeurVar[x])[r] = r * 0.001;
+      (*ctx().page(1).ValeurVar[y])[r] = r % 97;
+    }
+    ctx().pageCourante = 1;
+    ctx().ModifFichier = true;
+  }
+  // The bar moved forward in several steps up to about its end, shown all along; hidden afterwards.
+  void Progresse(const char* quoi) {
+    ASSERT_GE(valeurs.size(), 5u) << quoi;
+    for (std::size_t i = 1; i < valeurs.size(); ++i) EXPECT_GE(valeurs[i], valeurs[i - 1]) << quoi << " " << i;
+    EXPECT_GE(*std::max_element(valeurs.begin(), valeurs.end()), 900) << quoi;
+    for (bool v : barreVisible) EXPECT_TRUE(v) << quoi;
+    EXPECT_FALSE(f->statusBar()->isVisible()) << quoi;
+    valeurs.clear();
+    barreVisible.clear();
+  }
+};
+
+TEST_F(Avancement, EnregistrementEtOuvertureMontrentLeurProgression) {
+  // nothing shown until a step runs
+  EXPECT_FALSE(f->statusBar()->isVisible());
+  Document(Lignes);
+  const std::string nom = temp.filePath("grand.kv3").toStdString();
+  ASSERT_TRUE(f->EnregistreSous(nom, 1));
+  // half-way: the bar at the foot of the window, its left half filled
+  ASSERT_FALSE(image.isNull());
+  QDir().mkpath("png");
+  EXPECT_TRUE(image.save("png/barre-avancement.png"));
+  const QRect barre = TbarreAvancement::Barre(*f)->geometry().translated(f->statusBar()->pos());
+  EXPECT_GT(barre.top(), f->height() * 3 / 4);
+  EXPECT_GT(Dessine(image.convertToFormat(QImage::Format_RGB32), barre), 50);
+  Progresse("enregistrement");
+  f->FermeDocument();
+  ASSERT_TRUE(f->LitFichier(nom, false, false)) << ctx().MessageLecture;
+  Progresse("ouverture");
+  EXPECT_EQ(ctx().page(1).nmes(), Lignes);
+  EXPECT_TRUE(Dialogues().erreurs.empty());
+}
+
+// Escape during an open: the document open before is back as it was, nothing is said, the file stays among the
+// recent ones; a later open of the same file reads it whole.
+TEST_F(Avancement, EchapPendantUneOuvertureGardeLeDocumentPrecedent) {
+  Document(Lignes);
+  const std::string grand = temp.filePath("grand.kv3").toStdString();
+  ASSERT_TRUE(EcritFichierKv3(grand, TsauvegardeKv3::Copie));
+  f->FermeDocument();
+  // the document at work: three rows, a memo, named and modified
+  Document(3);
+  const std::string petit = temp.filePath("petit.kv3").toStdString();
+  ASSERT_TRUE(f->EnregistreSous(petit, 1));
+  f->GrandeursBtnClick();
+  f->FValeurs->Memo->setPlainText("z=2*x");
+  f->FValeurs->MajBtnClick(nullptr);
+  ASSERT_TRUE(ctx().ModifFichier);
+  f->AjouteFichierRecent(grand);
+  QCoreApplication::postEvent(f.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  EXPECT_FALSE(f->LitFichier(grand, false, false));
+  EXPECT_TRUE(Dialogues().erreurs.empty());
+  EXPECT_TRUE(boites.empty());
+  EXPECT_EQ(ctx().NomFichierData, petit);
+  EXPECT_TRUE(ctx().ModifFichier);
+  ASSERT_EQ(ctx().NbrePages, 1);
+  EXPECT_EQ(ctx().page(1).nmes(), 3);
+  EXPECT_EQ(f->FValeurs->Memo->toPlainText(), "z=2*x");
+  EXPECT_NE(IndexNomGrandeur("z"), grandeurInconnue);
+  EXPECT_NE(std::find(f->MruList.begin(), f->MruList.end(), grand), f->MruList.end());
+  EXPECT_FALSE(f->statusBar()->isVisible());
+  // opened again, without Escape
+  ctx().ModifFichier = false;
+  ASSERT_TRUE(f->LitFichier(grand, false, false)) << ctx().MessageLecture;
+  EXPECT_EQ(ctx().page(1).nmes(), Lignes);
+  EXPECT_EQ(ctx().NomFichierData, grand);
+}
+
+}  // namespace
