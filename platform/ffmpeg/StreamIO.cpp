@@ -94,7 +94,7 @@ TStreamIO::TStreamIO(TStream& stream, bool ecriture, int taille) : stream_(strea
 
 TStreamIO::~TStreamIO() {
   if (!contexte_) return;
-  avio_flush(contexte_);
+  if (contexte_->write_flag) avio_flush(contexte_);
   // FFmpeg may have replaced the buffer: free the one the context holds now
   av_freep(&contexte_->buffer);
   avio_context_free(&contexte_);

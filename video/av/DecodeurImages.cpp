@@ -61,6 +61,7 @@ bool TFrameDecoder::Open(AVFormatContext* ic, int index) {
 void TFrameDecoder::Close() {
   sws_freeContext(sws_);
   sws_ = nullptr;
+  echelle_ = {};
   av_frame_free(&frame_);
   av_packet_free(&pkt_);
   avcodec_free_context(&ctx_);
@@ -233,9 +234,27 @@ bool TFrameDecoder::Convertit(TImageAV& image, int bits, int largeur, int hauteu
   if (!f || f->width <= 0 || f->height <= 0 || largeur <= 0 || hauteur <= 0) return false;
   AVPixelFormat sortie = bits == 32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24;
   // the picture's own size and format: a stream may change them on the way
-  sws_ = sws_getCachedContext(sws_, f->width, f->height, static_cast<AVPixelFormat>(f->format), largeur, hauteur,
-                              sortie, flagsScaler, nullptr, nullptr, nullptr);
-  if (!sws_) return false;
+  Echelle e{f->width, f->height, f->format, largeur, hauteur, sortie, flagsScaler};
+  if (!sws_ || !(e == echelle_)) {
+    sws_freeContext(sws_);
+    sws_ = sws_alloc_context();
+    if (!sws_) return false;
+    av_opt_set_int(sws_, "srcw", e.l, 0);
+    av_opt_set_int(sws_, "srch", e.h, 0);
+    av_opt_set_int(sws_, "src_format", e.format, 0);
+    av_opt_set_int(sws_, "dstw", e.L, 0);
+    av_opt_set_int(sws_, "dsth", e.H, 0);
+    av_opt_set_int(sws_, "dst_format", e.sortie, 0);
+    av_opt_set_int(sws_, "sws_flags", e.flags, 0);
+    // slices of the picture on FFmpeg's threads: the conversion of a large frame costs as much as its decoding
+    av_opt_set_int(sws_, "threads", 0, 0);
+    if (sws_init_context(sws_, nullptr, nullptr) < 0) {
+      sws_freeContext(sws_);
+      sws_ = nullptr;
+      return false;
+    }
+    echelle_ = e;
+  }
   image.Redimensionne(largeur, hauteur, bits);
   uint8_t* dst[4] = {image.Pixels.data(), nullptr, nullptr, nullptr};
   int pas[4] = {image.Stride(), 0, 0, 0};

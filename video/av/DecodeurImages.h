@@ -64,6 +64,10 @@ private:
   AVFrame* frame_ = nullptr;
   AVPacket* pkt_ = nullptr;
   SwsContext* sws_ = nullptr;
+  struct Echelle {
+    int l = 0, h = 0, format = -1, L = 0, H = 0, sortie = -1, flags = 0;
+    bool operator==(const Echelle&) const = default;
+  } echelle_;
   std::vector<int64_t> temps_;  // sorted presentation times, stream time base
   std::vector<Cle> cles_;       // sorted by pts
   int64_t premierDts_ = AV_NOPTS_VALUE;

@@ -45,7 +45,9 @@ TEST(video_options, FilterCodecOptionsParTable) {
     for (const auto& [k, v] : c.entree) av_dict_set(&d, k.c_str(), v.c_str(), 0);
     AVDictionary* r = FilterCodecOptions(d, c.codec, c.encodeur);
     EXPECT_EQ(Contenu(r), c.attendu) << avcodec_get_name(c.codec) << " " << c.entree.begin()->first;
-    if (c.attendu.empty()) EXPECT_EQ(r, nullptr);
+    if (c.attendu.empty()) {
+      EXPECT_EQ(r, nullptr);
+    }
     av_dict_free(&r);
     av_dict_free(&d);
   }

@@ -335,3 +335,25 @@ TEST(video_decode, AVBitmapCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(video_decode, CadenceJamaisInfinie) {
+  // a stream without a frame rate gives 0, which the video window refuses, never 1/0
+  struct Cas {
+    AVRational r, moyenne;
+    double attendu;
+  } cas[] = {{{25, 1}, {30, 1}, 25},       {{0, 1}, {30000, 1001}, 30000.0 / 1001},
+             {{0, 0}, {0, 0}, 0},          {{25, 0}, {0, 1}, 0},
+             {{-25, 1}, {0, 0}, 0},        {{1, 0}, {25, 1}, 25}};
+  AVFormatContext* s = avformat_alloc_context();
+  AVStream* st = avformat_new_stream(s, nullptr);
+  for (const auto& c : cas) {
+    st->r_frame_rate = c.r;
+    st->avg_frame_rate = c.moyenne;
+    EXPECT_DOUBLE_EQ(CadenceFlux(st), c.attendu) << c.r.num << "/" << c.r.den;
+  }
+  avformat_free_context(s);
+}
+
+}  // namespace
