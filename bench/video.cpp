@@ -52,12 +52,19 @@ void BM_sequentiel_vex(benchmark::State& etat) {
     Manuel(etat, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
   }
 }
-BENCHMARK(BM_sequentiel_vex)->Name("video_sequentiel/vex")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_sequentiel_vex)->Name("video_sequentiel/vex")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_sequentiel_ref(benchmark::State& etat) {
-  for (auto _ : etat) Manuel(etat, TempsCommande({"ffmpeg", "-threads", "0", "-i", Clip("clip.mp4"), "-f", "null", "-"}));
+  for (auto _ : etat)
+    Manuel(etat, TempsCommande({"ffmpeg", "-threads", "0", "-i", Clip("clip.mp4"), "-f", "null", "-"}));
 }
-BENCHMARK(BM_sequentiel_ref)->Name("video_sequentiel/ref")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_sequentiel_ref)->Name("video_sequentiel/ref")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // NbHasard frames at random indexes; the command line pays its start for each
 void BM_hasard_vex(benchmark::State& etat) {
@@ -102,8 +109,14 @@ void BM_ordre_vex(benchmark::State& etat) {
     Manuel(etat, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
   }
 }
-BENCHMARK(BM_ordre_vex)->Name("video_ordre/vex")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_sequentiel_vex)->Name("video_ordre/ref")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ordre_vex)->Name("video_ordre/vex")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_sequentiel_vex)->Name("video_ordre/ref")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // opening: probe, frame index, first frame (no reference: the bound is 300 ms)
 void BM_ouverture(benchmark::State& etat, const char* nom) {

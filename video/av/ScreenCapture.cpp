@@ -25,7 +25,8 @@ int OuvreCaptureEcran(AVFormatContext** ic, const TScreenRegion& region, const s
   int largeur = (*ic)->streams[0]->codecpar->width, hauteur = (*ic)->streams[0]->codecpar->height;
   avformat_close_input(ic);
   if (region.Width <= 0 || region.Height <= 0 || region.Left < 0 || region.Top < 0 ||
-      static_cast<long>(region.Width) + region.Left > largeur || static_cast<long>(region.Height) + region.Top > hauteur) {
+      static_cast<long>(region.Width) + region.Left > largeur ||
+      static_cast<long>(region.Height) + region.Top > hauteur) {
     av_log(nullptr, AV_LOG_ERROR, "Specified size greater than Desktop size.\n");
     return AVERROR(EIO);
   }

@@ -82,7 +82,8 @@ TEST(video_entrees, BitmapSourceDonneLImageDuMoment) {
   avformat_close_input(&ic);
 }
 
-// An X server of its own for the test, started with -displayfd.
+// An X server of its own for the test, started with -displayfd; -noreset: it must not restart (and refuse
+// connections for a while) each time its last client leaves.
 struct Xvfb {
   pid_t pid = -1;
   std::string affichage;
@@ -90,7 +91,8 @@ struct Xvfb {
     int tube[2];
     if (pipe(tube) != 0) return;
     std::string fd = std::to_string(tube[1]);
-    std::vector<std::string> a = {"Xvfb", "-displayfd", fd, "-screen", "0", "640x480x24", "-nolisten", "tcp"};
+    std::vector<std::string> a = {"Xvfb",   "-displayfd", fd,    "-screen", "0", "640x480x24",
+                                  "-nolisten", "tcp",  "-noreset"};
     std::vector<char*> argv;
     for (auto& s : a) argv.push_back(s.data());
     argv.push_back(nullptr);
@@ -122,7 +124,9 @@ TEST(video_entrees, CaptureDEcranX11) {
   EXPECT_EQ(ic, nullptr);
   ASSERT_FALSE(journal.empty());
   EXPECT_EQ(journal.back(), "Specified size greater than Desktop size.\n");
-  ASSERT_GE(OuvreCaptureEcran(&ic, {64, 48, 16, 8}, x.affichage), 0);
+  journal.clear();
+  int r = OuvreCaptureEcran(&ic, {64, 48, 16, 8}, x.affichage);
+  ASSERT_GE(r, 0) << TexteErreurAV(r) << (journal.empty() ? "" : journal[0]);
   EXPECT_EQ(ic->streams[0]->codecpar->width, 64);
   EXPECT_EQ(ic->streams[0]->codecpar->height, 48);
   AVPacket* p = av_packet_alloc();
