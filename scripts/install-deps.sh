@@ -40,6 +40,10 @@ PACKAGES=(
   libhdf5-dev hdf5-tools python3-h5py
   # desktop registration: the .desktop checker, the file-type database, the desktop's own file-type tool
   desktop-file-utils shared-mime-info xdg-utils
+  # video: Debian's FFmpeg 5.1 libraries, the command line that makes the test clips and gives the references, and
+  # an X server for the screen-capture test
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libavfilter-dev libavdevice-dev libswresample-dev
+  ffmpeg xvfb
 )
 
 missing=()
