@@ -70,7 +70,8 @@ TEST(Renommage, DefinitionLineFoundWithoutItsBlanks) {
 class ModifGrandeur : public FenetresApp {
 protected:
   bool resteOuvert = false, ouvert = false;
-  QWidget* focus = nullptr;
+  // the name of the control that had the focus when the dialog stayed open (the dialog is gone afterwards)
+  QString focus;
 
   TFValeurs& V() { return *f->FValeurs; }
   // A keyboard document: x = 0..n-1 and y = 10 x on the current page, the memo compiled, the table shown.
@@ -94,7 +95,7 @@ protected:
                QTableView* grille = nullptr) {
     if (!grille) grille = V().GridVariab;
     resteOuvert = ouvert = false;
-    focus = nullptr;
+    focus.clear();
     DefinitPuitsDialogues([this, remplit, ok](QDialog& d) {
       auto* m = dynamic_cast<TModifDlg*>(&d);
       if (!m) return;
@@ -104,7 +105,7 @@ protected:
         QTest::mouseClick(ok ? m->OKBtn : m->CancelBtn, Qt::LeftButton);
         if (m->isVisible()) {
           resteOuvert = true;
-          focus = m->focusWidget();
+          focus = m->focusWidget() ? m->focusWidget()->objectName() : QString();
           m->reject();
         }
       });
@@ -166,8 +167,8 @@ TEST_F(ModifGrandeur, ANameTakenOrInvalidChangesNothing) {
       Tape(d.EditIncertitude, "0.2");
     });
     EXPECT_TRUE(resteOuvert);
-    ASSERT_TRUE(focus);
-    EXPECT_EQ(focus->objectName(), "EditNom");
+    ASSERT_FALSE(focus.isEmpty());
+    EXPECT_EQ(focus, "EditNom");
     EXPECT_EQ(Dialogues().erreurs, std::vector<std::string>{message});
     EXPECT_EQ(grandeur(0)->nom, "x");
     EXPECT_EQ(grandeur(0)->FormatU, fDefaut);
@@ -197,8 +198,8 @@ TEST_F(ModifGrandeur, UncertaintyFormulasTypedAndChecked) {
   Modifie("x", [](TModifDlg& d) { Tape(d.EditIncertitude, "0.1*qq"); });
   EXPECT_TRUE(resteOuvert);
   EXPECT_EQ(Dialogues().erreurs, std::vector<std::string>{"Variable non reconnue dans incertitudes"});
-  ASSERT_TRUE(focus);
-  EXPECT_EQ(focus->objectName(), "EditIncertitude");
+  ASSERT_FALSE(focus.isEmpty());
+  EXPECT_EQ(focus, "EditIncertitude");
   EXPECT_EQ(x.IncertCalcA->expression, "0.5");
   // "RàZ" acts at once, even when the dialog is then abandoned
   Modifie(
@@ -214,8 +215,8 @@ TEST_F(ModifGrandeur, UnitAskedWhenUnknownThenCompiledAgain) {
   Modifie("x", [](TModifDlg& d) { Tape(d.EditUnite, "zorglub"); });
   EXPECT_TRUE(resteOuvert);
   EXPECT_EQ(Dialogues().questions.back(), "Unité non reconnue vous confirmez ?");
-  ASSERT_TRUE(focus);
-  EXPECT_EQ(focus->objectName(), "EditUnite");
+  ASSERT_FALSE(focus.isEmpty());
+  EXPECT_EQ(focus, "EditUnite");
   EXPECT_TRUE(grandeur(0)->nomUnite().empty());
   Ecoute();
   Modifie("x", [](TModifDlg& d) { Tape(d.EditUnite, "m"); });
