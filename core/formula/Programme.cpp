@@ -103,6 +103,12 @@ bool TProgramme::indiceLisible(Pelement e) const {
   return pur(e->IndexLigne, lisible) && (!reglages().NonDefNulle || sansFaute(e->IndexLigne, lisible));
 }
 
+bool TProgramme::LitValeursCourantes() const {
+  return std::any_of(code_.begin(), code_.end(), [](const Tinstruction& x) {
+    return (x.code == Tcode::Lit || x.code == Tcode::LitIncert) && x.b < 0;
+  });
+}
+
 inline double TProgramme::lit(const Tinstruction& x, int ligne) const {
   const bool incert = x.code == Tcode::LitIncert;
   if (ligne >= 0 && x.b >= 0) {

@@ -47,6 +47,9 @@ public:
 
   // True when the results can be computed by blocks of rows: every tree was flattened whole.
   bool ParLignes() const { return parLignes_; }
+  // Some instruction reads the current value or uncertainty of a quantity declared neither as a column nor as the
+  // row index (a constant, a parameter): the results then depend on what the quantities hold when the program runs.
+  bool LitValeursCourantes() const;
   // Runs one stage over the rows debut..debut+n-1 (n <= TailleBloc), reading the declared columns and the current
   // values of the other quantities; the result k of row debut+i is ResultatLignes(k)[i].
   void ExecuteLignes(int etape, int debut, int n);

@@ -557,4 +557,84 @@ TEST_F(Recalcul, ColumnFilledFromAFormula) {
     EXPECT_EQ(col[n], -1.0) << "rows past the count stay as they were";
   }
 }
+
+// What a recalculation leaves: every column of every page, the per-page values and the quantities' current values
+// and bindings, as bits (a NaN's too), with the message of the last failure.
+std::vector<uint64_t> EtatDocument() {
+  auto& c = ctx();
+  std::vector<uint64_t> e;
+  auto bits = [&](double v) { e.push_back(std::bit_cast<uint64_t>(v)); };
+  auto colonne = [&](const TVecteur* v) {
+    e.push_back(v ? v->size() : ~uint64_t{0});
+    if (v) for (double x : *v) bits(x);
+  };
+  for (int p = 1; p <= c.NbrePages; ++p) {
+    Tpage& page = c.page(p);
+    e.push_back(page.ModifiedP);
+    for (int k = 0; k < c.NbGrandeurs; ++k) {
+      colonne(page.ValeurVar[k].get());
+      colonne(page.IncertVar[k].get());
+      bits(page.ValeurConst[k]);
+      bits(page.IncertConst[k]);
+    }
+  }
+  const Tpage& courante = c.page(c.pageCourante);
+  for (int k = 0; k < c.NbGrandeurs; ++k) {
+    const Tgrandeur& g = *c.grandeurs[k];
+    bits(g.valeurCourante);
+    bits(g.IncertCourante);
+    e.push_back(g.genreG == Variable ? (g.valeur == courante.ValeurVar[k].get()) * 2 +
+                                           (g.ValIncert == courante.IncertVar[k].get())
+                                     : 4);
+  }
+  for (char ch : c.MessageErreurCalcul) e.push_back(static_cast<unsigned char>(ch));
+  return e;
+}
+
+// Pages of different lengths (an empty one among them), x with typed uncertainties, z crossing zero, a per-page
+// constant k; the memo compiled and recalculated again on `taches` threads.
+std::vector<uint64_t> PagesCalculees(const std::vector<std::string>& memo, int taches) {
+  ResetContexte();
+  services().aleatoire->Graine(1);
+  TachesRecalcul() = taches;
+  const int lignes[] = {300, 17, 0, 1000, 1, 250, 64, 129, 2};
+  for (int p = 1; p <= 9; ++p) EXPECT_TRUE(NouvellePage());
+  const TcodeGrandeur x = AjouteEssai("x", Variable), z = AjouteEssai("z", Variable);
+  const TcodeGrandeur k = AjouteEssai("k", Constante);
+  for (int p = 1; p <= 9; ++p) {
+    Tpage& page = ctx().page(p);
+    const int n = lignes[p - 1];
+    page.SetNmes(n);
+    page.ValeurConst[k] = 0.5 * p;
+    page.IncertVar[x] = std::make_unique<TVecteur>(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+      (*page.ValeurVar[x])[r] = 0.01 * r + p;
+      (*page.ValeurVar[z])[r] = r % 7 == 3 ? NaN : std::sin(0.1 * r * p);
+      (*page.IncertVar[x])[r] = r % 5 == 0 ? NaN : 1e-3 * (r + p);
+    }
+  }
+  ctx().pageCourante = 4;
+  int pos = 0, lon = 0;
+  EXPECT_TRUE(CompileDefinitions(memo, pos, lon)) << memo[0] << ": " << ctx().MessageErreur;
+  RecalculeTout();
+  TachesRecalcul() = 0;
+  return EtatDocument();
+}
+
+TEST(RecalculPages, OnThreadsAsOnOneThread) {
+  const std::vector<std::vector<std::string>> memos = {
+      {"a=2*x+1", "b=sqrt(z)", "c=a/b", "d=ln(z)*x", "e=IF(z>0,sqrt(z),-x)"},
+      {"a=x^2", "b=u(a)+x", "c=a*b/(z-0.5)"},                // an uncertainty read before the pass that computes it
+      {"a=k*x", "b=a+z"},                                    // a per-page constant
+      {"a=x^2", "m=MOY(a)", "b=a-m"},                        // a computed constant
+      {"a=x+z", "v=DIFF(a,x)", "w=v*2"},                     // a column function after a plain formula
+      {"a=x[i-1]+z", "b=a*2"},                               // rows read by the row loop
+      {"a=ASIN(z*2)", "b=1/(x-x)", "c=x+NOISE(0.2)"},         // failures and a random draw
+      {"a=Npoints*x", "b=x*u(x)"},
+  };
+  for (const auto& memo : memos) {
+    const std::vector<uint64_t> serie = PagesCalculees(memo, 1);
+    for (int taches : {2, 4, 8}) EXPECT_EQ(PagesCalculees(memo, taches), serie) << memo[0] << ", " << taches;
+  }
+}
 }  // namespace
