@@ -16,6 +16,7 @@
 #include "data/Contexte.h"
 #include "data/Liaison.h"
 #include "formula/Evaluation.h"
+#include "formula/FonctionsGlb.h"
 #include "formula/Incertitude.h"
 #include "formula/Programme.h"
 #include "signal/Derivees.h"
@@ -124,12 +125,54 @@ private:
   bool si_ = reglages().UniteSI;
 };
 
+// The value of e is the same at every row of the page: numbers, quantities that are not columns, functions of them.
+bool FixeSurLaPage(Pelement e) {
+  if (!e) return false;
+  switch (e->TypeElement) {
+    case Nombre: return true;
+    case Grandeur: return e->Pvar && e->Pvar->genreG != Variable && e->Pvar != ctx().grandeurs[cIndice];
+    case Operateur: return FixeSurLaPage(e->OperG) && (!e->OperD || FixeSurLaPage(e->OperD));
+    case Fonction:
+      return e->CodeF != TCodeFonction::aleatoire && e->CodeF != TCodeFonction::CodeBruit && FixeSurLaPage(e->Operand);
+    default: return false;
+  }
+}
+
+// The bounded integrals of a tree whose bounds are fixed on the page: the row loop computes them once, at row 0,
+// and reads the same number at every row after it.
+void IntegralesFixes(Pelement e, std::vector<Pelement>& integrales) {
+  if (!e) return;
+  if (e->TypeElement == FonctionGlb && e->CodeFglb == IntegraleDefinie && FixeSurLaPage(e->OperandDebut) &&
+      FixeSurLaPage(e->OperandFin)) {
+    if (std::find(integrales.begin(), integrales.end(), e) == integrales.end()) integrales.push_back(e);
+    return;
+  }
+  for (Pelement f : {e->OperG, e->OperD, e->Operand, e->test, e->positif, e->negatif, e->PWtest, e->PWthen,
+                     e->PWtestElse, e->OperandGlb, e->OperandDer, e->OperandDebut, e->OperandFin, e->IndexLigne,
+                     e->indexPage, e->IndexLigneE, e->Istart, e->Iend})
+    IntegralesFixes(f, integrales);
+}
+
 // The trees over rows 0..n-1 by blocks of rows, each block handed to `range`; false, with nothing computed, when
 // they do not flatten whole (the caller then loops over the rows).
 template <class Range>
 bool ParBlocs(const LigneLocale& ligne, std::initializer_list<Pelement> arbres, int n, Range range) {
   TProgramme p;
   ligne.Declare(p);
+  std::vector<Pelement> integrales;
+  if (n > 0)
+    for (Pelement a : arbres) IntegralesFixes(a, integrales);
+  if (!integrales.empty()) {
+    // the integrals as numbers: computed only when the rest flattens, else the row loop computes them
+    TProgramme essai;
+    ligne.Declare(essai);
+    for (Pelement e : integrales) essai.Fixe(e, 0);
+    for (Pelement a : arbres) essai.Ajoute(a);
+    if (!essai.ParLignes()) return false;
+    SurLaTache();
+    ligne.Charge(0);
+    for (Pelement e : integrales) p.Fixe(e, ValeurElement(e));
+  }
   for (Pelement a : arbres) p.Ajoute(a);
   if (!p.ParLignes()) return false;
   if (pageTache && p.LitValeursCourantes()) throw NonParallele{};
@@ -140,6 +183,7 @@ bool ParBlocs(const LigneLocale& ligne, std::initializer_list<Pelement> arbres, 
   }
   // the current values left as the row loop leaves them
   if (n > 0) ligne.ChargeFin(n - 1);
+  for (Pelement e : integrales) FinBalayageIntegrale(e);
   return true;
 }
 
