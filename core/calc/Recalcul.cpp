@@ -291,6 +291,28 @@ void IncertitudesAvant(Tpage& page, TcodeGrandeur avant, TsetGrandeur& faites) {
   prepare(prepare, avant);
 }
 
+// The uncertainty formulas of a measured quantity by blocks of rows, as CalculIncertitudeExp gives them row by row
+// (the quantity's own value read as its column holds it, as the row loop sets it); false, with nothing computed,
+// when they do not flatten or the loop would read something else: the column scaled to SI, the quantity's own
+// uncertainty (written as the rows go), a fault raised in a row.
+bool IncertitudeExpParBlocs(Tgrandeur& g, TcodeGrandeur code, const LigneLocale& ligne, TVecteur& inc, int n) {
+  if (g.CoeffColonneSI(reglages().UniteSI) != 1) return false;
+  const Tfonction &A = *g.IncertCalcA, &B = *g.IncertCalcB;
+  TsetGrandeur lues;
+  IncertitudesLues(A.calcul, lues);
+  IncertitudesLues(B.calcul, lues);
+  if (lues.test(code)) return false;
+  const Pelement a = A.expression.empty() ? elementZero : A.calcul, b = B.expression.empty() ? elementZero : B.calcul;
+  try {
+    return ParBlocs(ligne, {a, b}, n, [&](const TProgramme& p, int debut, int m) {
+      const double *ua = p.ResultatLignes(0), *ub = p.ResultatLignes(1);
+      for (int l = 0; l < m; ++l) inc[debut + l] = std::sqrt(ub[l] * ub[l] + ua[l] * ua[l]);
+    });
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // Kinds computed by their own column routines (derivatives, smoothings, levels, spectra).
 void ColonneNonCalculee(Tpage& page, TcodeGrandeur code, bool lisse) {
   SurLaTache();
@@ -606,6 +628,10 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
       if (genre == g_experimentale) {
         const TVecteur& val = *page.ValeurVar[code];
         const LigneLocale ligne(g.IncertCalcA->depend | g.IncertCalcB->depend);
+        if (IncertitudeExpParBlocs(g, code, ligne, inc, n)) {
+          if (!pageTache) g.valeurCourante = val[n - 1];
+          return;
+        }
         for (int r = 0; r < n; ++r) {
           ligne.Charge(r);
           g.valeurCourante = val[r];
