@@ -16,6 +16,7 @@
 #include "formula/Compilation.h"
 #include "calc/Definitions.h"
 #include "formula/Evaluation.h"
+#include "formula/Incertitude.h"
 
 namespace {
 #include "ref/rk4_ref.inc"
@@ -397,6 +398,49 @@ TEST_F(Recalcul, BlocksOfRowsGiveTheTreesValues) {
   EXPECT_GT(definies, 250);
   EXPECT_TRUE(std::isnan(v[128]));
   EXPECT_TRUE(std::isnan(u[200]));
+}
+
+// A bounded integral with fixed bounds read as a number by the blocks, and a measured quantity's uncertainty formula
+// by blocks: the numbers the row evaluator gives, row after row.
+TEST_F(Recalcul, BlocksAgreeWithRowsOnIntegralsAndMeasuredUncertainties) {
+  auto Identique = [](double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+  };
+  const TcodeGrandeur y = Ajoute("y", Variable), z = Ajoute("z", Variable);
+  const int n = 500;
+  Abscisse(n, 0.01);
+  Tpage& page = ctx().page(1);
+  for (int r = 0; r < n; ++r) {
+    (*page.ValeurVar[y])[r] = r == 450 ? NaN : std::sin(0.05 * r);
+    (*page.ValeurVar[z])[r] = r == 300 ? NaN : 1 + std::cos(0.03 * r);
+  }
+  Tgrandeur& gz = *grandeur(z);
+  gz.IncertCalcA->expression = "0.001*x";
+  gz.IncertCalcB->expression = "0.02*z+0.1";
+  ASSERT_TRUE(CompileIncertitude(gz)) << ctx().MessageErreur;
+  ASSERT_TRUE(Compile({"k=INTG(y,x,0.5,3)*z", "q=INTG(y,x,4,1)/3-z"})) << ctx().MessageErreur;
+  RecalculeTout();
+  const TVecteur& uz = *page.IncertVar[z];
+  for (int r = 0; r < n; ++r) {
+    AffecteValeurLigne(r);
+    gz.valeurCourante = (*page.ValeurVar[z])[r];
+    double u = NaN;
+    CalculIncertitudeExp(gz, u);
+    EXPECT_TRUE(Identique(uz[r], u)) << r << ": " << uz[r] << " vs " << u;
+  }
+  for (const char* nom : {"k", "q"}) {
+    const Tgrandeur& g = *grandeur(IndexNomGrandeur(nom));
+    const TVecteur& v = Col(nom);
+    const TVecteur& u = *page.IncertVar[IndexNomGrandeur(nom)];
+    for (int r = 0; r < n; ++r) {
+      AffecteValeurLigne(r);
+      const double attendu = CalculExpression(g.fonct->calcul);
+      EXPECT_TRUE(Identique(v[r], attendu)) << nom << " " << r << ": " << v[r] << " vs " << attendu;
+      const double incert = CalculExpression(g.IncertCalcA->calcul);
+      EXPECT_TRUE(Identique(u[r], incert)) << nom << " " << r << ": " << u[r] << " vs " << incert;
+    }
+  }
+  EXPECT_TRUE(std::isfinite(Col("k")[10]) && std::isfinite(Col("q")[10]));
 }
 }  // namespace
 
