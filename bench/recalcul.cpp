@@ -1,4 +1,5 @@
-// Recomputing a page of 1,048,576 rows: ten computed quantities with their propagated uncertainties against the
+// Recomputing 32 pages of 1,048,576 rows (F2 on a large document), pages shared out to the processors, against
+// numpy. Recomputing a page of 1,048,576 rows: ten computed quantities with their propagated uncertainties against the
 // same columns written natively; one differential equation by RK4 against GSL's fixed-step RK4 (a native loop of
 // the same scheme when GSL is absent) with the right-hand side written natively.
 #include <benchmark/benchmark.h>
@@ -6,8 +7,10 @@
 #include <cmath>
 #include <vector>
 
+#include "ReferencePython.h"
 #include "calc/Definitions.h"
 #include "calc/Recalcul.h"
+#include "data/Page.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Boucles.h"
 
@@ -133,8 +136,54 @@ void EquaDiffBoucle_ref(benchmark::State& state) {
   }
 }
 
+// Document (b) of the large-document benchmarks without its file: 32 pages of 1,048,576 rows, four measured and four
+// computed quantities, recalculated whole (F2) against numpy computing the same four columns page after page.
+void PagesDocument() {
+  ResetContexte();
+  for (const char* nom : {"t", "x", "y", "z"}) AjouteGrandeurExp(nom, Variable);
+  for (int p = 1; p <= MaxPages; ++p) {
+    NouvellePage();
+    Tpage& page = ctx().page(p);
+    page.SetNmes(MaxLignes);
+    for (int r = 0; r < MaxLignes; ++r) {
+      const double t = r / 20000.0;
+      (*page.ValeurVar[0])[r] = t;
+      (*page.ValeurVar[1])[r] = std::sin(2 * 3.141592653589793 * 50 * t + p * 0.1);
+      (*page.ValeurVar[2])[r] = std::cos(2 * 3.141592653589793 * 3 * t) * (1 + p);
+      (*page.ValeurVar[3])[r] = std::sin(r * 0.7);
+    }
+  }
+  int pos = 0, lon = 0;
+  CompileDefinitions({"a=2*x", "b=x+y", "c=sqrt(abs(z))", "d=a*b"}, pos, lon);
+}
+
+void RecalculPages_vex(benchmark::State& state) {
+  PagesDocument();
+  for (auto _ : state) RecalculeTout();
+  ResetContexte();
+}
+
+void RecalculPages_ref(benchmark::State& state) {
+  const double s = TempsPython(R"(
+import numpy as np, time
+n = 1048576
+t = np.arange(n) / 20000.0
+x = np.sin(2 * np.pi * 50 * t)
+y = np.cos(2 * np.pi * 3 * t)
+z = np.sin(np.arange(n) * 0.7)
+d0 = time.perf_counter()
+for p in range(32):
+    a = 2 * x
+    b = x + y
+    c = np.sqrt(np.abs(z))
+    d = a * b
+print(time.perf_counter() - d0))");
+  for (auto _ : state) state.SetIterationTime(s);
+}
 }  // namespace
 
+BENCHMARK(RecalculPages_vex)->Name("RecalculPages/vex")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RecalculPages_ref)->Name("RecalculPages/ref")->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(RecalculPage_vex)->Name("RecalculPage/vex")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(RecalculPage_ref)->Name("RecalculPage/ref")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(EquaDiff_vex)->Name("EquaDiff/vex")->Unit(benchmark::kMillisecond)->Iterations(3);

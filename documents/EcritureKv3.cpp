@@ -1,6 +1,4 @@
 // The kv3 writer: the document sections, the window sections, then each page.
-#include <sched.h>
-
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -33,13 +31,6 @@ TreglageRangees& reglageRangees() {
   return r;
 }
 
-int ProcesseursDisponibles() {
-  cpu_set_t ensemble;
-  CPU_ZERO(&ensemble);
-  const int n = sched_getaffinity(0, sizeof ensemble, &ensemble) == 0 ? CPU_COUNT(&ensemble)
-                                                                     : static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(n, 1, 8);
-}
 }  // namespace kv3
 
 namespace {

@@ -3,6 +3,8 @@
 // read the page's columns, written in order by the calling thread; and how the reader parses them: lots of rows
 // read by the calling thread, parsed by worker threads while the next lot is read. Tests set these to force one
 // path or the other; the program leaves them at 0.
+#include "base/Processeurs.h"
+
 namespace kv3 {
 
 struct TreglageRangees {
@@ -13,7 +15,6 @@ struct TreglageRangees {
 };
 TreglageRangees& reglageRangees();
 
-// The processors this process may run on (a container or taskset gives fewer than the machine has), at most 8.
-int ProcesseursDisponibles();
+using ::ProcesseursDisponibles;
 
 }  // namespace kv3

@@ -2,16 +2,21 @@
 #include "calc/Recalcul.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "base/Processeurs.h"
 #include "base/Reglages.h"
 #include "calc/CalculColonnes.h"
 #include "calc/RecalculInterne.h"
 #include "data/Contexte.h"
 #include "data/Liaison.h"
 #include "formula/Evaluation.h"
+#include "formula/FonctionsGlb.h"
 #include "formula/Incertitude.h"
 #include "formula/Programme.h"
 #include "signal/Derivees.h"
@@ -39,6 +44,16 @@ TVecteur& Colonne(std::unique_ptr<TVecteur>& col, int n) {
 using namespace recalcul;
 
 namespace {
+// The page a worker thread recomputes (nullptr on the calling thread). A worker reads the page's own columns, never
+// the quantities' bindings, and writes nothing but the page; whatever needs more (a row loop, a constant, a column
+// function) throws NonParallele, and the page is computed again on the calling thread, in page order.
+thread_local Tpage* pageTache = nullptr;
+struct NonParallele {};
+
+inline void SurLaTache() {
+  if (pageTache) throw NonParallele{};
+}
+
 // Loads one row into the current values of only the variables a formula reads (and the row index), as
 // AffecteValeurLigne does for all of them: a page of many quantities is computed in one pass per quantity.
 class LigneLocale {
@@ -47,11 +62,15 @@ public:
     auto& c = ctx();
     for (int n = 0; n < c.Variab.Nbre; ++n) {
       const TcodeGrandeur k = c.Variab.index[n];
-      if (depend.test(k) && c.grandeurs[k]) vars_.push_back(c.grandeurs[k]);
+      if (depend.test(k) && c.grandeurs[k]) {
+        vars_.push_back(c.grandeurs[k]);
+        codes_.push_back(k);
+      }
     }
     indice_ = c.grandeurs[cIndice];
   }
   void Charge(int r) const {
+    SurLaTache();
     for (Tgrandeur* g : vars_) {
       const TVecteur* v = g->valeur;
       const TVecteur* u = g->ValIncert;
@@ -70,24 +89,69 @@ public:
   // The uncertainty of g is missing (NaN) at every row 0..n-1 as Charge and Declare load it; false when unsure.
   bool IncertitudeManquante(const Tgrandeur* g, int n) const {
     if (!g || g == indice_) return false;
-    if (std::find(vars_.begin(), vars_.end(), g) == vars_.end()) return std::isnan(g->IncertCourante);
-    const TVecteur* u = g->ValIncert;
+    const auto i = std::find(vars_.begin(), vars_.end(), g);
+    if (i == vars_.end()) {
+      SurLaTache();
+      return std::isnan(g->IncertCourante);
+    }
+    const TVecteur* u = incertitudes(static_cast<size_t>(i - vars_.begin()));
     if (!u) return true;
     const int fin = static_cast<int>(std::min(u->size(), static_cast<size_t>(n)));
     return std::all_of(u->begin(), u->begin() + fin, [](double x) { return std::isnan(x); });
   }
   // The same rows, for a program that reads them by blocks.
   void Declare(TProgramme& p) const {
-    for (const Tgrandeur* g : vars_)
-      p.Colonne(g, g->valeur, g->ValIncert, g->CoeffColonneSI(si_));
+    for (size_t i = 0; i < vars_.size(); ++i)
+      p.Colonne(vars_[i], valeurs(i), incertitudes(i), vars_[i]->CoeffColonneSI(si_));
     if (indice_) p.IndiceLigne(indice_);
+  }
+  // The current values at row r as the row loop leaves them (a worker leaves the quantities alone).
+  void ChargeFin(int r) const {
+    if (!pageTache) Charge(r);
   }
 
 private:
+  // A worker reads the columns of its page, which AffecteVariableP would bind.
+  const TVecteur* valeurs(size_t i) const {
+    return pageTache ? pageTache->ValeurVar[codes_[i]].get() : vars_[i]->valeur;
+  }
+  const TVecteur* incertitudes(size_t i) const {
+    return pageTache ? pageTache->IncertVar[codes_[i]].get() : vars_[i]->ValIncert;
+  }
+
   std::vector<Tgrandeur*> vars_;
+  std::vector<TcodeGrandeur> codes_;
   Tgrandeur* indice_ = nullptr;
   bool si_ = reglages().UniteSI;
 };
+
+// The value of e is the same at every row of the page: numbers, quantities that are not columns, functions of them.
+bool FixeSurLaPage(Pelement e) {
+  if (!e) return false;
+  switch (e->TypeElement) {
+    case Nombre: return true;
+    case Grandeur: return e->Pvar && e->Pvar->genreG != Variable && e->Pvar != ctx().grandeurs[cIndice];
+    case Operateur: return FixeSurLaPage(e->OperG) && (!e->OperD || FixeSurLaPage(e->OperD));
+    case Fonction:
+      return e->CodeF != TCodeFonction::aleatoire && e->CodeF != TCodeFonction::CodeBruit && FixeSurLaPage(e->Operand);
+    default: return false;
+  }
+}
+
+// The bounded integrals of a tree whose bounds are fixed on the page: the row loop computes them once, at row 0,
+// and reads the same number at every row after it.
+void IntegralesFixes(Pelement e, std::vector<Pelement>& integrales) {
+  if (!e) return;
+  if (e->TypeElement == FonctionGlb && e->CodeFglb == IntegraleDefinie && FixeSurLaPage(e->OperandDebut) &&
+      FixeSurLaPage(e->OperandFin)) {
+    if (std::find(integrales.begin(), integrales.end(), e) == integrales.end()) integrales.push_back(e);
+    return;
+  }
+  for (Pelement f : {e->OperG, e->OperD, e->Operand, e->test, e->positif, e->negatif, e->PWtest, e->PWthen,
+                     e->PWtestElse, e->OperandGlb, e->OperandDer, e->OperandDebut, e->OperandFin, e->IndexLigne,
+                     e->indexPage, e->IndexLigneE, e->Istart, e->Iend})
+    IntegralesFixes(f, integrales);
+}
 
 // The trees over rows 0..n-1 by blocks of rows, each block handed to `range`; false, with nothing computed, when
 // they do not flatten whole (the caller then loops over the rows).
@@ -95,15 +159,31 @@ template <class Range>
 bool ParBlocs(const LigneLocale& ligne, std::initializer_list<Pelement> arbres, int n, Range range) {
   TProgramme p;
   ligne.Declare(p);
+  std::vector<Pelement> integrales;
+  if (n > 0)
+    for (Pelement a : arbres) IntegralesFixes(a, integrales);
+  if (!integrales.empty()) {
+    // the integrals as numbers: computed only when the rest flattens, else the row loop computes them
+    TProgramme essai;
+    ligne.Declare(essai);
+    for (Pelement e : integrales) essai.Fixe(e, 0);
+    for (Pelement a : arbres) essai.Ajoute(a);
+    if (!essai.ParLignes()) return false;
+    SurLaTache();
+    ligne.Charge(0);
+    for (Pelement e : integrales) p.Fixe(e, ValeurElement(e));
+  }
   for (Pelement a : arbres) p.Ajoute(a);
   if (!p.ParLignes()) return false;
+  if (pageTache && p.LitValeursCourantes()) throw NonParallele{};
   for (int debut = 0; debut < n; debut += TProgramme::TailleBloc) {
     const int m = std::min(TProgramme::TailleBloc, n - debut);
     p.ExecuteLignes(0, debut, m);
     range(p, debut, m);
   }
   // the current values left as the row loop leaves them
-  if (n > 0) ligne.Charge(n - 1);
+  if (n > 0) ligne.ChargeFin(n - 1);
+  for (Pelement e : integrales) FinBalayageIntegrale(e);
   return true;
 }
 
@@ -142,7 +222,7 @@ void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
   TVecteur* col = lisse ? page.ValeurLisse(code) : page.ValeurVar[code].get();
   if (!col) return;
   if (static_cast<int>(col->size()) < n) col->resize(static_cast<size_t>(n), NaN);
-  TVecteur* inc = c.IncertitudeDifferee ? nullptr : &Colonne(page.IncertVar[code], n);
+  TVecteur* inc = c.IncertitudeDifferee || pageTache ? nullptr : &Colonne(page.IncertVar[code], n);
   const Pelement arbre = g.fonct->calcul;
   const bool divise = reglages().UniteSI && g.UniteImposee;
   const LigneLocale ligne(g.fonct->depend);
@@ -157,7 +237,7 @@ void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
           for (int l = 0; l < m; ++l)
             (*inc)[debut + l] = incert && !std::isnan(dv[l]) ? (divise ? u[l] / g.coeffSI : u[l]) : NaN;
       })) {
-    if (n > 0) g.valeurCourante = (*col)[n - 1];
+    if (n > 0 && !pageTache) g.valeurCourante = (*col)[n - 1];
     return;
   }
   for (int r = 0; r < n; ++r) {
@@ -211,8 +291,33 @@ void IncertitudesAvant(Tpage& page, TcodeGrandeur avant, TsetGrandeur& faites) {
   prepare(prepare, avant);
 }
 
+// The uncertainty formulas of a measured quantity by blocks of rows, as CalculIncertitudeExp gives them row by row
+// (the quantity's own value read as its column holds it, as the row loop sets it); false, with nothing computed,
+// when they do not flatten or the loop would read something else: the column scaled to SI, the quantity's own
+// uncertainty (written as the rows go), a fault raised in a row.
+bool IncertitudeExpParBlocs(Tgrandeur& g, TcodeGrandeur code, const LigneLocale& ligne, TVecteur& inc, int n) {
+  if (g.CoeffColonneSI(reglages().UniteSI) != 1) return false;
+  const Tfonction &A = *g.IncertCalcA, &B = *g.IncertCalcB;
+  TsetGrandeur lues;
+  IncertitudesLues(A.calcul, lues);
+  IncertitudesLues(B.calcul, lues);
+  if (lues.test(code)) return false;
+  const Pelement a = A.expression.empty() ? elementZero : A.calcul, b = B.expression.empty() ? elementZero : B.calcul;
+  try {
+    return ParBlocs(ligne, {a, b}, n, [&](const TProgramme& p, int debut, int m) {
+      const double *ua = p.ResultatLignes(0), *ub = p.ResultatLignes(1);
+      for (int l = 0; l < m; ++l) inc[debut + l] = std::sqrt(ub[l] * ub[l] + ua[l] * ua[l]);
+    });
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // Kinds computed by their own column routines (derivatives, smoothings, levels, spectra).
-void ColonneNonCalculee(Tpage& page, TcodeGrandeur code, bool lisse) { CalculColonneSpeciale(page, code, lisse); }
+void ColonneNonCalculee(Tpage& page, TcodeGrandeur code, bool lisse) {
+  SurLaTache();
+  CalculColonneSpeciale(page, code, lisse);
+}
 
 }  // namespace
 
@@ -232,40 +337,14 @@ void CalculColonneExpression(const Tfonction& f, TcodeGrandeur code, TVecteur& c
   }
 }
 
-void RecalculeTout() {
+namespace {
+// The computed quantities of the bound page (or pageTache) in code order, their uncertainties deferred.
+void ValeursPage(Tpage& page) {
   auto& c = ctx();
-  TcalculEnCours garde;
-  for (int n = 0; n < c.Const.Nbre; ++n) {
-    Tgrandeur* g = c.grandeurs[c.Const.index[n]];
-    for (int p = 1; p <= c.NbrePages; ++p) {
-      g->valeurPage[p] = c.pages[p]->ValeurConst[c.Const.index[n]];
-      g->IncertPage[p] = c.pages[p]->IncertConst[c.Const.index[n]];
-    }
+  if (c.genreAcquisition == 5) {
+    SurLaTache();
+    AbscisseSimulee(page);
   }
-  for (int i = 1; i <= c.NbreParamNormal() && i <= MaxParam; ++i) {
-    Tgrandeur* g = c.parametres[ParamNormal - ParamGlb][i].get();
-    for (int p = 1; p <= c.NbrePages; ++p) {
-      g->valeurPage[p] = c.pages[p]->ValeurParam[0][i];
-      g->IncertPage[p] = c.pages[p]->incertParam[i];
-    }
-  }
-  for (int p = 1; p <= c.NbrePages; ++p) RecalculP(*c.pages[p]);
-  if (Tpage* page = c.pageCouranteP()) {
-    AffecteConstParam(*page);
-    AffecteVariableP(*page, false);
-  }
-}
-
-void RecalculP(Tpage& page) {
-  LibereRegistresVectoriels();  // the window that asked may just have drawn
-  auto& c = ctx();
-  if (c.NbGrandeurs == 0) return;
-  TcalculEnCours garde;
-  const bool differe = c.IncertitudeDifferee;
-  c.IncertitudeDifferee = true;
-  AffecteConstParam(page);
-  AffecteVariableP(page, false);
-  if (c.genreAcquisition == 5) AbscisseSimulee(page);
   int premier = c.NbGrandeurs;
   bool systemes = false;
   for (int k = 0; k < c.NbGrandeurs; ++k) {
@@ -287,14 +366,131 @@ void RecalculP(Tpage& page) {
   };
   for (int k = 0; k < premier; ++k) simple(k);
   if (systemes) {
+    SurLaTache();
     int b = c.NbGrandeurs;
     SystemeRecurrence(page, b);
     SystemeDifferentiel(page, b);
     for (int k = b + 1; k < c.NbGrandeurs; ++k) simple(k);
   }
-  c.IncertitudeDifferee = differe;
-  for (int k = 0; k < c.NbGrandeurs; ++k) CalculIncertG(page, k);
+}
+
+void IncertitudesPage(Tpage& page) {
+  for (int k = 0; k < ctx().NbGrandeurs; ++k) CalculIncertG(page, k);
   page.ModifiedP = false;
+}
+
+// What makes every page go back to the calling thread at once: a simulation, a system, uncertainty formulas of
+// measured quantities (row loops), computed constants.
+bool MemoParallele() {
+  auto& c = ctx();
+  if (c.genreAcquisition == 5) return false;
+  for (int k = 0; k < c.NbGrandeurs; ++k) {
+    const Tgrandeur& g = *c.grandeurs[k];
+    const TgenreCalcul genre = g.fonct->genreC;
+    if (GenreDiff(genre) || genre == g_euler || g.fonct->isSysteme) return false;
+    if (EstCalculee(g) && g.genreG != Variable) return false;
+    if (genre == g_experimentale && (!g.IncertCalcA->expression.empty() || !g.IncertCalcB->expression.empty()))
+      return false;
+  }
+  return true;
+}
+
+// Pages 1..m on worker threads (the calling thread one of them); refaire[p] is set for a page a worker could not
+// compute alone.
+void PagesEnParallele(int m, int taches, std::vector<char>& refaire) {
+  auto& c = ctx();
+  // Outdating the Fourier columns unbinds them from the quantities: done here, before the workers start, in the
+  // order the pages would do it (they never read those columns).
+  for (int p = 1; p <= m; ++p) {
+    Tpage& page = *c.pages[p];
+    for (int k = 0; k < c.NbGrandeurs; ++k) {
+      const Tgrandeur& g = *c.grandeurs[k];
+      if (EstCalculee(g) && !g.fonct->isSysteme && (page.nmes() > 0 || g.genreG == ConstanteGlb))
+        page.PerimeFourierP(k);
+    }
+  }
+  std::atomic<int> suivante{1};
+  auto tache = [&] {
+    for (int p; (p = suivante.fetch_add(1)) <= m;) {
+      pageTache = c.pages[p].get();
+      try {
+        ValeursPage(*pageTache);
+        IncertitudesPage(*pageTache);
+      } catch (...) {
+        refaire[static_cast<size_t>(p)] = 1;
+      }
+      pageTache = nullptr;
+    }
+  };
+  std::vector<std::thread> ouvriers;
+  for (int i = 1; i < taches; ++i) {
+    try {
+      ouvriers.emplace_back(tache);
+    } catch (const std::system_error&) {
+      break;  // fewer threads: the calling thread takes the rest
+    }
+  }
+  tache();
+  for (std::thread& t : ouvriers) t.join();
+}
+}  // namespace
+
+int& TachesRecalcul() {
+  static int taches = 0;
+  return taches;
+}
+
+void RecalculeTout() {
+  auto& c = ctx();
+  TcalculEnCours garde;
+  for (int n = 0; n < c.Const.Nbre; ++n) {
+    Tgrandeur* g = c.grandeurs[c.Const.index[n]];
+    for (int p = 1; p <= c.NbrePages; ++p) {
+      g->valeurPage[p] = c.pages[p]->ValeurConst[c.Const.index[n]];
+      g->IncertPage[p] = c.pages[p]->IncertConst[c.Const.index[n]];
+    }
+  }
+  for (int i = 1; i <= c.NbreParamNormal() && i <= MaxParam; ++i) {
+    Tgrandeur* g = c.parametres[ParamNormal - ParamGlb][i].get();
+    for (int p = 1; p <= c.NbrePages; ++p) {
+      g->valeurPage[p] = c.pages[p]->ValeurParam[0][i];
+      g->IncertPage[p] = c.pages[p]->incertParam[i];
+    }
+  }
+  // Pages are independent: all but the last on worker threads, then, in page order, those a worker gave back and
+  // the last, which leaves the quantities as the serial loop does.
+  const int reglage = TachesRecalcul();
+  const int taches = reglage > 0 ? reglage : ProcesseursDisponibles();
+  const int paralleles = c.NbrePages - 1;
+  long long lignes = 0;
+  for (int p = 1; p <= paralleles; ++p) lignes += c.pages[p]->nmes();
+  std::vector<char> refaire(static_cast<size_t>(c.NbrePages) + 1, 0);
+  const bool parallele = taches > 1 && paralleles >= 2 && c.NbGrandeurs > 0 && MemoParallele() &&
+                         (reglage > 1 || lignes >= 65536);
+  if (parallele) {
+    LibereRegistresVectoriels();
+    PagesEnParallele(paralleles, std::min(taches, paralleles), refaire);
+  }
+  for (int p = 1; p <= c.NbrePages; ++p)
+    if (!parallele || p > paralleles || refaire[static_cast<size_t>(p)]) RecalculP(*c.pages[p]);
+  if (Tpage* page = c.pageCouranteP()) {
+    AffecteConstParam(*page);
+    AffecteVariableP(*page, false);
+  }
+}
+
+void RecalculP(Tpage& page) {
+  LibereRegistresVectoriels();  // the window that asked may just have drawn
+  auto& c = ctx();
+  if (c.NbGrandeurs == 0) return;
+  TcalculEnCours garde;
+  const bool differe = c.IncertitudeDifferee;
+  c.IncertitudeDifferee = true;
+  AffecteConstParam(page);
+  AffecteVariableP(page, false);
+  ValeursPage(page);
+  c.IncertitudeDifferee = differe;
+  IncertitudesPage(page);
 }
 
 void calculGlb(Tpage& page) {
@@ -377,15 +573,16 @@ void calcColonneP(Tpage& page, TcodeGrandeur code, bool lisse) {
   if (code < 0 || code >= c.NbGrandeurs) return;
   Tgrandeur& g = *c.grandeurs[code];
   if (page.nmes() == 0 && g.genreG != ConstanteGlb) return;
-  page.PerimeFourierP(code);
+  if (!pageTache) page.PerimeFourierP(code);  // else done before the workers start
   if (lisse) {
     page.GenereLisseP(code);
     if (!page.LisseEstSepare(code)) return;
   }
-  AffecteVariableP(page, lisse);
+  if (!pageTache) AffecteVariableP(page, lisse);
   try {
     switch (g.genreG) {
       case Constante: {
+        SurLaTache();
         if (Tgrandeur* i = c.grandeurs[cIndice]) i->valeurCourante = 0;
         double v = Evalue(g.fonct->calcul);
         if (reglages().UniteSI && g.UniteImposee) v *= g.coeffSI;
@@ -394,6 +591,7 @@ void calcColonneP(Tpage& page, TcodeGrandeur code, bool lisse) {
         return;
       }
       case ConstanteGlb:
+        SurLaTache();
         if (Tgrandeur* i = c.grandeurs[cIndice]) i->valeurCourante = 0;
         g.valeurCourante = Evalue(g.fonct->calcul);
         CalculIncertG(page, code);
@@ -409,6 +607,7 @@ void calcColonneP(Tpage& page, TcodeGrandeur code, bool lisse) {
       default: ColonneNonCalculee(page, code, lisse); return;
     }
   } catch (const std::exception& e) {
+    SurLaTache();
     c.MessageErreurCalcul = e.what();
   }
 }
@@ -425,10 +624,14 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
       if (genre == g_experimentale && !formules) return;
       if (n == 0 || !page.ValeurVar[code]) return;
       TVecteur& inc = Colonne(page.IncertVar[code], n);
-      g.ValIncert = &inc;
+      if (!pageTache) g.ValIncert = &inc;
       if (genre == g_experimentale) {
         const TVecteur& val = *page.ValeurVar[code];
         const LigneLocale ligne(g.IncertCalcA->depend | g.IncertCalcB->depend);
+        if (IncertitudeExpParBlocs(g, code, ligne, inc, n)) {
+          if (!pageTache) g.valeurCourante = val[n - 1];
+          return;
+        }
         for (int r = 0; r < n; ++r) {
           ligne.Charge(r);
           g.valeurCourante = val[r];
@@ -443,7 +646,7 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
         // propagation would cost as much as the values.
         if (!incert || (SansEffet(incert) && ToujoursManquante(incert, ligne, n))) {
           std::fill(inc.begin(), inc.begin() + n, NaN);
-          ligne.Charge(n - 1);  // the current values as the row loop leaves them
+          ligne.ChargeFin(n - 1);  // the current values as the row loop leaves them
           return;
         }
         // the column in the quantity's own unit, as its values
@@ -461,6 +664,7 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
           inc[r] = coeff == 1 ? u : u / coeff;
         }
       } else if (genre == g_derivee) {
+        SurLaTache();
         const Pelement e = g.fonct->calcul;
         const TcodeGrandeur cx = e ? CodeGrandeur(e->varx) : grandeurInconnue;
         const TcodeGrandeur cy = e ? CodeGrandeur(e->vary) : grandeurInconnue;
@@ -489,22 +693,28 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
       double u = page.IncertConst[code];
       if (genre == g_experimentale) {
         if (formules) {
+          SurLaTache();
           if (Tgrandeur* i = c.grandeurs[cIndice]) i->valeurCourante = 0;
           g.valeurCourante = page.ValeurConst[code];
           CalculIncertitudeExp(g, u);
         }
       } else if (genre == g_fonction) {
+        SurLaTache();
         CalculIncertitudeFonct(g, u);
       } else {
         u = NaN;
       }
       page.IncertConst[code] = u;
-      g.IncertCourante = u;
+      if (!pageTache) g.IncertCourante = u;
       return;
     }
     case ConstanteGlb:
-      if (genre == g_fonction && g.IncertCalcA->calcul) CalculIncertitudeFonct(g, g.IncertCourante);
-      else if (genre != g_fonction && genre != g_experimentale) g.IncertCourante = NaN;
+      if (genre == g_fonction && g.IncertCalcA->calcul) {
+        SurLaTache();
+        CalculIncertitudeFonct(g, g.IncertCourante);
+      } else if (genre != g_fonction && genre != g_experimentale && !pageTache) {
+        g.IncertCourante = NaN;
+      }
       return;
     default: return;
   }

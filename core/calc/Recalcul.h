@@ -12,6 +12,9 @@ class Tfonction;
 // Copies the per-page constants and parameters into the quantities, recomputes pages 1..NbrePages and binds the
 // current page again. Commands that change the document are refused meanwhile (ctx().calculEnCours).
 void RecalculeTout();
+// Threads recomputing the pages in RecalculeTout: 0 one per processor (at most 8), 1 every page on the calling
+// thread; above 1, pages of any size are shared out. Tests set it; the program leaves it at 0.
+int& TachesRecalcul();
 // Full recomputation of one page (nothing without quantities).
 void RecalculP(Tpage& page);
 // Recomputes the column functions of the page and what depends on them.

@@ -12,6 +12,7 @@
 #include "data/Liaison.h"
 #include "formula/Evaluation.h"
 #include "formula/EvaluationComplexe.h"
+#include "formula/Programme.h"
 #include "numeric/Noyaux.h"
 #include "numeric/Vecteur.h"
 #include "signal/Derivees.h"
@@ -521,6 +522,26 @@ double Integrande(Pelement e, int k) {
   return ValeurElement(e->OperandGlb);
 }
 
+// The integrand at rows 0..N-1 into y by blocks of rows, the same numbers as Integrande gives; false, with nothing
+// computed, when its tree does not flatten. The rows loaded are left to the caller's GardeLigne.
+bool IntegrandeParBlocs(Pelement e, int N, double* y) {
+  if (!e->OperandGlb) return false;
+  auto& c = ctx();
+  const bool si = reglages().UniteSI;
+  TProgramme p;
+  for (int n = 0; n < c.Variab.Nbre; ++n)
+    if (const Tgrandeur* g = c.grandeurs[c.Variab.index[n]]) p.Colonne(g, g->valeur, g->ValIncert, g->CoeffColonneSI(si));
+  if (const Tgrandeur* i = c.grandeurs[cIndice]) p.IndiceLigne(i);
+  p.Ajoute(e->OperandGlb);
+  if (!p.ParLignes()) return false;
+  for (int debut = 0; debut < N; debut += TProgramme::TailleBloc) {
+    const int m = std::min(TProgramme::TailleBloc, N - debut);
+    p.ExecuteLignes(0, debut, m);
+    std::copy_n(p.ResultatLignes(0), m, y + debut);
+  }
+  return true;
+}
+
 // Trapezoid from u to X[r1] (gauche) or from X[r0] to u, on the straight line through rows r0 and r1.
 double Bout(const TVecteur& X, double y0, double y1, int r0, int r1, double u, bool gauche) {
   // A bound on a sample: nothing to add, even next to a missing value.
@@ -540,6 +561,7 @@ struct CacheIntegrale {
   bool trie = false;
   TVecteur X, Y, S;
   std::vector<int> mauvais;  // running count of trapezoids that are not finite
+  int sommes = 0;            // S and mauvais hold rows 0..sommes-1: made as far as the bounds reach
   double a = nan_, b = nan_, resultat = nan_;
 };
 // One set per thread: formulas may be computed off the main thread.
@@ -559,7 +581,23 @@ void Limites(const TVecteur& X, int N, bool trie, double a, double b, int& i, in
   while (j > 0 && X[j] > b) --j;
 }
 
-double Trapezes(const CacheIntegrale& c, double a, double b) {
+// The running sums up to row j at least.
+void Sommes(CacheIntegrale& c, int j) {
+  if (c.sommes == 0) {
+    c.S[0] = 0;
+    c.mauvais[0] = 0;
+    c.sommes = 1;
+  }
+  for (int k = c.sommes; k <= j; ++k) {
+    const double t = (c.X[k] - c.X[k - 1]) * (c.Y[k - 1] + c.Y[k]) / 2;
+    const bool bon = isReelValide(t);
+    c.S[k] = c.S[k - 1] + (bon ? t : 0);
+    c.mauvais[k] = c.mauvais[k - 1] + (bon ? 0 : 1);
+  }
+  c.sommes = std::max(c.sommes, j + 1);
+}
+
+double Trapezes(CacheIntegrale& c, double a, double b) {
   int i, j;
   Limites(c.X, c.N, c.trie, a, b, i, j);
   const TVecteur &X = c.X, &Y = c.Y;
@@ -571,6 +609,7 @@ double Trapezes(const CacheIntegrale& c, double a, double b) {
   }
   double s = 0;
   if (i > 0) s += Bout(X, Y[i - 1], Y[i], i - 1, i, a, true);
+  if (j > i) Sommes(c, j);
   if (j > i) s += c.mauvais[j] > c.mauvais[i] ? nan_ : c.S[j] - c.S[i];
   if (j < c.N - 1) s += Bout(X, Y[j], Y[j + 1], j, j + 1, b, false);
   return s;
@@ -597,15 +636,11 @@ CacheIntegrale& Prepare(Pelement e, const Tgrandeur& v, int N, double facteur) {
   c->trie = true;
   for (int r = 0; r < N && c->trie; ++r) c->trie = !std::isnan(c->X[r]) && (r == 0 || c->X[r - 1] <= c->X[r]);
   c->Y.resize(N);
-  for (int k = 0; k < N; ++k) c->Y[k] = Integrande(e, k);
-  c->S.assign(N, 0);
-  c->mauvais.assign(N, 0);
-  for (int k = 1; k < N; ++k) {
-    const double t = (c->X[k] - c->X[k - 1]) * (c->Y[k - 1] + c->Y[k]) / 2;
-    const bool bon = isReelValide(t);
-    c->S[k] = c->S[k - 1] + (bon ? t : 0);
-    c->mauvais[k] = c->mauvais[k - 1] + (bon ? 0 : 1);
-  }
+  if (!IntegrandeParBlocs(e, N, c->Y.data()))
+    for (int k = 0; k < N; ++k) c->Y[k] = Integrande(e, k);
+  c->S.resize(N);
+  c->mauvais.resize(N);
+  c->sommes = 0;
   return *c;
 }
 
@@ -750,6 +785,11 @@ int NmesCourant() {
 
 void OublieCacheIntegrales() {
   for (auto& c : gCaches) c = CacheIntegrale{};
+}
+
+void FinBalayageIntegrale(Pelement e) {
+  for (auto& c : gCaches)
+    if (c.noeud == e) c.derniere = -2;
 }
 
 void AffecteValeurFrequence(int k) {

@@ -13,3 +13,6 @@ int NmesCourant();
 // Forgets this thread's cached running sums of the bounded integrals (a document change between two sweeps); a
 // new context makes them stale by itself.
 void OublieCacheIntegrales();
+// The sweep of the rows by the bounded integral e is over, as its last row leaves it: a later edit of a row computes
+// its sums again.
+void FinBalayageIntegrale(Pelement e);

@@ -44,7 +44,7 @@ bool pur(Pelement e, Indice indice) {
   while (e) {
     switch (e->TypeElement) {
       case Nombre: case RacineMoinsUn: case Grandeur: case Incert: return true;
-      case GrandeurIndicee: case IncertIndicee: return indice(e);
+      case GrandeurIndicee: case IncertIndicee: case FonctionGlb: return indice(e);
       case Operateur:
         if (!pur(e->OperG, indice)) return false;
         e = e->OperD;
@@ -95,12 +95,19 @@ enum Tcles { cConstante, cLit, cLitIncert, cOperateur, cPuissance, cFonction, cC
 
 // An indexed read of the current page's variable, which the evaluator would make missing or 0 outside the rows.
 bool TProgramme::indiceLisible(Pelement e) const {
+  if (e->TypeElement == FonctionGlb) return fixes_.count(e) > 0;  // a column function, pure when fixed
   if (!lignesIndicees_ || e->indexPage || !e->Pvariab || e->Pvariab->genreG != Variable) return false;
   if (!e->IndexLigne) return true;
   auto lisible = [this](Pelement f) { return indiceLisible(f); };
   // A fault in the row makes the evaluator's whole result missing; a row that is only NaN reads as the value
   // outside, which must then be NaN too.
   return pur(e->IndexLigne, lisible) && (!reglages().NonDefNulle || sansFaute(e->IndexLigne, lisible));
+}
+
+bool TProgramme::LitValeursCourantes() const {
+  return std::any_of(code_.begin(), code_.end(), [](const Tinstruction& x) {
+    return (x.code == Tcode::Lit || x.code == Tcode::LitIncert) && x.b < 0;
+  });
 }
 
 inline double TProgramme::lit(const Tinstruction& x, int ligne) const {
@@ -275,6 +282,8 @@ int TProgramme::nouveau(Tinstruction i) {
 
 int TProgramme::compile(Pelement e) {
   if (!e) return constante(nan_);  // a missing operand makes the whole result NaN, as a fault does
+  if (!fixes_.empty())
+    if (const auto f = fixes_.find(e); f != fixes_.end()) return constante(f->second);
   const int etape = NbreEtapes() - 1;
   auto lisible = [this](Pelement f) { return indiceLisible(f); };
   switch (e->TypeElement) {

@@ -32,6 +32,9 @@ public:
   // the row count and the settings of the moment; for a loop that runs row by row (ExecuteLigne). To be called
   // before the trees are added.
   void LignesIndicees();
+  // The node e (a subtree) stands for the number v wherever the trees added next hold it: a value the caller knows
+  // to be the same at every row, computed once.
+  void Fixe(Pelement e, double v) { fixes_[e] = v; }
   // Starts a new stage: the trees added next belong to it (the first stage needs no call).
   void NouvelleEtape();
   // Adds a tree to the current stage; returns the index of its result. A nil tree makes its stage throw
@@ -47,6 +50,9 @@ public:
 
   // True when the results can be computed by blocks of rows: every tree was flattened whole.
   bool ParLignes() const { return parLignes_; }
+  // Some instruction reads the current value or uncertainty of a quantity declared neither as a column nor as the
+  // row index (a constant, a parameter): the results then depend on what the quantities hold when the program runs.
+  bool LitValeursCourantes() const;
   // Runs one stage over the rows debut..debut+n-1 (n <= TailleBloc), reading the declared columns and the current
   // values of the other quantities; the result k of row debut+i is ResultatLignes(k)[i].
   void ExecuteLignes(int etape, int debut, int n);
@@ -149,6 +155,7 @@ private:
   std::vector<std::vector<Tinstruction>> varie_;
   std::vector<int> sortieEtape_;  // per stage, the result register of its last tree (-1: none)
   std::map<Tcle, int> vus_;  // subexpression -> its register
+  std::map<Pelement, double> fixes_;
   // ExecuteLignes: the sine and cosine of one register in one stage are computed together by the first of the two
   // instructions (jumeau_ its twin's index), the other skipped (-2); -1 for every other instruction.
   std::vector<int32_t> jumeau_;

@@ -16,6 +16,7 @@
 #include "formula/Compilation.h"
 #include "calc/Definitions.h"
 #include "formula/Evaluation.h"
+#include "formula/Incertitude.h"
 
 namespace {
 #include "ref/rk4_ref.inc"
@@ -398,6 +399,49 @@ TEST_F(Recalcul, BlocksOfRowsGiveTheTreesValues) {
   EXPECT_TRUE(std::isnan(v[128]));
   EXPECT_TRUE(std::isnan(u[200]));
 }
+
+// A bounded integral with fixed bounds read as a number by the blocks, and a measured quantity's uncertainty formula
+// by blocks: the numbers the row evaluator gives, row after row.
+TEST_F(Recalcul, BlocksAgreeWithRowsOnIntegralsAndMeasuredUncertainties) {
+  auto Identique = [](double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+  };
+  const TcodeGrandeur y = Ajoute("y", Variable), z = Ajoute("z", Variable);
+  const int n = 500;
+  Abscisse(n, 0.01);
+  Tpage& page = ctx().page(1);
+  for (int r = 0; r < n; ++r) {
+    (*page.ValeurVar[y])[r] = r == 450 ? NaN : std::sin(0.05 * r);
+    (*page.ValeurVar[z])[r] = r == 300 ? NaN : 1 + std::cos(0.03 * r);
+  }
+  Tgrandeur& gz = *grandeur(z);
+  gz.IncertCalcA->expression = "0.001*x";
+  gz.IncertCalcB->expression = "0.02*z+0.1";
+  ASSERT_TRUE(CompileIncertitude(gz)) << ctx().MessageErreur;
+  ASSERT_TRUE(Compile({"k=INTG(y,x,0.5,3)*z", "q=INTG(y,x,4,1)/3-z"})) << ctx().MessageErreur;
+  RecalculeTout();
+  const TVecteur& uz = *page.IncertVar[z];
+  for (int r = 0; r < n; ++r) {
+    AffecteValeurLigne(r);
+    gz.valeurCourante = (*page.ValeurVar[z])[r];
+    double u = NaN;
+    CalculIncertitudeExp(gz, u);
+    EXPECT_TRUE(Identique(uz[r], u)) << r << ": " << uz[r] << " vs " << u;
+  }
+  for (const char* nom : {"k", "q"}) {
+    const Tgrandeur& g = *grandeur(IndexNomGrandeur(nom));
+    const TVecteur& v = Col(nom);
+    const TVecteur& u = *page.IncertVar[IndexNomGrandeur(nom)];
+    for (int r = 0; r < n; ++r) {
+      AffecteValeurLigne(r);
+      const double attendu = CalculExpression(g.fonct->calcul);
+      EXPECT_TRUE(Identique(v[r], attendu)) << nom << " " << r << ": " << v[r] << " vs " << attendu;
+      const double incert = CalculExpression(g.IncertCalcA->calcul);
+      EXPECT_TRUE(Identique(u[r], incert)) << nom << " " << r << ": " << u[r] << " vs " << incert;
+    }
+  }
+  EXPECT_TRUE(std::isfinite(Col("k")[10]) && std::isfinite(Col("q")[10]));
+}
 }  // namespace
 
 namespace {
@@ -555,6 +599,86 @@ TEST_F(Recalcul, ColumnFilledFromAFormula) {
       }
     }
     EXPECT_EQ(col[n], -1.0) << "rows past the count stay as they were";
+  }
+}
+
+// What a recalculation leaves: every column of every page, the per-page values and the quantities' current values
+// and bindings, as bits (a NaN's too), with the message of the last failure.
+std::vector<uint64_t> EtatDocument() {
+  auto& c = ctx();
+  std::vector<uint64_t> e;
+  auto bits = [&](double v) { e.push_back(std::bit_cast<uint64_t>(v)); };
+  auto colonne = [&](const TVecteur* v) {
+    e.push_back(v ? v->size() : ~uint64_t{0});
+    if (v) for (double x : *v) bits(x);
+  };
+  for (int p = 1; p <= c.NbrePages; ++p) {
+    Tpage& page = c.page(p);
+    e.push_back(page.ModifiedP);
+    for (int k = 0; k < c.NbGrandeurs; ++k) {
+      colonne(page.ValeurVar[k].get());
+      colonne(page.IncertVar[k].get());
+      bits(page.ValeurConst[k]);
+      bits(page.IncertConst[k]);
+    }
+  }
+  const Tpage& courante = c.page(c.pageCourante);
+  for (int k = 0; k < c.NbGrandeurs; ++k) {
+    const Tgrandeur& g = *c.grandeurs[k];
+    bits(g.valeurCourante);
+    bits(g.IncertCourante);
+    e.push_back(g.genreG == Variable ? (g.valeur == courante.ValeurVar[k].get()) * 2 +
+                                           (g.ValIncert == courante.IncertVar[k].get())
+                                     : 4);
+  }
+  for (char ch : c.MessageErreurCalcul) e.push_back(static_cast<unsigned char>(ch));
+  return e;
+}
+
+// Pages of different lengths (an empty one among them), x with typed uncertainties, z crossing zero, a per-page
+// constant k; the memo compiled and recalculated again on `taches` threads.
+std::vector<uint64_t> PagesCalculees(const std::vector<std::string>& memo, int taches) {
+  ResetContexte();
+  services().aleatoire->Graine(1);
+  TachesRecalcul() = taches;
+  const int lignes[] = {300, 17, 0, 1000, 1, 250, 64, 129, 2};
+  for (int p = 1; p <= 9; ++p) EXPECT_TRUE(NouvellePage());
+  const TcodeGrandeur x = AjouteEssai("x", Variable), z = AjouteEssai("z", Variable);
+  const TcodeGrandeur k = AjouteEssai("k", Constante);
+  for (int p = 1; p <= 9; ++p) {
+    Tpage& page = ctx().page(p);
+    const int n = lignes[p - 1];
+    page.SetNmes(n);
+    page.ValeurConst[k] = 0.5 * p;
+    page.IncertVar[x] = std::make_unique<TVecteur>(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+      (*page.ValeurVar[x])[r] = 0.01 * r + p;
+      (*page.ValeurVar[z])[r] = r % 7 == 3 ? NaN : std::sin(0.1 * r * p);
+      (*page.IncertVar[x])[r] = r % 5 == 0 ? NaN : 1e-3 * (r + p);
+    }
+  }
+  ctx().pageCourante = 4;
+  int pos = 0, lon = 0;
+  EXPECT_TRUE(CompileDefinitions(memo, pos, lon)) << memo[0] << ": " << ctx().MessageErreur;
+  RecalculeTout();
+  TachesRecalcul() = 0;
+  return EtatDocument();
+}
+
+TEST(RecalculPages, OnThreadsAsOnOneThread) {
+  const std::vector<std::vector<std::string>> memos = {
+      {"a=2*x+1", "b=sqrt(z)", "c=a/b", "d=ln(z)*x", "e=IF(z>0,sqrt(z),-x)"},
+      {"a=x^2", "b=u(a)+x", "c=a*b/(z-0.5)"},                // an uncertainty read before the pass that computes it
+      {"a=k*x", "b=a+z"},                                    // a per-page constant
+      {"a=x^2", "m=MOY(a)", "b=a-m"},                        // a computed constant
+      {"a=x+z", "v=DIFF(a,x)", "w=v*2"},                     // a column function after a plain formula
+      {"a=x[i-1]+z", "b=a*2"},                               // rows read by the row loop
+      {"a=ASIN(z*2)", "b=1/(x-x)", "c=x+NOISE(0.2)"},         // failures and a random draw
+      {"a=Npoints*x", "b=x*u(x)"},
+  };
+  for (const auto& memo : memos) {
+    const std::vector<uint64_t> serie = PagesCalculees(memo, 1);
+    for (int taches : {2, 4, 8}) EXPECT_EQ(PagesCalculees(memo, taches), serie) << memo[0] << ", " << taches;
   }
 }
 }  // namespace
