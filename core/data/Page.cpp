@@ -1,6 +1,7 @@
 #include "data/Page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -165,7 +166,7 @@ bool Tpage::AjouteGrandeurP(TcodeGrandeur code) {
     for (auto* t : {&FFTreel, &FFTimag, &FFTampl, &FenetreFourier}) (*t)[code].reset();
     try {
       ValeurVar[code] = colonneNeuve();
-      IncertVar[code] = colonneNeuve();
+      IncertVar[code].reset();
     } catch (const std::bad_alloc&) {
       ValeurVar[code].reset();
       IncertVar[code].reset();
@@ -175,6 +176,36 @@ bool Tpage::AjouteGrandeurP(TcodeGrandeur code) {
     ValeurConst[code] = IncertConst[code] = ValeurConstLisse[code] = NaN;
     TexteConst[code].clear();
   }
+  return true;
+}
+
+TVecteur* Tpage::IncertEcrite(TcodeGrandeur code) {
+  if (code < 0 || code >= NbreSlots || !ValeurVar[code]) return nullptr;
+  auto& u = IncertVar[code];
+  if (u) return u.get();
+  try {
+    u = NouvelleColonne(static_cast<size_t>(NmesMax) + 1, NaN);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  // a quantity reading this page's columns reads this one from now on
+  if (Tgrandeur* g = ctx().grandeurs[code]; g && !g->ValIncert && g->valeur &&
+                                            (g->valeur == ValeurVar[code].get() || g->valeur == ValeurLisse(code)))
+    g->ValIncert = u.get();
+  return u.get();
+}
+
+bool Tpage::CopieIncert(TcodeGrandeur code, const TVecteur* source, int debut, int n) {
+  if (n <= 0 || code < 0 || code >= NbreSlots) return true;
+  TVecteur* u = IncertVar[code].get();
+  // missing values into an absent column: nothing to write
+  if (!u && source && std::any_of(source->begin(), source->begin() + n, [](double x) { return !std::isnan(x); })) {
+    u = IncertEcrite(code);
+    if (!u) return !ValeurVar[code];
+  }
+  if (!u) return true;
+  if (source) std::copy_n(source->begin(), n, u->begin() + debut);
+  else std::fill_n(u->begin() + debut, n, NaN);
   return true;
 }
 
