@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <new>
 #include <system_error>
+
+#include <sys/mman.h>
 
 #include "base/Essais.h"
 #include "data/Contexte.h"
@@ -63,7 +66,21 @@ void DescendReels(TableauGrandeur& t, int code, int nb) {
 
 void RedimensionneColonne(TVecteur& v, size_t n, double remplissage) {
   if (echecAllocation::Echoue()) throw std::bad_alloc();
-  v.resize(n, remplissage);
+  constexpr size_t grandePage = size_t{2} << 20;
+  if (n <= v.capacity() || n * sizeof(double) < 2 * grandePage) {
+    v.resize(n, remplissage);
+    return;
+  }
+  // A long column asks for huge pages before its first touch: the first touch of each small page is a fault that
+  // costs far more than filling it (a column of 1,048,576 rows holds 2,048 of them).
+  TVecteur w;
+  w.reserve(n);
+  const auto debut = (reinterpret_cast<uintptr_t>(w.data()) + grandePage - 1) & ~(grandePage - 1);
+  const auto fin = reinterpret_cast<uintptr_t>(w.data() + n) & ~(grandePage - 1);
+  if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_HUGEPAGE);
+  w.assign(v.begin(), v.end());
+  w.resize(n, remplissage);
+  v.swap(w);
 }
 
 Tpage::Tpage() {

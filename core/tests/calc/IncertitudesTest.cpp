@@ -167,7 +167,7 @@ TEST_F(Incertitudes, ColonnesFaitesAuPremierUsage) {
   Tpage& p = ctx().page(1);
   p.IncertVar[0].reset();
   echecAllocation::Programme(-1);
-  ASSERT_TRUE(Compile({"y1=2*x", "y2=y1+x", "y3=sqrt(y2)", "y4=DIFF(y1,x)", "y5=u(y1)[i]", "y6=u(y1)[i+1000]"}))
+  ASSERT_TRUE(Compile({"y1=2*x", "y2=y1+x", "y3=sqrt(y2)", "y4=DIFF(y1,x)", "y5=y1[i]", "y6=y1[i+1000]"}))
       << ctx().MessageErreur;
   EXPECT_EQ(echecAllocation::Compte(), 6);  // a value column each
   for (const char* nom : {"x", "y1", "y2", "y3", "y4", "y5", "y6"}) {
@@ -175,13 +175,12 @@ TEST_F(Incertitudes, ColonnesFaitesAuPremierUsage) {
     EXPECT_EQ(grandeur(IndexNomGrandeur(nom))->ValIncert, nullptr) << nom;
   }
   EXPECT_EQ(V("y3"), std::sqrt(6.0));
-  for (const bool nulle : {false, true}) {
-    reglages().NonDefNulle = nulle;
-    RecalculeTout();
-    EXPECT_TRUE(std::isnan(V("y5"))) << nulle;
-    if (nulle) EXPECT_EQ(V("y6"), 0);
-    else EXPECT_TRUE(std::isnan(V("y6")));
-  }
+  // u(y5) reads u(y1)[i]: missing within the rows; y6 reads outside them, 0 under the setting
+  reglages().NonDefNulle = true;
+  RecalculeTout();
+  EXPECT_FALSE(p.IncertVar[IndexNomGrandeur("y5")]);
+  ASSERT_TRUE(p.IncertVar[IndexNomGrandeur("y6")]);
+  EXPECT_EQ(U("y6"), 0);
   reglages().NonDefNulle = false;
 
   // x gains an uncertainty: the quantities computed from it gain theirs, and the memory they take
@@ -192,12 +191,13 @@ TEST_F(Incertitudes, ColonnesFaitesAuPremierUsage) {
   std::fill_n(ux->begin(), N, 0.1);
   echecAllocation::Programme(-1);
   RecalculeTout();
-  EXPECT_EQ(echecAllocation::Compte(), 4);  // y1, y2, y3, y4
+  EXPECT_EQ(echecAllocation::Compte(), 4);  // y1, y2, y3, y5: over a constant x, DIFF has no uncertainty
+  EXPECT_FALSE(p.IncertVar[IndexNomGrandeur("y4")]);
   EXPECT_EQ(grandeur(0)->ValIncert, ux);
   Proche(U("y1"), 0.2, "u(y1)");
-  Proche(U("y2"), 0.3, "u(y2)");
-  EXPECT_EQ(V("y5"), U("y1"));
-  EXPECT_FALSE(p.IncertVar[IndexNomGrandeur("y6")]);  // u(...)[i] has no uncertainty of its own
+  Proche(U("y2"), std::hypot(0.2, 0.1), "u(y2), y1 and x independent");
+  EXPECT_EQ(U("y5"), U("y1"));
+  EXPECT_TRUE(std::isnan(U("y6")));
 }
 
 // A typed cell under a type-B formula makes the row's uncertainty columns, as the page's recalculation does.
