@@ -448,7 +448,15 @@ bool TechangeTableau::LitLigneDonnees(bool constantes, std::string_view ligne, i
   for (int k = 0; k < lus; ++k) {
     const TcodeGrandeur code = decode[k];
     if (code < 0 || code >= c.NbGrandeurs) continue;
-    auto& colonne = isPrecVariab[k] ? page->IncertVar[code] : page->ValeurVar[code];
+    TVecteur* colonne = isPrecVariab[k] ? page->IncertVar[code].get() : page->ValeurVar[code].get();
+    // an uncertainty column is made by its first value
+    if (!colonne && isPrecVariab[k] && !std::isnan(valeurs[k]) && page->ValeurVar[code]) {
+      colonne = page->IncertEcrite(code);
+      if (!colonne) {
+        avert.pagesSansMemoire.insert(page->Numero);
+        return false;
+      }
+    }
     if (colonne) (*colonne)[r] = valeurs[k];
   }
   return true;

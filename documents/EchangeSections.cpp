@@ -151,7 +151,8 @@ bool TechangeTableau::LitIncertitudes(size_t& i) {
         break;
       }
       const TcodeGrandeur code = DecodeVariab[champ];
-      if (code >= 0 && code < c.NbGrandeurs && page->IncertVar[code]) (*page->IncertVar[code])[k] = v;
+      if (code >= 0 && code < c.NbGrandeurs)
+        if (TVecteur* u = page->IncertEcrite(code); u && k < u->size()) (*u)[k] = v;
     }
   }
   return true;

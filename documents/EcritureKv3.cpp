@@ -417,8 +417,13 @@ void TecrivainKv3::EcritFenetres() {
 }
 
 void TecrivainKv3::Rangees(const Tpage& page, int r, const std::vector<TcodeGrandeur>& codes, bool incertitudes) {
+  // an uncertainty column not made yet holds missing values: written as a column without rows
+  static const TVecteur sansLignes;
   std::vector<const TVecteur*> colonnes;
-  for (TcodeGrandeur code : codes) colonnes.push_back(incertitudes ? page.IncertVar[code].get() : page.ValeurVar[code].get());
+  for (TcodeGrandeur code : codes) {
+    const TVecteur* v = incertitudes ? page.IncertVar[code].get() : page.ValeurVar[code].get();
+    colonnes.push_back(!v && incertitudes && page.ValeurVar[code] ? &sansLignes : v);
+  }
   EcritRangees(f_, TformeRangees(std::move(colonnes)), r);
 }
 

@@ -348,7 +348,12 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
       for (int j = 0; j < k; ++j) {
         const TcodeGrandeur code = colonnes[j];
         if (code < 0 || code >= NbreSlots) continue;
-        auto& colonne = incertitudes ? page.IncertVar[code] : page.ValeurVar[code];
+        TVecteur* colonne = incertitudes ? page.IncertVar[code].get() : page.ValeurVar[code].get();
+        // an uncertainty column is made by its first value
+        if (!colonne && incertitudes && !std::isnan(v[j]) && page.ValeurVar[code]) {
+          colonne = page.IncertEcrite(code);
+          if (!colonne) avert.pagesSansMemoire.insert(page.Numero);
+        }
         if (colonne && static_cast<std::size_t>(r) < colonne->size()) (*colonne)[r] = v[j];
       }
       stockees = r + 1;

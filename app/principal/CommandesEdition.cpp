@@ -82,7 +82,8 @@ bool TFValeurs::SetValeurVariab(int colonne, int ligne, std::string_view texte) 
     page->setTexteVar(col->code, ligne, std::string(texte));
     return true;
   }
-  const auto& valeurs = col->incertitude ? page->IncertVar[col->code] : page->ValeurVar[col->code];
+  // an uncertainty column is made by its first pasted cell
+  TVecteur* valeurs = col->incertitude ? page->IncertEcrite(col->code) : page->ValeurVar[col->code].get();
   if (!valeurs || ligne < 0 || static_cast<size_t>(ligne) >= valeurs->size()) return false;
   double v = NaN;
   // an empty text is a missing value, as when a cell is emptied by hand; a text that does not read is passed over

@@ -252,7 +252,9 @@ bool TFValeurs::ValideCelluleVariab(int ligne, int colonne, const QString& texte
     EnvoieMaj(majValeur);
     return true;
   }
-  const auto& colonneValeurs = col->incertitude ? page->IncertVar[col->code] : page->ValeurVar[col->code];
+  // an uncertainty column not made yet has the rows of the values
+  TVecteur* colonneValeurs = col->incertitude && page->IncertVar[col->code] ? page->IncertVar[col->code].get()
+                                                                           : page->ValeurVar[col->code].get();
   if (!colonneValeurs || static_cast<size_t>(ligne) >= colonneValeurs->size()) return false;
   if (ligne >= MaxLignes) {
     // a row past the last one the page can hold
@@ -270,7 +272,13 @@ bool TFValeurs::ValideCelluleVariab(int ligne, int colonne, const QString& texte
     }
     valeur /= g.CoeffAff;
   }
-  (*colonneValeurs)[ligne] = valeur;
+  // the first uncertainty typed makes the column; a missing one is there already
+  if (col->incertitude && !page->IncertVar[col->code] && !std::isnan(valeur) && !page->IncertEcrite(col->code)) {
+    AfficheErreur(MsgMemoireInsuffisante);
+    return false;
+  }
+  if (col->incertitude) colonneValeurs = page->IncertVar[col->code].get();
+  if (colonneValeurs) (*colonneValeurs)[ligne] = valeur;
   if (!col->incertitude && col->code == (c.VariabExp.Nbre > 0 ? c.VariabExp.index[0] : -1)) dernierTexteTape_ = t;
   bool ajout = false;
   if (ligne == nmes && !col->incertitude && !std::isnan(valeur)) {

@@ -296,7 +296,7 @@ TissuePage CreePageCalculee(TcalculPage genre, const std::string& expression) {
   page.Experimentale = false;
   auto ecrit = [&](TcodeGrandeur code, const std::vector<double>& v) {
     std::copy(v.begin(), v.end(), page.ValeurVar[code]->begin());
-    std::fill_n(page.IncertVar[code]->begin(), N, NaN);
+    page.CopieIncert(code, nullptr, 0, N);
   };
   ecrit(0, colonnes.x);
   for (size_t v = 0; v < colonnes.codes.size(); ++v) ecrit(colonnes.codes[v], colonnes.y[v]);
@@ -480,10 +480,10 @@ TissuePage RecopiePage(int source, int copies, const std::string& formuleX, cons
       if (colY) (*colY)[j] = CalculExpression(fy->fonct->calcul);
     }
     for (TcodeGrandeur k : {indexX, indexY})
-      if (k != grandeurInconnue) CopieLignes(nullptr, page.IncertVar[k].get(), n);
+      if (k != grandeurInconnue) page.CopieIncert(k, nullptr, 0, n);
     for (TcodeGrandeur k : portees) {
       CopieLignes(src.ValeurVar[k].get(), page.ValeurVar[k].get(), n);
-      CopieLignes(src.IncertVar[k].get(), page.IncertVar[k].get(), n);
+      page.CopieIncert(k, src.IncertVar[k].get(), 0, n);
     }
     for (int j = 0; j < n; ++j) page.setPointActif(j, src.getPointActif(j));
     CopieConstantes(src, page);
@@ -538,12 +538,18 @@ TissuePage DistribuePages(std::vector<bool> gardees) {
         AfficheErreur(MsgMemoireInsuffisante);
         break;
       }
+      bool copiees = true;
       for (TcodeGrandeur k : gardes) {
         CopieLignes(p1.ValeurVar[k].get(), page.ValeurVar[k].get(), n);
-        CopieLignes(p1.IncertVar[k].get(), page.IncertVar[k].get(), n);
+        copiees = page.CopieIncert(k, p1.IncertVar[k].get(), 0, n) && copiees;
       }
       CopieLignes(p1.ValeurVar[distribuees[u]].get(), page.ValeurVar[X].get(), n);
-      CopieLignes(p1.IncertVar[distribuees[u]].get(), page.IncertVar[X].get(), n);
+      copiees = page.CopieIncert(X, p1.IncertVar[distribuees[u]].get(), 0, n) && copiees;
+      if (!copiees) {
+        SupprimePage(c.NbrePages, false);
+        AfficheErreur(MsgMemoireInsuffisante);
+        break;
+      }
       for (int j = 0; j < n; ++j) page.setPointActif(j, p1.getPointActif(j));
       page.CommentaireP = p1.CommentaireP + MsgGrandeurDistribuee + noms[u];
       CopieConstantes(p1, page);

@@ -54,6 +54,37 @@ inline void SurLaTache() {
   if (pageTache) throw NonParallele{};
 }
 
+// The uncertainty column of a variable as its rows are computed: an absent column is made on the first value that
+// is not missing (absent, it reads as missing values), so that quantities without uncertainties carry none.
+class IncertitudesEcrites {
+public:
+  IncertitudesEcrites(Tpage& page, TcodeGrandeur code, int n, bool actives = true)
+      : page_(page), code_(code), n_(n), actives_(actives) {
+    if (actives_ && page.IncertVar[code]) col_ = &Colonne(page.IncertVar[code], n);
+  }
+  bool Actives() const { return actives_; }
+  TVecteur* colonne() const { return col_; }
+  void Ecrit(int r, double u) {
+    if (!col_) {
+      // a worker thread leaves the quantities' bindings alone
+      if (std::isnan(u) || !(col_ = page_.IncertEcrite(code_, !pageTache))) return;
+      col_ = &Colonne(page_.IncertVar[code_], n_);
+    }
+    (*col_)[r] = u;
+  }
+  // rows [0, n) missing
+  void Manquantes() {
+    if (col_) std::fill(col_->begin(), col_->begin() + n_, NaN);
+  }
+
+private:
+  Tpage& page_;
+  TcodeGrandeur code_;
+  int n_;
+  bool actives_;
+  TVecteur* col_ = nullptr;
+};
+
 // Loads one row into the current values of only the variables a formula reads (and the row index), as
 // AffecteValeurLigne does for all of them: a page of many quantities is computed in one pass per quantity.
 class LigneLocale {
@@ -222,20 +253,20 @@ void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
   TVecteur* col = lisse ? page.ValeurLisse(code) : page.ValeurVar[code].get();
   if (!col) return;
   if (static_cast<int>(col->size()) < n) col->resize(static_cast<size_t>(n), NaN);
-  TVecteur* inc = c.IncertitudeDifferee || pageTache ? nullptr : &Colonne(page.IncertVar[code], n);
+  IncertitudesEcrites inc(page, code, n, !c.IncertitudeDifferee && !pageTache);
   const Pelement arbre = g.fonct->calcul;
   const bool divise = reglages().UniteSI && g.UniteImposee;
   const LigneLocale ligne(g.fonct->depend);
-  const Pelement incert = inc ? g.IncertCalcA->calcul : nullptr;
+  const Pelement incert = inc.Actives() ? g.IncertCalcA->calcul : nullptr;
   // a formula reading its own quantity sees the previous row's result: row by row only
   if (arbre && !g.fonct->depend.test(code) &&
       ParBlocs(ligne, {arbre, incert ? incert : elementZero}, n, [&](const TProgramme& p, int debut, int m) {
         const double *v = p.ResultatLignes(0), *u = p.ResultatLignes(1);
         double* dv = col->data() + debut;
         for (int l = 0; l < m; ++l) dv[l] = divise ? v[l] / g.coeffSI : v[l];
-        if (inc)
+        if (inc.Actives())
           for (int l = 0; l < m; ++l)
-            (*inc)[debut + l] = incert && !std::isnan(dv[l]) ? (divise ? u[l] / g.coeffSI : u[l]) : NaN;
+            inc.Ecrit(debut + l, incert && !std::isnan(dv[l]) ? (divise ? u[l] / g.coeffSI : u[l]) : NaN);
       })) {
     if (n > 0 && !pageTache) g.valeurCourante = (*col)[n - 1];
     return;
@@ -246,10 +277,10 @@ void LigneParLigne(Tpage& page, TcodeGrandeur code, bool lisse) {
     if (divise) v /= g.coeffSI;
     (*col)[r] = v;
     g.valeurCourante = v;
-    if (inc) {
+    if (inc.Actives()) {
       double u = NaN;
       if (!std::isnan(v)) CalculIncertitudeFonct(g, u);
-      (*inc)[r] = divise ? u / g.coeffSI : u;
+      inc.Ecrit(r, divise ? u / g.coeffSI : u);
     }
   }
 }
@@ -295,7 +326,8 @@ void IncertitudesAvant(Tpage& page, TcodeGrandeur avant, TsetGrandeur& faites) {
 // (the quantity's own value read as its column holds it, as the row loop sets it); false, with nothing computed,
 // when they do not flatten or the loop would read something else: the column scaled to SI, the quantity's own
 // uncertainty (written as the rows go), a fault raised in a row.
-bool IncertitudeExpParBlocs(Tgrandeur& g, TcodeGrandeur code, const LigneLocale& ligne, TVecteur& inc, int n) {
+bool IncertitudeExpParBlocs(Tgrandeur& g, TcodeGrandeur code, const LigneLocale& ligne, IncertitudesEcrites& inc,
+                            int n) {
   if (g.CoeffColonneSI(reglages().UniteSI) != 1) return false;
   const Tfonction &A = *g.IncertCalcA, &B = *g.IncertCalcB;
   TsetGrandeur lues;
@@ -306,7 +338,7 @@ bool IncertitudeExpParBlocs(Tgrandeur& g, TcodeGrandeur code, const LigneLocale&
   try {
     return ParBlocs(ligne, {a, b}, n, [&](const TProgramme& p, int debut, int m) {
       const double *ua = p.ResultatLignes(0), *ub = p.ResultatLignes(1);
-      for (int l = 0; l < m; ++l) inc[debut + l] = std::sqrt(ub[l] * ub[l] + ua[l] * ua[l]);
+      for (int l = 0; l < m; ++l) inc.Ecrit(debut + l, std::sqrt(ub[l] * ub[l] + ua[l] * ua[l]));
     });
   } catch (const std::exception&) {
     return false;
@@ -623,8 +655,16 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
     case Variable: {
       if (genre == g_experimentale && !formules) return;
       if (n == 0 || !page.ValeurVar[code]) return;
-      TVecteur& inc = Colonne(page.IncertVar[code], n);
-      if (!pageTache) g.ValIncert = &inc;
+      IncertitudesEcrites inc(page, code, n);
+      if (!pageTache) g.ValIncert = inc.colonne();
+      // bound to the column once made
+      struct Lie {
+        Tgrandeur& g;
+        IncertitudesEcrites& inc;
+        ~Lie() {
+          if (!pageTache) g.ValIncert = inc.colonne();
+        }
+      } lie{g, inc};
       if (genre == g_experimentale) {
         const TVecteur& val = *page.ValeurVar[code];
         const LigneLocale ligne(g.IncertCalcA->depend | g.IncertCalcB->depend);
@@ -635,9 +675,9 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
         for (int r = 0; r < n; ++r) {
           ligne.Charge(r);
           g.valeurCourante = val[r];
-          double u = inc[r];
+          double u = inc.colonne() ? (*inc.colonne())[r] : NaN;
           CalculIncertitudeExp(g, u);
-          inc[r] = u;
+          inc.Ecrit(r, u);
         }
       } else if (genre == g_fonction) {
         const LigneLocale ligne(g.fonct->depend);
@@ -645,7 +685,7 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
         // Propagating nothing but missing uncertainties gives NaN at every row: most documents have none, and the
         // propagation would cost as much as the values.
         if (!incert || (SansEffet(incert) && ToujoursManquante(incert, ligne, n))) {
-          std::fill(inc.begin(), inc.begin() + n, NaN);
+          inc.Manquantes();
           ligne.ChargeFin(n - 1);  // the current values as the row loop leaves them
           return;
         }
@@ -653,24 +693,26 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
         const double coeff = g.CoeffColonneSI(reglages().UniteSI);
         if (ParBlocs(ligne, {incert}, n, [&](const TProgramme& p, int debut, int m) {
               const double* u = p.ResultatLignes(0);
-              if (coeff == 1) std::copy_n(u, m, inc.begin() + debut);
-              else for (int l = 0; l < m; ++l) inc[debut + l] = u[l] / coeff;
+              for (int l = 0; l < m; ++l) inc.Ecrit(debut + l, coeff == 1 ? u[l] : u[l] / coeff);
             }))
           return;
         for (int r = 0; r < n; ++r) {
           ligne.Charge(r);
           double u = NaN;
           CalculIncertitudeFonct(g, u);
-          inc[r] = coeff == 1 ? u : u / coeff;
+          inc.Ecrit(r, coeff == 1 ? u : u / coeff);
         }
       } else if (genre == g_derivee) {
         SurLaTache();
         const Pelement e = g.fonct->calcul;
         const TcodeGrandeur cx = e ? CodeGrandeur(e->varx) : grandeurInconnue;
         const TcodeGrandeur cy = e ? CodeGrandeur(e->vary) : grandeurInconnue;
-        if (cx >= c.NbGrandeurs || cy >= c.NbGrandeurs || !page.ValeurVar[cx] || !page.ValeurVar[cy] ||
-            !page.IncertVar[cx] || !page.IncertVar[cy])
+        if (cx >= c.NbGrandeurs || cy >= c.NbGrandeurs || !page.ValeurVar[cx] || !page.ValeurVar[cy]) return;
+        // a missing uncertainty of either makes every row's missing
+        if (!page.IncertVar[cx] || !page.IncertVar[cy]) {
+          inc.Manquantes();
           return;
+        }
         int p = 0;
         const double q = e->OperandDebut ? CalculExpression(e->OperandDebut) : NaN;
         if (std::isfinite(q) && std::fabs(q) < 1e6) p = static_cast<int>(std::nearbyint(q));
@@ -680,12 +722,12 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
           TVecteur u(static_cast<size_t>(n), NaN);
           IncertitudeDerivee(*page.ValeurVar[cx], *page.ValeurVar[cy], *page.IncertVar[cx], n, u,
                              *page.IncertVar[cy], p);
-          std::copy(u.begin(), u.begin() + n, inc.begin());
+          for (int r = 0; r < n; ++r) inc.Ecrit(r, u[r]);
         } catch (const std::exception&) {
           // the column stays as it was
         }
       } else {
-        std::fill(inc.begin(), inc.begin() + n, NaN);
+        inc.Manquantes();
       }
       return;
     }
@@ -733,6 +775,9 @@ void CalculLigne(Tpage& page, int numeroLigne) {
     Tgrandeur* g = c.grandeurs[k];
     if (!g || g->genreG != Variable) continue;
     double* incert = cellule(page.IncertVar[k].get());
+    // an absent column reads as missing values; it is made when the row gets one
+    double absente = NaN;
+    if (!page.IncertVar[k] && cellule(page.ValeurVar[k].get())) incert = &absente;
     // the quantities after it read this row's uncertainty as the page's recalculation leaves it
     switch (g->fonct->genreC) {
       case g_experimentale: {
@@ -765,6 +810,8 @@ void CalculLigne(Tpage& page, int numeroLigne) {
         if (incert) *incert = NaN;
         break;
     }
+    if (incert == &absente && !std::isnan(absente))
+      if (TVecteur* u = page.IncertEcrite(k)) (*u)[numeroLigne] = absente;
   }
   page.ModifiedP = true;
 }

@@ -87,7 +87,9 @@ bool IncertDefinieExperimentale(const Tgrandeur& g) {
   switch (g.genreG) {
     case Variable: {
       const Tpage* page = c.pageCouranteP();
-      if (!page || g.indexG < 0 || g.indexG >= NbreSlots || !page->IncertVar[g.indexG]) return false;
+      if (!page || g.indexG < 0 || g.indexG >= NbreSlots) return false;
+      // an uncertainty column not made yet: missing at every row
+      if (!page->IncertVar[g.indexG]) return page->ValeurVar[g.indexG] && page->nmes() <= 0;
       const TVecteur& v = *page->IncertVar[g.indexG];
       const int n = std::min({page->nmes(), 129, static_cast<int>(v.size())});
       for (int r = 0; r < n; ++r)

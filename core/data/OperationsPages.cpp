@@ -337,9 +337,9 @@ void AjouteLignes(Tpage& cible, const Tpage& source, int debut) {
   const int n = source.nmes();
   for (int i = 0; i < c.Variab.Nbre; ++i) {
     const TcodeGrandeur code = c.Variab.index[i];
-    for (auto pair : {std::make_pair(cible.ValeurVar[code].get(), source.ValeurVar[code].get()),
-                      std::make_pair(cible.IncertVar[code].get(), source.IncertVar[code].get())})
-      if (pair.first && pair.second) std::copy_n(pair.second->begin(), n, pair.first->begin() + debut);
+    if (cible.ValeurVar[code] && source.ValeurVar[code])
+      std::copy_n(source.ValeurVar[code]->begin(), n, cible.ValeurVar[code]->begin() + debut);
+    if (source.ValeurVar[code]) cible.CopieIncert(code, source.IncertVar[code].get(), debut, n);
     if (source.ListeTexteVar(code))
       for (int r = 0; r < n; ++r) cible.setTexteVar(code, debut + r, source.getTexteVar(code, r));
   }

@@ -1,9 +1,13 @@
 #include "data/Page.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <new>
 #include <system_error>
+
+#include <sys/mman.h>
 
 #include "base/Essais.h"
 #include "data/Contexte.h"
@@ -62,7 +66,21 @@ void DescendReels(TableauGrandeur& t, int code, int nb) {
 
 void RedimensionneColonne(TVecteur& v, size_t n, double remplissage) {
   if (echecAllocation::Echoue()) throw std::bad_alloc();
-  v.resize(n, remplissage);
+  constexpr size_t grandePage = size_t{2} << 20;
+  if (n <= v.capacity() || n * sizeof(double) < 2 * grandePage) {
+    v.resize(n, remplissage);
+    return;
+  }
+  // A long column asks for huge pages before its first touch: the first touch of each small page is a fault that
+  // costs far more than filling it (a column of 1,048,576 rows holds 2,048 of them).
+  TVecteur w;
+  w.reserve(n);
+  const auto debut = (reinterpret_cast<uintptr_t>(w.data()) + grandePage - 1) & ~(grandePage - 1);
+  const auto fin = reinterpret_cast<uintptr_t>(w.data() + n) & ~(grandePage - 1);
+  if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_HUGEPAGE);
+  w.assign(v.begin(), v.end());
+  w.resize(n, remplissage);
+  v.swap(w);
 }
 
 Tpage::Tpage() {
@@ -165,7 +183,7 @@ bool Tpage::AjouteGrandeurP(TcodeGrandeur code) {
     for (auto* t : {&FFTreel, &FFTimag, &FFTampl, &FenetreFourier}) (*t)[code].reset();
     try {
       ValeurVar[code] = colonneNeuve();
-      IncertVar[code] = colonneNeuve();
+      IncertVar[code].reset();
     } catch (const std::bad_alloc&) {
       ValeurVar[code].reset();
       IncertVar[code].reset();
@@ -175,6 +193,36 @@ bool Tpage::AjouteGrandeurP(TcodeGrandeur code) {
     ValeurConst[code] = IncertConst[code] = ValeurConstLisse[code] = NaN;
     TexteConst[code].clear();
   }
+  return true;
+}
+
+TVecteur* Tpage::IncertEcrite(TcodeGrandeur code, bool lie) {
+  if (code < 0 || code >= NbreSlots || !ValeurVar[code]) return nullptr;
+  auto& u = IncertVar[code];
+  if (u) return u.get();
+  try {
+    u = NouvelleColonne(static_cast<size_t>(NmesMax) + 1, NaN);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  // a quantity reading this page's columns reads this one from now on
+  if (Tgrandeur* g = lie ? ctx().grandeurs[code] : nullptr; g && !g->ValIncert && g->valeur &&
+                                            (g->valeur == ValeurVar[code].get() || g->valeur == ValeurLisse(code)))
+    g->ValIncert = u.get();
+  return u.get();
+}
+
+bool Tpage::CopieIncert(TcodeGrandeur code, const TVecteur* source, int debut, int n) {
+  if (n <= 0 || code < 0 || code >= NbreSlots) return true;
+  TVecteur* u = IncertVar[code].get();
+  // missing values into an absent column: nothing to write
+  if (!u && source && std::any_of(source->begin(), source->begin() + n, [](double x) { return !std::isnan(x); })) {
+    u = IncertEcrite(code);
+    if (!u) return !ValeurVar[code];
+  }
+  if (!u) return true;
+  if (source) std::copy_n(source->begin(), n, u->begin() + debut);
+  else std::fill_n(u->begin() + debut, n, NaN);
   return true;
 }
 

@@ -158,7 +158,13 @@ public:
   TMatriceParam CovarianceParam{};
   TableauParam incertParam{}, incert95Param{};
 
+  // A variable's uncertainty column is made on its first write: absent, it reads as missing values at every row.
   std::array<std::unique_ptr<TVecteur>, NbreSlots> ValeurVar, IncertVar, FenetreFourier, FFTimag, FFTreel, FFTampl;
+  // The uncertainty column of a variable, made (missing values, at the page's capacity) when absent, and bound to
+  // the quantity when the quantity reads this page; null when the variable has no column here or memory is short.
+  TVecteur* IncertEcrite(TcodeGrandeur code, bool lie = true);
+  // Rows [0, n) of an uncertainty column (null: missing values) into rows [debut, debut + n) of this page's.
+  bool CopieIncert(TcodeGrandeur code, const TVecteur* source, int debut, int n);
   std::array<std::unique_ptr<TVecteur>, NbreSlots> OldValeurPython;  // by ring position
   std::array<std::string, NbreSlots> TexteConst;
   TableauGrandeur ValeurConst{}, IncertConst{}, ValeurConstLisse{}, OldValeurConst{};

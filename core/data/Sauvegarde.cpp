@@ -1,6 +1,7 @@
 #include "data/Sauvegarde.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "base/Services.h"
@@ -70,7 +71,7 @@ bool Tsauvegarde::Restaure() {
             const int lignes = std::min<int>(page.nmes(), static_cast<int>(ValeurVect[n].size()));
             std::copy_n(ValeurVect[n].begin(), lignes, page.ValeurVar[code]->begin());
             const int li = std::min<int>(page.nmes(), static_cast<int>(IncertVect[n].size()));
-            std::copy_n(IncertVect[n].begin(), li, page.IncertVar[code]->begin());
+            page.CopieIncert(code, &IncertVect[n], 0, li);
             page.ModifiedP = true;
             break;
           }
@@ -129,7 +130,8 @@ bool Tsauvegarde::Restaure() {
             page.setTexteVar(code, ligne, col.textes[k]);
           } else if (page.ValeurVar[code]) {
             (*page.ValeurVar[code])[ligne] = col.valeurs[k];
-            if (page.IncertVar[code]) (*page.IncertVar[code])[ligne] = col.incertitudes[k];
+            if (TVecteur* u = std::isnan(col.incertitudes[k]) ? page.IncertVar[code].get() : page.IncertEcrite(code))
+              (*u)[ligne] = col.incertitudes[k];
           }
         }
         page.setPointActif(ligne, k < static_cast<int>(pointsActifs.size()) ? pointsActifs[k] : true);

@@ -71,18 +71,23 @@ double ValeurIndicee(Pelement e) {
     case Variable: {
       // The row stays a double until it is known to lie within the column.
       const double r = std::nearbyint(e->Numero);
-      const TVecteur* col = nullptr;
+      const TVecteur *col = nullptr, *valeurs = nullptr;
       if (pageValide) {
         if (p == c.pageCourante) {
+          valeurs = g->valeur;
           col = incert ? g->ValIncert : g->valeur;
         } else {
           const int slot = CodeGrandeur(g);
-          if (slot >= 0 && slot < NbreSlots)
-            col = incert ? c.pages[p]->IncertVar[slot].get() : c.pages[p]->ValeurVar[slot].get();
+          if (slot >= 0 && slot < NbreSlots) {
+            valeurs = c.pages[p]->ValeurVar[slot].get();
+            col = incert ? c.pages[p]->IncertVar[slot].get() : valeurs;
+          }
         }
       }
-      if (!col || !(r >= 0 && r < c.pages[p]->nmes() && r < static_cast<double>(col->size())))
-        return reglages().NonDefNulle ? 0 : nan_;
+      const bool dansLaPage = pageValide && r >= 0 && r < c.pages[p]->nmes();
+      // an uncertainty column not made yet is missing at every row of the page
+      if (!col && valeurs && incert && dansLaPage && r < static_cast<double>(valeurs->size())) return nan_;
+      if (!col || !(dansLaPage && r < static_cast<double>(col->size()))) return reglages().NonDefNulle ? 0 : nan_;
       v = (*col)[static_cast<size_t>(r)];
       break;
     }

@@ -144,7 +144,8 @@ inline double Arrondi(double x) {
 inline double TProgramme::litIndice(const Tindice& c, double ligne) const {
   // the row stays a double until it is known to lie within the column
   const double r = Arrondi(ligne);
-  if (!c.colonne || !(r >= 0 && r < c.lignes && r < static_cast<double>(c.colonne->size()))) return c.dehors;
+  if (!c.colonne || !(r >= 0 && r < c.lignes && r < static_cast<double>(c.colonne->size())))
+    return c.absente && r >= 0 && r < c.lignes ? nan_ : c.dehors;
   const double v = (*c.colonne)[static_cast<size_t>(r)];
   return c.coeff == 1 ? v : v * c.coeff;
 }
@@ -179,7 +180,8 @@ template <class Registres>
       // the same as LitDecale for a whole row and a whole shift, in integers
       const Tindice& c = *x.indice;
       const int64_t k = static_cast<int64_t>(ligne) + x.a;
-      if (!c.colonne || k < 0 || k >= c.lignesEntier || static_cast<size_t>(k) >= c.colonne->size()) return c.dehors;
+      if (!c.colonne || k < 0 || k >= c.lignesEntier || static_cast<size_t>(k) >= c.colonne->size())
+        return c.absente && k >= 0 && k < c.lignesEntier ? nan_ : c.dehors;
       const double v = (*c.colonne)[static_cast<size_t>(k)];
       return c.coeff == 1 ? v : v * c.coeff;
     }
@@ -373,6 +375,10 @@ int TProgramme::compileIndice(Pelement e) {
   ind.lignesEntier = pageValide ? c.pages[p]->nmes() : 0;
   ind.coeff = g->CoeffColonneSI(reglages().UniteSI);
   ind.dehors = reglages().NonDefNulle ? 0 : nan_;
+  ind.absente = incert && pageValide && !ind.colonne && g->valeur && g->genreG == Variable;
+  // rows beyond the value column are outside as well
+  if (ind.absente) ind.lignesEntier = std::min<int64_t>(ind.lignesEntier, static_cast<int64_t>(g->valeur->size()));
+  if (ind.absente) ind.lignes = static_cast<double>(ind.lignesEntier);
   const int etape = NbreEtapes() - 1;
   // columns change from row to row: an indexed read is shared within its stage only
   const Tcle cle{cLitIndice, etape, 0, e, 0};

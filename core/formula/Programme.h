@@ -109,6 +109,7 @@ private:
     const TVecteur* colonne;
     double lignes, coeff, dehors, decalage;
     int64_t lignesEntier;
+    bool absente;  // an uncertainty column not made yet: missing within the rows
   };
   // Where ExecuteLignes finds the rows of a quantity.
   struct Tsource {

@@ -247,10 +247,8 @@ bool chi2Permis(const Tmodele& m) {
     r = g.IncertDefinie();
     if (r || g.fonct->genreC != g_experimentale || formuleIncert(g)) continue;
     if (g.genreG == Variable) {
-      if (page && page->IncertVar[code]) {
-        TVecteur& u = *page->IncertVar[code];
-        std::fill(u.begin(), u.begin() + std::min<size_t>(page->nmes(), u.size()), 0.0);
-      }
+      if (TVecteur* u = page ? page->IncertEcrite(code) : nullptr)
+        std::fill(u->begin(), u->begin() + std::min<size_t>(page->nmes(), u->size()), 0.0);
     } else if (g.genreG == Constante) {
       for (int p = 1; p <= c.NbrePages; ++p) c.pages[p]->IncertConst[code] = 0;
     } else {

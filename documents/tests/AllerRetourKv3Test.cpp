@@ -146,7 +146,7 @@ void DocumentAuHasard(Hasard& h, GrapheTemoin& graphe, FenetreEcho& fenetre, Tli
       if (g.genreG == Variable && (g.fonct->genreC == g_experimentale || g.fonct->genreC == g_PythonVar))
         for (int r = 0; r < n; ++r) (*page.ValeurVar[k])[r] = h.Reel();
       if (g.genreG == Variable && g.fonct->genreC == g_experimentale && h.Entier(0, 3) == 0)
-        for (int r = 0; r < n; ++r) (*page.IncertVar[k])[r] = std::fabs(h.Reel());
+        for (int r = 0; r < n; ++r) (*page.IncertEcrite(k))[r] = std::fabs(h.Reel());
       if (g.genreG == Variable && g.fonct->genreC == g_texte)
         for (int r = 0; r < n; ++r) page.setTexteVar(k, r, h.Texte());
       if (g.genreG == Constante) {

@@ -230,9 +230,10 @@ TEST_F(Ecriture, RangeesEnParalleleCommeEnSerie) {
       for (const char* nom : {"x", "y", "z", "w", "py"})
         V(p, nom, r) = r % 37 == k ? speciaux[(r + k) % std::size(speciaux)] : (r * 7919 + ++k * 104729) / 997.0 - 500;
     }
-    // typed uncertainties on x make the uncertainty block; z has no uncertainty column, w a short one
-    for (int r = 0; r < n; r += 3) (*P(p).IncertVar[IndexNom("x")])[r] = 0.01 * r;
-    P(p).IncertVar[IndexNom("z")].reset();
+    // typed uncertainties on x make the uncertainty block; z has no uncertainty column (missing values), w a
+    // short value column
+    for (int r = 0; r < n; r += 3) (*P(p).IncertEcrite(IndexNom("x")))[r] = 0.01 * r;
+    ASSERT_FALSE(P(p).IncertVar[IndexNom("z")]);
     P(p).ValeurVar[IndexNom("w")]->resize(n / 2);
   }
   kv3::reglageRangees() = {1, 0};
@@ -240,7 +241,7 @@ TEST_F(Ecriture, RangeesEnParalleleCommeEnSerie) {
   const std::string serie = TDossierTemp::Lit(dossier / "serie.kv3");
   for (const char* bloc : {"&1003 VALEUR VAR\r\n", "&1003 VALEUR PYTHON\r\n", "&1003 INCERT VAR\r\n", "&64 INCERT VAR\r\n"})
     EXPECT_NE(serie.find(bloc), std::string::npos) << bloc;
-  EXPECT_NE(serie.find("Nan 0 "), std::string::npos);
+  EXPECT_EQ(serie.find(" 0 "), std::string::npos);  // z's uncertainties written as missing values
   struct Cas {
     int taches, lignesParBloc;
   };

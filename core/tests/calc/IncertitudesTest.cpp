@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OutilsDocument.h"
+#include "base/Essais.h"
 #include "base/Reglages.h"
 #include "calc/Definitions.h"
 #include "calc/Recalcul.h"
@@ -156,6 +157,71 @@ TEST_F(Incertitudes, UnitesAPrefixeSousLeReglageSI) {
     AffecteVariableP(p, false);
     CalculLigne(p, 2);
   }
+}
+
+// A computed quantity without uncertainties carries its value column alone (a page of 1,048,576 rows and 100
+// quantities would hold as many uncertainty columns again); the column is made once an uncertainty arrives, and
+// until then it reads as missing values within the rows (outside, as any column).
+TEST_F(Incertitudes, ColonnesFaitesAuPremierUsage) {
+  Mesures({{"x", 2, NaN, ""}});
+  Tpage& p = ctx().page(1);
+  p.IncertVar[0].reset();
+  echecAllocation::Programme(-1);
+  ASSERT_TRUE(Compile({"y1=2*x", "y2=y1+x", "y3=sqrt(y2)", "y4=DIFF(y1,x)", "y5=y1[i]", "y6=y1[i+1000]"}))
+      << ctx().MessageErreur;
+  EXPECT_EQ(echecAllocation::Compte(), 6);  // a value column each
+  for (const char* nom : {"x", "y1", "y2", "y3", "y4", "y5", "y6"}) {
+    EXPECT_FALSE(p.IncertVar[IndexNomGrandeur(nom)]) << nom;
+    EXPECT_EQ(grandeur(IndexNomGrandeur(nom))->ValIncert, nullptr) << nom;
+  }
+  EXPECT_EQ(V("y3"), std::sqrt(6.0));
+  // u(y5) reads u(y1)[i]: missing within the rows; y6 reads outside them, 0 under the setting
+  reglages().NonDefNulle = true;
+  RecalculeTout();
+  EXPECT_FALSE(p.IncertVar[IndexNomGrandeur("y5")]);
+  ASSERT_TRUE(p.IncertVar[IndexNomGrandeur("y6")]);
+  EXPECT_EQ(U("y6"), 0);
+  reglages().NonDefNulle = false;
+
+  // x gains an uncertainty: the quantities computed from it gain theirs, and the memory they take
+  TVecteur* ux = p.IncertEcrite(0);
+  ASSERT_NE(ux, nullptr);
+  EXPECT_EQ(ux->size(), p.ValeurVar[0]->size());
+  EXPECT_TRUE(std::isnan(ux->back()));
+  std::fill_n(ux->begin(), N, 0.1);
+  echecAllocation::Programme(-1);
+  RecalculeTout();
+  EXPECT_EQ(echecAllocation::Compte(), 4);  // y1, y2, y3, y5: over a constant x, DIFF has no uncertainty
+  EXPECT_FALSE(p.IncertVar[IndexNomGrandeur("y4")]);
+  EXPECT_EQ(grandeur(0)->ValIncert, ux);
+  Proche(U("y1"), 0.2, "u(y1)");
+  Proche(U("y2"), std::hypot(0.2, 0.1), "u(y2), y1 and x independent");
+  EXPECT_EQ(U("y5"), U("y1"));
+  EXPECT_TRUE(std::isnan(U("y6")));
+}
+
+// A typed cell under a type-B formula makes the row's uncertainty columns, as the page's recalculation does.
+TEST_F(Incertitudes, ColonneFaiteParUneCelluleTapee) {
+  Mesures({{"x", 2, NaN, ""}});
+  Tpage& p = ctx().page(1);
+  p.IncertVar[0].reset();
+  ASSERT_TRUE(Compile({"y=x^2"})) << ctx().MessageErreur;
+  Tgrandeur& x = *grandeur(0);
+  x.IncertCalcB->expression = "0.01*x+0.02";
+  ASSERT_TRUE(CompileIncertitude(x));
+  (*p.ValeurVar[0])[2] = 4;
+  AffecteVariableP(p, false);
+  CalculLigne(p, 2);
+  ASSERT_TRUE(p.IncertVar[0]);
+  ASSERT_TRUE(p.IncertVar[IndexNomGrandeur("y")]);
+  EXPECT_EQ(x.ValIncert, p.IncertVar[0].get());
+  Proche(U("x"), uTypeBTape, "type B at the typed value");
+  Proche(U("y"), uCarreTypeB, "y from the new u(x)");
+  EXPECT_TRUE(std::isnan(U("y", 1)));  // the other rows wait for the recalculation
+  const double ux = U("x"), uy = U("y");
+  RecalculeTout();
+  EXPECT_EQ(U("x"), ux);
+  EXPECT_EQ(U("y"), uy);
 }
 
 }  // namespace

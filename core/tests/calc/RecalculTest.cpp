@@ -485,7 +485,12 @@ TEST_F(Recalcul, UncertaintiesAreWhatPropagationGivesAsSourcesAppear) {
       "y6=sin(z)/k", "y7=IF(x>1,g,k)", "y8=x[i+1]-x[i-1]", "y9=y1*pa",        "y10=x-MEAN(x)",
       "y11=sqrt(x)*i", "kc=k*g"};
   ASSERT_TRUE(Compile(lignes)) << c.MessageErreur;
-  auto U = [&](const char* nom, int p = 1) -> const TVecteur& { return *c.page(p).IncertVar[IndexNomGrandeur(nom)]; };
+  // a column not made reads as missing values
+  auto Ucol = [&](int p, TcodeGrandeur q) -> TVecteur {
+    const auto& u = c.page(p).IncertVar[q];
+    return u ? *u : TVecteur(c.page(p).ValeurVar[q]->size(), NaN);
+  };
+  auto U = [&](const char* nom, int p = 1) { return Ucol(p, IndexNomGrandeur(nom)); };
 
   // every computed column of every page, values and uncertainties, against the trees evaluated row by row
   auto verifie = [&](const std::string& etape) {
@@ -498,14 +503,14 @@ TEST_F(Recalcul, UncertaintiesAreWhatPropagationGivesAsSourcesAppear) {
       for (int q = 0; q < c.NbGrandeurs; ++q) {
         const Tgrandeur& y = *grandeur(q);
         if (y.genreG != Variable || y.fonct->genreC != g_fonction) continue;
-        ASSERT_TRUE(page.IncertVar[q]) << etape << " " << y.nom;
+        const TVecteur uq = Ucol(p, q);
         for (int r = 0; r < n; ++r) {
           AffecteValeurLigne(r);
           const double v = CalculExpression(y.fonct->calcul);
           const double u = y.IncertCalcA->calcul ? CalculExpression(y.IncertCalcA->calcul) : NaN;
           ASSERT_TRUE(Identique((*page.ValeurVar[q])[r], v)) << etape << " page " << p << " " << y.nom << "[" << r << "]";
-          ASSERT_TRUE(Identique((*page.IncertVar[q])[r], u))
-              << etape << " page " << p << " u(" << y.nom << ")[" << r << "]: " << (*page.IncertVar[q])[r] << " vs " << u;
+          ASSERT_TRUE(Identique(uq[r], u)) << etape << " page " << p << " u(" << y.nom << ")[" << r << "]: " << uq[r]
+                                           << " vs " << u;
         }
       }
     }
@@ -524,7 +529,7 @@ TEST_F(Recalcul, UncertaintiesAreWhatPropagationGivesAsSourcesAppear) {
     if (grandeur(q)->genreG != Variable || grandeur(q)->fonct->genreC != g_fonction) continue;
     for (int r = 0; r < n - 2; ++r) {
       ASSERT_TRUE(Identique((*c.page(1).ValeurVar[q])[r], (*c.page(2).ValeurVar[q])[r])) << grandeur(q)->nom << r;
-      ASSERT_TRUE(Identique((*c.page(1).IncertVar[q])[r], (*c.page(2).IncertVar[q])[r])) << grandeur(q)->nom << r;
+      ASSERT_TRUE(Identique(Ucol(1, q)[r], Ucol(2, q)[r])) << grandeur(q)->nom << r;
     }
   }
   EXPECT_NEAR(U("y1", 2)[n - 1], 0.2, 1e-12);

@@ -30,7 +30,7 @@ protected:
     page.SetNmes(static_cast<int>(xs.size()));
     for (size_t r = 0; r < xs.size(); ++r) {
       (*page.ValeurVar[x])[r] = xs[r];
-      (*page.IncertVar[x])[r] = xs[r] / 10;
+      (*page.IncertEcrite(x))[r] = xs[r] / 10;
       (*page.ValeurVar[y])[r] = 10 * xs[r];
       page.setTexteVar(nom, static_cast<int>(r), "r" + std::to_string(static_cast<int>(xs[r])));
     }

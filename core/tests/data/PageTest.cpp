@@ -75,19 +75,19 @@ TEST_F(Pages, ModelColumnsAreMadeOnFirstUseAtThePagesCapacity) {
   Tpage& page = ctx().page(1);
   echecAllocation::Programme(-1);
   ASSERT_TRUE(page.SetNmes(100000));
-  EXPECT_EQ(echecAllocation::Compte(), 2);  // x and its uncertainties alone
+  EXPECT_EQ(echecAllocation::Compte(), 1);  // x alone: its uncertainties wait for a first one too
   const size_t capacite = static_cast<size_t>(page.NmesMax) + 1;
   TVecteur& t2 = page.ValeurTheorique[2];
   EXPECT_EQ(t2.size(), capacite);
   EXPECT_TRUE(std::isnan(t2[capacite - 1]));
   EXPECT_EQ(page.incertNulle().size(), capacite);
   EXPECT_EQ(page.incertNulle()[capacite - 1], 0);
-  EXPECT_EQ(echecAllocation::Compte(), 4);
+  EXPECT_EQ(echecAllocation::Compte(), 3);
   // once used, they grow with the page; the unused ones still wait
   t2[5] = 1.5;
   echecAllocation::Programme(-1);
   ASSERT_TRUE(page.SetNmes(300000));
-  EXPECT_EQ(echecAllocation::Compte(), 4);  // x, its uncertainties and the two columns in use
+  EXPECT_EQ(echecAllocation::Compte(), 3);  // x and the two columns in use
   EXPECT_EQ(&page.ValeurTheorique[2], &t2);
   EXPECT_EQ(t2.size(), static_cast<size_t>(page.NmesMax) + 1);
   EXPECT_EQ(t2[5], 1.5);
@@ -97,7 +97,7 @@ TEST_F(Pages, ModelColumnsAreMadeOnFirstUseAtThePagesCapacity) {
 
 TEST_F(Pages, AddingAQuantityThatCannotGetItsColumnsChangesNothing) {
   ASSERT_TRUE(NouvellePage());
-  echecAllocation::Programme(2);  // the second page fails
+  echecAllocation::Programme(1);  // the second page fails
   auto g = std::make_unique<Tgrandeur>();
   g->init("x", "", Variable, "");
   EXPECT_EQ(AjouteGrandeur(g), grandeurInconnue);
@@ -107,12 +107,24 @@ TEST_F(Pages, AddingAQuantityThatCannotGetItsColumnsChangesNothing) {
   EXPECT_EQ(dialoguesParDefaut().erreurs.size(), 1u);
 }
 
-TEST_F(Pages, AddingAQuantityAllocatesTwoColumnsPerPageAndNothingElse) {
+TEST_F(Pages, AddingAQuantityAllocatesOneColumnPerPageAndNothingElse) {
   for (int p = 2; p <= 4; ++p) ASSERT_TRUE(NouvellePage());
   for (int p = 1; p <= 4; ++p) ctx().page(p).SetNmes(100000);
   echecAllocation::Programme(-1);
-  Ajoute("x", Variable);
-  EXPECT_EQ(echecAllocation::Compte(), 8);
+  const TcodeGrandeur x = Ajoute("x", Variable);
+  EXPECT_EQ(echecAllocation::Compte(), 4);
+  // its uncertainties on the first page that gets one, at the page's capacity
+  echecAllocation::Programme(-1);
+  TVecteur* u = ctx().page(2).IncertEcrite(x);
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(u, ctx().page(2).IncertEcrite(x));
+  EXPECT_EQ(u->size(), ctx().page(2).ValeurVar[x]->size());
+  EXPECT_TRUE(std::isnan(u->back()));
+  EXPECT_EQ(echecAllocation::Compte(), 1);
+  EXPECT_FALSE(ctx().page(1).IncertVar[x]);
+  echecAllocation::Programme(0);
+  EXPECT_EQ(ctx().page(3).IncertEcrite(x), nullptr);  // memory short
+  EXPECT_FALSE(ctx().page(3).IncertVar[x]);
   echecAllocation::Programme(-1);
   Ajoute("k", Constante);
   EXPECT_EQ(echecAllocation::Compte(), 0);

@@ -37,7 +37,7 @@ TEST_F(Annulation, EveryKindOfDeletionComesBackOnEveryPage) {
       for (int r = 0; r < 3; ++r) {
         if (cas.genre == Variable && cas.genreC == g_experimentale) {
           (*page.ValeurVar[code])[r] = 10 * p + r;
-          (*page.IncertVar[code])[r] = 0.1 * r;
+          (*page.IncertEcrite(code))[r] = 0.1 * r;
         }
         if (cas.genre == Variable && cas.genreC == g_texte) page.setTexteVar(code, r, "t" + std::to_string(p + r));
       }

@@ -478,8 +478,13 @@ void TFgrapheVariab::TraceResidus() {
       if (incert && m == 1) {
         const TVecteur* ux = page->IncertVar[m1->indexX].get();
         const TVecteur* uy = page->IncertVar[m1->indexY].get();
-        dX.push_back(ux && static_cast<size_t>(ligne) < ux->size() ? (*ux)[ligne] : 0.0);
-        dY.push_back(uy && static_cast<size_t>(ligne) < uy->size() ? (*uy)[ligne] : 0.0);
+        // an uncertainty column not made yet is missing at every row
+        auto lue = [&](const TVecteur* u, TcodeGrandeur k) {
+          if (u) return static_cast<size_t>(ligne) < u->size() ? (*u)[ligne] : 0.0;
+          return k >= 0 && k < NbreSlots && page->ValeurVar[k] ? NaN : 0.0;
+        };
+        dX.push_back(lue(ux, m1->indexX));
+        dY.push_back(lue(uy, m1->indexY));
       }
     }
   }
