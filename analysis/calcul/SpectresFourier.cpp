@@ -58,7 +58,8 @@ void PrepareOrdonnee(TspectreFFT& s, int ordonnee, bool optimise, double precisi
       n = std::min(std::max(PuissanceDeuxSup(n), 1), s.n);
     }
     FreqMax = std::max(FreqMax, s.F[n - 1]);
-    Ordonnee(s.A, 0, n, ordonnee, s.principal);
+    // every line, those past n included: a curve may be drawn further to reach another curve's last frequency
+    Ordonnee(s.A, 0, static_cast<int>(s.A.size()), ordonnee, s.principal);
   }
   s.n = n;
 }

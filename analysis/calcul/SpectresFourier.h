@@ -29,7 +29,7 @@ struct TspectreFFT {
 bool SpectrePage(Tpage& page, TcodeGrandeur code, TspectreFFT& s);
 
 // The automatic frequency scale (lines kept up to the power of two after the last one above precision × main) and
-// the ordinate kind applied to s; FreqMax grows to the last kept frequency. "réduite" leaves the amplitudes as they
+// the ordinate kind applied to every line of s (the lines past n too); FreqMax grows to the last kept frequency. "réduite" leaves the amplitudes as they
 // are when the main line is 0 or not a number (a constant or null signal).
 void PrepareOrdonnee(TspectreFFT& s, int ordonnee, bool optimise, double precision, double& FreqMax);
 
