@@ -178,12 +178,7 @@ TOptionsFFTDlg::TOptionsFFTDlg(IHoteFourier& hote, TgrapheVex& frequence, Tgraph
   QObject::connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   QObject::connect(MindBHaut, &QToolButton::clicked, this, [this] { ChangeMiniDecibel(true); });
   QObject::connect(MindBBas, &QToolButton::clicked, this, [this] { ChangeMiniDecibel(false); });
-  QObject::connect(DecibelCB, &QCheckBox::toggled, this, [this](bool on) {
-    LabelMindB->setVisible(on);
-    EditMindB->setVisible(on);
-    MindBHaut->setVisible(on);
-    MindBBas->setVisible(on);
-  });
+  QObject::connect(DecibelCB, &QCheckBox::toggled, this, [this](bool on) { AfficheMindB(on); });
   QObject::connect(SuperPagesCB, &QCheckBox::toggled, PagesBtn, &QWidget::setVisible);
   QObject::connect(PagesBtn, &QPushButton::clicked, this, [] {
     TdemandeChoixPages d;
@@ -217,16 +212,16 @@ void TOptionsFFTDlg::FormActivate() {
   GrandeurBtn->setText(qs(NomGrandeur(cFrequence)));
   EnveloppeCB->setChecked(enveloppeSpectre);
   Ordonnees[std::clamp(OrdonneeFFT, 0, 2)]->setChecked(true);
-  const bool db_ = DecibelCB->isChecked();
-  LabelMindB->setVisible(db_);
-  EditMindB->setVisible(db_);
-  MindBHaut->setVisible(db_);
-  MindBBas->setVisible(db_);
+  AfficheMindB(DecibelCB->isChecked());
   PagesBtn->setVisible(SuperPagesCB->isChecked());
   WidthEcranSE->setValue(reglagesGraphe().widthEcran);
   ControlesDureeCB->setChecked(r.ControlesDuree);
   AnalyseurCB->setChecked(frequence_.OptionGraphe.contient(OgAnalyseurLogique));
   (r.ComplementZero ? ComplementZeroRB : Interpolation)->setChecked(true);
+}
+
+void TOptionsFFTDlg::AfficheMindB(bool visible) {
+  for (QWidget* w : std::initializer_list<QWidget*>{LabelMindB, EditMindB, MindBHaut, MindBBas}) w->setVisible(visible);
 }
 
 void TOptionsFFTDlg::ChangeMiniDecibel(bool monte) {

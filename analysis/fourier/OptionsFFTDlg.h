@@ -53,6 +53,8 @@ protected:
   void showEvent(QShowEvent* e) override;
 
 private:
+  // The decibel level's label, edit and buttons, shown with "en dB".
+  void AfficheMindB(bool visible);
   IHoteFourier& hote_;
   TgrapheVex& frequence_;
   TgrapheVex& temps_;

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "OutilsDocument.h"
+#include "PageEssai.h"
 #include "calcul/SpectresFourier.h"
 #include "data/Contexte.h"
 #include "data/Page.h"
@@ -97,22 +97,17 @@ TEST(CherchePics, ExactPeriodTakesEveryLineAboveThreshold) {
   A[11] = 0.3;
   A[12] = 0.4;
   TlistePic liste;
-  EXPECT_TRUE(CherchePics(A, F, n, 0.005, false, 1e9, 1, liste).empty() || liste.nbre() < 6);
+  // local maxima only: neither the plateau nor the rising run, but the run's top
+  const std::vector<TpicFFT> maxima = CherchePics(A, F, n, 0.005, false, 1e9, 1, liste);
+  ASSERT_EQ(maxima.size(), 1u);
+  EXPECT_DOUBLE_EQ(maxima[0].f, 12);
   const std::vector<TpicFFT> toutes = CherchePics(A, F, n, 0.005, true, 1e9, 1, liste);
   std::vector<double> f;
   for (const TpicFFT& p : toutes) f.push_back(p.f);
   EXPECT_EQ(f, (std::vector<double>{4, 5, 6, 10, 11, 12}));
 }
 
-class PagesSansSpectre : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ResetContexte();
-    ASSERT_TRUE(AjoutePage());
-    AjouteEssai("t", Variable, g_experimentale, "s");
-    AjouteEssai("y", Variable, g_experimentale, "V");
-  }
-};
+using PagesSansSpectre = PageEssai;
 
 TEST_F(PagesSansSpectre, MissingValuesDecreasingAbscissasAndFlatSignals) {
   struct Cas {

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "OutilsDocument.h"
+#include "PageEssai.h"
 #include "base/Reglages.h"
 #include "calcul/SpectresFourier.h"
 #include "data/Contexte.h"
@@ -20,14 +20,8 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-class SpectresReference : public ::testing::Test {
+class SpectresReference : public PageEssai {
 protected:
-  void SetUp() override {
-    ResetContexte();
-    ASSERT_TRUE(AjoutePage());
-    AjouteEssai("t", Variable, g_experimentale, "s");
-    AjouteEssai("y", Variable, g_experimentale, "V");
-  }
   // n samples at fe Hz of f(t)
   template <class F>
   static Tpage& Page(int n, double fe, F f) {

@@ -1,6 +1,7 @@
 // The Fourier options dialog through the window's Options command: what it shows, what OK stores and the window
 // applies, what "&Abandon" leaves, the decibel steps and the buttons that open other dialogs.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -123,9 +124,9 @@ TEST_F(OptionsFFT, SeparateCurvesOtherDialogsAndPages) {
   Options([](TOptionsFFTDlg& d) {
     EXPECT_TRUE(d.AnalyseurCB->isChecked());
     d.AnalyseurCB->setChecked(false);
-    EXPECT_FALSE(d.PagesBtn->isVisibleTo(&d));
+    EXPECT_TRUE(d.PagesBtn->isHidden());
     d.SuperPagesCB->setChecked(true);
-    EXPECT_TRUE(d.PagesBtn->isVisibleTo(&d));
+    EXPECT_FALSE(d.PagesBtn->isHidden());
     QTest::mouseClick(d.PagesBtn, Qt::LeftButton);
     QTest::mouseClick(d.OptionsBtn, Qt::LeftButton);
     QTest::mouseClick(d.GrandeurBtn, Qt::LeftButton);
