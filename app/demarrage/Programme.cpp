@@ -12,6 +12,7 @@
 #include "app/principal/HoteEchange.h"
 #include "app/options/ui/IndicateurDlg.h"
 #include "app/options/ui/OptionCouleurDlg.h"
+#include "app/demarrage/FenetreFourierApp.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/InstanceUnique.h"
 #include "app/demarrage/RegistreFichiers.h"
@@ -89,6 +90,8 @@ public:
   // no help by topic: the help's table of contents
   void Aide(int) override { p_.TOCitemClick(); }
   void AffValeurParametre() override { p_.AffValeurParametre(); }
+  // the Fourier window alone follows the animated page
+  void MajFourier() override { p_.EnvoieA(TfenetreEnfant::GrapheFFT, majPageCourante); }
 
 private:
   TFVexmetraMain& p_;
@@ -121,6 +124,7 @@ void EnregistreFenetresProgramme() {
     principal.DefinitCopieFenetre(TfenetreEnfant::GrapheVariab, [g] { g->CopierItemClick(); });
     return TfenetreCreee{g, [g](int t, intptr_t c) { g->WMVexMaj(t, c); }};
   });
+  EnregistreFenetreFourier();
   // the print and LaTeX dialogs behind the File menu's commands
   EnregistreRapports();
 }

@@ -19,16 +19,19 @@ struct TReglagesCalcul {
   // spectra
   int FenetreFFT = 0;
   bool ComplementZero = false;
-  double SeuilHarmonique = 0.005;
-  int NbreHarmoniqueAff = 10;
+  double SeuilHarmonique = 0.005;  // the Fourier window's PrecisionFFT
+  int NbreHarmoniqueAff = 10;      // its NbreHarmAff: peaks labelled per quantity
   // sonagram: seconds between two lines, line steps one analysis spans (1..3), highest frequency shown (Hz)
   double PasSonagramme = 0.03;
   int FacteurSonagramme = 1;
   double FreqMaxSonagramme = 11000.0;
-  // Fourier window: period set by hand, harmonics listed, option "Optimise"
+  // Fourier window: period set by hand (PeriodeExacte), peak labels shown, automatic frequency scale
+  // (OptimiseNbreHarm), interval controls on its tool bar, pixels between successive spectra
   bool ReglePeriode = false;
   bool HarmAff = false;
   bool Optimise = false;
+  bool ControlesDuree = false;
+  int DecalageFFT = 2;
   // modelling
   bool AjusteOrigine = false;
   bool GardeModele = false;

@@ -121,8 +121,6 @@ void InitDonnees() {
     }
   }
   c.NbrePages = 0;
-  c.NbreHarmAff = 0;
-  c.HarmoniqueAff = false;
   RazDonnees();
   for (auto& g : c.grandeursEnlevees) g.reset();
   c.posGrandeurEnlevee = c.debutGrandeurEnlevee = 0;

@@ -137,8 +137,6 @@ struct TContexte {
   bool AlerteCalcul = false;    // the last calculation ended with an error or missing-value message
   std::string MessageErreur;
   std::string MessageErreurCalcul;
-  int NbreHarmAff = 0;
-  bool HarmoniqueAff = false;
 
   // a long computation runs: commands that change the document are refused
   bool calculEnCours = false;

@@ -1,0 +1,115 @@
+#pragma once
+// The Fourier window: the amplitude spectra of up to six variables, for the current page or superposed for every
+// active page, above the time graph of the same variables; the peaks in a side table, the largest labelled on the
+// graph. A change asks for a rebuild, queued before the next paint; the paint only draws.
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calcul/SpectresFourier.h"
+#include "model/TypesGraphe.h"
+#include "signal/Pics.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QStatusBar;
+class QTableWidget;
+class QToolButton;
+class TgrapheVex;
+class THotePaintBox;
+class TpaintBoxGraphe;
+class TOptionsFFTDlg;
+class IHoteFourier;
+class Tpage;
+
+class TFGrapheFFT : public QWidget {
+public:
+  explicit TFGrapheFFT(std::unique_ptr<IHoteFourier> hote, QWidget* parent = nullptr);
+  ~TFGrapheFFT() override;
+
+  // The change notices (as the main window relays them).
+  void WMVexMaj(int typeMaj, intptr_t codeMaj);
+  // The queued rebuild: runs what the change set asks, then both graphs are drawn again.
+  void Reconstruit();
+  IHoteFourier& Hote() { return *hote_; }
+
+  // Commands.
+  void OptionsClick(bool coordonnees);
+  void FenetrageClick(int fenetre);
+  void GrandeurClick(int bouton);
+  void NbreHarmAffClick(bool monte);
+  void ZoomAutoClick();
+  void CopierTableauClick();
+  void ValeursGridDoubleClick(int ligne, int colonne);
+  void MajBoutonsGrandeurs();
+
+  // Data of the window.
+  std::array<TlistePic, 7> listePic;  // 1..6: rank in ListeY + 1
+  TcodeGrandeur indexFonction = 0;
+  int CourbeCourante = 0;
+  std::vector<std::string> ListeY;
+  int ordonneeFFTgr = ordAmplitude;
+  bool ContinuInclus = false;
+  bool majRaiesAfaire = true;
+  bool RazSon = true;
+  bool MaJTempsAfaire = false;
+  bool enveloppeSpectre = false;
+  bool majFichierEnCours = true;
+  // Rebuilds made so far (the tests count them).
+  int reconstructions = 0;
+  std::unique_ptr<TgrapheVex> GrapheFrequence, GrapheTemps;
+
+  TpaintBoxGraphe *PaintBoxFrequence, *PaintBoxTemps;
+  QSplitter *SplitterTemps, *SplitterTableau;
+  QTableWidget *ValeursGrid, *CurseurGrid;
+  QStatusBar* ValeurCouranteH;
+  QToolButton *OptionsBtn, *FenetrageBtn, *SonagrammeBtn, *ZoomAutoBtn, *TableauBtn, *TempsBtn, *HarmMoinsBtn,
+      *HarmPlusBtn;
+  std::array<QToolButton*, 12> BoutonsGrandeurs{};
+  QMenu *FenetrageMenu, *PopupMenuFFT, *PopupMenuGrid, *PopupMenuTemps;
+  QAction *harmoniqueAffItem, *OptionsFourierItem, *CoordonneesItem, *CopierTableauItem, *CacherItem, *FermerItem;
+  std::array<QAction*, 5> FenetreItems{};
+  TOptionsFFTDlg* OptionsFFTDlg;
+
+protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+private:
+  // What the rebuild does (MajGraphes and its steps).
+  void MajGraphes();
+  void CalculSpectres(TsetModifGraphe modif);
+  void AjouteSpectre(int page, TcodeGrandeur code, TColor couleur, int rang, int& monde, int& decalage,
+                     double& FreqMax);
+  void AjouteEnveloppe(Tpage& p, int numero, TcodeGrandeur code, const TspectreFFT& s, TColor couleur, int rang,
+                       int monde, int decalage, double FreqMax);
+  void AjouteCourbesTemps(Tpage& p, int numero, TcodeGrandeur code, TColor couleur);
+  void CherchePicsTableau(int rang, TcodeGrandeur code, const TspectreFFT& s, double FreqMax);
+  void InitTableau(int rang, TcodeGrandeur code, double fmax);
+  void VerifieListeY();
+  void AfficheHarmoniques();
+  void EffaceHarmoniques();
+  void FinChargement();
+  void MajAffichage();
+  void DemandeReconstruction();
+  bool Peignable() const;
+  void FrequencePaint(TgrapheVex& g);
+  void TempsPaint(TgrapheVex& g);
+  void MajDisposition();
+  void PlaceCurseurGrid();
+  void MajIconeFenetrage();
+
+  std::unique_ptr<IHoteFourier> hote_;
+  std::unique_ptr<THotePaintBox> hoteFrequence_, hoteTemps_;
+  QWidget* PanelCourbes_;
+  std::array<QAction*, 12> actionsGrandeurs_{};
+  bool superpose_ = false;
+  bool reconstructionDemandee_ = false;
+  bool enReconstruction_ = false;
+  bool periodeNulleVue_ = false;  // the last rebuild left an interval of duration 0: the paint says so
+  int colonnesPics_ = 0;
+};

@@ -1,0 +1,57 @@
+#include "app/demarrage/FenetreFourierApp.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <memory>
+
+#include "app/demarrage/PiecesPrincipal.h"
+#include "app/options/ui/OptionCouleurDlg.h"
+#include "app/principal/VexMain.h"
+#include "app/valeurs/ModifDlg.h"
+#include "app/valeurs/Valeurs.h"
+#include "data/TableGrandeurs.h"
+#include "fourier/GrapheFFT.h"
+#include "fourier/HoteFourier.h"
+#include "model/GrapheVex.h"
+#include "platform/Dialogues.h"
+
+namespace {
+class THoteFourierApp : public IHoteFourier {
+public:
+  explicit THoteFourierApp(TFVexmetraMain& principal) : p_(principal) {}
+  bool ProprietesGrandeur(TcodeGrandeur code) override {
+    Tgrandeur* g = code >= 0 && code < NbreSlots ? grandeur(code) : nullptr;
+    if (!g) return false;
+    TModifDlg d(&p_);
+    d.index = code;
+    d.grandeurModif = g;
+    d.majGrapheVariab = [this](int t, intptr_t k) { p_.EnvoieA(TfenetreEnfant::GrapheVariab, t, k); };
+    if (ExecuteDialogue(d) != QDialog::Accepted) return false;
+    // a new name or unit: the expressions are compiled again, as after the quantities window's own dialog
+    if (d.modification && p_.FValeurs) p_.FValeurs->MajBtnClick(nullptr);
+    return true;
+  }
+  void OptionsCouleurs(TgrapheVex* graphe) override {
+    TOptionCouleurDlg d(graphe, &p_);
+    ExecuteDialogue(d);
+  }
+  Tgrandeur* GrandeurPremiereCourbe() override {
+    const TgrapheVex& g = grapheVariabPrincipal().Graphe1();
+    return g.courbes.Count() > 0 ? g.courbes[0]->varY : nullptr;
+  }
+  bool FenetreActive() override {
+    QWidget* f = p_.Fenetre(TfenetreEnfant::GrapheFFT);
+    return f && p_.ZoneClient()->activeSubWindow() == p_.Cadre(f);
+  }
+
+private:
+  TFVexmetraMain& p_;
+};
+}  // namespace
+
+void EnregistreFenetreFourier() {
+  EnregistreCreateurFenetre(TfenetreEnfant::GrapheFFT, [](TFVexmetraMain& principal) {
+    auto* f = new TFGrapheFFT(std::make_unique<THoteFourierApp>(principal));
+    return TfenetreCreee{f, [f](int t, intptr_t c) { f->WMVexMaj(t, c); }};
+  });
+}

@@ -1,0 +1,172 @@
+// The Fourier window: its rebuild (spectra, ordinates, peaks, curves) against numpy's rfft and scipy's find_peaks
+// on the same windowed arrays, one paint of half a million bars against QPainter::drawLines of one segment per
+// pixel column, and the fine spectrum against numpy's zero-padded rfft.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "AppliWidgets.h"
+#include "ReferencePython.h"
+#include "base/Reglages.h"
+#include "base/Services.h"
+#include "calcul/SpectresFourier.h"
+#include "data/Liaison.h"
+#include "data/Page.h"
+#include "data/TableGrandeurs.h"
+#include "fourier/GrapheFFT.h"
+#include "fourier/HoteFourier.h"
+#include "model/GrapheVex.h"
+#include "ui/PaintBoxGraphe.h"
+
+namespace {
+[[maybe_unused]] const bool gAppli = AppliWidgets();
+
+// pages × rows of t and six signals (three tones and a little deterministic noise each), Hamming window.
+void Document(int pages, int lignes) {
+  ResetContexte();
+  resetReglages();
+  reglages().FenetreFFT = 1;
+  AjouteGrandeurExp("t", Variable);
+  for (int k = 1; k <= 6; ++k) AjouteGrandeurExp("y" + std::to_string(k), Variable);
+  MajListesGrandeurs();
+  for (int p = 0; p < pages; ++p) {
+    NouvellePage();
+    Tpage& page = *ctx().pageCouranteP();
+    page.SetNmes(lignes);
+    for (int r = 0; r < lignes; ++r) {
+      const double t = r / 44100.0;
+      (*page.ValeurVar[0])[r] = t;
+      for (int k = 1; k <= 6; ++k)
+        (*page.ValeurVar[k])[r] = std::sin(2 * std::numbers::pi * 440 * k * t) + 0.3 * std::sin(2 * std::numbers::pi * 1320 * k * t) +
+                                  0.001 * ((r * 7919 + k) % 1000);
+    }
+  }
+  ctx().pageCourante = 1;
+  AffecteVariableP(ctx().page(1), false);
+}
+
+std::unique_ptr<TFGrapheFFT> Fenetre(int quantites, bool superpose) {
+  auto f = std::make_unique<TFGrapheFFT>(std::make_unique<THoteFourierMemoire>());
+  f->resize(1920, 1080);
+  f->WMVexMaj(majGrandeur, 0);
+  f->WMVexMaj(majFichier, 0);
+  if (superpose) f->WMVexMaj(majPagesActives, 2);
+  f->ListeY.clear();
+  for (int k = 1; k <= quantites; ++k) f->ListeY.push_back("y" + std::to_string(k));
+  return f;
+}
+
+void Reconstruit(benchmark::State& state, int pages, int lignes) {
+  if (!Widgets(state)) return;
+  const int quantites = static_cast<int>(state.range(0));
+  Document(pages, lignes);
+  auto f = Fenetre(quantites, pages > 1);
+  for (auto _ : state) {
+    f->GrapheFrequence->modif = {gmValeurs};
+    f->Reconstruit();
+  }
+  if (f->GrapheFrequence->courbes.Count() != quantites * pages) state.SkipWithError("spectra missing");
+}
+void FourierReconstruit_vex(benchmark::State& state) { Reconstruit(state, 1, 1 << 20); }
+void FourierSuperpose_vex(benchmark::State& state) { Reconstruit(state, 32, 32768); }
+
+std::string ScriptNumpy(int pages, int lignes, int quantites) {
+  return "import time, numpy as np\n"
+         "from scipy.signal import find_peaks, get_window\n"
+         "n = " + std::to_string(lignes) + "\n"
+         "r = np.arange(n); t = r / 44100.0\n"
+         "ys = [np.sin(2*np.pi*440*k*t) + 0.3*np.sin(2*np.pi*1320*k*t) + 0.001*((r*7919 + k) % 1000) for k in range(1, " +
+         std::to_string(quantites + 1) + ")]\n"
+         "w = get_window('hamming', n)\n"
+         "best = 1e9\n"
+         "for _ in range(3):\n"
+         "    t0 = time.perf_counter()\n"
+         "    for p in range(" + std::to_string(pages) + "):\n"
+         "        for y in ys:\n"
+         "            a = np.abs(np.fft.rfft(y * w)) * (2 / np.sum(w))\n"
+         "            find_peaks(a[:n // 2], height=a[1:].max() * 0.005)\n"
+         "    best = min(best, time.perf_counter() - t0)\n"
+         "print(best)\n";
+}
+void FourierReconstruit_ref(benchmark::State& state) {
+  const std::string s = ScriptNumpy(1, 1 << 20, static_cast<int>(state.range(0)));
+  for (auto _ : state) state.SetIterationTime(TempsPython(s));
+}
+void FourierSuperpose_ref(benchmark::State& state) {
+  const std::string s = ScriptNumpy(32, 32768, static_cast<int>(state.range(0)));
+  for (auto _ : state) state.SetIterationTime(TempsPython(s));
+}
+
+// One paint of the spectrum of a 2^20-row page (524,288 bars) after the worlds changed, nothing recomputed.
+void FourierRepeint_vex(benchmark::State& state) {
+  if (!Widgets(state)) return;
+  Document(1, 1 << 20);
+  auto f = Fenetre(1, false);
+  f->TempsBtn->setChecked(false);
+  f->TableauBtn->setChecked(false);
+  f->show();
+  f->Reconstruit();
+  f->PaintBoxFrequence->resize(1920, 1080);
+  for (auto _ : state) {
+    f->GrapheFrequence->monde[0].defini = false;
+    f->PaintBoxFrequence->Invalide();
+    f->PaintBoxFrequence->repaint();
+  }
+}
+void FourierRepeint_ref(benchmark::State& state) {
+  if (!Widgets(state)) return;
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  std::vector<QLine> lignes;
+  for (int x = 0; x < 1920; ++x) lignes.emplace_back(x, 1000, x, 1000 - (x * 37) % 900);
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.drawLines(lignes.data(), static_cast<int>(lignes.size()));
+  }
+}
+
+// The fine spectrum: 1,048,576 points from a 65,536-point transform.
+void Enveloppe_vex(benchmark::State& state) {
+  Document(1, 65536);
+  TspectreFFT s;
+  SpectrePage(ctx().page(1), 1, s);
+  for (auto _ : state) {
+    TenveloppeFFT e;
+    EnveloppePage(ctx().page(1), 1, s.principal, ordAmplitude, false, e);
+    benchmark::DoNotOptimize(e.A.data());
+  }
+}
+void Enveloppe_ref(benchmark::State& state) {
+  const std::string s =
+      "import time, numpy as np\n"
+      "from scipy.signal import get_window\n"
+      "n = 65536; r = np.arange(n); t = r / 44100.0\n"
+      "y = np.sin(2*np.pi*440*t) + 0.3*np.sin(2*np.pi*1320*t) + 0.001*((r*7919 + 1) % 1000)\n"
+      "x = y * get_window('hamming', n)\n"
+      "best = 1e9\n"
+      "for _ in range(3):\n"
+      "    t0 = time.perf_counter()\n"
+      "    a = np.abs(np.fft.rfft(x, 1 << 20)) * (2 / n)\n"
+      "    best = min(best, time.perf_counter() - t0)\n"
+      "print(best)\n";
+  for (auto _ : state) state.SetIterationTime(TempsPython(s));
+}
+}  // namespace
+
+// references: numpy's rfft and scipy's find_peaks (FourierReconstruit, FourierSuperpose, Enveloppe), QPainter's
+// drawLines (FourierRepeint)
+BENCHMARK(FourierReconstruit_vex)->Name("FourierReconstruit/vex")->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(FourierReconstruit_ref)->Name("FourierReconstruit/ref")->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(FourierSuperpose_vex)->Name("FourierSuperpose/vex")->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(FourierSuperpose_ref)->Name("FourierSuperpose/ref")->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(FourierRepeint_vex)->Name("FourierRepeint/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(FourierRepeint_ref)->Name("FourierRepeint/ref")->Unit(benchmark::kMillisecond);
+BENCHMARK(Enveloppe_vex)->Name("Enveloppe/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(Enveloppe_ref)->Name("Enveloppe/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
