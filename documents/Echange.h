@@ -85,6 +85,8 @@ public:
 
   // The text being parsed, one entry per line (CR LF, LF or CR ends a line).
   void DefinitTexte(std::string texte);
+  // The same read in place: the bytes stay the caller's and must outlive the parse.
+  void DefinitTexteEnPlace(std::string_view texte);
   void Vide();
   const std::vector<std::string_view>& Lignes() const { return donnees; }
 
@@ -136,8 +138,11 @@ public:
   bool tropDeColonnes = false;
 
 private:
-  std::string texte_;
+  std::string texte_;   // the text when it is ours; empty when read in place
+  std::string_view vu_;  // the text the lines point into
   std::vector<std::string_view> donnees;
+
+  void DecoupeLignes();
   bool orphy_ = false;
   TgrapheEchange graphe_;
   std::string tampon_;  // the cleaned field being converted
@@ -185,6 +190,8 @@ bool EstExportSpectrometre(std::string_view octets);
 // The text of a spreadsheet file in UTF-8: a spectrometer export without its first line and doubled carriage
 // returns; a Unicode signature chooses UTF-8 or UTF-16; else UTF-8 when valid, Windows-1252 otherwise.
 std::string DecodeTexteTableur(std::string_view octets);
+// The text of the bytes when they need no decoding (UTF-8, after its signature if any), as a view into them.
+bool TexteTableurSansCopie(std::string_view octets, std::string_view& texte);
 
 // The keyword a section line holds, as a case-sensitive substring, and its count.
 bool EstSection(std::string_view ligne);

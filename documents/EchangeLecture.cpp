@@ -2,6 +2,7 @@
 // sections.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
@@ -54,12 +55,32 @@ TechangeTableau::TechangeTableau() { RazDecodage(true); }
 
 void TechangeTableau::DefinitTexte(std::string texte) {
   texte_ = std::move(texte);
+  vu_ = texte_;
+  DecoupeLignes();
+}
+
+void TechangeTableau::DefinitTexteEnPlace(std::string_view texte) {
+  texte_.clear();
+  vu_ = texte;
+  DecoupeLignes();
+}
+
+void TechangeTableau::DecoupeLignes() {
   donnees.clear();
-  const char* d = texte_.data();
-  const size_t n = texte_.size();
+  const char* d = vu_.data();
+  const size_t n = vu_.size();
   donnees.reserve(n / 16);
+  // eight bytes at a time up to the word holding a line end
+  constexpr uint64_t Un = 0x0101010101010101u, Haut = 0x8080808080808080u;
+  auto finDeLigne = [](uint64_t m) {
+    const uint64_t lf = m ^ (Un * '\n'), cr = m ^ (Un * '\r');
+    return (((lf - Un) & ~lf) | ((cr - Un) & ~cr)) & Haut;
+  };
   size_t debut = 0;
   for (size_t i = 0; i < n; ++i) {
+    uint64_t mot;
+    while (i + 8 <= n && (std::memcpy(&mot, d + i, 8), finDeLigne(mot) == 0)) i += 8;
+    if (i >= n) break;
     const char c = d[i];
     if (c != '\n' && c != '\r') continue;
     donnees.emplace_back(d + debut, i - debut);
@@ -71,6 +92,7 @@ void TechangeTableau::DefinitTexte(std::string texte) {
 
 void TechangeTableau::Vide() {
   donnees.clear();
+  vu_ = {};
   texte_.clear();
   texte_.shrink_to_fit();
 }
@@ -88,7 +110,7 @@ void TechangeTableau::RazDecodage(bool document) {
 
 // In CSV mode a quoted field may hold a line end: such lines are joined again.
 void TechangeTableau::JointGuillemets() {
-  if (avecTab != sCSV || texte_.find('"') == std::string::npos) return;
+  if (avecTab != sCSV || vu_.find('"') == std::string_view::npos) return;
   std::string* rejointes = nullptr;
   static thread_local std::vector<std::string> stock;
   stock.clear();
@@ -126,6 +148,7 @@ void TechangeTableau::JointGuillemets() {
   }
   // the joined fields keep their line end inside the quotes; lines are split again at CR only
   texte_ = std::move(texte);
+  vu_ = texte_;
   donnees.clear();
   size_t debut = 0;
   for (size_t k = 0; k < texte_.size(); ++k)
@@ -463,6 +486,14 @@ bool TechangeTableau::LitLigneDonnees(bool constantes, std::string_view ligne, i
 }
 
 size_t TechangeTableau::LitLignes(size_t i, int nbre) {
+  // room for the rows ahead (lines that may start a number), so that the columns are not copied as they grow
+  if (Tpage* page = ctx().pageCouranteP()) {
+    size_t fin = i;
+    while (fin < donnees.size() && !donnees[fin].empty() &&
+           std::string_view("0123456789+-.,\" \t").find(donnees[fin].front()) != std::string_view::npos)
+      ++fin;
+    page->PrevoitLignes(page->nmes() + static_cast<int>(std::min<size_t>(fin - i, MaxLignes)));
+  }
   while (i < donnees.size() && LitLigneDonnees(false, donnees[i], nbre)) ++i;
   // the rows of a full page: the rest of the rows are not read
   if (avert.maxLignes)

@@ -82,8 +82,8 @@ std::string DecodeTexteTableur(std::string_view octets) {
       if (!(brut[i] == '\r' && !t.empty() && t.back() == '\r')) t += brut[i];
     return t;
   }
+  if (std::string_view texte; TexteTableurSansCopie(octets, texte)) return std::string(texte);
   auto u = [&](size_t i) { return static_cast<unsigned char>(octets[i]); };
-  if (octets.size() >= 3 && u(0) == 0xEF && u(1) == 0xBB && u(2) == 0xBF) return std::string(octets.substr(3));
   if (octets.size() >= 2 && u(0) == 0xFF && u(1) == 0xFE) {
     AjouteUtf16(t, octets.substr(2), true);
     return t;
@@ -92,8 +92,20 @@ std::string DecodeTexteTableur(std::string_view octets) {
     AjouteUtf16(t, octets.substr(2), false);
     return t;
   }
-  if (EstUtf8Valide(octets)) return std::string(octets);
   return DecodeCp1252(octets);
+}
+
+bool TexteTableurSansCopie(std::string_view octets, std::string_view& texte) {
+  if (EstExportSpectrometre(octets)) return false;
+  auto u = [&](size_t i) { return static_cast<unsigned char>(octets[i]); };
+  if (octets.size() >= 3 && u(0) == 0xEF && u(1) == 0xBB && u(2) == 0xBF) {
+    texte = octets.substr(3);
+    return true;
+  }
+  if (octets.size() >= 2 && ((u(0) == 0xFF && u(1) == 0xFE) || (u(0) == 0xFE && u(1) == 0xFF))) return false;
+  if (!EstUtf8Valide(octets)) return false;
+  texte = octets;
+  return true;
 }
 
 bool TechangeTableau::ImporteFichierTableur(const std::string& nom) {
@@ -105,7 +117,9 @@ bool TechangeTableau::ImporteFichierTableur(const std::string& nom) {
     c.MessageLecture = erreur;
     return false;
   }
-  DefinitTexte(DecodeTexteTableur(fichier.octets()));
+  // a file already in UTF-8 is read where it lies, not copied
+  if (std::string_view texte; TexteTableurSansCopie(fichier.octets(), texte)) DefinitTexteEnPlace(texte);
+  else DefinitTexte(DecodeTexteTableur(fichier.octets()));
   // a read that fails takes away what it added: pages, quantities and memo lines
   lecture::TajoutLecture avant;
   const std::vector<std::string> memo = textesDocument().MemoGrandeurs();

@@ -174,6 +174,18 @@ bool Tpage::SetNmes(int n) {
   return true;
 }
 
+void Tpage::PrevoitLignes(int n) {
+  const size_t taille = static_cast<size_t>(std::clamp(n, 0, MaxLignes)) + 1;
+  if (taille <= static_cast<size_t>(NmesMax) + 1) return;
+  try {
+    for (int code = 0; code < ctx().NbGrandeurs; ++code)
+      for (auto* t : {&ValeurVar, &IncertVar})
+        if ((*t)[code]) (*t)[code]->reserve(taille);
+    FPointActif.reserve(taille);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 bool Tpage::AjouteGrandeurP(TcodeGrandeur code) {
   const Tgrandeur* g = ctx().grandeurs[code];
   FTexteVar[code].reset();

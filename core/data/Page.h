@@ -70,6 +70,9 @@ public:
   // Sets the row count, growing the capacity (powers of two up to 1,048,576); false when memory ran out, in which
   // case capacity and count are unchanged.
   bool SetNmes(int n);
+  // Room for n rows in the variables' columns, so that a reader growing the page row by row does not copy them at
+  // each doubling; the capacity (NmesMax) is unchanged. A hint: without the memory nothing changes.
+  void PrevoitLignes(int n);
 
   bool AjouteGrandeurP(TcodeGrandeur code);
   void LibereGrandeurP(TcodeGrandeur code);

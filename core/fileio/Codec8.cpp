@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -9,6 +11,11 @@
 
 bool EstUtf8Valide(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
+    // eight ASCII bytes at a time: a large table is mostly ASCII
+    if (std::uint64_t mot; i + 8 <= s.size() && (std::memcpy(&mot, s.data() + i, 8), (mot & 0x8080808080808080u) == 0)) {
+      i += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(s[i]) < 0x80) { ++i; continue; }
     if (s.substr(i, 3) == "\xEF\xBF\xBD") { i += 3; continue; }  // a real U+FFFD is valid
     if (LitUtf8(s, i) == 0xFFFD) return false;

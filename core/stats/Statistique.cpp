@@ -31,10 +31,8 @@ double Arrondi(double x) { return std::nearbyint(x); }
 
 }  // namespace
 
-TcalculStatistique::TcalculStatistique() : Cible(NAN) {
-  setTaille(SlotsClasses);
-  Effectif.assign(2049, 0.0);
-}
+// Counts come with their values (SetValeurEffectif); every page holds three of these, so none is made in advance.
+TcalculStatistique::TcalculStatistique() : Cible(NAN) { setTaille(SlotsClasses); }
 
 void TcalculStatistique::setTaille(int ataille) {
   const size_t n = static_cast<size_t>(std::max(ataille, SlotsClasses)) + 1;

@@ -149,6 +149,10 @@ std::string Image(Octets& o) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TcontexteFuzz contexte;
   ChargeHdf5();
+  // The library's free lists keep what each input's two files free (the metadata cache of a file is larger than
+  // the default per-list limit), instead of handing it back to the system and taking fresh pages for the next one.
+  static const bool listes = (H5set_free_list_limits(-1, -1, -1, -1, -1, -1), true);
+  (void)listes;
   Octets o(data, size);
   const std::string image = Image(o);
   if (!image.empty()) LitHdf5(image);
