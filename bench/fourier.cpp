@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QToolButton>
 #include <cmath>
 #include <memory>
 #include <numbers>
