@@ -2,6 +2,7 @@
 #include "calc/Recalcul.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <exception>
@@ -156,6 +157,13 @@ private:
   bool si_ = reglages().UniteSI;
 };
 
+// Every child of a node, for the walks below over whole trees.
+std::array<Pelement, 18> Fils(Pelement e) {
+  return {e->OperG,      e->OperD,      e->Operand,    e->test,         e->positif,    e->negatif,
+          e->PWtest,     e->PWthen,     e->PWtestElse, e->OperandGlb,   e->OperandDer, e->OperandDebut,
+          e->OperandFin, e->IndexLigne, e->indexPage,  e->IndexLigneE,  e->Istart,     e->Iend};
+}
+
 // The value of e is the same at every row of the page: numbers, quantities that are not columns, functions of them.
 bool FixeSurLaPage(Pelement e) {
   if (!e) return false;
@@ -178,10 +186,7 @@ void IntegralesFixes(Pelement e, std::vector<Pelement>& integrales) {
     if (std::find(integrales.begin(), integrales.end(), e) == integrales.end()) integrales.push_back(e);
     return;
   }
-  for (Pelement f : {e->OperG, e->OperD, e->Operand, e->test, e->positif, e->negatif, e->PWtest, e->PWthen,
-                     e->PWtestElse, e->OperandGlb, e->OperandDer, e->OperandDebut, e->OperandFin, e->IndexLigne,
-                     e->indexPage, e->IndexLigneE, e->Istart, e->Iend})
-    IntegralesFixes(f, integrales);
+  for (Pelement f : Fils(e)) IntegralesFixes(f, integrales);
 }
 
 // The trees over rows 0..n-1 by blocks of rows, each block handed to `range`; false, with nothing computed, when
@@ -292,10 +297,7 @@ void IncertitudesLues(Pelement e, TsetGrandeur& lues) {
     const TcodeGrandeur k = CodeGrandeur(e->TypeElement == Incert ? e->Pvar : e->Pvariab);
     if (k >= 0 && k < NbreSlots) lues.set(k);
   }
-  for (Pelement f : {e->OperG, e->OperD, e->Operand, e->test, e->positif, e->negatif, e->PWtest, e->PWthen,
-                     e->PWtestElse, e->OperandGlb, e->OperandDer, e->OperandDebut, e->OperandFin, e->IndexLigne,
-                     e->indexPage, e->IndexLigneE, e->Istart, e->Iend})
-    IncertitudesLues(f, lues);
+  for (Pelement f : Fils(e)) IncertitudesLues(f, lues);
 }
 
 // Before code `avant` is computed, the uncertainties its formula reads, of quantities computed before it, with
