@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QKeyEvent>
 
+#include "platform/Dialogues.h"
 #include "text/Utilitaires.h"
 #include "graphvar/ui/dialogues/MessagesDialogues.h"
 
@@ -73,15 +74,9 @@ void FlechesSeules(QAbstractSpinBox* spin) {
 }
 
 void BoutonsDialogue(QDialog* d, QPushButton*& ok, QPushButton*& annule, QPushButton** aide) {
-  ok = new QPushButton(QString::fromUtf8(TxtOK), d);
-  ok->setObjectName("OKBtn");
-  ok->setDefault(true);
-  annule = new QPushButton(QString::fromUtf8(TxtAbandon), d);
-  annule->setObjectName("CancelBtn");
+  const TboutonsDialogue b = ::BoutonsDialogue(*d, {TxtOK, TxtAbandon, aide ? TxtAide : ""});
+  ok = b.ok;
+  annule = b.abandon;
   QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
-  QObject::connect(annule, &QPushButton::clicked, d, &QDialog::reject);
-  if (!aide) return;
-  *aide = new QPushButton(QString::fromUtf8(TxtAide), d);
-  (*aide)->setObjectName("HelpBtn");
-  (*aide)->hide();
+  if (aide) *aide = b.aide;
 }
