@@ -176,8 +176,8 @@ TEST_F(Metafile, PressePapierTroisFormes) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(svg);
     f.close();
-    if (std::system("command -v xmllint >/dev/null 2>&1") == 0)
-      EXPECT_EQ(std::system(("xmllint --noout '" + f.fileName().toStdString() + "'").c_str()), 0);
+    ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0) << "xmllint absent (scripts/install-deps.sh)";
+    EXPECT_EQ(std::system(("xmllint --noout '" + f.fileName().toStdString() + "'").c_str()), 0);
   }
 }
 

@@ -416,9 +416,8 @@ TEST_F(Persistance, FormesXml) {
   sortie.close();
   // the XML read by programs we did not write
   const std::string chemin = sortie.fileName().toStdString();
-  if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
-    EXPECT_EQ(std::system(("xmllint --noout '" + chemin + "'").c_str()), 0);
-  }
+  ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0) << "xmllint absent (scripts/install-deps.sh)";
+  EXPECT_EQ(std::system(("xmllint --noout '" + chemin + "'").c_str()), 0);
   const std::string py = "/usr/bin/python3 -c \"import xml.etree.ElementTree as E, sys; r = E.parse(sys.argv[1])"
                          ".getroot(); t = r.find('TEXTE'); assert abs(float(t.find('y1').text) + 2.5e-7) < 1e-21;"
                          " assert r.find('Tangente').find('Comment').text == 'réticule <1> & \\\"2\\\"'\" '" +

@@ -80,14 +80,13 @@ TEST_F(Son, CadenceEtGain) {
     float crete = 0;
     for (float v : s.valeur) crete = std::max(crete, std::fabs(v));
     EXPECT_NEAR(crete * 32768, c.crete, c.crete * 0.002 + 1);
-    if (std::system("command -v soxi >/dev/null 2>&1") == 0) {
-      EXPECT_EQ(std::stoi(Commande("soxi -r '" + nom + "'")), c.frequence);
-      EXPECT_EQ(std::stoi(Commande("soxi -c '" + nom + "'")), 1);
-      EXPECT_EQ(std::stoi(Commande("soxi -b '" + nom + "'")), 16);
-      EXPECT_EQ(std::stol(Commande("soxi -s '" + nom + "'")), static_cast<long>(s.NbrePoints()));
-      const std::string stat = Commande("sox '" + nom + "' -n stat 2>&1");
-      EXPECT_NE(stat.find("Maximum amplitude"), std::string::npos) << stat;
-    }
+    ASSERT_EQ(std::system("command -v soxi >/dev/null 2>&1"), 0) << "soxi absent (scripts/install-deps.sh)";
+    EXPECT_EQ(std::stoi(Commande("soxi -r '" + nom + "'")), c.frequence);
+    EXPECT_EQ(std::stoi(Commande("soxi -c '" + nom + "'")), 1);
+    EXPECT_EQ(std::stoi(Commande("soxi -b '" + nom + "'")), 16);
+    EXPECT_EQ(std::stol(Commande("soxi -s '" + nom + "'")), static_cast<long>(s.NbrePoints()));
+    const std::string stat = Commande("sox '" + nom + "' -n stat 2>&1");
+    EXPECT_NE(stat.find("Maximum amplitude"), std::string::npos) << stat;
   }
 }
 

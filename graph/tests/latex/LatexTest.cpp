@@ -191,12 +191,11 @@ TEST_F(Latex, CompileAvecPdflatex) {
   ASSERT_EQ(std::system(cmd.c_str()), 0) << Lit(dossier + "compile.log");
   ASSERT_TRUE(QFile::exists(QString::fromStdString(dossier + "compile.pdf")));
   // the title shows as typed: its text is in the PDF
-  if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
-    ASSERT_EQ(std::system(("pdftotext '" + dossier + "compile.pdf' '" + dossier + "compile.txt'").c_str()), 0);
-    EXPECT_NE(Lit(dossier + "compile.txt").find("input{x}"), std::string::npos);
-  }
-  if (std::system("command -v pdftoppm >/dev/null 2>&1") == 0)
-    EXPECT_EQ(std::system(("pdftoppm -png -r 60 -singlefile '" + dossier + "compile.pdf' '" + dossier + "compile'").c_str()), 0);
+  ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0) << "pdftotext absent (scripts/install-deps.sh)";
+  ASSERT_EQ(std::system(("pdftotext '" + dossier + "compile.pdf' '" + dossier + "compile.txt'").c_str()), 0);
+  EXPECT_NE(Lit(dossier + "compile.txt").find("input{x}"), std::string::npos);
+  ASSERT_EQ(std::system("command -v pdftoppm >/dev/null 2>&1"), 0) << "pdftoppm absent (scripts/install-deps.sh)";
+  EXPECT_EQ(std::system(("pdftoppm -png -r 60 -singlefile '" + dossier + "compile.pdf' '" + dossier + "compile'").c_str()), 0);
 }
 
 }  // namespace
