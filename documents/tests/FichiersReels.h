@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DonneesEssai.h"
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
 #include "documents/FenetresDocument.h"
@@ -19,7 +20,7 @@
 
 namespace reels {
 
-inline std::string Chemin(const std::string& fichier) { return std::string(VEX_TESTDATA_DIR) + "/realfiles/" + fichier; }
+inline std::string Chemin(const std::string& fichier) { return DonneesEssai("realfiles/" + fichier); }
 
 struct Tattendu {
   int lignes = -1;
