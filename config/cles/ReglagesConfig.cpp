@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/options/Acquisition.h"
+#include "app/options/MessagesOptions.h"
 #include "config/cles/MessagesCles.h"
 #include "fileio/Ini.h"
 
@@ -340,6 +341,9 @@ bool EcritIniFichier(const std::string& nom, const TreglagesConfig& r, std::stri
   // a read-only file stays as it is, even for an account whose rights would let it be replaced
   if (existe && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || access(nom.c_str(), W_OK) != 0))
     return echec("");
+  // the general file's folder of an installed program (/etc/xdg/Vexmetra) may not exist yet
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(nom).parent_path(), ec);
   TFichierIni ini;
   std::string e;
   // a file that cannot be read is not replaced by one that lost its other keys
@@ -363,6 +367,8 @@ bool AjouteProgConfig(TreglagesConfig& r, const std::string& chemin) {
   r.Acquisition.insert(chemin);
   return true;
 }
+
+std::string MessageProgrammeRefuse(const std::string& chemin) { return std::string(MsgPasExecutable) + chemin; }
 
 int MinimumPointsDerivee(int degre) { return degre >= 3 ? 5 : 3; }
 int PointsDeriveePlus(int nombre) { return nombre < 11 ? nombre + 2 : nombre; }

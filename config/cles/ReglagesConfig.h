@@ -81,7 +81,7 @@ void LitIni(const TFichierIni& ini, TreglagesConfig& r);
 void EcritIni(TFichierIni& ini, const TreglagesConfig& r);
 
 // The same on a file. LitIniFichier: false (values unchanged) when the file cannot be read. EcritIniFichier: the
-// file's other keys kept, saved atomically; false, the file untouched and the French message naming it when it
+// file's other keys kept, its folder created when missing, saved atomically; false, the file untouched and the French message naming it when it
 // cannot be read or written or is read-only.
 bool LitIniFichier(const std::string& nom, TreglagesConfig& r);
 bool EcritIniFichier(const std::string& nom, const TreglagesConfig& r, std::string* erreur);
@@ -91,6 +91,8 @@ bool EffaceIniFichier(const std::string& nom, std::string* erreur);
 // Adds a program (an absolute path to an executable file other than the configuration tool) to the list, kept as
 // chosen; false when it is refused, already listed (letter case ignored) or when the list is full.
 bool AjouteProgConfig(TreglagesConfig& r, const std::string& chemin);
+// What the user is told of a program refused: the main program's options dialog's message.
+std::string MessageProgrammeRefuse(const std::string& chemin);
 
 // The module sets of the buttons.
 inline constexpr std::uint32_t ModulesTous = 0x7FFFFFFF;

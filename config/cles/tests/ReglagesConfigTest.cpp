@@ -261,8 +261,10 @@ TEST(ReglagesConfig, EchecsDEcritureEtDeSuppression) {
   TDossierTemp d;
   TreglagesConfig r;
   std::string erreur;
-  // a missing folder
+  // a folder that cannot be made (a file stands in its place); a missing one is made
+  TDossierTemp::Ecrit(d / "pas", "");
   const std::string absent = d / "pas/vexmetra.ini";
+  EXPECT_TRUE(EcritIniFichier(d / "etc/xdg/Vexmetra/vexmetra.ini", r, &erreur));
   EXPECT_FALSE(EcritIniFichier(absent, r, &erreur));
   EXPECT_EQ(erreur.rfind("Impossible d'écrire le fichier de configuration " + absent + " : droits insuffisants ?", 0),
             0u);
