@@ -77,6 +77,7 @@ TCfgOptionsDlg::TCfgOptionsDlg(std::string nom, QWidget* parent) : QDialog(paren
   auto* haut = new QHBoxLayout;
   Onglets = new QTabWidget;
   Onglets->setObjectName("Onglets");
+  Onglets->setUsesScrollButtons(false);  // every page name in sight
   QWidget* pages[] = {PageCalcul(),      PageAffichage(),   PageFichiers(), PageImprimante(),  PageAcquisition(),
                       PagePreferences(), PageGraphique(),   PageFenetres(), PageModelisation()};
   for (std::size_t i = 0; i < MsgPages.size(); ++i) Onglets->addTab(pages[i], qs(MsgPages[i]));
@@ -134,6 +135,7 @@ QSpinBox* TCfgOptionsDlg::Spin(int mini, int maxi, std::int32_t R::*m, const cha
   auto* s = new QSpinBox;
   s->setObjectName(nom);
   s->setRange(mini, maxi);
+  s->setMaximumWidth(90);
   if (m) spins_.emplace_back(s, m);
   return s;
 }
