@@ -22,6 +22,7 @@ TCfgOptionCouleurDlg::TCfgOptionCouleurDlg(TreglagesConfig& reglages, QWidget* p
   setWindowTitle(qs(MsgTitreCouleurs));
   setWindowFlags(windowFlags() | Qt::WindowContextHelpButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   auto* haut = new QHBoxLayout(this);
+  haut->setSizeConstraint(QLayout::SetFixedSize);
   Onglets = new QTabWidget;
   Onglets->setObjectName("Onglets");
   haut->addWidget(Onglets);

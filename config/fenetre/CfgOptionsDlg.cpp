@@ -74,6 +74,7 @@ TCfgOptionsDlg::TCfgOptionsDlg(std::string nom, QWidget* parent) : QDialog(paren
     LitIniFichier(dossiers().NomFichierIni, reglages);
 
   auto* principal = new QVBoxLayout(this);
+  principal->setSizeConstraint(QLayout::SetFixedSize);
   auto* haut = new QHBoxLayout;
   Onglets = new QTabWidget;
   Onglets->setObjectName("Onglets");
