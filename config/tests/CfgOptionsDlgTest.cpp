@@ -21,18 +21,11 @@
 #include "ConfigCommun.h"
 #include "config/fenetre/AideConfig.h"
 #include "config/fenetre/CfgOptionCouleurDlg.h"
+#include "config/cles/tests/ProgrammesTest.h"
 #include "config/fenetre/ProgrammeConfig.h"
 
 namespace {
 const std::string Ref = std::string(VEX_SOURCE_DIR) + "/config/cles/tests/ref/";
-
-std::string Programme(const TDossierTemp& d, const std::string& nom, bool executable = true) {
-  const std::string chemin = d / nom;
-  std::filesystem::create_directories(std::filesystem::path(chemin).parent_path());
-  TDossierTemp::Ecrit(chemin, "#!/bin/sh\n");
-  chmod(chemin.c_str(), executable ? 0755 : 0644);
-  return chemin;
-}
 
 std::vector<std::string> Lignes(const QListWidget* l) {
   std::vector<std::string> r;

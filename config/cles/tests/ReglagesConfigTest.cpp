@@ -11,6 +11,7 @@
 #include "app/options/tests/ReglagesCommun.h"
 #include "base/Reglages.h"
 #include "config/cles/ReglagesConfig.h"
+#include "config/cles/tests/ProgrammesTest.h"
 #include "core/tests/fileio/DossierTemp.h"
 #include "fileio/Ini.h"
 #include "model/ReglagesGraphe.h"
@@ -37,14 +38,6 @@ TreglagesConfig Lu(const std::string& texte) {
   return r;
 }
 
-// A program file that may be run (or not).
-std::string Programme(const TDossierTemp& d, const std::string& nom, bool executable = true) {
-  const std::string chemin = d / nom;
-  std::filesystem::create_directories(std::filesystem::path(chemin).parent_path());
-  TDossierTemp::Ecrit(chemin, "#!/bin/sh\n");
-  chmod(chemin.c_str(), executable ? 0755 : 0644);
-  return chemin;
-}
 
 }  // namespace
 
