@@ -26,13 +26,17 @@ bool Executable(const std::string& chemin) {
 constexpr std::string_view ProgrammesDefaut[] = {"vexacquisition", "vexoscillo"};
 }  // namespace
 
+bool ProgrammeAcquisitionAccepte(const std::string& chemin) {
+  return Executable(chemin) && Base(chemin) != "configvexmetra";
+}
+
 bool AjouteAcquisition(std::string_view texte, bool force) {
   const std::size_t egal = texte.find('=');
   std::string chemin(egal == std::string_view::npos ? texte : texte.substr(egal + 1));
   auto& liste = dossiers().ListeProgAcquisition;
-  if (liste.size() >= MaxProgAcquisition || liste.count(chemin) || !Executable(chemin)) return false;
+  if (liste.size() >= MaxProgAcquisition || liste.count(chemin) || !ProgrammeAcquisitionAccepte(chemin))
+    return false;
   const std::string base = Base(chemin);
-  if (base == "configvexmetra") return false;
   if (!force && std::any_of(liste.begin(), liste.end(), [&base](const std::string& p) { return Base(p) == base; }))
     return false;
   liste.insert(chemin);
@@ -41,7 +45,7 @@ bool AjouteAcquisition(std::string_view texte, bool force) {
 
 bool AjouteAcquisitionRemplace(const std::string& chemin) {
   auto& liste = dossiers().ListeProgAcquisition;
-  if (liste.count(chemin) || !Executable(chemin) || Base(chemin) == "configvexmetra") return false;
+  if (liste.count(chemin) || !ProgrammeAcquisitionAccepte(chemin)) return false;
   if (liste.size() >= MaxProgAcquisition) liste.erase(std::prev(liste.end()));
   return AjouteAcquisition(chemin, true);
 }

@@ -13,6 +13,9 @@ inline constexpr std::size_t MaxProgAcquisition = 13;
 // "configvexmetra"; unless forced, no listed program may have the same name without extension. False (list
 // unchanged) otherwise, and when the list is full.
 bool AjouteAcquisition(std::string_view texte, bool force);
+// An absolute path to an existing regular file that the user may run, whose name without extension is not
+// "configvexmetra": what both programs accept as an acquisition program.
+bool ProgrammeAcquisitionAccepte(const std::string& chemin);
 // The options dialog's addition: when 13 programs are listed the last one gives its place. False when the
 // program is refused.
 bool AjouteAcquisitionRemplace(const std::string& chemin);

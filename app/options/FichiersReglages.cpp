@@ -133,7 +133,9 @@ void EcritOptionsFenetre(TFichierIni& ini, const std::vector<std::string>& mru, 
 void LitMenus(const TFichierIni& ini) {
   LitCles(ini, lecM);
   dossiers().ListeProgAcquisition.clear();
-  for (const std::string& cle : ini.Cles("Acquisition")) AjouteAcquisition(ini.LitTexte("Acquisition", cle), true);
+  // the configuration tool keeps its video acquisition mode in the same section: never a program
+  for (const std::string& cle : ini.Cles("Acquisition"))
+    if (PlieNomIni(cle) != "video") AjouteAcquisition(ini.LitTexte("Acquisition", cle), true);
 }
 
 void SauveConfig(TFichierIni& ini) {

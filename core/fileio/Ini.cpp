@@ -7,6 +7,7 @@
 #include "fileio/Codec8.h"
 #include "fileio/Fichiers.h"
 #include "text/LectureNombre.h"
+#include "text/Utilitaires.h"
 
 namespace {
 std::string_view Rogne(std::string_view t) {
@@ -21,6 +22,31 @@ std::string NomSection(std::string_view section) {
   for (char& c : nom)
     if (c == '\n' || c == '\r') c = ' ';
   return std::string(Rogne(nom));
+}
+
+// UTF-16 after its signature (FF FE little-endian, FE FF big-endian) to UTF-8; a lone surrogate or an odd last
+// byte gives U+FFFD.
+std::string DecodeUtf16(std::string_view octets, bool petitBoutiste) {
+  auto unite = [&](std::size_t i) {
+    auto a = static_cast<unsigned char>(octets[i]), b = static_cast<unsigned char>(octets[i + 1]);
+    return static_cast<char32_t>(petitBoutiste ? a | b << 8 : b | a << 8);
+  };
+  std::string r;
+  r.reserve(octets.size());
+  std::size_t i = 0;
+  for (; i + 1 < octets.size(); i += 2) {
+    char32_t c = unite(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < octets.size()) {
+      char32_t d = unite(i + 2);
+      if (d >= 0xDC00 && d <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
+        i += 2;
+      }
+    }
+    AjouteUtf8(r, c >= 0xD800 && c <= 0xDFFF ? U'\uFFFD' : c);
+  }
+  if (i < octets.size()) AjouteUtf8(r, U'\uFFFD');
+  return r;
 }
 }  // namespace
 
@@ -55,7 +81,10 @@ void TFichierIni::ChargeTexte(std::string_view octets) {
   sections_.clear();
   if (octets.substr(0, 3) == "\xEF\xBB\xBF") octets.remove_prefix(3);
   std::string converti;
-  if (!EstUtf8Valide(octets)) {
+  if (octets.substr(0, 2) == "\xFF\xFE" || octets.substr(0, 2) == "\xFE\xFF") {
+    converti = DecodeUtf16(octets.substr(2), octets[0] == '\xFF');
+    octets = converti;
+  } else if (!EstUtf8Valide(octets)) {
     converti = DecodeCp1252(octets);
     octets = converti;
   }

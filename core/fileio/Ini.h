@@ -1,7 +1,8 @@
 #pragma once
 // The settings files (.ini) of both programs, held in memory: sections in file order with their keys, section
-// and key names compared without case (ASCII and Latin-1 letters). Read as UTF-8, or as Windows-1252 when the
-// file is not valid UTF-8; written as UTF-8 with LF, atomically. Comment and blank lines are kept.
+// and key names compared without case (ASCII and Latin-1 letters). Read as UTF-16 after its signature, as UTF-8,
+// or as Windows-1252 when the file is not valid UTF-8; written as UTF-8 with LF, atomically. Comment and blank
+// lines are kept.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -146,8 +146,8 @@ TEST_F(FichiersReglages, ProgrammesAcquisition) {
   LitConfigDemarrage(RepertoireVide());
   // forced: two programs of one name; the list is sorted on the full names
   EXPECT_EQ(Liste(), (std::vector<std::string>{c, a, b}));
-  // the general file's list replaces the user's
-  EcritGeneral("[Acquisition]\nProgramme=" + c + "\n");
+  // the general file's list replaces the user's; its key Video is the tool's video mode, never a program
+  EcritGeneral("[Acquisition]\nProgramme=" + c + "\nVIDEO=" + a + "\n");
   LitConfigDemarrage(RepertoireVide());
   EXPECT_EQ(Liste(), (std::vector<std::string>{c}));
 

@@ -44,6 +44,26 @@ TEST(FichierIni, Windows1252QuandPasUtf8) {
   EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"Phénol"}));
 }
 
+TEST(FichierIni, Utf16AvecSignature) {
+  using namespace std::string_literals;
+  // "[Dérivée]\r\nDegré=3\r\nx=<U+1D70B>\r\n" encoded by Python's str.encode("utf-16-le")
+  const std::string le =
+      "\x5B\x00\x44\x00\xE9\x00\x72\x00\x69\x00\x76\x00\xE9\x00\x65\x00\x5D\x00\x0D\x00\x0A\x00\x44\x00\x65\x00\x67"
+      "\x00\x72\x00\xE9\x00\x3D\x00\x33\x00\x0D\x00\x0A\x00\x78\x00\x3D\x00\x35\xD8\x0B\xDF\x0D\x00\x0A\x00"s;
+  TFichierIni ini;
+  ini.ChargeTexte("\xFF\xFE"s + le);
+  EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"Dérivée"}));
+  EXPECT_EQ(ini.LitEntier("dérivée", "DEGRÉ", 0), 3);
+  EXPECT_EQ(ini.LitTexte("Dérivée", "x"), "\U0001D70B");
+  std::string be = le;  // the same text big-endian
+  for (std::size_t i = 0; i + 1 < be.size(); i += 2) std::swap(be[i], be[i + 1]);
+  ini.ChargeTexte("\xFE\xFF"s + be);
+  EXPECT_EQ(ini.LitEntier("Dérivée", "Degré", 0), 3);
+  // a lone surrogate and an odd last byte read as U+FFFD, never past the end
+  ini.ChargeTexte("\xFF\xFE[\0a\0]\0\n\0x\0=\0\x00\xD8y\0z"s);
+  EXPECT_EQ(ini.LitTexte("a", "x"), "\uFFFDy\uFFFD");
+}
+
 TEST(FichierIni, EcritureConserveLeResteEtRelitPareil) {
   TDossierTemp d;
   std::string nom = d / "r.ini";
