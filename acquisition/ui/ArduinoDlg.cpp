@@ -228,7 +228,7 @@ void TArduinoDlg::ChoisitBaud(int baud) {
     if (BaudsArduino[i] == baud) groupeBaud->button(static_cast<int>(i))->setChecked(true);
 }
 
-bool TArduinoDlg::Remplit(const TreglagesArduino& r, const QString& portCourant) {
+bool TArduinoDlg::Remplit(const TreglagesArduino& r, const QString& portCourant, const QStringList& liste) {
   dureeMaxSE->setValue(r.dureeMax);
   StartEdit->setText(qs(r.startCommand));
   StopEdit->setText(qs(r.stopCommand));
@@ -241,7 +241,7 @@ bool TArduinoDlg::Remplit(const TreglagesArduino& r, const QString& portCourant)
   // the ports, by device name
   for (QAbstractButton* b : groupePorts->buttons()) delete b;
   ports.clear();
-  for (const QString& p : ListePortsSerie())
+  for (const QString& p : liste)
     if (isPortCOM(p)) ports << p;
   if (ports.isEmpty()) {
     AfficheErreur(std::string(MsgPasDeVoieSerie));

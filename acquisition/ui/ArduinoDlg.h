@@ -22,8 +22,9 @@ class TArduinoDlg : public QDialog {
 public:
   explicit TArduinoDlg(QWidget* parent = nullptr);
 
-  // Fills the controls; false (after "Pas de voie série") when no port exists: the dialog is then not shown.
-  bool Remplit(const TreglagesArduino& r, const QString& portCourant);
+  // Fills the controls with the ports present among liste; false (after "Pas de voie série") when there is none:
+  // the dialog is then not shown.
+  bool Remplit(const TreglagesArduino& r, const QString& portCourant, const QStringList& liste);
   // The values taken back on OK.
   void Reprend(TreglagesArduino& r) const;
   // The examples folder ("Arduino" beside the program's examples).

@@ -41,8 +41,9 @@ const QColor couleursLabels[7] = {Qt::black, Qt::blue, Qt::red, Qt::black, Qt::g
 std::string su(const QString& s) { return s.toStdString(); }
 }  // namespace
 
-TArduinoForm::TArduinoForm(IHoteAcquisition& hote, std::function<std::int64_t()> horloge, QWidget* parent)
-    : QWidget(parent), hote_(hote), reception_(std::make_unique<TreceptionArduino>(static_cast<IActionsArduino&>(*this), std::move(horloge))) {
+TArduinoForm::TArduinoForm(IHoteAcquisition& hote, std::function<std::int64_t()> horloge,
+                           std::function<QStringList()> ports, QWidget* parent)
+    : QWidget(parent), listePorts(ports ? std::move(ports) : std::function<QStringList()>(ListePortsSerie)), hote_(hote), reception_(std::make_unique<TreceptionArduino>(static_cast<IActionsArduino&>(*this), std::move(horloge))) {
   setObjectName("ArduinoForm");
   auto* vbox = new QVBoxLayout(this);
   barre = new QToolBar(this);
@@ -187,15 +188,17 @@ TArduinoForm::TArduinoForm(IHoteAcquisition& hote, std::function<std::int64_t()>
 TArduinoForm::~TArduinoForm() = default;
 
 QString TArduinoForm::ChoisitPort() const {
+  // the stored device when present, else the legacy number of the list, else the first port present
   if (!reglages.port.empty() && isPortCOM(qs(reglages.port))) return qs(reglages.port);
-  if (reglages.port.empty() && isPortCOM(reglages.com)) return NomPortCOM(reglages.com);
-  const QStringList l = ListePortsSerie();
+  const QStringList l = listePorts();
+  if (reglages.port.empty() && reglages.com >= 1 && reglages.com <= l.size() && isPortCOM(l[reglages.com - 1]))
+    return l[reglages.com - 1];
   for (const QString& p : l)
     if (isPortCOM(p)) return p;
   return {};
 }
 
-QString TArduinoForm::portOuvert() const { return VoieSerie->isOpen() ? VoieSerie->portName() : QString(); }
+QString TArduinoForm::portOuvert() const { return VoieSerie->isOpen() ? qs(reglages.port) : QString(); }
 
 void TArduinoForm::AppliqueReglages() {
   auto& r = *reception_;
@@ -269,8 +272,9 @@ void TArduinoForm::Lecture() {
 }
 
 void TArduinoForm::ErreurPort(int erreur) {
-  if (erreur != QSerialPort::ResourceError) return;
-  // the board unplugged: the acquisition stops, its points stay
+  // the board unplugged (a USB port gone, a pseudo-terminal hung up): the acquisition stops, its points stay
+  if (erreur != QSerialPort::ResourceError && erreur != QSerialPort::ReadError) return;
+  if (!VoieSerie->isOpen()) return;
   VoieSerie->close();
   if (reception_->tempsActif) StopBtnClick();
   AfficheErreur(std::string(MsgProblemeVoieSerie));
@@ -302,7 +306,7 @@ void TArduinoForm::closeEvent(QCloseEvent* e) {
 
 void TArduinoForm::EcritReglages() {
   GrilleVersVoies();
-  const QStringList l = ListePortsSerie();
+  const QStringList l = ListePortsSerie();  // "Com" is the place in today's list
   const qsizetype n = l.indexOf(qs(reglages.port));
   if (n >= 0) reglages.com = static_cast<int>(n) + 1;
   reglages.caption[0] = su(SendBtn[0]->text());
@@ -486,12 +490,13 @@ void TArduinoForm::VexmetraBtnClick() {
   const std::string texte = r.TexteTransfert(su(QCoreApplication::applicationFilePath()), noms, unites);
   QGuiApplication::clipboard()->setText(qs(texte));
   auto& c = ctx();
+  TFormDDE* dde = FormDDE();
   if (c.pageCourante != 0) {
-    FormDDE()->AjoutePressePapier(texte);
+    if (dde) dde->AjoutePressePapier(texte);
   } else {
     hote_.GrandeursOpen();
     hote_.GrapheOpen();
-    if (FormDDE()->ImportePressePapier(texte)) {
+    if (dde && dde->ImportePressePapier(texte)) {
       hote_.ModifConfigAcqSelonOption();
       hote_.MontreBoutonAcquisition();
     }
@@ -504,7 +509,7 @@ void TArduinoForm::ToolsBtnClick() {
   FermeVoieSerie();
   if (!dialogue_) dialogue_ = std::make_unique<TArduinoDlg>(this);
   GrilleVersVoies();
-  if (dialogue_->Remplit(reglages, ChoisitPort())) {
+  if (dialogue_->Remplit(reglages, ChoisitPort(), listePorts())) {
     if (ExecuteDialogue(*dialogue_) == QDialog::Accepted) {
       dialogue_->Reprend(reglages);
       AppliqueReglages();

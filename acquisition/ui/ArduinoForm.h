@@ -1,6 +1,7 @@
 #pragma once
 // The serial board acquisition window: the port, the channel grid and value labels, the live plot, the commands
 // sent to the board, point-by-point and timed acquisition, the CSV backup and the table handed to the document.
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -26,14 +27,17 @@ class TArduinoDlg;
 
 class TArduinoForm : public QWidget, private IActionsArduino {
 public:
-  // horloge: monotonic milliseconds (tests give their own); the settings are read at creation
-  explicit TArduinoForm(IHoteAcquisition& hote, std::function<std::int64_t()> horloge = {}, QWidget* parent = nullptr);
+  // horloge: monotonic milliseconds, ports: the ports offered (the system's and the declared ones); tests give their
+  // own. The settings are read at creation.
+  explicit TArduinoForm(IHoteAcquisition& hote, std::function<std::int64_t()> horloge = {},
+                        std::function<QStringList()> ports = {}, QWidget* parent = nullptr);
   ~TArduinoForm() override;
 
   TreceptionArduino& reception() { return *reception_; }
   TgrapheArduino& graphe() { return reception_->graphe; }
   TreglagesArduino reglages;  // port, baud, commands, captions, names (kept in step with the grid)
   QString portOuvert() const;
+  std::function<QStringList()> listePorts;
   int indexFichier = 0;
 
   // the handlers, by the design's names
@@ -53,6 +57,7 @@ public:
   void EcritReglages();
   // Applies the settings to the reception and to the widgets (after reading them or after the dialog).
   void AppliqueReglages();
+  TArduinoDlg* dialogue() const { return dialogue_.get(); }
 
   QTimer *TimerGraphe, *TimerSauve, *TimerCarac, *TimerRelance;
   QAction *StartBtn, *StopBtn, *RazBtn, *StartStopBtn, *ToolsBtn, *VexmetraBtn, *HelpBtn;
