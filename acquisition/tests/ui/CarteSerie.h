@@ -74,7 +74,8 @@ protected:
     QFile f(QString::fromStdString(dossiers().NomFichierIni));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     const QString p = port.isEmpty() ? fenetre : port;
-    f.write(("[Arduino]\nPort=" + p.toStdString() + "\nBaud=115200\n" + cles).c_str());
+    // the given keys first: the first of two equal keys is the one read
+    f.write(("[Arduino]\n" + cles + "Port=" + p.toStdString() + "\nBaud=115200\n").c_str());
   }
   void Simulateur(const QStringList& options) {
     ASSERT_TRUE(QFileInfo::exists(VEX_PYTHON)) << "python3 absent";
