@@ -169,7 +169,12 @@ TArduinoDlg::TArduinoDlg(QWidget* parent) : QDialog(parent) {
   SendGrid->setObjectName("SendGrid");
   SendGrid->horizontalHeader()->setVisible(false);
   SendGrid->verticalHeader()->setVisible(false);
-  SendGrid->setMaximumHeight(3 * 26 + 6);
+  SendGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SendGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (int r = 0; r < 3; ++r) SendGrid->setRowHeight(r, 22);
+  SendGrid->setColumnWidth(0, 80);
+  for (int c = 1; c < 4; ++c) SendGrid->setColumnWidth(c, 72);
+  SendGrid->setFixedSize(80 + 3 * 72 + 2 * SendGrid->frameWidth(), 3 * 22 + 2 * SendGrid->frameWidth());
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 4; ++c) {
       auto* it = new QTableWidgetItem;
@@ -180,6 +185,7 @@ TArduinoDlg::TArduinoDlg(QWidget* parent) : QDialog(parent) {
   SendGrid->item(1, 0)->setText("Commande");
   SendGrid->item(2, 0)->setText("Texte");
   bl->addWidget(SendGrid);
+  boutons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   droite->addWidget(boutons);
 
   MemoPoint = new QPlainTextEdit(this);

@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QSerialPort>
 #include <QSlider>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -92,8 +93,11 @@ TArduinoForm::TArduinoForm(IHoteAcquisition& hote, std::function<std::int64_t()>
   grid->setObjectName("grid");
   grid->horizontalHeader()->setVisible(false);
   grid->verticalHeader()->setVisible(false);
-  grid->setMaximumHeight(5 * 24 + 6);
-  for (int r = 0; r < 5; ++r) grid->setRowHeight(r, 24);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (int r = 0; r < 5; ++r) grid->setRowHeight(r, 22);
+  for (int c = 0; c < 8; ++c) grid->setColumnWidth(c, c == 0 ? 60 : 86);
+  // the five rows whole, and the scroll bar of a narrow window
+  grid->setFixedHeight(5 * 22 + 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   const char* titres[] = {"", "Nom", "Unité", "Mini", "Maxi"};
   for (int r = 0; r < 5; ++r) grid->setItem(r, 0, new QTableWidgetItem(QString::fromUtf8(titres[r])));
   for (int c = 2; c < 8; ++c) grid->setItem(0, c, new QTableWidgetItem(QString("Arduino%1").arg(c - 2)));

@@ -113,8 +113,8 @@ void TdessinArduino::DrawG(TgrapheArduino& g, QPainter& p, const QRect& clip) {
       const TmondeArduino& m1 = *g.monde[1];
       for (int i = 2; i <= g.mondeMax; ++i) {
         const TmondeArduino& mi = *g.monde[static_cast<size_t>(i)];
-        for (int j = 0; j < n; ++j) disque(m1, mi, m1.Valeur[j], mi.Valeur[j], 2, couleurs[i - 2]);
-        disque(m1, mi, m1.valeurC, mi.valeurC, 5, couleurs[i - 2]);
+        for (int j = 0; j < n; ++j) disque(m1, mi, m1.Valeur[j], mi.Valeur[j], 2, couleurs[i - 1]);
+        disque(m1, mi, m1.valeurC, mi.valeurC, 5, couleurs[i - 1]);
       }
     }
     p.setBrush(Qt::white);

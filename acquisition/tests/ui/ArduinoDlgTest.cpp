@@ -137,6 +137,8 @@ TEST_F(DialogueArduino, VisibiliteSelonLeMode) {
     d.groupeModeTemps->button(mDeclenche)->click();
     d.groupeTrigger->button(tMontant)->click();
     EXPECT_EQ(vus(controles), (std::vector<bool>{true, true, true, true, true, true, true, false, false}));
+    QDir().mkpath("png");
+    d.grab().save("png/dialogue_arduino_temps.png");
     EXPECT_EQ(d.LabelCommande->text(), "Commande de démarrage");
     d.groupeTrigger->button(tClavier)->click();
     EXPECT_FALSE(d.monocoupCB->isVisibleTo(&d));

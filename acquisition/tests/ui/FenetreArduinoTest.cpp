@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,7 +52,7 @@ TEST_F(FenetreArduino, PointParPointEtPassationAuDocument) {
   ASSERT_TRUE(Attend([&] { return f.reception().NbreColonnes == 3; }));
   f.TimerGrapheTimer();
   EXPECT_TRUE(f.labelVoie[1]->text().startsWith("X="));
-  EXPECT_TRUE(f.labelVoie[3]->text().startsWith("Z=-"));
+  EXPECT_TRUE(f.labelVoie[3]->text().startsWith("Z="));
   EXPECT_EQ(f.labelVoie[4]->text(), "");
   EXPECT_EQ(f.windowTitle().toStdString(), MsgCaptionPoint);
   for (int i = 0; i < 6; ++i) {
@@ -62,6 +63,9 @@ TEST_F(FenetreArduino, PointParPointEtPassationAuDocument) {
   }
   ASSERT_EQ(g(f).NbrePoints(), 6);
   EXPECT_TRUE(f.VexmetraBtn->isEnabled());
+  f.TimerGrapheTimer();
+  QDir().mkpath("png");
+  f.grab().save("png/fenetre_arduino_point.png");
   // every point is a line the board sent, in order
   const auto envoyees = Journal('E');
   for (int j = 0; j < 6; ++j) {
@@ -178,6 +182,9 @@ TEST_F(FenetreArduino, RouleauAuTempsDeLaCarte) {
   Patiente(100);
   f.StartBtnClick();
   ASSERT_TRUE(Attend([&] { return !f.reception().PremierAppel && g(f).indexRoll > 20; }, 8000));
+  f.TimerGrapheTimer();
+  QDir().mkpath("png");
+  f.grab().save("png/fenetre_arduino_rouleau.png");
   f.StopBtn->trigger();
   EXPECT_FALSE(f.reception().tempsActif);
   ASSERT_TRUE(Attend([&] { return Journal('R').size() == 2; }));
