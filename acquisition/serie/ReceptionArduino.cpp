@@ -1,6 +1,7 @@
 #include "serie/ReceptionArduino.h"
 
 #include <chrono>
+#include <cstring>
 #include <cmath>
 
 #include "text/FormatNombre.h"
@@ -24,20 +25,27 @@ TreceptionArduino::TreceptionArduino(IActionsArduino& actions, std::function<std
 }
 
 void TreceptionArduino::RecoitOctets(std::string_view octets) {
-  for (char ch : octets) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == 13) {
-      // an empty line changes nothing, not even the fields the labels show
-      if (longueur_ > 0) {
-        Decoupe();
-        longueur_ = 0;
-        TraiteLigne();
-      }
-      continue;
+  const char* p = octets.data();
+  const char* const fin = p + octets.size();
+  while (p < fin) {
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(fin - p)));
+    const char* bout = cr ? cr : fin;
+    char* ligne = lignes_[static_cast<size_t>(courant_)].data();
+    for (; p < bout; ++p) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (c <= 32) continue;  // blanks, LF, NUL and other control characters
+      if (c > 59) actions_.AvertitVitesse();
+      if (longueur_ < LongueurMaxLigne) ligne[longueur_++] = *p;
     }
-    if (c <= 32) continue;
-    if (c > 59) actions_.AvertitVitesse();
-    if (longueur_ < LongueurMaxLigne) ligne_[static_cast<size_t>(longueur_++)] = ch;
+    if (!cr) break;
+    ++p;
+    // an empty line changes nothing, not even the fields the labels show
+    if (longueur_ > 0) {
+      Decoupe();
+      longueur_ = 0;
+      courant_ ^= 1;
+      TraiteLigne();
+    }
   }
 }
 
@@ -48,13 +56,12 @@ void TreceptionArduino::VideLigne() { longueur_ = 0; }
 void TreceptionArduino::Decoupe() {
   tampon_.clear();
   champs_.clear();
-  if (longueur_ == 0) return;
-  const char* s = ligne_.data();
+  const char* s = lignes_[static_cast<size_t>(courant_)].data();
   const int n = longueur_;
   int i = 0;
   while (true) {
-    const int debut = static_cast<int>(tampon_.size());
     if (i < n && s[i] == '"') {
+      const size_t debut = tampon_.size();
       ++i;
       while (i < n) {
         if (s[i] == '"') {
@@ -69,14 +76,16 @@ void TreceptionArduino::Decoupe() {
         tampon_.push_back(s[i++]);
       }
       while (i < n && s[i] != ',') tampon_.push_back(s[i++]);
+      champs_.emplace_back(tampon_.data() + debut, tampon_.size() - debut);
     } else {
-      while (i < n && s[i] != ',') tampon_.push_back(s[i++]);
+      const int debut = i;
+      while (i < n && s[i] != ',') ++i;
+      champs_.emplace_back(s + debut, static_cast<size_t>(i - debut));
     }
-    champs_.emplace_back(debut, static_cast<int>(tampon_.size()) - debut);
     if (i >= n) break;
     ++i;  // the comma
     if (i >= n) {
-      champs_.emplace_back(static_cast<int>(tampon_.size()), 0);
+      champs_.emplace_back();
       break;
     }
   }
@@ -84,8 +93,7 @@ void TreceptionArduino::Decoupe() {
 
 std::string_view TreceptionArduino::Champ(int i) const {
   if (i < 1 || i > NbreChamps()) return {};
-  const auto& [debut, lon] = champs_[static_cast<size_t>(i - 1)];
-  return std::string_view(tampon_).substr(static_cast<size_t>(debut), static_cast<size_t>(lon));
+  return champs_[static_cast<size_t>(i - 1)];
 }
 
 double TreceptionArduino::champ(int i) const { return StrToFloatPoint(Champ(i)); }

@@ -107,12 +107,14 @@ private:
   IActionsArduino& actions_;
   std::function<std::int64_t()> horloge_;
   std::int64_t tZero_ = 0;
-  std::array<char, LongueurMaxLigne> ligne_{};
+  // two line buffers: the fields of the last line stay readable while the next one is assembled
+  std::array<std::array<char, LongueurMaxLigne>, 2> lignes_{};
+  int courant_ = 0;
   int longueur_ = 0;
   bool vitesseSignalee_ = false;
   bool pleinSignale_ = false;
-  std::string tampon_;                                // the fields, unquoted, one after the other
-  std::vector<std::pair<int, int>> champs_;           // offset and length in tampon_
+  std::string tampon_;                   // quoted fields without their quotes (never reallocated: a line is capped)
+  std::vector<std::string_view> champs_;  // into ligne_, or into tampon_ for a quoted field
   double champ(int i) const;                          // field i read as a number
   void Decoupe();
   void Enregistre(int voieMax);
