@@ -304,6 +304,8 @@ void TArduinoForm::closeEvent(QCloseEvent* e) {
   FermeVoieSerie();
   TimerSauve->stop();
   TimerGraphe->stop();
+  TimerRelance->stop();
+  barre->setEnabled(true);
   reception_->tempsActif = false;
   QWidget::closeEvent(e);
 }
@@ -389,6 +391,9 @@ void TArduinoForm::StartBtnClick() {
 }
 
 void TArduinoForm::StopBtnClick() {
+  // a pause between relaxed sweeps ends with the acquisition
+  TimerRelance->stop();
+  barre->setEnabled(true);
   reception_->Stop();
   FinAcquisition();
 }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <cmath>
 
 #include "CarteSerie.h"
@@ -209,6 +210,32 @@ TEST_F(FenetreArduino, RouleauAuTempsDeLaCarte) {
     EXPECT_EQ(lignes[k][1], lignes[k - 1][1] + 1) << k;
     EXPECT_NEAR(lignes[k][0] - lignes[k - 1][0], 0.01, 1e-9) << k;  // the board's time, 100 lines per second
   }
+}
+
+TEST_F(FenetreArduino, RelaxeAvecPauseSansBoucleImbriquee) {
+  Reglages("PointParPoint=0\nMode=1\nDureeMax=1\nStart=D\nStop=F\nTerminateur=1\n");
+  Simulateur({"--cadence", "100", "--start", "D", "--stop", "F"});
+  TArduinoForm f(hote);
+  f.show();
+  Patiente(100);
+  f.StartBtnClick();
+  // the pause: the tool bar off, the lines not processed, then the next sweep started again
+  ASSERT_TRUE(Attend([&] { return !f.barre->isEnabled(); }, 6000));
+  EXPECT_FALSE(f.reception().tempsActif);
+  EXPECT_TRUE(f.TimerRelance->isActive());
+  EXPECT_GE(f.TimerRelance->interval(), 165);
+  EXPECT_LE(f.TimerRelance->interval(), 220);
+  const int premier = g(f).NbrePoints();
+  EXPECT_GT(premier, 50);
+  ASSERT_TRUE(Attend([&] { return f.barre->isEnabled() && f.reception().tempsActif; }, 2000));
+  ASSERT_TRUE(Attend([&] { return g(f).NbrePointsNew > 10; }, 4000));
+  f.StopBtnClick();
+  ASSERT_TRUE(Attend([&] { return Journal('R').size() >= 4; }));
+  const auto r = Journal('R');
+  EXPECT_EQ(std::vector<std::string>(r.begin(), r.begin() + 4), (std::vector<std::string>{"D", "F", "D", "F"}));
+  EXPECT_EQ(g(f).NbrePointsNew, 0);
+  // the sweeps are numbered lines: the second one published nothing yet, the first is whole
+  for (int j = 1; j < premier; ++j) EXPECT_EQ(v(f, 1, j), v(f, 1, j - 1) + 1) << j;
 }
 
 TEST_F(FenetreArduino, AucunEchantillonPerdu) {
