@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
+#include <QSlider>
 #include <QToolBar>
 #include <cmath>
 
@@ -314,6 +315,26 @@ TEST_F(FenetreArduino, SauvegardesCycliquesEtDossierInterdit) {
   ASSERT_EQ(dialoguesParDefaut().erreurs.size(), 1u);  // once per acquisition
   EXPECT_EQ(dialoguesParDefaut().erreurs[0],
             std::string(MsgSauvegardeImpossible) + tmp.path().toStdString() + "/absent/VexmetraArduino0.csv");
+}
+
+TEST_F(FenetreArduino, SeuilParLeCurseur) {
+  Reglages("PointParPoint=0\nMode=0\nTrigger=1\n");
+  TArduinoForm f(hote, {}, [] { return QStringList(); });
+  f.show();
+  EXPECT_TRUE(f.TriggerTB->isVisible());  // a threshold of the triggered mode
+  EXPECT_EQ(f.reception().seuilTrigger, 0);  // until the slider is first moved
+  TmondeArduino& m = *f.graphe().monde[1];
+  m.mini = -2;
+  m.maxi = 8.23;
+  f.TriggerTB->setValue(0);  // top: the upper bound
+  EXPECT_DOUBLE_EQ(f.reception().seuilTrigger, 8.23);
+  f.TriggerTB->setValue(1023);
+  EXPECT_DOUBLE_EQ(f.reception().seuilTrigger, -2);
+  f.TriggerTB->setValue(723);
+  EXPECT_NEAR(f.reception().seuilTrigger, -2 + 300 * 10.23 / 1023, 1e-12);
+  f.reglages.trigger = tClavier;
+  f.AdapteAffichage();
+  EXPECT_FALSE(f.TriggerTB->isVisible());
 }
 
 TEST_F(FenetreArduino, ReglagesEcritsALaFermeture) {
