@@ -213,6 +213,54 @@ TEST_F(FenetreArduino, RouleauAuTempsDeLaCarte) {
   }
 }
 
+// Python's own readers of what the board sent and of what the window handed over.
+std::string Python(const QStringList& arguments) {
+  QProcess py;
+  py.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  py.start(VEX_PYTHON, arguments);
+  if (!py.waitForFinished(30000)) return "(python ne répond pas)";
+  return QString(py.readAllStandardOutput()).trimmed().toStdString();
+}
+
+TEST_F(FenetreArduino, SeuilMontantEtTableLueParPython) {
+  Reglages("PointParPoint=0\nMode=0\nTrigger=0\nMonocoup=1\nDureeMax=1\nStart=D\nTerminateur=1\n");
+  Simulateur({"--cadence", "100", "--start", "D"});
+  TArduinoForm f(hote);
+  f.show();
+  Patiente(100);
+  f.StartBtnClick();
+  f.reception().seuilTrigger = 30.5;
+  ASSERT_TRUE(Attend([&] { return !f.reception().tempsActif; }, 8000));
+  ASSERT_GT(g(f).NbrePoints(), 50);
+  EXPECT_EQ(v(f, 0, 0), 0);
+  // the sweep starts on the first crossing of the threshold by what was sent (numpy), the first line dropped
+  const std::string premier = Python(
+      {"-c",
+       "import numpy,sys\n"
+       "x=numpy.array([float(l.split()[1].split(',')[0]) for l in open(sys.argv[1]) if l.startswith('E ')][1:])\n"
+       "print(int(x[numpy.argmax(x >= 30.5)]))",
+       journal});
+  EXPECT_EQ(premier, std::to_string(static_cast<int>(v(f, 1, 0))));
+  // the table handed over, read by Python's csv module, is what the board sent from that line on
+  std::array<std::string, 7> noms{"t", "X", "Y", "Z"}, unites{"s"};
+  QFile table(tmp.path() + "/table.txt");
+  ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+  table.write(f.reception().TexteTransfert("/prog", noms, unites).c_str());
+  table.close();
+  const std::string verdict = Python(
+      {"-c",
+       "import csv,sys\n"
+       "r=list(csv.reader(open(sys.argv[1],newline=''),delimiter='\\t'))\n"
+       "assert r[0]==['/prog'] and r[2][:4]==['t','X','Y','Z'], r[:4]\n"
+       "envoi=[l[2:].strip().split(',') for l in open(sys.argv[2]) if l.startswith('E ')]\n"
+       "lignes=[[float(v) for v in l[1:4]] for l in r[4:]]\n"
+       "debut=int(lignes[0][0])\n"
+       "assert lignes==[[float(v) for v in e] for e in envoi[debut:debut+len(lignes)]],(lignes[:3],envoi[debut:])\n"
+       "print(len(lignes))",
+       table.fileName(), journal});
+  EXPECT_EQ(verdict, std::to_string(g(f).NbrePoints()));
+}
+
 TEST_F(FenetreArduino, RelaxeAvecPauseSansBoucleImbriquee) {
   Reglages("PointParPoint=0\nMode=1\nDureeMax=1\nStart=D\nStop=F\nTerminateur=1\n");
   Simulateur({"--cadence", "100", "--start", "D", "--stop", "F"});
