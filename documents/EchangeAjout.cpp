@@ -63,7 +63,7 @@ int TechangeTableau::AjouteDonnees() {
   if (avecTab == sTab)
     for (; i < n && !Contient(donnees[i], "\t"); ++i) {
       if (Terminaison(donnees[i]) == ".EXE") c.NomProgAcquisition = std::string(donnees[i]);
-      else commentaire += donnees[i];
+      else if (!LigneEmetteur(donnees[i])) commentaire += donnees[i];
     }
   NbreVariabAlire = c.VariabExp.Nbre + c.VariabTexte.Nbre;
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 #include "numeric/Calendrier.h"
 
@@ -74,6 +75,21 @@ bool DateIso(std::string_view t, double& jours, bool& avecHeure) {
 std::string Terminaison(std::string_view ligne) {
   if (ligne.size() < 5) return {};
   return MajusculesAscii(ligne.substr(ligne.size() - 4));
+}
+
+const std::string& ProgrammeCourant() {
+  static const std::string chemin = [] {
+    std::error_code ec;
+    const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : p.string();
+  }();
+  return chemin;
+}
+
+bool LigneEmetteur(std::string_view ligne) {
+  if (Terminaison(ligne) == ".EXE") return true;
+  const std::string_view l = SansBlancsAutour(ligne);
+  return !l.empty() && l == ProgrammeCourant();
 }
 
 std::string_view SansBlancsAutour(std::string_view t) {

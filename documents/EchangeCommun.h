@@ -12,6 +12,10 @@ std::string MajusculesAscii(std::string_view texte);
 bool DansNombreVirgule(char c);
 // The last four characters in upper case, for a line of at least five characters; empty otherwise.
 std::string Terminaison(std::string_view ligne);
+// The running program's own path (its windows hand over tables whose first line names it); empty when unknown.
+const std::string& ProgrammeCourant();
+// The sender line of a table: a program ending ".EXE", or this program itself.
+bool LigneEmetteur(std::string_view ligne);
 // The line without the bytes at or below the blank at both ends.
 std::string_view SansBlancsAutour(std::string_view texte);
 // "2008-03-18", "2008-03-18T10:20:00", "2008-03-18 10:20:00.5" (an ISO date, with or without its time of day; a

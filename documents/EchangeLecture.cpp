@@ -743,8 +743,9 @@ bool TechangeTableau::LitFormatEchange(size_t premiereNumerique) {
   bool secondeNoms = false;
   for (size_t i = 0; i < premiereNumerique; ++i) {
     const std::string_view l = donnees[i];
-    if (Terminaison(l) == ".EXE") {
-      if (!Contient(l, "ORPHY GTS")) InscritProgAcquisition(std::string(SansBlancsAutour(l)));
+    if (LigneEmetteur(l)) {
+      // the program's own windows are no external acquisition program
+      if (Terminaison(l) == ".EXE" && !Contient(l, "ORPHY GTS")) InscritProgAcquisition(std::string(SansBlancsAutour(l)));
       continue;
     }
     if (avecTab == sTab && !Contient(l, "\t")) {

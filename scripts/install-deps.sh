@@ -22,6 +22,8 @@ PACKAGES=(
   libmuparser-dev libfftw3-dev libgsl-dev
   # Qt libraries (platform/ and the windows); tests: user folders, pseudo-terminal pairs as serial ports
   qt6-base-dev qt6-serialport-dev qt6-svg-dev xdg-user-dirs socat
+  # the serial board simulator of the acquisition tests
+  python3-serial
   # Qt's own texts (standard buttons, file and print dialogs) in French
   qt6-translations-l10n
   # printing tests: PDF pages read back as text; graph pictures checked by programs we did not write

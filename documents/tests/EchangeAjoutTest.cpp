@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "EchangeTest.h"
+#include "documents/EchangeCommun.h"
 #include "documents/CopieRTF.h"
 #include "documents/FichierKv3.h"
 #include "documents/Macros.h"
@@ -46,6 +47,16 @@ TEST_F(Ajout, SecondeSerieMemesNoms) {
   EXPECT_EQ(ctx().page(2).CommentaireP, "essai 2");
   EXPECT_TRUE(Notifie(majPages));
   EXPECT_TRUE(ctx().ModifFichier);
+}
+
+TEST_F(Ajout, PageDuProgrammeLuiMeme) {
+  const std::string moi = echange::ProgrammeCourant();
+  ASSERT_FALSE(moi.empty());
+  ctx().NomProgAcquisition.clear();
+  ASSERT_EQ(Ajoute(moi + "\r\n\r\nt\tx\t\r\ns\tm\t\r\n0\t5\t\r\n1\t6\t\r\n"), 1);
+  EXPECT_EQ(ctx().NbrePages, 2);
+  EXPECT_EQ(ctx().page(2).CommentaireP, "");
+  EXPECT_EQ(ctx().NomProgAcquisition, "");
 }
 
 TEST_F(Ajout, ColonneEnPlusParLeDialogue) {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "EchangeTest.h"
+#include "documents/EchangeCommun.h"
 #include "documents/MessagesDocuments.h"
 #include "fileio/MessagesFichier.h"
 #include "text/Utilitaires.h"
@@ -78,6 +79,18 @@ TEST_F(Echange, PassationEnregistreLeProgrammeEtLaPage) {
   dossiers().ListeProgAcquisition.clear();
   EXPECT_EQ(ctx().page(1).CommentaireP, "");
   EXPECT_EQ(ctx().pageCourante, 1);
+}
+
+TEST_F(Echange, PassationParLeProgrammeLuiMeme) {
+  // the program's own windows name it on line 1: neither a comment nor an external program
+  const std::string moi = echange::ProgrammeCourant();
+  ASSERT_FALSE(moi.empty());
+  ASSERT_TRUE(Lit(moi + "\r\n\r\nt\tX\t\r\ns\t\t\r\n0\t1.5\t\r\n1\t2\t\r\n"));
+  EXPECT_EQ(ctx().NomProgAcquisition, "");
+  EXPECT_TRUE(textes().memoGrandeurs.empty());
+  EXPECT_EQ(ctx().page(1).CommentaireP, "");
+  EXPECT_EQ(ctx().page(1).nmes(), 2);
+  EXPECT_TRUE(dossiers().ListeProgAcquisition.empty());
 }
 
 TEST_F(Echange, CommentaireSeulEnTete) {

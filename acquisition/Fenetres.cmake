@@ -1,0 +1,26 @@
+# The board windows (Qt Widgets), with their tests.
+find_package(Qt6 REQUIRED COMPONENTS Widgets SerialPort Test)
+vex_library(acquisition ui DEPS acquisition_serie documents_ui documents platform core Qt6::Widgets Qt6::SerialPort)
+target_include_directories(acquisition PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+
+vex_tests(acquisition_tests tests/ui LIBS acquisition documents_qt Qt6::Test LABELS gui acquisition)
+if(TARGET acquisition_tests)
+  target_sources(acquisition_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests/QtEnvironnement.cpp)
+  target_compile_definitions(acquisition_tests PRIVATE VEX_PYTHON="/usr/bin/python3"
+                             VEX_SIMULATEUR="${CMAKE_CURRENT_SOURCE_DIR}/tests/simulateur_carte.py")
+endif()
+
+# The example programs of the boards beside the program in the build tree, as an installation puts them among its
+# data ("Arduino" beside "Exemples").
+file(GLOB_RECURSE vex_arduino RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/exemples CONFIGURE_DEPENDS
+     ${CMAKE_CURRENT_SOURCE_DIR}/exemples/*.ino ${CMAKE_CURRENT_SOURCE_DIR}/exemples/*.py)
+set(vex_arduino_copies "")
+foreach(f ${vex_arduino})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/Arduino/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/exemples/${f} ${CMAKE_BINARY_DIR}/Arduino/${f}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/exemples/${f})
+  list(APPEND vex_arduino_copies ${CMAKE_BINARY_DIR}/Arduino/${f})
+endforeach()
+add_custom_target(exemples_arduino ALL DEPENDS ${vex_arduino_copies})
+include(GNUInstallDirs)
+install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/exemples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vexmetra/Arduino)

@@ -1,0 +1,71 @@
+#include "serie/ReglagesArduino.h"
+
+#include <algorithm>
+
+#include "fileio/Ini.h"
+
+namespace {
+std::string cle(const char* mot, int n) { return mot + std::to_string(n); }
+}  // namespace
+
+int BaudArduino(long long baud) {
+  return std::find(BaudsArduino.begin(), BaudsArduino.end(), baud) != BaudsArduino.end() ? static_cast<int>(baud)
+                                                                                         : 9600;
+}
+
+void TreglagesArduino::Lit(const TFichierIni& ini) {
+  const auto* s = SectionArduino;
+  *this = TreglagesArduino();
+  port = ini.LitTexte(s, "Port");
+  com = static_cast<int>(std::clamp<long long>(ini.LitEntier(s, "Com", 3), -1, 1000));
+  terminateur = TerminateurDe(ini.LitEntier(s, "Terminateur", 0));
+  baud = BaudArduino(ini.LitEntier(s, "Baud", 9600));
+  for (int i = 1; i <= 3; ++i) {
+    commande[static_cast<size_t>(i)] = ini.LitTexte(s, cle("Commande", i));
+    caption[static_cast<size_t>(i)] = ini.LitTexte(s, cle("Caption", i));
+  }
+  startCommand = ini.LitTexte(s, "Start");
+  stopCommand = ini.LitTexte(s, "Stop");
+  dureeMax = static_cast<int>(std::clamp<long long>(ini.LitEntier(s, "DureeMax", 15), 1, 4096));
+  modeTemps = ModeTemporelDe(ini.LitEntier(s, "Mode", 0));
+  pointparpoint = ini.LitBooleen(s, "PointParPoint", true);
+  tempsArduino = ini.LitBooleen(s, "TempsArduino", false);
+  userData = ini.LitBooleen(s, "UserData", false);
+  trigger = TriggerDe(ini.LitEntier(s, "Trigger", 0));
+  monocoup = ini.LitBooleen(s, "Monocoup", true);
+  for (int i = 0; i < 7; ++i) {
+    const auto k = static_cast<size_t>(i);
+    nom[k] = ini.LitTexte(s, cle("Nom", i), nom[k]);
+    unite[k] = ini.LitTexte(s, cle("Unit", i), unite[k]);
+    mini[k] = ini.LitTexte(s, cle("Mini", i));
+    maxi[k] = ini.LitTexte(s, cle("Maxi", i));
+  }
+}
+
+void TreglagesArduino::Ecrit(TFichierIni& ini) const {
+  const auto* s = SectionArduino;
+  ini.EcritTexte(s, "Port", port);
+  ini.EcritEntier(s, "Com", com);
+  ini.EcritEntier(s, "Terminateur", terminateur);
+  ini.EcritEntier(s, "Baud", baud);
+  for (int i = 0; i <= 3; ++i) {
+    ini.EcritTexte(s, cle("Commande", i), commande[static_cast<size_t>(i)]);
+    ini.EcritTexte(s, cle("Caption", i), caption[static_cast<size_t>(i)]);
+  }
+  ini.EcritTexte(s, "Start", startCommand);
+  ini.EcritTexte(s, "Stop", stopCommand);
+  ini.EcritEntier(s, "DureeMax", dureeMax);
+  ini.EcritEntier(s, "Mode", modeTemps);
+  ini.EcritBooleen(s, "PointParPoint", pointparpoint);
+  ini.EcritBooleen(s, "TempsArduino", tempsArduino);
+  ini.EcritBooleen(s, "UserData", userData);
+  ini.EcritEntier(s, "Trigger", trigger);
+  ini.EcritBooleen(s, "Monocoup", monocoup);
+  for (int i = 0; i < 7; ++i) {
+    const auto k = static_cast<size_t>(i);
+    if (!nom[k].empty()) ini.EcritTexte(s, cle("Nom", i), nom[k]);
+    if (!unite[k].empty()) ini.EcritTexte(s, cle("Unit", i), unite[k]);
+    if (!mini[k].empty()) ini.EcritTexte(s, cle("Mini", i), mini[k]);
+    if (!maxi[k].empty()) ini.EcritTexte(s, cle("Maxi", i), maxi[k]);
+  }
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The serial link settings dialog of the serial board window: port, speed, modes, trigger, duration, start and
+// stop commands, the three command buttons, the terminator, the example programs and the board's IDE.
+#include <QDialog>
+#include <QStringList>
+#include <array>
+
+#include "serie/ReglagesArduino.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableWidget;
+
+class TArduinoDlg : public QDialog {
+public:
+  explicit TArduinoDlg(QWidget* parent = nullptr);
+
+  // Fills the controls with the ports present among liste; false (after "Pas de voie série") when there is none:
+  // the dialog is then not shown.
+  bool Remplit(const TreglagesArduino& r, const QString& portCourant, const QStringList& liste);
+  // The values taken back on OK.
+  void Reprend(TreglagesArduino& r) const;
+  // The examples folder ("Arduino" beside the program's examples).
+  static QString Chemin();
+
+  void ModeRGClick();
+  void ModeTempsRGClick();
+  void ExempleClick(int exemple);
+  void arduinoExeBtnClick();
+  // The IDE's program: "arduino", "arduino-ide", then the configured one; empty when none exists.
+  static QString ProgrammeIDE();
+
+  QGroupBox *Comports, *BaudRG, *ModeRG, *ModeTempsRG, *TriggerRG, *TerminateurRG;
+  QButtonGroup *groupePorts, *groupeBaud, *groupeMode, *groupeModeTemps, *groupeTrigger, *groupeTerminateur;
+  QStringList ports;  // device of each item of Comports
+  QSpinBox* dureeMaxSE;
+  QLabel *LabelCommande, *LabelDuree, *LabelStop;
+  QLineEdit *StartEdit, *StopEdit;
+  QCheckBox *monocoupCB, *TempsArduinoCB, *UserDataCB;
+  QTableWidget* SendGrid;
+  QPlainTextEdit *MemoPoint, *MemoTemps;
+  std::array<QPushButton*, 8> exemples{};
+  QPushButton* arduinoExeBtn;
+
+protected:
+  void showEvent(QShowEvent* e) override;
+
+private:
+  void ChoisitBaud(int baud);
+};

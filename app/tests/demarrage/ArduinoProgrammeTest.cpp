@@ -1,0 +1,67 @@
+// The serial board window in the program: File > Nouveau > "Arduino/micro:bit" makes it from its slot, its
+// "Traitements" makes a new document through the exchange, and the new-page command of kind 10 brings it back.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+
+#include "FenetresApp.h"
+#include "acquisition/ui/ArduinoForm.h"
+#include "app/demarrage/PiecesPrincipal.h"
+#include "app/demarrage/Programme.h"
+#include "app/options/OptionsProgramme.h"
+#include "data/TableGrandeurs.h"
+#include "documents/ui/FormDDE.h"
+#include "text/Dossiers.h"
+
+namespace {
+
+class ArduinoProgramme : public FenetresApp {
+protected:
+  void SetUp() override {
+    FenetresApp::SetUp();
+    dossiers().RepertoireUtilisateur = temp.path().toStdString() + "/";
+    dossiers().NomFichierIni = dossiers().RepertoireUtilisateur + "Vexmetra.ini";
+  }
+  void TearDown() override {
+    OublieFormesMesure();
+    EnregistreCreateurFenetre(TfenetreEnfant::GrapheVariab, nullptr);
+    FenetresApp::TearDown();
+  }
+};
+
+TEST_F(ArduinoProgramme, NouveauDocumentPuisNouvellePage) {
+  EnregistreFormatsDocuments();
+  EnregistreFenetresProgramme();
+  TFVexmetraMain& m = Principal();
+  TFormDDE dde;
+  if (!FormDDE()) SetFormDDE(&dde);
+  m.ArduinoItemClick();
+  auto* a = dynamic_cast<TArduinoForm*>(FormeMesureCreee(TformeMesure::Arduino));
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->isVisible());
+  EXPECT_EQ(ctx().genreAcquisition, 10);
+  // six points of a board, as its lines would give them
+  for (int i = 0; i < 6; ++i) {
+    const std::string l = std::to_string(i * 2) + "," + std::to_string(i * i) + "\r\n";
+    a->reception().RecoitOctets(l);
+    a->StartBtnClick();
+  }
+  optionsProgramme().SaveCfgAcq = true;
+  m.ModifConfigAcq = false;
+  a->VexmetraBtnClick();
+  EXPECT_FALSE(a->isVisible());
+  ASSERT_EQ(ctx().NbrePages, 1);
+  EXPECT_EQ(ctx().page(1).nmes(), 6);
+  EXPECT_GE(IndexNom("k"), 0);
+  EXPECT_GE(IndexNom("Y"), 0);
+  EXPECT_EQ(ctx().genreAcquisition, 10);
+  EXPECT_TRUE(m.ModifConfigAcq);
+  EXPECT_NE(m.Fenetre(TfenetreEnfant::GrapheVariab), nullptr);
+  // the page command of kind 10 brings the window back
+  m.PageAddClick();
+  EXPECT_TRUE(a->isVisible());
+  if (FormDDE() == &dde) SetFormDDE(nullptr);
+}
+
+}  // namespace
