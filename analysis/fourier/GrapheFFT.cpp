@@ -378,7 +378,10 @@ void TFGrapheFFT::MajGraphes() {
     return;
   }
   VerifieListeY();
+  spectresPris_ = copiesPrises_ = 0;
   CalculSpectres(modif);
+  spectres_.resize(spectresPris_);
+  copiesTemps_.resize(copiesPrises_);
 }
 
 void TFGrapheFFT::VerifieListeY() {
@@ -462,8 +465,10 @@ void TFGrapheFFT::AjouteSpectre(int numero, TcodeGrandeur code, TColor couleur, 
   if (numero < 1 || numero > c.NbrePages || code < 0 || code >= NbreSlots) return;
   Tpage& p = c.page(numero);
   TgrapheVex& F = *GrapheFrequence;
-  TspectreFFT s;
+  if (spectresPris_ == spectres_.size()) spectres_.emplace_back();
+  TspectreFFT& s = spectres_[spectresPris_];
   if (!SpectrePage(p, code, s)) return;
+  ++spectresPris_;
   Tgrandeur* g = grandeur(code);
   Tgrandeur* fq = grandeur(cFrequence);
   if (rang == 1 && numero == c.pageCourante) {
@@ -473,8 +478,7 @@ void TFGrapheFFT::AjouteSpectre(int numero, TcodeGrandeur code, TColor couleur, 
   const bool fin = enveloppeSpectre && p.NbreFFT < TailleMaxEnveloppe;
   PrepareOrdonnee(s, ordonneeFFTgr, reglages().Optimise, reglages().SeuilHarmonique, FreqMax);
   // the curve keeps every line: its end moves to the common last frequency of the spectra
-  TCourbe* courbe = F.AjouteCourbe(nullptr, nullptr, monde, s.n, fq, g, numero);
-  courbe->Possede(s.F, s.A);
+  TCourbe* courbe = F.AjouteCourbe(&s.F, &s.A, monde, s.n, fq, g, numero);
   F.monde[monde].Graduation = F.monde[1].Graduation;
   F.monde[monde].MinidB = F.monde[1].MinidB;
   courbe->setStyle(couleur, psSolid, mCroix);
@@ -527,8 +531,12 @@ void TFGrapheFFT::AjouteCourbesTemps(Tpage& p, int numero, TcodeGrandeur code, T
     const int n = std::min({p.NbreFFT, p.nmes(), static_cast<int>(x.size()), static_cast<int>(y.size())});
     if (n > 1) {
       // a copy: the page's spectrum columns may be freed before the next rebuild
-      TCourbe* w = T.AjouteCourbe(nullptr, nullptr, 1, n, grandeur(tri), grandeur(code), numero);
-      w->Possede(TVecteur(x.begin(), x.begin() + n), TVecteur(y.begin(), y.begin() + n));
+      while (copiesTemps_.size() < copiesPrises_ + 2) copiesTemps_.emplace_back();
+      TVecteur& cx = copiesTemps_[copiesPrises_++];
+      TVecteur& cy = copiesTemps_[copiesPrises_++];
+      cx.assign(x.begin(), x.begin() + n);
+      cy.assign(y.begin(), y.begin() + n);
+      TCourbe* w = T.AjouteCourbe(&cx, &cy, 1, n, grandeur(tri), grandeur(code), numero);
       w->setStyle(CouleurClaire(couleur), psSolid, mCroix);
       w->trace = {trLigne};
     }

@@ -4,6 +4,7 @@
 // graph. A change asks for a rebuild, queued before the next paint; the paint only draws.
 #include <QWidget>
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,4 +113,9 @@ private:
   bool enReconstruction_ = false;
   bool periodeNulleVue_ = false;  // the last rebuild left an interval of duration 0: the paint says so
   int colonnesPics_ = 0;
+  // What the curves point into, kept from one rebuild to the next: a rebuild writes into arrays already mapped
+  // rather than page-long fresh ones. Only the first `...Pris_` serve the current curves.
+  std::deque<TspectreFFT> spectres_;
+  std::deque<TVecteur> copiesTemps_;
+  size_t spectresPris_ = 0, copiesPrises_ = 0;
 };
