@@ -313,6 +313,7 @@ void TFGrapheFFT::WMVexMaj(int typeMaj, intptr_t codeMaj) {
 }
 
 void TFGrapheFFT::FinChargement() {
+  if (hote_->Disposition() != 4) hote_->RestaureFenetre();
   MajIconeFenetrage();
   GrapheFrequence->modif = {gmXY};
   reglages().ReglePeriode = false;

@@ -252,6 +252,15 @@ TEST_F(FenetreFourier, ChangeNotices) {
   EXPECT_TRUE(f->majFichierEnCours);
   f->WMVexMaj(majValeur, 0);
   EXPECT_FALSE(f->majFichierEnCours);
+  // the end of a load shows a minimized window again, except in the manual layout
+  for (int disposition : {0, 2, 4}) {
+    hote->disposition = disposition;
+    hote->restaurations = 0;
+    f->WMVexMaj(majRaz, 0);
+    f->WMVexMaj(majFichier, 0);
+    f->WMVexMaj(majValeur, 0);
+    EXPECT_EQ(hote->restaurations, disposition == 4 ? 0 : 1) << disposition;
+  }
 }
 
 TEST_F(FenetreFourier, AnalysisWindowMenuRecomputesAndAnnounces) {
