@@ -243,6 +243,7 @@ TFGrapheFFT::TFGrapheFFT(std::unique_ptr<IHoteFourier> hote, QWidget* parent)
     else if (tri->nom == "λ") f->nom = "σ";
   }
   OptionsFFTDlg = new TOptionsFFTDlg(*hote_, *GrapheFrequence, *GrapheTemps, this);
+  AjouteCommandesFrequence();
   resize(800, 600);
   MajDisposition();
 }
@@ -404,6 +405,7 @@ void TFGrapheFFT::CalculSpectres(TsetModifGraphe modif) {
   ValeursGrid->setRowCount(3);
   colonnesPics_ = 0;
   for (TlistePic& l : listePic) l.Clear();
+  for (auto& l : lignesTableau_) l.clear();
   CourbeCourante = 0;
   for (int i = 1; i <= MaxOrdonnee; ++i) F.coordonnee[i].iMondeC = 1;
   F.NbreOrdonnee = std::min<int>(static_cast<int>(ListeY.size()), MaxOrdonnee);
@@ -585,6 +587,7 @@ void TFGrapheFFT::CherchePicsTableau(int rang, TcodeGrandeur code, const Tspectr
     ValeursGrid->setItem(k + 2, 2 * rang + 1, new QTableWidgetItem(qs(g->formatNombre(lignes[k].h * g->CoeffAff))));
   }
   colonnesPics_ = std::max(colonnesPics_, rang + 1);
+  lignesTableau_[static_cast<size_t>(rang)] = lignes;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -24,6 +24,8 @@ class TgrapheVex;
 class THotePaintBox;
 class TpaintBoxGraphe;
 class TOptionsFFTDlg;
+class TSaveHarmoniqueDlg;
+class TZoomManuelFFTdlg;
 class IHoteFourier;
 class Tpage;
 
@@ -47,6 +49,10 @@ public:
   void CopierTableauClick();
   void ValeursGridDoubleClick(int ligne, int colonne);
   void MajBoutonsGrandeurs();
+  // The manual frequency scale; a frequency and its amplitude saved as constants of the current page.
+  void ZoomManuelBtnClick();
+  void SauveFrequence(double frequence, double amplitude);
+  void EnregistrerLigneClick();
 
   // Data of the window.
   std::array<TlistePic, 7> listePic;  // 1..6: rank in ListeY + 1
@@ -75,6 +81,9 @@ public:
   QAction *harmoniqueAffItem, *OptionsFourierItem, *CoordonneesItem, *CopierTableauItem, *CacherItem, *FermerItem;
   std::array<QAction*, 5> FenetreItems{};
   TOptionsFFTDlg* OptionsFFTDlg;
+  QAction *ZoomManuelItem, *EnregistrerLigneItem;
+  TZoomManuelFFTdlg* ZoomManuelFFTdlg = nullptr;  // made on first use
+  TSaveHarmoniqueDlg* SaveHarmoniqueDlg = nullptr;
 
 protected:
   void showEvent(QShowEvent* e) override;
@@ -103,6 +112,7 @@ private:
   void MajDisposition();
   void PlaceCurseurGrid();
   void MajIconeFenetrage();
+  void AjouteCommandesFrequence();
 
   std::unique_ptr<IHoteFourier> hote_;
   std::unique_ptr<THotePaintBox> hoteFrequence_, hoteTemps_;
@@ -113,6 +123,8 @@ private:
   bool enReconstruction_ = false;
   bool periodeNulleVue_ = false;  // the last rebuild left an interval of duration 0: the paint says so
   int colonnesPics_ = 0;
+  // The side table's peaks of each shown quantity in the quantities' own units (the cells are scaled for display).
+  std::array<std::vector<TpicFFT>, 6> lignesTableau_;
   // What the curves point into, kept from one rebuild to the next: a rebuild writes into arrays already mapped
   // rather than page-long fresh ones. Only the first `...Pris_` serve the current curves.
   std::deque<TspectreFFT> spectres_;
