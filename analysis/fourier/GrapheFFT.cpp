@@ -244,6 +244,7 @@ TFGrapheFFT::TFGrapheFFT(std::unique_ptr<IHoteFourier> hote, QWidget* parent)
   }
   OptionsFFTDlg = new TOptionsFFTDlg(*hote_, *GrapheFrequence, *GrapheTemps, this);
   AjouteCommandesFrequence();
+  AjouteCommandesIntervalle();
   resize(800, 600);
   MajDisposition();
 }
@@ -258,6 +259,7 @@ void TFGrapheFFT::MajIconeFenetrage() { FenetrageBtn->setIcon(IconeFenetreFFT(re
 
 void TFGrapheFFT::showEvent(QShowEvent* e) {
   harmoniqueAffItem->setChecked(reglages().HarmAff);
+  MajControlesDuree();
   MajIconeFenetrage();
   MajBoutonsGrandeurs();
   QWidget::showEvent(e);
@@ -328,6 +330,7 @@ bool TFGrapheFFT::Peignable() const {
 
 void TFGrapheFFT::MajAffichage() {
   if (!ctx().pageCouranteP()) return;
+  AffichePeriode();
   GrapheTemps->modif = GrapheFrequence->modif;
   majRaiesAfaire = true;
   DemandeReconstruction();
@@ -352,6 +355,7 @@ void TFGrapheFFT::Reconstruit() {
     return;
   enReconstruction_ = true;
   MajGraphes();
+  AffichePeriode();
   enReconstruction_ = false;
   periodeNulleVue_ = page->PeriodeFFT == 0;
   PaintBoxFrequence->Invalide();
@@ -826,6 +830,7 @@ void TFGrapheFFT::OptionsClick(bool coordonnees) {
   }
   T.modif = F.modif;
   harmoniqueAffItem->setChecked(reglages().HarmAff);
+  MajControlesDuree();
   MajBoutonsGrandeurs();
   MajAffichage();
 }

@@ -15,6 +15,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QSplitter;
 class QStatusBar;
@@ -53,6 +54,14 @@ public:
   void ZoomManuelBtnClick();
   void SauveFrequence(double frequence, double amplitude);
   void EnregistrerLigneClick();
+  // The analysed interval of the current page: one period, the whole page, the spin buttons, a typed duration.
+  void PeriodeBtnClick();
+  void ToutBtnClick();
+  void DebutFFTClick(bool monte);
+  void FinFFTClick(bool monte);
+  // The duration typed in PeriodeFFTEdit; false (interval unchanged) when unreadable or not positive.
+  bool ValidePeriode();
+  void MajControlesDuree();
 
   // Data of the window.
   std::array<TlistePic, 7> listePic;  // 1..6: rank in ListeY + 1
@@ -82,6 +91,11 @@ public:
   std::array<QAction*, 5> FenetreItems{};
   TOptionsFFTDlg* OptionsFFTDlg;
   QAction *ZoomManuelItem, *EnregistrerLigneItem;
+  QToolButton* limitesBtn;
+  QMenu* DureeMenu;
+  QAction *PeriodeItem, *ToutItem;
+  QToolButton *DebutFFTmoins, *DebutFFTplus, *FinFFTmoins, *FinFFTplus;  // DebutFFTspin, FinFFTspin
+  QLineEdit* PeriodeFFTEdit;
   TZoomManuelFFTdlg* ZoomManuelFFTdlg = nullptr;  // made on first use
   TSaveHarmoniqueDlg* SaveHarmoniqueDlg = nullptr;
 
@@ -113,6 +127,11 @@ private:
   void PlaceCurseurGrid();
   void MajIconeFenetrage();
   void AjouteCommandesFrequence();
+  void AjouteCommandesIntervalle();
+  void RecalculIntervalle();
+  void AffichePeriode();
+  bool eventFilter(QObject* objet, QEvent* e) override;
+  std::vector<QAction*> controlesDuree_;
 
   std::unique_ptr<IHoteFourier> hote_;
   std::unique_ptr<THotePaintBox> hoteFrequence_, hoteTemps_;
