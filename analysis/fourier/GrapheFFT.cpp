@@ -719,6 +719,7 @@ void TFGrapheFFT::TempsPaint(TgrapheVex& g) {
   if (g.courbes.Count() == 0) return;
   g.ChercheMonde();
   if (g.grapheOK) g.Draw();
+  if (g.grapheOK && CurseurT == curNormal) PlaceIntervalle();
   MaJTempsAfaire = false;
 }
 

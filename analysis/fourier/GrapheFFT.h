@@ -16,6 +16,8 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QPainter;
+struct TsourisGraphe;
 class QMenu;
 class QSplitter;
 class QStatusBar;
@@ -62,6 +64,10 @@ public:
   // The duration typed in PeriodeFFTEdit; false (interval unchanged) when unreadable or not positive.
   bool ValidePeriode();
   void MajControlesDuree();
+  // The interval's band on the time graph (columns of its first and last rows) and the edge or band dragged.
+  enum TcurseurTemps { curNormal, curDebut, curFin, curDeplace };
+  TcurseurTemps CurseurT = curNormal;
+  int XdebutInt = 0, XfinInt = 0, Xdeplace = 0;
 
   // Data of the window.
   std::array<TlistePic, 7> listePic;  // 1..6: rank in ListeY + 1
@@ -131,6 +137,10 @@ private:
   void RecalculIntervalle();
   void AffichePeriode();
   bool eventFilter(QObject* objet, QEvent* e) override;
+  void PlaceIntervalle();
+  void TraceIntervalle(QPainter& p);
+  void SourisTemps(const TsourisGraphe& s);
+  void FinGlissement(int x);
   std::vector<QAction*> controlesDuree_;
 
   std::unique_ptr<IHoteFourier> hote_;

@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 #include "base/Reglages.h"
 #include "calc/CalculColonnes.h"
@@ -20,6 +22,7 @@
 #include "graphvar/ui/modelisation/EditeurReel.h"
 #include "model/GrapheVex.h"
 #include "platform/TexteQt.h"
+#include "ui/PaintBoxGraphe.h"
 #include "signal/Lissage.h"
 #include "text/LectureNombre.h"
 
@@ -93,6 +96,8 @@ void TFGrapheFFT::AjouteCommandesIntervalle() {
   FiltreReel(PeriodeFFTEdit);
   PeriodeFFTEdit->installEventFilter(this);
   MajControlesDuree();
+  PaintBoxTemps->surcouche = [this](QPainter& p) { TraceIntervalle(p); };
+  PaintBoxTemps->souris = [this](const TsourisGraphe& s) { SourisTemps(s); };
 }
 
 void TFGrapheFFT::MajControlesDuree() {
@@ -205,4 +210,120 @@ bool TFGrapheFFT::eventFilter(QObject* objet, QEvent* e) {
     }
   }
   return QWidget::eventFilter(objet, e);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// the band on the time graph
+
+void TFGrapheFFT::PlaceIntervalle() {
+  const Tintervalle i = Intervalle();
+  TgrapheVex& T = *GrapheTemps;
+  if (!i.page) return;
+  T.monde[0].PixelLibre((*i.t)[i.page->debutFFT], XdebutInt);
+  T.monde[0].PixelLibre((*i.t)[i.page->finFFT], XfinInt);
+}
+
+void TFGrapheFFT::TraceIntervalle(QPainter& p) {
+  const Tintervalle i = Intervalle();
+  TgrapheVex& T = *GrapheTemps;
+  if (!i.page || !T.grapheOK || T.courbes.Count() == 0) return;
+  int premiere, derniere;
+  if (!T.monde[0].PixelLibre((*i.t)[0], premiere) || !T.monde[0].PixelLibre((*i.t)[i.n - 1], derniere)) return;
+  const int debut = std::max(XdebutInt, premiere), fin = std::min(XfinInt, derniere);
+  const QRect r(QPoint(debut, T.Marge), QPoint(fin, PaintBoxTemps->height() - 1 - T.Marge));
+  p.save();
+  p.setPen(QPen(QColor(128, 128, 128), 3));
+  // a narrow band is filled, over the curves, so that it shows; a wide one only outlined
+  if (fin - debut < 3 * T.LimiteCourbe.Right / 4) {
+    p.setCompositionMode(QPainter::CompositionMode_Multiply);
+    p.setBrush(QColor(255, 251, 240));
+  }
+  p.drawRect(r);
+  p.restore();
+}
+
+void TFGrapheFFT::SourisTemps(const TsourisGraphe& s) {
+  const Tintervalle i = Intervalle();
+  if (!i.page || !GrapheTemps->grapheOK) return;
+  auto outil = [&](int x) {
+    if (std::abs(x - XdebutInt) < 5) return curDebut;
+    if (std::abs(x - XfinInt) < 5) return curFin;
+    return x > XdebutInt && x < XfinInt ? curDeplace : curNormal;
+  };
+  auto forme = [this](TcurseurTemps c) {
+    PaintBoxTemps->setCursor(c == curDebut || c == curFin ? Qt::SplitHCursor
+                             : c == curDeplace           ? Qt::PointingHandCursor
+                                                         : Qt::ArrowCursor);
+  };
+  const int x = s.x;
+  switch (s.genre) {
+    case TsourisGraphe::appui:
+      if (s.bouton != Qt::LeftButton) return;
+      CurseurT = outil(x);
+      forme(CurseurT);
+      Xdeplace = x;
+      break;
+    case TsourisGraphe::deplacement: {
+      if (CurseurT == curNormal) {
+        forme(outil(x));
+        return;
+      }
+      // the band follows the mouse: overlay only, nothing recomputed before the release
+      const int b = static_cast<int>(std::lround(16.0 * PaintBoxTemps->width() / i.n));
+      const Trect& plot = GrapheTemps->LimiteCourbe;
+      if (CurseurT == curDebut && x < XfinInt - b) XdebutInt = x;
+      else if (CurseurT == curFin && x > XdebutInt + b) XfinInt = x;
+      else if (CurseurT == curDeplace) {
+        const int d = x - Xdeplace;
+        if (plot.Left < XdebutInt + d && XfinInt + d < plot.Right) {
+          XdebutInt += d;
+          XfinInt += d;
+          Xdeplace = x;
+        }
+      }
+      RazSon = true;
+      PaintBoxTemps->update();
+      break;
+    }
+    case TsourisGraphe::relache:
+      forme(curNormal);
+      if (CurseurT != curNormal) FinGlissement(x);
+      break;
+    default: break;
+  }
+}
+
+void TFGrapheFFT::FinGlissement(int x) {
+  const Tintervalle i = Intervalle();
+  TgrapheVex& T = *GrapheTemps;
+  const Trect& plot = T.LimiteCourbe;
+  if (CurseurT == curDebut) XdebutInt = std::max(x, plot.Left);
+  else if (CurseurT == curFin) XfinInt = std::min(x, plot.Right);
+  CurseurT = curNormal;
+  RazSon = true;
+  if (!i.page) return;
+  const TVecteur& t = *i.t;
+  const int n = i.n;
+  double t1, t2, y;
+  T.MondeXY(XdebutInt, 0, 1, t1, y);
+  T.MondeXY(XfinInt, 0, 1, t2, y);
+  const double periode = t2 - t1;
+  int debut = 0;
+  while (debut < n - 1 && t[debut] < t1) ++debut;
+  const double fin2 = t[debut] + periode;
+  int fin = debut;
+  while (fin + 1 < n && t[fin + 1] < fin2) ++fin;
+  // at least 33 rows, toward the page's middle, and both ends inside the page
+  if (fin < debut + 32) {
+    if (debut < n / 2) fin = debut + 32;
+    else debut = fin - 32;
+  }
+  debut = std::clamp(debut, 0, n - 1);
+  fin = std::clamp(fin, debut, n - 1);
+  if (n <= 33) debut = 0, fin = n - 1;
+  i.page->debutFFT = debut;
+  i.page->finFFT = fin;
+  if (fin > debut) i.page->PeriodeFFT = (t[fin] - t[debut]) * (fin - debut + 1) / (fin - debut);
+  PlaceIntervalle();
+  RecalculIntervalle();
 }

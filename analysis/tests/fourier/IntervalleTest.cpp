@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
+#include <QImage>
 #include <QToolButton>
 
 #include "FenetreFourier.h"
@@ -108,6 +109,60 @@ TEST_F(IntervalleFFT, DureeTapee) {
   EXPECT_DOUBLE_EQ(P().PeriodeFFT, 0.25);
 }
 
+// Dragging the band's edges and the band itself moves only what the time graph's overlay draws; the release
+// recomputes the spectrum once.
+TEST_F(IntervalleFFT, GlissementSurLeGrapheTemporel) {
+  DocumentDeuxSignaux();
+  Ouvre();
+  TpaintBoxGraphe* b = f->PaintBoxTemps;
+  const int h = b->height() / 2;
+  ASSERT_GT(f->XfinInt, f->XdebutInt + 200);
+  int x25, x50, y;
+  T().WindowRT(0.25, 0, 1, x25, y);
+  T().WindowRT(0.5, 0, 1, x50, y);
+  const double lignesParPixel = 8192.0 / (f->XfinInt - f->XdebutInt);
+  const int reconstructions = Reconstructions(), dessins = b->nombreDessins();
+  QTest::mousePress(b, Qt::LeftButton, {}, QPoint(f->XdebutInt + 2, h));
+  EXPECT_EQ(f->CurseurT, TFGrapheFFT::curDebut);
+  for (int x = f->XdebutInt + 2; x <= x25; x += 25) QTest::mouseMove(b, QPoint(x, h));
+  QTest::mouseMove(b, QPoint(x25, h));
+  b->repaint();
+  EXPECT_EQ(f->XdebutInt, x25);
+  EXPECT_EQ(Reconstructions(), reconstructions);
+  EXPECT_EQ(b->nombreDessins(), dessins);
+  // the band's grey frame on the overlay: its left side at the mouse, its top at the graph's margin
+  const QImage bande = Image(b, "intervalle_glisse");
+  const int gris = qGray(bande.pixel((x25 + x50) / 2, T().Marge));
+  EXPECT_TRUE(gris > 90 && gris < 170) << gris;
+  EXPECT_LT(qGray(bande.pixel(x25, T().Marge + 4)), 170);
+  QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(x25, h));
+  Peint();
+  EXPECT_EQ(f->CurseurT, TFGrapheFFT::curNormal);
+  EXPECT_NEAR(P().debutFFT, 2048, 2 * lignesParPixel);
+  EXPECT_NEAR(P().finFFT, 8191, 2 * lignesParPixel);
+  EXPECT_EQ(Reconstructions(), reconstructions + 1);
+  EXPECT_NEAR(P().PeriodeFFT, 0.75, 2 * lignesParPixel / 8192);
+  // the end edge pulled to 0.5 s, then the band moved left by the width of 0.25 s
+  QTest::mousePress(b, Qt::LeftButton, {}, QPoint(f->XfinInt - 1, h));
+  EXPECT_EQ(f->CurseurT, TFGrapheFFT::curFin);
+  QTest::mouseMove(b, QPoint(x50, h));
+  QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(x50, h));
+  Peint();
+  EXPECT_NEAR(P().finFFT, 4096, 2 * lignesParPixel);
+  const int milieu = (f->XdebutInt + f->XfinInt) / 2;
+  QTest::mousePress(b, Qt::LeftButton, {}, QPoint(milieu, h));
+  EXPECT_EQ(f->CurseurT, TFGrapheFFT::curDeplace);
+  QTest::mouseMove(b, QPoint(milieu - (x25 - f->XdebutInt) / 2, h));
+  QTest::mouseMove(b, QPoint(milieu - (x50 - x25), h));
+  QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(milieu - (x50 - x25), h));
+  Peint();
+  EXPECT_NEAR(P().debutFFT, 0, 2 * lignesParPixel);
+  EXPECT_NEAR(P().finFFT, 2048, 3 * lignesParPixel);
+  // the right button drags nothing
+  QTest::mousePress(b, Qt::RightButton, {}, QPoint(f->XdebutInt, h));
+  EXPECT_EQ(f->CurseurT, TFGrapheFFT::curNormal);
+}
+
 // Pages of 16 to 32 rows: the commands keep both ends inside the rows.
 TEST_F(IntervalleFFT, PagesCourtes) {
   DocumentDeuxSignaux(20);
@@ -126,5 +181,14 @@ TEST_F(IntervalleFFT, PagesCourtes) {
   EXPECT_EQ(P().debutFFT, 0);
   EXPECT_LE(P().finFFT, 19);
   Peint();
+  // a drag keeps the whole page: 33 rows are more than it holds
+  TpaintBoxGraphe* b = f->PaintBoxTemps;
+  Intervalle(5, 10);
+  Peint();
+  b->repaint();
+  QTest::mousePress(b, Qt::LeftButton, {}, QPoint(f->XfinInt, b->height() / 2));
+  QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(f->XfinInt - 3, b->height() / 2));
+  EXPECT_EQ(P().debutFFT, 0);
+  EXPECT_EQ(P().finFFT, 19);
 }
 }  // namespace
