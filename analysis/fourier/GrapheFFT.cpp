@@ -245,6 +245,7 @@ TFGrapheFFT::TFGrapheFFT(std::unique_ptr<IHoteFourier> hote, QWidget* parent)
   OptionsFFTDlg = new TOptionsFFTDlg(*hote_, *GrapheFrequence, *GrapheTemps, this);
   AjouteCommandesFrequence();
   AjouteCommandesIntervalle();
+  AjouteReticule();
   resize(800, 600);
   MajDisposition();
 }
@@ -354,6 +355,8 @@ void TFGrapheFFT::Reconstruit() {
   if (!(m.contient(gmXY) || m.contient(gmEchelle) || m.contient(gmValeurs) || (page->PeriodeFFT == 0 && !periodeNulleVue_)))
     return;
   enReconstruction_ = true;
+  // a changed spectrum gives the standard tool back
+  if (CurseurF != curSelectF) AffecteCurseur(curSelectF);
   MajGraphes();
   AffichePeriode();
   enReconstruction_ = false;

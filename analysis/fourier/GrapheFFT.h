@@ -64,6 +64,15 @@ public:
   // The duration typed in PeriodeFFTEdit; false (interval unchanged) when unreadable or not positive.
   bool ValidePeriode();
   void MajControlesDuree();
+  // The spectrum's mouse tool; the reticle snaps onto the highest line near the mouse and reads it.
+  enum TcurseurFrequence { curSelectF, curTexteF, curReticuleF, curZoomF, curMoveF, curFmaxi, curFmaxiSon, curLigneF };
+  TcurseurFrequence CurseurF = curSelectF;
+  void AffecteCurseur(TcurseurFrequence outil);
+  // The snapped reading at the engine pixel (x, y); false when the graph is not ready.
+  bool AfficheValeurCurseur(int& x, int& y);
+  QToolButton* CurseurBtn;
+  QAction *StandardItem, *ReticuleItem, *EnregistrerFrequenceItem;
+  double frequenceReticule = 0, amplitudeReticule = 0;
   // The interval's band on the time graph (columns of its first and last rows) and the edge or band dragged.
   enum TcurseurTemps { curNormal, curDebut, curFin, curDeplace };
   TcurseurTemps CurseurT = curNormal;
@@ -134,6 +143,9 @@ private:
   void MajIconeFenetrage();
   void AjouteCommandesFrequence();
   void AjouteCommandesIntervalle();
+  void AjouteReticule();
+  void SourisFrequence(const TsourisGraphe& s);
+  void ChercheRaieProche(double& x, double& y, int& xi, int& yi);
   void RecalculIntervalle();
   void AffichePeriode();
   bool eventFilter(QObject* objet, QEvent* e) override;
