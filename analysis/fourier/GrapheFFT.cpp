@@ -608,6 +608,25 @@ void TFGrapheFFT::EffaceHarmoniques() {
     if (F.Dessins[k]->Identification == identRaie) F.SupprimeDessin(F.Dessins[k]);
 }
 
+void TFGrapheFFT::AjouteEtiquetteRaie(double f, double h, double yTexte, TColor couleur, int monde) {
+  TgrapheVex& F = *GrapheFrequence;
+  auto* d = new Tdessin(&F);
+  d->isTexte = true;
+  d->avecLigneRappel = false;
+  d->MotifTexte = mtNone;
+  d->hauteur = 2;
+  d->NumPage = 0;
+  d->vertical = false;
+  d->pen.couleur = couleur;
+  d->Identification = identRaie;
+  d->x1 = d->x2 = f;
+  d->y1 = h;
+  d->y2 = yTexte;
+  d->iMonde = monde;
+  d->Texte = {grandeur(cFrequence)->formatValeurEtUnite(f)};
+  F.Dessins.Add(d);
+}
+
 void TFGrapheFFT::AfficheHarmoniques() {
   EffaceHarmoniques();
   const TReglagesCalcul& r = reglages();
@@ -626,21 +645,8 @@ void TFGrapheFFT::AfficheHarmoniques() {
     for (int k = 0; k < n; ++k) {
       const double f = liste.picsF[k], h = liste.picsH[k];
       if (f > F.monde[0].maxi || !std::isfinite(f) || !std::isfinite(h)) continue;
-      auto* d = new Tdessin(&F);
-      d->isTexte = true;
-      d->avecLigneRappel = false;
-      d->MotifTexte = mtNone;
-      d->hauteur = 2;
-      d->NumPage = 0;
-      d->vertical = false;
-      d->pen.couleur = F.coordonnee[i].couleur;
-      d->Identification = identRaie;
-      d->x1 = d->x2 = f;
-      d->y1 = h;
-      d->y2 = F.monde[1].Graduation == gdB ? h * 1.03 : h + decalage;
-      d->iMonde = analyseur ? std::min(i, 10) : 1;
-      d->Texte = {fq->formatValeurEtUnite(f)};
-      F.Dessins.Add(d);
+      AjouteEtiquetteRaie(f, h, F.monde[1].Graduation == gdB ? h * 1.03 : h + decalage, F.coordonnee[i].couleur,
+                          analyseur ? std::min(i, 10) : 1);
       if (i == 1) grille.push_back({f, h});
     }
   }

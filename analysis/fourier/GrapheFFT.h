@@ -16,6 +16,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QKeyEvent;
 class QPainter;
 struct TsourisGraphe;
 class QMenu;
@@ -146,6 +147,11 @@ private:
   void AjouteReticule();
   void SourisFrequence(const TsourisGraphe& s);
   void ChercheRaieProche(double& x, double& y, int& xi, int& yi);
+  void AjouteEtiquetteRaie(double f, double h, double yTexte, TColor couleur, int monde);
+  // The space bar at the engine pixel (x, y): the label of the nearest peak added, or removed when one is there.
+  void MarquePic(int x, int y);
+  void keyPressEvent(QKeyEvent* e) override;
+  int xSouris_ = -1, ySouris_ = -1;  // the last mouse position over the spectrum (-1: none)
   void RecalculIntervalle();
   void AffichePeriode();
   bool eventFilter(QObject* objet, QEvent* e) override;

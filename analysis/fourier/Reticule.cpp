@@ -2,6 +2,7 @@
 // status bar, and F10 saves them as constants. The reticle is overlay state of the paint box: a move repaints it
 // over the kept picture, never the spectrum.
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
@@ -124,6 +125,10 @@ bool TFGrapheFFT::AfficheValeurCurseur(int& xi, int& yi) {
 }
 
 void TFGrapheFFT::SourisFrequence(const TsourisGraphe& s) {
+  if (s.genre == TsourisGraphe::deplacement) {
+    xSouris_ = s.x;
+    ySouris_ = s.y;
+  }
   if (CurseurF != curReticuleF || s.genre != TsourisGraphe::deplacement) return;
   TgrapheVex& F = *GrapheFrequence;
   int x = s.x, y = s.y;
@@ -136,4 +141,42 @@ void TFGrapheFFT::SourisFrequence(const TsourisGraphe& s) {
   r.valeurY = amplitudeReticule;
   F.superposition.reticule[1] = true;
   PaintBoxFrequence->update();
+}
+
+void TFGrapheFFT::MarquePic(int x, int y) {
+  TgrapheVex& F = *GrapheFrequence;
+  if (!F.grapheOK || F.courbes.Count() == 0) return;
+  const TCourbe& c = *F.courbes[0];
+  const bool spectre = (c.trace.contient(trPoint) && c.Motif == mSpectre) || (c.trace.contient(trLigne) && c.Motif == mLosange);
+  if (!spectre || c.Pag != ctx().pageCourante) return;
+  double f, h;
+  F.MondeRT(x, y, 1, f, h);
+  const TlistePic& liste = listePic[1];
+  const int k = liste.proche(f, h, F.monde[0].maxi);
+  if (k < 0) return;
+  // a label near the mouse goes; otherwise the peak gets one
+  bool enleve = false;
+  for (int i = F.Dessins.Count() - 1; i >= 0 && !enleve; --i) {
+    Tdessin* d = F.Dessins[i];
+    if (d->Identification != identRaie) continue;
+    int xd, yd;
+    F.WindowRT(d->x2, d->y2, d->iMonde, xd, yd);
+    if (std::abs(xd - x) < 16 && std::abs(yd - y) < 32) {
+      F.SupprimeDessin(d);
+      enleve = true;
+    }
+  }
+  if (!enleve)
+    AjouteEtiquetteRaie(liste.picsF[k], liste.picsH[k], liste.picsH[k] + F.monde[1].maxi / 64, couleurs::bleu, 1);
+  majRaiesAfaire = false;
+  PaintBoxFrequence->Invalide();
+}
+
+void TFGrapheFFT::keyPressEvent(QKeyEvent* e) {
+  const bool outil = CurseurF == curSelectF || CurseurF == curReticuleF;
+  if (e->key() == Qt::Key_Space && outil && !SonagrammeBtn->isChecked() && xSouris_ >= 0) {
+    MarquePic(xSouris_, ySouris_);
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }

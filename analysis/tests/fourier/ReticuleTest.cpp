@@ -95,3 +95,30 @@ TEST_F(ReticuleFFT, F10SauveLaLectureEtUnChangementRevientAuStandard) {
   EXPECT_FALSE(F().superposition.reticule[1]);
 }
 }  // namespace
+
+namespace {
+// The space bar over the spectrum labels the peak nearest to the mouse, and a second press takes the label away.
+TEST_F(ReticuleFFT, BarreDEspaceMarqueLePicProche) {
+  DocumentDeuxSignaux();
+  reglages().NbreHarmoniqueAff = 0;
+  Ouvre();
+  ASSERT_EQ(Etiquettes(), 0);
+  struct Cas {
+    double frequence;
+    int etiquettes;
+  } cas[] = {{302, 1}, {302, 0}, {302, 1}, {2000, 1}};
+  for (const Cas& c : cas) {
+    Bouge(c.frequence, 0.3);
+    QTest::keyClick(f.get(), Qt::Key_Space);
+    EXPECT_EQ(Etiquettes(), c.etiquettes) << c.frequence;
+    Peint();
+  }
+  for (int k = 0; k < F().Dessins.Count(); ++k)
+    if (F().Dessins[k]->Identification == identRaie) EXPECT_DOUBLE_EQ(F().Dessins[k]->x2, 300);
+  // with the reticle too
+  f->ReticuleItem->trigger();
+  Bouge(101, 0.9);
+  QTest::keyClick(f.get(), Qt::Key_Space);
+  EXPECT_EQ(Etiquettes(), 2);
+}
+}  // namespace
