@@ -16,6 +16,7 @@
 #include "formula/Compilation.h"
 #include "formula/MessagesFormule.h"
 #include "fourier/MessagesFourier.h"
+#include "fourier/UniteAffichee.h"
 #include "model/GrapheVex.h"
 #include "platform/Dialogues.h"
 #include "platform/TexteQt.h"
@@ -63,8 +64,8 @@ void TZoomManuelFFTdlg::Prepare() {
 void TZoomManuelFFTdlg::Impose() {
   graphe_.useDefaultX = true;
   if (Tgrandeur* f = grandeur(cFrequence)) {
-    MiniLabel->setText(qs(f->nom + " Mini (" + f->NomAff(0) + ")"));
-    MaxiLabel->setText(qs(f->nom + " Maxi (" + f->NomAff(0) + ")"));
+    MiniLabel->setText(qs(f->nom + " Mini (" + UniteAffichee(*f, 0) + ")"));
+    MaxiLabel->setText(qs(f->nom + " Maxi (" + UniteAffichee(*f, 0) + ")"));
   }
   double fmin = Lu(*FminEdit);
   if (!std::isfinite(fmin)) fmin = 1;
@@ -166,7 +167,7 @@ void TSaveHarmoniqueDlg::OKBtnClick() {
         Tgrandeur& q = *grandeur(code);
         q.isCurseur = true;
         if (q.fonct) q.fonct->expression = signif[r]->text().toStdString();
-        if (Agrandeur[r]) q.SetNomUnite(Agrandeur[r]->NomAff(0));
+        if (Agrandeur[r]) q.SetNomUnite(UniteAffichee(*Agrandeur[r], 0));
         MajListesGrandeurs();
         creation = true;
       }

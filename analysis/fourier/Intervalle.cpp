@@ -19,6 +19,7 @@
 #include "data/TableGrandeurs.h"
 #include "fourier/GrapheFFT.h"
 #include "fourier/MessagesFourier.h"
+#include "fourier/UniteAffichee.h"
 #include "graphvar/ui/modelisation/EditeurReel.h"
 #include "model/GrapheVex.h"
 #include "platform/TexteQt.h"
@@ -169,7 +170,7 @@ bool TFGrapheFFT::ValidePeriode() {
   Tgrandeur* tri = grandeur(ctx().indexTri);
   if (!i.page || !tri) return false;
   std::string texte = PeriodeFFTEdit->text().toStdString();
-  const std::string unite = tri->NomAff(0);
+  const std::string unite = UniteAffichee(*tri, 0);
   if (!unite.empty())
     if (const size_t k = texte.find(unite); k != std::string::npos) texte.erase(k);
   double periode;
