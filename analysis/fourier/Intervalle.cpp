@@ -28,11 +28,11 @@
 #include "text/LectureNombre.h"
 
 namespace {
-// The current page with its sort column, and its interval within its rows.
+// The current page with its sort column and its interval's rows, kept within the page.
 struct Tintervalle {
   Tpage* page = nullptr;
   const TVecteur* t = nullptr;
-  int n = 0;
+  int n = 0, debut = 0, fin = 0;
 };
 Tintervalle Intervalle() {
   auto& c = ctx();
@@ -41,9 +41,17 @@ Tintervalle Intervalle() {
   if (!p || tri < 0 || tri >= NbreSlots || !p->ValeurVar[tri]) return {};
   const int n = std::min(p->nmes(), static_cast<int>(p->ValeurVar[tri]->size()));
   if (n < 2) return {};
-  if (p->finFFT < 0 || p->finFFT > n - 1) p->finFFT = n - 1;
-  p->debutFFT = std::clamp(p->debutFFT, 0, p->finFFT);
-  return {p, p->ValeurVar[tri].get(), n};
+  const int fin = p->finFFT < 0 || p->finFFT > n - 1 ? n - 1 : p->finFFT;
+  return {p, p->ValeurVar[tri].get(), n, std::clamp(p->debutFFT, 0, fin), fin};
+}
+// The same, the page's interval set to those rows before a command changes it.
+Tintervalle IntervalleModifie() {
+  const Tintervalle i = Intervalle();
+  if (i.page) {
+    i.page->debutFFT = i.debut;
+    i.page->finFFT = i.fin;
+  }
+  return i;
 }
 
 QToolButton* Fleche(QToolBar* barre, const char* nom, Qt::ArrowType sens, const char* hint,
@@ -122,7 +130,7 @@ void TFGrapheFFT::RecalculIntervalle() {
 }
 
 void TFGrapheFFT::PeriodeBtnClick() {
-  const Tintervalle i = Intervalle();
+  const Tintervalle i = IntervalleModifie();
   const TVecteur* y = i.page && indexFonction > 0 && indexFonction < NbreSlots ? i.page->ValeurVar[indexFonction].get()
                                                                                : nullptr;
   if (!y) return;
@@ -137,7 +145,7 @@ void TFGrapheFFT::PeriodeBtnClick() {
 }
 
 void TFGrapheFFT::ToutBtnClick() {
-  const Tintervalle i = Intervalle();
+  const Tintervalle i = IntervalleModifie();
   if (!i.page) return;
   i.page->debutFFT = 0;
   i.page->finFFT = i.n - 1;
@@ -148,7 +156,7 @@ void TFGrapheFFT::ToutBtnClick() {
 }
 
 void TFGrapheFFT::DebutFFTClick(bool monte) {
-  const Tintervalle i = Intervalle();
+  const Tintervalle i = IntervalleModifie();
   if (!i.page) return;
   int& d = i.page->debutFFT;
   if (!monte && d > 0) --d;
@@ -157,7 +165,7 @@ void TFGrapheFFT::DebutFFTClick(bool monte) {
 }
 
 void TFGrapheFFT::FinFFTClick(bool monte) {
-  const Tintervalle i = Intervalle();
+  const Tintervalle i = IntervalleModifie();
   if (!i.page) return;
   int& f = i.page->finFFT;
   if (monte && f < i.n - 1) ++f;
@@ -166,7 +174,7 @@ void TFGrapheFFT::FinFFTClick(bool monte) {
 }
 
 bool TFGrapheFFT::ValidePeriode() {
-  const Tintervalle i = Intervalle();
+  const Tintervalle i = IntervalleModifie();
   Tgrandeur* tri = grandeur(ctx().indexTri);
   if (!i.page || !tri) return false;
   std::string texte = PeriodeFFTEdit->text().toStdString();
@@ -220,8 +228,8 @@ void TFGrapheFFT::PlaceIntervalle() {
   const Tintervalle i = Intervalle();
   TgrapheVex& T = *GrapheTemps;
   if (!i.page) return;
-  T.monde[0].PixelLibre((*i.t)[i.page->debutFFT], XdebutInt);
-  T.monde[0].PixelLibre((*i.t)[i.page->finFFT], XfinInt);
+  T.monde[0].PixelLibre((*i.t)[i.debut], XdebutInt);
+  T.monde[0].PixelLibre((*i.t)[i.fin], XfinInt);
 }
 
 void TFGrapheFFT::TraceIntervalle(QPainter& p) {
@@ -295,7 +303,7 @@ void TFGrapheFFT::SourisTemps(const TsourisGraphe& s) {
 }
 
 void TFGrapheFFT::FinGlissement(int x) {
-  const Tintervalle i = Intervalle();
+  const Tintervalle i = IntervalleModifie();
   TgrapheVex& T = *GrapheTemps;
   const Trect& plot = T.LimiteCourbe;
   if (CurseurT == curDebut) XdebutInt = std::max(x, plot.Left);

@@ -64,8 +64,10 @@ TEST_F(ReticuleFFT, AccrocheLaRaieLaPlusHauteProche) {
   Bouge(104, 0.5);
   Image(f->PaintBoxFrequence, "reticule");
   // on a decibel scale the reading is in decibels
+  F().WindowRT(100, 0.5, 1, x, y);
   F().monde[1].Graduation = gdB;
-  Bouge(98, 0.6);
+  QTest::mouseMove(f->PaintBoxFrequence, QPoint(x + 40, f->PaintBoxFrequence->height() / 2));
+  QTest::mouseMove(f->PaintBoxFrequence, QPoint(x + 1, f->PaintBoxFrequence->height() / 2));
   EXPECT_NE(Panneaux().find("y=0"), std::string::npos) << Panneaux();
   EXPECT_NE(Panneaux().find(" dB"), std::string::npos) << Panneaux();
   F().monde[1].Graduation = gLin;
