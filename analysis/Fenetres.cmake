@@ -8,7 +8,7 @@ foreach(room ${analysis_rooms})
 endforeach()
 add_library(analysis STATIC ${analysis_srcs})
 target_include_directories(analysis PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(analysis PUBLIC vex_options analysis_calcul graph_ui documents_ui documents platform core
+target_link_libraries(analysis PUBLIC vex_options analysis_calcul graphvar_ui graph_ui documents_ui documents platform core
                       Qt6::Widgets)
 
 vex_tests(analysis_tests tests ROOMS ${analysis_rooms} LIBS analysis Qt6::Test LABELS gui)

@@ -69,6 +69,8 @@ void Reconstruit(benchmark::State& state, int pages, int lignes) {
   const int quantites = static_cast<int>(state.range(0));
   Document(pages, lignes);
   auto f = Fenetre(quantites, pages > 1);
+  // the page's spectrum columns are made by the first rebuild, once; numpy's time is its best of three runs too
+  f->Reconstruit();
   for (auto _ : state) {
     f->GrapheFrequence->modif = {gmValeurs};
     f->Reconstruit();
@@ -105,21 +107,27 @@ void FourierSuperpose_ref(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(TempsPython(s));
 }
 
-// One paint of the spectrum of a 2^20-row page (524,288 bars) after the worlds changed, nothing recomputed.
+// One paint of the spectrum of a 2^20-row page (524,288 bars) after the worlds changed, nothing recomputed: the
+// paint box renders into a picture of the screen's size, as the window's paint event does.
 void FourierRepeint_vex(benchmark::State& state) {
   if (!Widgets(state)) return;
   Document(1, 1 << 20);
   auto f = Fenetre(1, false);
   f->TempsBtn->setChecked(false);
   f->TableauBtn->setChecked(false);
-  f->show();
   f->Reconstruit();
-  f->PaintBoxFrequence->resize(1920, 1080);
+  TpaintBoxGraphe& boite = *f->PaintBoxFrequence;
+  boite.resize(1920, 1080);
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  const int avant = boite.nombreDessins();
   for (auto _ : state) {
     f->GrapheFrequence->monde[0].defini = false;
-    f->PaintBoxFrequence->Invalide();
-    f->PaintBoxFrequence->repaint();
+    boite.Invalide();
+    boite.render(&image);
   }
+  if (f->GrapheFrequence->courbes.Count() != 1 || boite.nombreDessins() - avant != static_cast<int>(state.iterations()) ||
+      f->reconstructions != 1)
+    state.SkipWithError("the spectrum was not painted alone");
 }
 void FourierRepeint_ref(benchmark::State& state) {
   if (!Widgets(state)) return;

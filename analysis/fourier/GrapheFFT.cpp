@@ -32,6 +32,7 @@
 #include "fourier/IconesFourier.h"
 #include "fourier/MessagesFourier.h"
 #include "fourier/OptionsFFTDlg.h"
+#include "fourier/UniteAffichee.h"
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/CouleursQt.h"
@@ -50,15 +51,6 @@ QToolButton* Bouton(QToolBar* barre, const char* nom, const char* texte, const c
   b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   barre->addWidget(b);
   return b;
-}
-
-// A unit text that an inconsistent unit cannot turn into an error.
-std::string UniteAffichee(Tgrandeur& g, int puissance) {
-  try {
-    return g.NomAff(puissance);
-  } catch (...) {
-    return {};
-  }
 }
 
 bool EstVariableSpectre(TcodeGrandeur code) {
@@ -243,6 +235,9 @@ TFGrapheFFT::TFGrapheFFT(std::unique_ptr<IHoteFourier> hote, QWidget* parent)
     else if (tri->nom == "λ") f->nom = "σ";
   }
   OptionsFFTDlg = new TOptionsFFTDlg(*hote_, *GrapheFrequence, *GrapheTemps, this);
+  AjouteCommandesFrequence();
+  AjouteCommandesIntervalle();
+  AjouteReticule();
   resize(800, 600);
   MajDisposition();
 }
@@ -257,6 +252,7 @@ void TFGrapheFFT::MajIconeFenetrage() { FenetrageBtn->setIcon(IconeFenetreFFT(re
 
 void TFGrapheFFT::showEvent(QShowEvent* e) {
   harmoniqueAffItem->setChecked(reglages().HarmAff);
+  MajControlesDuree();
   MajIconeFenetrage();
   MajBoutonsGrandeurs();
   QWidget::showEvent(e);
@@ -313,6 +309,7 @@ void TFGrapheFFT::WMVexMaj(int typeMaj, intptr_t codeMaj) {
 }
 
 void TFGrapheFFT::FinChargement() {
+  if (hote_->Disposition() != 4) hote_->RestaureFenetre();
   MajIconeFenetrage();
   GrapheFrequence->modif = {gmXY};
   reglages().ReglePeriode = false;
@@ -326,6 +323,7 @@ bool TFGrapheFFT::Peignable() const {
 
 void TFGrapheFFT::MajAffichage() {
   if (!ctx().pageCouranteP()) return;
+  AffichePeriode();
   GrapheTemps->modif = GrapheFrequence->modif;
   majRaiesAfaire = true;
   DemandeReconstruction();
@@ -349,7 +347,10 @@ void TFGrapheFFT::Reconstruit() {
   if (!(m.contient(gmXY) || m.contient(gmEchelle) || m.contient(gmValeurs) || (page->PeriodeFFT == 0 && !periodeNulleVue_)))
     return;
   enReconstruction_ = true;
+  // a changed spectrum gives the standard tool back
+  if (CurseurF != curSelectF) AffecteCurseur(curSelectF);
   MajGraphes();
+  AffichePeriode();
   enReconstruction_ = false;
   periodeNulleVue_ = page->PeriodeFFT == 0;
   PaintBoxFrequence->Invalide();
@@ -378,7 +379,10 @@ void TFGrapheFFT::MajGraphes() {
     return;
   }
   VerifieListeY();
+  spectresPris_ = copiesPrises_ = 0;
   CalculSpectres(modif);
+  spectres_.resize(spectresPris_);
+  copiesTemps_.resize(copiesPrises_);
 }
 
 void TFGrapheFFT::VerifieListeY() {
@@ -400,6 +404,7 @@ void TFGrapheFFT::CalculSpectres(TsetModifGraphe modif) {
   ValeursGrid->setRowCount(3);
   colonnesPics_ = 0;
   for (TlistePic& l : listePic) l.Clear();
+  for (auto& l : lignesTableau_) l.clear();
   CourbeCourante = 0;
   for (int i = 1; i <= MaxOrdonnee; ++i) F.coordonnee[i].iMondeC = 1;
   F.NbreOrdonnee = std::min<int>(static_cast<int>(ListeY.size()), MaxOrdonnee);
@@ -462,8 +467,10 @@ void TFGrapheFFT::AjouteSpectre(int numero, TcodeGrandeur code, TColor couleur, 
   if (numero < 1 || numero > c.NbrePages || code < 0 || code >= NbreSlots) return;
   Tpage& p = c.page(numero);
   TgrapheVex& F = *GrapheFrequence;
-  TspectreFFT s;
+  if (spectresPris_ == spectres_.size()) spectres_.emplace_back();
+  TspectreFFT& s = spectres_[spectresPris_];
   if (!SpectrePage(p, code, s)) return;
+  ++spectresPris_;
   Tgrandeur* g = grandeur(code);
   Tgrandeur* fq = grandeur(cFrequence);
   if (rang == 1 && numero == c.pageCourante) {
@@ -473,8 +480,7 @@ void TFGrapheFFT::AjouteSpectre(int numero, TcodeGrandeur code, TColor couleur, 
   const bool fin = enveloppeSpectre && p.NbreFFT < TailleMaxEnveloppe;
   PrepareOrdonnee(s, ordonneeFFTgr, reglages().Optimise, reglages().SeuilHarmonique, FreqMax);
   // the curve keeps every line: its end moves to the common last frequency of the spectra
-  TCourbe* courbe = F.AjouteCourbe(nullptr, nullptr, monde, s.n, fq, g, numero);
-  courbe->Possede(s.F, s.A);
+  TCourbe* courbe = F.AjouteCourbe(&s.F, &s.A, monde, s.n, fq, g, numero);
   F.monde[monde].Graduation = F.monde[1].Graduation;
   F.monde[monde].MinidB = F.monde[1].MinidB;
   courbe->setStyle(couleur, psSolid, mCroix);
@@ -527,8 +533,12 @@ void TFGrapheFFT::AjouteCourbesTemps(Tpage& p, int numero, TcodeGrandeur code, T
     const int n = std::min({p.NbreFFT, p.nmes(), static_cast<int>(x.size()), static_cast<int>(y.size())});
     if (n > 1) {
       // a copy: the page's spectrum columns may be freed before the next rebuild
-      TCourbe* w = T.AjouteCourbe(nullptr, nullptr, 1, n, grandeur(tri), grandeur(code), numero);
-      w->Possede(TVecteur(x.begin(), x.begin() + n), TVecteur(y.begin(), y.begin() + n));
+      while (copiesTemps_.size() < copiesPrises_ + 2) copiesTemps_.emplace_back();
+      TVecteur& cx = copiesTemps_[copiesPrises_++];
+      TVecteur& cy = copiesTemps_[copiesPrises_++];
+      cx.assign(x.begin(), x.begin() + n);
+      cy.assign(y.begin(), y.begin() + n);
+      TCourbe* w = T.AjouteCourbe(&cx, &cy, 1, n, grandeur(tri), grandeur(code), numero);
       w->setStyle(CouleurClaire(couleur), psSolid, mCroix);
       w->trace = {trLigne};
     }
@@ -537,118 +547,6 @@ void TFGrapheFFT::AjouteCourbesTemps(Tpage& p, int numero, TcodeGrandeur code, T
                               grandeur(code), numero);
   v->setStyle(couleur, psSolid, mCroix);
   v->trace = {trLigne};
-}
-
-void TFGrapheFFT::InitTableau(int rang, TcodeGrandeur code, double fmax) {
-  const int h = fontMetrics().height();
-  ValeursGrid->verticalHeader()->setDefaultSectionSize(h + 6);
-  const int colonnes = 2 * static_cast<int>(ListeY.size());
-  if (ValeursGrid->columnCount() != colonnes) ValeursGrid->setColumnCount(colonnes);
-  if (ValeursGrid->rowCount() < 3) ValeursGrid->setRowCount(3);
-  auto cellule = [this](int col, int ligne, const std::string& t) {
-    ValeursGrid->setItem(ligne, col, new QTableWidgetItem(qs(t)));
-  };
-  Tgrandeur* fq = grandeur(cFrequence);
-  Tgrandeur* g = grandeur(code);
-  const int puissance = PuissanceAffichage(fmax);
-  fq->PuissAff = static_cast<int8_t>(puissance);
-  fq->CoeffAff = std::pow(10.0, -puissance);
-  cellule(2 * rang, 0, fq->nom);
-  cellule(2 * rang, 1, UniteAffichee(*fq, puissance));
-  cellule(2 * rang, 2, "0");
-  cellule(2 * rang + 1, 1, UniteAffichee(*g, g->PuissAff));
-  cellule(2 * rang + 1, 0, g->nom);
-}
-
-void TFGrapheFFT::CherchePicsTableau(int rang, TcodeGrandeur code, const TspectreFFT& s, double FreqMax) {
-  if (rang < 0 || rang >= 6) return;
-  InitTableau(rang, code, s.n > 0 ? s.F[s.n - 1] : 0);
-  const TReglagesCalcul& r = reglages();
-  const std::vector<TpicFFT> lignes = CherchePics(s.A, s.F, s.n, r.SeuilHarmonique,
-                                                  r.ReglePeriode && r.FenetreFFT == fenetreRectangle, FreqMax, code,
-                                                  listePic[rang + 1]);
-  Tgrandeur* fq = grandeur(cFrequence);
-  Tgrandeur* g = grandeur(code);
-  const int n = static_cast<int>(lignes.size());
-  if (ValeursGrid->rowCount() < n + 2) ValeursGrid->setRowCount(n + 2);
-  for (int k = 0; k < n; ++k) {
-    ValeursGrid->setItem(k + 2, 2 * rang, new QTableWidgetItem(qs(fq->formatNombre(lignes[k].f * fq->CoeffAff))));
-    ValeursGrid->setItem(k + 2, 2 * rang + 1, new QTableWidgetItem(qs(g->formatNombre(lignes[k].h * g->CoeffAff))));
-  }
-  colonnesPics_ = std::max(colonnesPics_, rang + 1);
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-// peak labels
-
-void TFGrapheFFT::EffaceHarmoniques() {
-  majRaiesAfaire = false;
-  CurseurGrid->hide();
-  TgrapheVex& F = *GrapheFrequence;
-  for (int k = F.Dessins.Count() - 1; k >= 0; --k)
-    if (F.Dessins[k]->Identification == identRaie) F.SupprimeDessin(F.Dessins[k]);
-}
-
-void TFGrapheFFT::AfficheHarmoniques() {
-  EffaceHarmoniques();
-  const TReglagesCalcul& r = reglages();
-  TgrapheVex& F = *GrapheFrequence;
-  if (r.NbreHarmoniqueAff <= 0 || !r.HarmAff || SonagrammeBtn->isChecked()) return;
-  const double decalage = F.monde[1].maxi / 32;
-  Tgrandeur* fq = grandeur(cFrequence);
-  const Tgrandeur* g1 = grandeur(indexFonction);
-  if (!fq || !g1) return;
-  // the floating grid lists the first shown quantity's labelled peaks
-  std::vector<TpicFFT> grille;
-  const bool analyseur = F.OptionGraphe.contient(OgAnalyseurLogique);
-  for (int i = 1; i <= F.NbreOrdonnee; ++i) {
-    const TlistePic& liste = listePic[i];
-    const int n = std::min(r.NbreHarmoniqueAff, liste.nbre());
-    for (int k = 0; k < n; ++k) {
-      const double f = liste.picsF[k], h = liste.picsH[k];
-      if (f > F.monde[0].maxi || !std::isfinite(f) || !std::isfinite(h)) continue;
-      auto* d = new Tdessin(&F);
-      d->isTexte = true;
-      d->avecLigneRappel = false;
-      d->MotifTexte = mtNone;
-      d->hauteur = 2;
-      d->NumPage = 0;
-      d->vertical = false;
-      d->pen.couleur = F.coordonnee[i].couleur;
-      d->Identification = identRaie;
-      d->x1 = d->x2 = f;
-      d->y1 = h;
-      d->y2 = F.monde[1].Graduation == gdB ? h * 1.03 : h + decalage;
-      d->iMonde = analyseur ? std::min(i, 10) : 1;
-      d->Texte = {fq->formatValeurEtUnite(f)};
-      F.Dessins.Add(d);
-      if (i == 1) grille.push_back({f, h});
-    }
-  }
-  CurseurGrid->setRowCount(static_cast<int>(grille.size()) + 2);
-  auto cellule = [this](int ligne, int col, const std::string& t) {
-    CurseurGrid->setItem(ligne, col, new QTableWidgetItem(qs(t)));
-  };
-  Tgrandeur* g = grandeur(indexFonction);
-  cellule(0, 0, fq->nom);
-  cellule(0, 1, g->nom);
-  cellule(1, 0, UniteAffichee(*fq, fq->PuissAff));
-  cellule(1, 1, UniteAffichee(*g, g->PuissAff));
-  for (size_t k = 0; k < grille.size(); ++k) {
-    cellule(static_cast<int>(k) + 2, 0, fq->formatNombre(grille[k].f * fq->CoeffAff));
-    cellule(static_cast<int>(k) + 2, 1, g->formatNombre(grille[k].h * g->CoeffAff));
-  }
-  if (grille.empty()) return;
-  PlaceCurseurGrid();
-  CurseurGrid->show();
-  CurseurGrid->raise();
-}
-
-void TFGrapheFFT::PlaceCurseurGrid() {
-  const int h = CurseurGrid->verticalHeader()->defaultSectionSize() * CurseurGrid->rowCount() + 4;
-  const int w = 164;
-  const QPoint coin = PaintBoxFrequence->mapTo(PanelCourbes_, QPoint(PaintBoxFrequence->width() - w - 4, 4));
-  CurseurGrid->setGeometry(coin.x(), coin.y(), w, std::min(h, std::max(PaintBoxFrequence->height() - 8, 40)));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -703,6 +601,7 @@ void TFGrapheFFT::TempsPaint(TgrapheVex& g) {
   if (g.courbes.Count() == 0) return;
   g.ChercheMonde();
   if (g.grapheOK) g.Draw();
+  if (g.grapheOK && CurseurT == curNormal) PlaceIntervalle();
   MaJTempsAfaire = false;
 }
 
@@ -814,6 +713,7 @@ void TFGrapheFFT::OptionsClick(bool coordonnees) {
   }
   T.modif = F.modif;
   harmoniqueAffItem->setChecked(reglages().HarmAff);
+  MajControlesDuree();
   MajBoutonsGrandeurs();
   MajAffichage();
 }

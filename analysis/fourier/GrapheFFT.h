@@ -4,6 +4,7 @@
 // graph. A change asks for a rebuild, queued before the next paint; the paint only draws.
 #include <QWidget>
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
+class QKeyEvent;
+class QPainter;
+struct TsourisGraphe;
 class QMenu;
 class QSplitter;
 class QStatusBar;
@@ -23,6 +28,8 @@ class TgrapheVex;
 class THotePaintBox;
 class TpaintBoxGraphe;
 class TOptionsFFTDlg;
+class TSaveHarmoniqueDlg;
+class TZoomManuelFFTdlg;
 class IHoteFourier;
 class Tpage;
 
@@ -46,6 +53,31 @@ public:
   void CopierTableauClick();
   void ValeursGridDoubleClick(int ligne, int colonne);
   void MajBoutonsGrandeurs();
+  // The manual frequency scale; a frequency and its amplitude saved as constants of the current page.
+  void ZoomManuelBtnClick();
+  void SauveFrequence(double frequence, double amplitude);
+  void EnregistrerLigneClick();
+  // The analysed interval of the current page: one period, the whole page, the spin buttons, a typed duration.
+  void PeriodeBtnClick();
+  void ToutBtnClick();
+  void DebutFFTClick(bool monte);
+  void FinFFTClick(bool monte);
+  // The duration typed in PeriodeFFTEdit; false (interval unchanged) when unreadable or not positive.
+  bool ValidePeriode();
+  void MajControlesDuree();
+  // The spectrum's mouse tool; the reticle snaps onto the highest line near the mouse and reads it.
+  enum TcurseurFrequence { curSelectF, curTexteF, curReticuleF, curZoomF, curMoveF, curFmaxi, curFmaxiSon, curLigneF };
+  TcurseurFrequence CurseurF = curSelectF;
+  void AffecteCurseur(TcurseurFrequence outil);
+  // The snapped reading at the engine pixel (x, y); false when the graph is not ready.
+  bool AfficheValeurCurseur(int& x, int& y);
+  QToolButton* CurseurBtn;
+  QAction *StandardItem, *ReticuleItem, *EnregistrerFrequenceItem;
+  double frequenceReticule = 0, amplitudeReticule = 0;
+  // The interval's band on the time graph (columns of its first and last rows) and the edge or band dragged.
+  enum TcurseurTemps { curNormal, curDebut, curFin, curDeplace };
+  TcurseurTemps CurseurT = curNormal;
+  int XdebutInt = 0, XfinInt = 0, Xdeplace = 0;
 
   // Data of the window.
   std::array<TlistePic, 7> listePic;  // 1..6: rank in ListeY + 1
@@ -74,6 +106,14 @@ public:
   QAction *harmoniqueAffItem, *OptionsFourierItem, *CoordonneesItem, *CopierTableauItem, *CacherItem, *FermerItem;
   std::array<QAction*, 5> FenetreItems{};
   TOptionsFFTDlg* OptionsFFTDlg;
+  QAction *ZoomManuelItem, *EnregistrerLigneItem;
+  QToolButton* limitesBtn;
+  QMenu* DureeMenu;
+  QAction *PeriodeItem, *ToutItem;
+  QToolButton *DebutFFTmoins, *DebutFFTplus, *FinFFTmoins, *FinFFTplus;  // DebutFFTspin, FinFFTspin
+  QLineEdit* PeriodeFFTEdit;
+  TZoomManuelFFTdlg* ZoomManuelFFTdlg = nullptr;  // made on first use
+  TSaveHarmoniqueDlg* SaveHarmoniqueDlg = nullptr;
 
 protected:
   void showEvent(QShowEvent* e) override;
@@ -102,6 +142,24 @@ private:
   void MajDisposition();
   void PlaceCurseurGrid();
   void MajIconeFenetrage();
+  void AjouteCommandesFrequence();
+  void AjouteCommandesIntervalle();
+  void AjouteReticule();
+  void SourisFrequence(const TsourisGraphe& s);
+  void ChercheRaieProche(double& x, double& y, int& xi, int& yi);
+  void AjouteEtiquetteRaie(double f, double h, double yTexte, TColor couleur, int monde);
+  // The space bar at the engine pixel (x, y): the label of the nearest peak added, or removed when one is there.
+  void MarquePic(int x, int y);
+  void keyPressEvent(QKeyEvent* e) override;
+  int xSouris_ = -1, ySouris_ = -1;  // the last mouse position over the spectrum (-1: none)
+  void RecalculIntervalle();
+  void AffichePeriode();
+  bool eventFilter(QObject* objet, QEvent* e) override;
+  void PlaceIntervalle();
+  void TraceIntervalle(QPainter& p);
+  void SourisTemps(const TsourisGraphe& s);
+  void FinGlissement(int x);
+  std::vector<QAction*> controlesDuree_;
 
   std::unique_ptr<IHoteFourier> hote_;
   std::unique_ptr<THotePaintBox> hoteFrequence_, hoteTemps_;
@@ -112,4 +170,11 @@ private:
   bool enReconstruction_ = false;
   bool periodeNulleVue_ = false;  // the last rebuild left an interval of duration 0: the paint says so
   int colonnesPics_ = 0;
+  // The side table's peaks of each shown quantity in the quantities' own units (the cells are scaled for display).
+  std::array<std::vector<TpicFFT>, 6> lignesTableau_;
+  // What the curves point into, kept from one rebuild to the next: a rebuild writes into arrays already mapped
+  // rather than page-long fresh ones. Only the first `...Pris_` serve the current curves.
+  std::deque<TspectreFFT> spectres_;
+  std::deque<TVecteur> copiesTemps_;
+  size_t spectresPris_ = 0, copiesPrises_ = 0;
 };

@@ -19,6 +19,10 @@ public:
   virtual Tgrandeur* GrandeurPremiereCourbe() = 0;
   // The Fourier window is the active child window of the frame.
   virtual bool FenetreActive() = 0;
+  // The program's window layout (4: manual, the windows stay where the user put them).
+  virtual int Disposition() = 0;
+  // The Fourier window's frame, when minimized, shown again as the layout wants it.
+  virtual void RestaureFenetre() = 0;
 };
 
 class THoteFourierMemoire : public IHoteFourier {
@@ -28,6 +32,8 @@ public:
   std::vector<TgrapheVex*> couleurs;
   Tgrandeur* premiereCourbe = nullptr;
   bool active = false;
+  int disposition = 0;
+  int restaurations = 0;
   bool ProprietesGrandeur(TcodeGrandeur code) override {
     proprietes.push_back(code);
     return reponseProprietes;
@@ -35,4 +41,6 @@ public:
   void OptionsCouleurs(TgrapheVex* graphe) override { couleurs.push_back(graphe); }
   Tgrandeur* GrandeurPremiereCourbe() override { return premiereCourbe; }
   bool FenetreActive() override { return active; }
+  int Disposition() override { return disposition; }
+  void RestaureFenetre() override { ++restaurations; }
 };

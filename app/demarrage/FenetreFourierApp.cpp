@@ -9,6 +9,7 @@
 #include "app/principal/VexMain.h"
 #include "app/valeurs/ModifDlg.h"
 #include "app/valeurs/Valeurs.h"
+#include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
 #include "fourier/GrapheFFT.h"
 #include "fourier/HoteFourier.h"
@@ -43,6 +44,10 @@ public:
     QWidget* f = p_.Fenetre(TfenetreEnfant::GrapheFFT);
     return f && p_.ZoneClient()->activeSubWindow() == p_.Cadre(f);
   }
+  int Disposition() override { return p_.Disposition(); }
+  void RestaureFenetre() override {
+    if (QWidget* f = p_.Fenetre(TfenetreEnfant::GrapheFFT)) p_.RestaureFenetre(f);
+  }
 
 private:
   TFVexmetraMain& p_;
@@ -52,6 +57,10 @@ private:
 void EnregistreFenetreFourier() {
   EnregistreCreateurFenetre(TfenetreEnfant::GrapheFFT, [](TFVexmetraMain& principal) {
     auto* f = new TFGrapheFFT(std::make_unique<THoteFourierApp>(principal));
+    // The window waits for the end of a document's reading before it draws; opened on a document already read,
+    // no such end comes, so it gets what a read's end brings at once.
+    const auto& c = ctx();
+    if (!c.LectureEnCours && !c.ImportEnCours) f->WMVexMaj(majGrandeur, 0);
     return TfenetreCreee{f, [f](int t, intptr_t c) { f->WMVexMaj(t, c); }};
   });
 }

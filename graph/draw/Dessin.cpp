@@ -180,6 +180,13 @@ void Tdessin::DrawTexte(int s, bool selectionne, int hauteurPolice, bool avecAnc
   TexteLoc.erase(std::remove_if(TexteLoc.begin(), TexteLoc.end(), [](const std::string& l) { return l.empty(); }),
                  TexteLoc.end());
   const int n = static_cast<int>(TexteLoc.size());
+  if (Identification == identRaie && centre && !vertical) {
+    // a line's label stays between the vertical axis, whose arrow it would cover, and the plot's right edge
+    int tw = 0;
+    for (const std::string& ligne : TexteLoc) tw = std::max(tw, canvas.TailleTexte(ligne).largeur);
+    const int gauche = g.LimiteCourbe.Left + g.Marge + tw / 2 + 4, droite = g.LimiteCourbe.Right - tw / 2 - 4;
+    if (gauche <= droite) x2i = std::clamp(x2i, gauche, droite);
+  }
   cadre.Left = cadre.Right = x2i;
   if (centre && !vertical) {
     const int h = canvas.TailleTexte("A").hauteur;

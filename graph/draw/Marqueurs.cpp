@@ -323,8 +323,38 @@ void TgrapheVex::TraceMarqueurs(int index, TColor& k, bool modePixel) {
       }
     }
   };
+  // Spectrum bars of one colour falling in one pixel column all start from the base line: together they cover
+  // what the highest and the lowest of them cover, so only those two are drawn (a long spectrum then costs the
+  // picture's width, not its number of lines). A bar of an inactive row keeps its own look and is drawn as it comes.
+  const bool parColonne = decimation && forme == mSpectre && !parPoint;
+  struct Tcolonne {
+    int x = 0, iHaut = -1, yHaut = 0, iBas = -1, yBas = 0;
+  } colonne;
+  auto videColonne = [&] {
+    if (colonne.iHaut >= 0) point(colonne.iHaut);
+    if (colonne.iBas >= 0 && colonne.iBas != colonne.iHaut) point(colonne.iBas);
+    colonne = {};
+  };
+  auto barre = [&](int i) {
+    int x, y;
+    WindowRT((*c.valX)[i], (*c.valY)[i], c.iMondeC, x, y);
+    if (x <= 0 || codePixel(y) || y < haut || y > bas) return;
+    if (page && i < page->nmes() && !page->getPointActif(i)) {
+      videColonne();
+      point(i);
+      return;
+    }
+    if (colonne.iHaut >= 0 && x != colonne.x) videColonne();
+    colonne.x = x;
+    if (colonne.iHaut < 0 || y < colonne.yHaut) colonne.iHaut = i, colonne.yHaut = y;
+    if (colonne.iBas < 0 || y > colonne.yBas) colonne.iBas = i, colonne.yBas = y;
+  };
   if (avecAnimTemporelle) {
     if (c.NumAnim >= 0 && c.NumAnim <= fin) point(c.NumAnim);
+  } else if (parColonne) {
+    for (int i = std::max(c.DebutC, 0); i <= fin; ++i)
+      if (i % pas == 0) barre(i);
+    videColonne();
   } else {
     for (int i = std::max(c.DebutC, 0); i <= fin; ++i)
       if (i % pas == 0) point(i);

@@ -133,4 +133,56 @@ TEST_F(MarqueursDecimes, MemeImageAvecMoinsDeFormes) {
   }
 }
 
+// A long spectrum: far more bars than pixel columns, drawn as one or two bars per column with the same picture,
+// whether the bars are shifted, go below the base line or include inactive rows.
+TEST_F(MarqueursDecimes, SpectreUneBarreParColonne) {
+  constexpr int n = 40000;
+  const int p = AjoutePageDonnees(n);
+  for (int i = 0; i < n; ++i) {
+    Colonne(p, x)[i] = i * 1e-3;
+    Colonne(p, y)[i] = std::sin(i * 0.37) * std::sin(i * 0.0011) + (i % 997 == 0 ? 1.5 : 0);
+  }
+  struct Cas {
+    const char* quoi;
+    int decalage;
+    bool negatifs, inactifs;
+  };
+  const Cas cas[] = {
+      {"barres positives", 0, false, false},
+      {"barres décalées", 3, false, false},
+      {"barres de part et d'autre de la base", 0, true, false},
+      {"lignes inactives", 0, false, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    for (int i = 0; i < n; ++i) {
+      if (!c.negatifs) Colonne(p, y)[i] = std::abs(Colonne(p, y)[i]);
+      ctx().page(p).setPointActif(i, !(c.inactifs && i % 1201 == 0));
+    }
+    TgrapheVex g;
+    Tpage& pg = ctx().page(p);
+    TCourbe* courbe = g.AjouteCourbe(pg.ValeurVar[x].get(), pg.ValeurVar[y].get(), 1, n, grandeur(x), grandeur(y), p);
+    courbe->trace = {trPoint};
+    courbe->Motif = mSpectre;
+    courbe->decalage = c.decalage;
+    courbe->Couleur = 0xC04000;
+    ImageTest img(320, 200);
+    g.LimiteFenetre = {0, 0, 320, 200};
+    g.canvas = img.canvas.get();
+    g.Draw();
+    g.canvas = nullptr;
+    const Dessin tous = Marqueurs(g, false);
+    const Dessin minces = Marqueurs(g, true);
+    EXPECT_GE(tous.formes, 2 * n);
+    EXPECT_TRUE(tous.image == minces.image);
+    // two segments a bar, at most two bars a column, the inactive ones on their own
+    EXPECT_LE(minces.formes, 2 * 2 * 320 + 4 * (n / 1201 + 1));
+    if (!(tous.image == minces.image)) {
+      const std::string nom = DossierSorties() + "/spectre_" + std::to_string(&c - cas);
+      tous.image.save(QString::fromStdString(nom + "_tous.png"));
+      minces.image.save(QString::fromStdString(nom + "_minces.png"));
+    }
+  }
+}
+
 }  // namespace

@@ -64,6 +64,15 @@ TEST_F(FenetreFourier, TwoTonesGiveBarsTableLabelsAndStatus) {
   EXPECT_GT(Encre(im, x, y + 3, y0 - 3), (y0 - y) / 2);
   F().WindowRT(200, 0.3, 1, x, y);
   EXPECT_EQ(Encre(im, x, y, y0 - 12), 0);
+  // the label of the 100 Hz line, close to the vertical axis, stands over its line, clear of the axis' arrow
+  for (int k = 0; k < F().Dessins.Count(); ++k) {
+    const Tdessin& d = *F().Dessins[k];
+    if (d.Identification != identRaie) continue;
+    F().WindowRT(100, 1, 1, x, y);
+    EXPECT_GT(d.cadre.Left, F().LimiteCourbe.Left + F().Marge);
+    EXPECT_LE(d.cadre.Left, x);
+    EXPECT_GE(d.cadre.Right, x);
+  }
   Image(f->PaintBoxTemps, "deux_tons_temps");
   QApplication::processEvents();
   QDir().mkpath("png");
@@ -243,6 +252,15 @@ TEST_F(FenetreFourier, ChangeNotices) {
   EXPECT_TRUE(f->majFichierEnCours);
   f->WMVexMaj(majValeur, 0);
   EXPECT_FALSE(f->majFichierEnCours);
+  // the end of a load shows a minimized window again, except in the manual layout
+  for (int disposition : {0, 2, 4}) {
+    hote->disposition = disposition;
+    hote->restaurations = 0;
+    f->WMVexMaj(majRaz, 0);
+    f->WMVexMaj(majFichier, 0);
+    f->WMVexMaj(majValeur, 0);
+    EXPECT_EQ(hote->restaurations, disposition == 4 ? 0 : 1) << disposition;
+  }
 }
 
 TEST_F(FenetreFourier, AnalysisWindowMenuRecomputesAndAnnounces) {
