@@ -247,7 +247,7 @@ TEST_F(FenetreFourier, ChangeNotices) {
     EXPECT_EQ(Reconstructions() > avant, c.rebuild) << c.nom;
     EXPECT_EQ(f->RazSon, c.razSon) << c.nom;
   }
-  EXPECT_TRUE(F().superposePage == false || true);
+  EXPECT_FALSE(F().superposePage);
   // after 7 nothing is drawn until the next data notice
   EXPECT_TRUE(f->majFichierEnCours);
   f->WMVexMaj(majValeur, 0);
