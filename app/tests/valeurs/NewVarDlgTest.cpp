@@ -2,6 +2,8 @@
 // the table it leaves, the faults that keep it open with nothing added, and a derivative checked against numpy.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +30,8 @@ namespace {
 class NewVar : public FenetresApp {
 protected:
   bool resteOuvert = false, ouvert = false;
-  QWidget* focus = nullptr;
+  // what held the focus when the dialog stayed open: its name, as the dialog is gone once abandoned
+  std::optional<QString> focus;
   QString selection;
 
   TFValeurs& V() { return *f->FValeurs; }
@@ -45,7 +48,7 @@ protected:
   // "Ajouter" of the tab shown: the dialog filled by `remplit`, then OK; a dialog that stays open is abandoned.
   void Ajoute(const std::function<void(TNewVarDlg&)>& remplit) {
     resteOuvert = ouvert = false;
-    focus = nullptr;
+    focus.reset();
     selection.clear();
     DefinitPuitsDialogues([this, remplit](QDialog& d) {
       auto* n = dynamic_cast<TNewVarDlg*>(&d);
@@ -56,8 +59,9 @@ protected:
         QTest::mouseClick(n->OKBtn, Qt::LeftButton);
         if (n->isVisible()) {
           resteOuvert = true;
-          focus = n->focusWidget();
-          if (auto* e = qobject_cast<QLineEdit*>(focus)) selection = e->selectedText();
+          QWidget* w = n->focusWidget();
+          if (w) focus = w->objectName();
+          if (auto* e = qobject_cast<QLineEdit*>(w)) selection = e->selectedText();
           n->reject();
         }
       });
@@ -367,7 +371,7 @@ TEST_F(NewVar, FaultsKeepTheDialogOpenAndAddNothing) {
     EXPECT_EQ(Dialogues().erreurs, erreurs) << c.nom;
     if (*c.champ) {
       ASSERT_TRUE(focus) << c.nom;
-      EXPECT_EQ(focus->objectName(), c.champ) << c.nom;
+      EXPECT_EQ(*focus, c.champ) << c.nom;
     }
     EXPECT_EQ(selection, c.selection) << c.nom;
     EXPECT_EQ(ctx().NbGrandeurs, avant) << c.nom;
