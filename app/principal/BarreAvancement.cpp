@@ -9,7 +9,9 @@
 #include <QStatusBar>
 #include <algorithm>
 
+#include "app/principal/MessagesCommandes.h"
 #include "data/TableGrandeurs.h"
+#include "platform/TexteQt.h"
 
 namespace {
 constexpr int Graduations = 1000;
@@ -25,7 +27,32 @@ bool EvenementUtilisateur(QEvent::Type t) {
       return false;
   }
 }
+
+// A recalculation's bar, under the wait cursor: it runs inside a command, no event is handled meanwhile.
+class TcalculMontre : public IAvancement {
+public:
+  TcalculMontre(QMainWindow& fenetre, int64_t total) : barre_(fenetre, qs(MsgCalculDesPages), total, false) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~TcalculMontre() override { QApplication::restoreOverrideCursor(); }
+  TcalculMontre(const TcalculMontre&) = delete;
+  TcalculMontre& operator=(const TcalculMontre&) = delete;
+  bool Avance(int64_t fait) override { return barre_.Avance(fait); }
+
+private:
+  TbarreAvancement barre_;
+};
 }  // namespace
+
+void TbarreAvancement::MontreLesCalculs(QMainWindow* fenetre) {
+  if (!fenetre) {
+    avancementCalcul() = nullptr;
+    return;
+  }
+  avancementCalcul() = [fenetre](int64_t total) -> std::unique_ptr<IAvancement> {
+    return std::make_unique<TcalculMontre>(*fenetre, total);
+  };
+}
 
 int64_t TbarreAvancement::LignesDocument() {
   auto& c = ctx();

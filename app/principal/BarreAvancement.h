@@ -29,6 +29,9 @@ public:
   static int64_t LignesDocument();
   // Seconds before the bar shows (tests set 0).
   static double& DelaiAffichage();
+  // The recalculations of many pages show their progress in this window's bar, under the wait cursor (nullptr:
+  // nowhere, as when the window goes).
+  static void MontreLesCalculs(QMainWindow* fenetre);
   // The bar of the window, made on first use, hidden when no step runs.
   static QProgressBar* Barre(QMainWindow& fenetre);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -11,6 +13,8 @@
 #include "app/demarrage/Programme.h"
 #include "app/principal/BarreAvancement.h"
 #include "app/valeurs/Valeurs.h"
+#include "base/Reglages.h"
+#include "calc/Recalcul.h"
 #include "documents/FichierKv3.h"
 
 namespace {
@@ -21,6 +25,7 @@ protected:
   static constexpr int Lignes = 300000;
   std::vector<int> valeurs;
   std::vector<bool> barreVisible;
+  std::vector<Qt::CursorShape> curseurs;
   QImage image;  // the window half-way through a step
 
   void SetUp() override {
@@ -36,10 +41,13 @@ protected:
       valeurs.push_back(v);
       barreVisible.push_back(f->statusBar()->isVisible());
       if (image.isNull() && v >= 500) image = f->grab().toImage();
+      const QCursor* curseur = QApplication::overrideCursor();
+      curseurs.push_back(curseur ? curseur->shape() : Qt::ArrowCursor);
     });
   }
   void TearDown() override {
     TbarreAvancement::DelaiAffichage() = 0.5;
+    TachesRecalcul() = 0;
     FenetresApp::TearDown();
   }
   // x and y over n rows, modified, unnamed.
@@ -63,6 +71,7 @@ protected:
     EXPECT_FALSE(f->statusBar()->isVisible()) << quoi;
     valeurs.clear();
     barreVisible.clear();
+    curseurs.clear();
   }
 };
 
@@ -85,6 +94,55 @@ TEST_F(Avancement, EnregistrementEtOuvertureMontrentLeurProgression) {
   Progresse("ouverture");
   EXPECT_EQ(ctx().page(1).nmes(), Lignes);
   EXPECT_TRUE(Dialogues().erreurs.empty());
+}
+
+// A recalculation of many pages, on one thread or on several: the bar rises to its end in page steps under the
+// wait cursor, whoever asked for it (F2, or a change of the angle unit, which sets no cursor of its own), and goes.
+TEST_F(Avancement, RecalculDePlusieursPagesMontreSaProgression) {
+  constexpr int Pages = 8, ParPage = 40000;
+  AjoutePage();
+  const TcodeGrandeur x = AjouteGrandeurExp("x", Variable);
+  for (int p = 1; p <= Pages; ++p) {
+    if (p > 1) AjoutePage();
+    ctx().page(p).SetNmes(ParPage);
+    for (int r = 0; r < ParPage; ++r) (*ctx().page(p).ValeurVar[x])[r] = p * 1000000.0 + r;
+  }
+  ctx().pageCourante = 1;
+  f->GrandeursBtnClick();
+  for (int taches : {1, 4}) {
+    SCOPED_TRACE(taches);
+    TachesRecalcul() = taches;
+    auto verifie = [&](const char* quoi) {
+      ASSERT_FALSE(valeurs.empty()) << quoi;
+      for (std::size_t i = 1; i < valeurs.size(); ++i) EXPECT_GE(valeurs[i], valeurs[i - 1]) << quoi;
+      EXPECT_EQ(valeurs.back(), 1000) << quoi;
+      for (bool v : barreVisible) EXPECT_TRUE(v) << quoi;
+      for (Qt::CursorShape c : curseurs) EXPECT_EQ(c, Qt::WaitCursor) << quoi;
+      EXPECT_FALSE(f->statusBar()->isVisible()) << quoi;
+      EXPECT_EQ(QApplication::overrideCursor(), nullptr) << quoi;
+      valeurs.clear();
+      barreVisible.clear();
+      curseurs.clear();
+    };
+    f->FValeurs->Memo->setPlainText(taches == 1 ? "z=2*x" : "z=3*x");
+    f->FValeurs->MajBtnClick(nullptr);
+    ASSERT_TRUE(Dialogues().erreurs.empty());
+    if (!image.isNull()) {
+      QDir().mkpath("png");
+      EXPECT_TRUE(image.save("png/calcul-pages.png"));
+    }
+    verifie("F2");
+    const TcodeGrandeur z = IndexNomGrandeur("z");
+    ASSERT_NE(z, grandeurInconnue);
+    EXPECT_EQ((*ctx().page(Pages).ValeurVar[z])[ParPage - 1], (taches == 1 ? 2 : 3) * (Pages * 1000000.0 + ParPage - 1));
+    f->FValeurs->ChangeAngle(!reglages().AngleEnDegre);
+    verifie("angle");
+  }
+  // a small document shows nothing
+  ctx().page(Pages).SetNmes(10);
+  for (int p = 1; p < Pages; ++p) ctx().page(p).SetNmes(0);
+  RecalculeTout();
+  EXPECT_TRUE(valeurs.empty());
 }
 
 // Escape during an open: the document open before is back as it was, nothing is said, the file stays among the
