@@ -36,6 +36,8 @@ const std::string& Dossier() {
 
 bool Ouvre(benchmark::State& state) {
   ResetContexte();
+  // the windowless texts outlive the document: a second read would add its memo to the first's
+  textesDocument().SetMemoGrandeurs({});
   ctx().NomFichierData = Nom();
   if (Nom().empty() || !LitFichierKv3()) {
     state.SkipWithError("VEX_GRAND_DOCUMENT names no kv3 file (bench/grands_documents.py writes them)");
