@@ -1,12 +1,14 @@
 // The auto-save of a document of 1,048,576 rows × 10 experimental variables to the private temporary folder (the
-// whole kv3 file, written beside the old one, flushed to the disc and renamed over it), as the user waits for it
-// on the user-interface thread, against numpy writing the same array as text with the same 15 significant digits
-// and flushing it.
+// whole kv3 file, written beside the old one, flushed to the disc and renamed over it): its copy taken on the
+// user-interface thread, the file written by a thread of its own. The time is the whole write, the counter
+// "fenetre_ms" the part the window waits for; against numpy writing the same array as text with the same 15
+// significant digits and flushing it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -46,10 +48,17 @@ void AutoSauvegarde_vex(benchmark::State& state) {
   dossiers().RepertoireTemp = Dossier();
   TautoSauvegarde a;
   a.Initialise(true);
+  double fenetre = 0;
   for (auto _ : state) {
-    ctx().ModifFichier = true;  // a change since the last copy, or nothing is written
+    // a change since the last copy, or nothing is written
+    ctx().ModifFichier = true;
+    a.DocumentChange();
+    const auto debut = std::chrono::steady_clock::now();
     if (!a.SauveEtatCourant()) state.SkipWithError("auto-save failed");
+    fenetre += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
+    a.Attends();
   }
+  state.counters["fenetre_ms"] = fenetre / static_cast<double>(state.iterations());
   if (std::filesystem::file_size(a.NomFichierSauvegarde()) < 100000000) state.SkipWithError("file incomplete");
   ResetContexte();
 }

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -11,6 +14,8 @@
 
 #include "FenetresApp.h"
 #include "app/demarrage/Programme.h"
+#include "app/demarrage/ReglagesPrincipal.h"
+#include "app/options/AutoSauvegarde.h"
 #include "app/principal/BarreAvancement.h"
 #include "app/valeurs/Valeurs.h"
 #include "base/Reglages.h"
@@ -48,6 +53,8 @@ protected:
   void TearDown() override {
     TbarreAvancement::DelaiAffichage() = 0.5;
     TachesRecalcul() = 0;
+    autoSauvegarde().Termine();
+    autoSauvegarde().surFenetre = nullptr;
     FenetresApp::TearDown();
   }
   // x and y over n rows, modified, unnamed.
@@ -93,7 +100,7 @@ TEST_F(Avancement, EnregistrementEtOuvertureMontrentLeurProgression) {
   ASSERT_TRUE(f->LitFichier(nom, false, false)) << ctx().MessageLecture;
   Progresse("ouverture");
   EXPECT_EQ(ctx().page(1).nmes(), Lignes);
-  EXPECT_TRUE(Dialogues().erreurs.empty());
+  EXPECT_TRUE(Dialogues().erreurs.empty()) << (Dialogues().erreurs.empty() ? "" : Dialogues().erreurs[0]);
 }
 
 // A recalculation of many pages, on one thread or on several: the bar rises to its end in page steps under the
@@ -143,6 +150,59 @@ TEST_F(Avancement, RecalculDePlusieursPagesMontreSaProgression) {
   for (int p = 1; p < Pages; ++p) ctx().page(p).SetNmes(0);
   RecalculeTout();
   EXPECT_TRUE(valeurs.empty());
+}
+
+// A large document's auto-save: copied at once, written while the window goes on handling its events, its end
+// taken in through them; the file is the document as it was when asked, byte for byte, though a value changed
+// meanwhile. Its bar follows the rows written and gives way to a step of the window's own thread.
+TEST_F(Avancement, SauvegardeAutomatiqueSansBloquerLaFenetre) {
+  InstalleReglages();
+  TautoSauvegarde& a = autoSauvegarde();
+  a.Initialise(true);
+  Document(Lignes);
+  const std::string copie = temp.filePath("copie.kv3").toStdString();
+  ASSERT_TRUE(EcritFichierKv3(copie, TsauvegardeKv3::Copie));
+  a.DocumentChange();
+  crochetsPrincipal().SauveEtatCourant(*f);
+  ASSERT_TRUE(a.EnCours());
+  (*ctx().page(1).ValeurVar[1])[Lignes - 1] = -1;
+  a.DocumentChange();  // the notice of that change
+  QTRY_VERIFY_WITH_TIMEOUT(!a.EnCours(), 60000);
+  auto octets = [](const std::string& nom) {
+    QFile fichier(QString::fromStdString(nom));
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+  };
+  const QByteArray ecrit = octets(a.NomFichierSauvegarde());
+  EXPECT_GT(ecrit.size(), Lignes * 48);
+  EXPECT_TRUE(ecrit == octets(copie));
+  EXPECT_TRUE(Dialogues().erreurs.empty());
+  EXPECT_EQ(ctx().page(1).NbrePointsSauves, 0);  // changed meanwhile: those rows are not all in the file
+  // the bar, fed by hand
+  valeurs.clear();
+  int64_t fait = 0;
+  bool fin = false;
+  TbarreAvancement::SuitEcriture(*f, "Sauvegarde automatique",
+                                 [&]() -> std::optional<std::pair<int64_t, int64_t>> {
+                                   if (fin) return std::nullopt;
+                                   return std::pair<int64_t, int64_t>(fait, 2000);
+                                 });
+  fait = 1000;
+  QTRY_COMPARE(TbarreAvancement::Barre(*f)->value(), 500);
+  EXPECT_TRUE(f->statusBar()->isVisible());
+  EXPECT_EQ(f->statusBar()->findChild<QLabel*>("TexteAvancement")->text(), "Sauvegarde automatique");
+  {
+    // a save of the window's own thread has the bar; this one comes back after it
+    TbarreAvancement etape(*f, "Enregistrement de grand.kv3", 10, false);
+    etape.Avance(2);
+    QTest::qWait(300);
+    EXPECT_EQ(TbarreAvancement::Barre(*f)->value(), 200);
+  }
+  EXPECT_FALSE(f->statusBar()->isVisible());
+  fait = 1500;
+  QTRY_COMPARE(TbarreAvancement::Barre(*f)->value(), 750);
+  EXPECT_TRUE(f->statusBar()->isVisible());
+  fin = true;
+  QTRY_VERIFY(!f->statusBar()->isVisible());
 }
 
 // Escape during an open: the document open before is back as it was, nothing is said, the file stays among the
