@@ -190,6 +190,8 @@ TEST_F(Avancement, SauvegardeAutomatiqueSansBloquerLaFenetre) {
   QTRY_COMPARE(TbarreAvancement::Barre(*f)->value(), 500);
   EXPECT_TRUE(f->statusBar()->isVisible());
   EXPECT_EQ(f->statusBar()->findChild<QLabel*>("TexteAvancement")->text(), "Sauvegarde automatique");
+  QDir().mkpath("png");
+  EXPECT_TRUE(f->grab().save("png/sauvegarde-automatique.png"));
   {
     // a save of the window's own thread has the bar; this one comes back after it
     TbarreAvancement etape(*f, "Enregistrement de grand.kv3", 10, false);
