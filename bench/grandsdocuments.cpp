@@ -1,13 +1,14 @@
 // A large document as the user meets it, from the kv3 file named by VEX_GRAND_DOCUMENT (written by
 // bench/grands_documents.py; skipped without it): opening against reading the file's bytes on one core; the
-// recalculation of every page (F2) against numpy computing the same formulas over as many rows; saving against
-// writing as many bytes on one core; drawing every page superposed in fit mode at 1920 x 1080 against Qt's
+// recalculation of every page (F2) against numpy computing the same formulas over as many rows; saving and the
+// auto-save against writing as many bytes on one core; drawing every page superposed in fit mode at 1920 x 1080 against Qt's
 // polylines of every point.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,11 +17,13 @@
 #include "DessinBanc.h"
 #include "DossierBanc.h"
 #include "ReferencePython.h"
+#include "app/options/AutoSauvegarde.h"
 #include "calc/Definitions.h"
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
 #include "documents/FenetresDocument.h"
 #include "documents/FichierKv3.h"
+#include "text/Dossiers.h"
 
 namespace {
 
@@ -151,6 +154,28 @@ void Enregistrement_ref(benchmark::State& state) {
   std::filesystem::remove(cible);
 }
 
+// The auto-save of the document changed by F2: the part the window waits for (the copy) in the counter
+// "fenetre_ms", the whole write in the time; against the same bytes written on one core.
+void SauvegardeAuto_vex(benchmark::State& state) {
+  if (!Ouvre(state) || !F2(state)) return;
+  dossiers().RepertoireTemp = Dossier();
+  TautoSauvegarde a;
+  a.Initialise(true);
+  double fenetre = 0;
+  for (auto _ : state) {
+    ctx().ModifFichier = true;
+    a.DocumentChange();
+    const auto debut = std::chrono::steady_clock::now();
+    if (!a.SauveEtatCourant()) return state.SkipWithError("auto-save failed");
+    fenetre += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
+    a.Attends();
+  }
+  state.counters["fenetre_ms"] = fenetre / static_cast<double>(state.iterations());
+  a.Termine();
+  std::filesystem::remove(a.NomFichierSauvegarde());
+  ResetContexte();
+}
+
 // The second quantity against the first on every page, superposed, in fit mode.
 void Dessin_vex(benchmark::State& state) {
   Appli();
@@ -200,5 +225,7 @@ BENCHMARK(Recalcul_vex)->Name("GrandDocumentF2/vex")->Unit(benchmark::kMilliseco
 BENCHMARK(Recalcul_ref)->Name("GrandDocumentF2/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(Enregistrement_vex)->Name("GrandDocumentEnregistrement/vex")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Enregistrement_ref)->Name("GrandDocumentEnregistrement/ref")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SauvegardeAuto_vex)->Name("GrandDocumentSauvegardeAuto/vex")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Enregistrement_ref)->Name("GrandDocumentSauvegardeAuto/ref")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Dessin_vex)->Name("GrandDocumentDessin/vex")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Dessin_ref)->Name("GrandDocumentDessin/ref")->Unit(benchmark::kMillisecond)->Iterations(2);

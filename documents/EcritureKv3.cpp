@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -24,7 +23,6 @@
 #include "documents/Kv3Commun.h"
 #include "documents/MessagesDocuments.h"
 #include "fileio/FichierTexte.h"
-#include "fileio/Fichiers.h"
 #include "fileio/MessagesFichier.h"
 #include "fileio/ReelFichier.h"
 #include "indicateur/Indicateur.h"
@@ -638,32 +636,20 @@ bool TinstantaneKv3::Prend(const std::string& nom) {
   nom_ = NomKv3(nom);
   texte_.clear();
   rangees_.clear();
-  const std::string sections = nom_ + ".sections";
-  bool ok = false;
   try {
     TFichierTexte f;
-    if (f.OuvreEcriture(sections)) {
-      TecrivainKv3 ecrivain(f, TsauvegardeKv3::Copie, nom_);
-      ecrivain.Differe(&rangees_);
-      ecrivain.Ecrit();
-      ok = f.Ferme();
-    }
-    f.Abandonne();
-    if (ok) {
-      std::optional<std::string> lu = LitFichierEntier(sections);
-      ok = lu.has_value();
-      if (ok) texte_ = std::move(*lu);
-    }
+    f.OuvreEcritureMemoire();
+    TecrivainKv3 ecrivain(f, TsauvegardeKv3::Copie, nom_);
+    ecrivain.Differe(&rangees_);
+    ecrivain.Ecrit();
+    texte_ = f.PrendTexte();
+    return true;
   } catch (const std::exception&) {
-    ok = false;  // memory short for a copy
-  }
-  std::error_code ec;
-  std::filesystem::remove(sections, ec);
-  if (!ok) {
+    // memory short for a copy
     texte_.clear();
     rangees_.clear();
+    return false;
   }
-  return ok;
 }
 
 int64_t TinstantaneKv3::Lignes() const {

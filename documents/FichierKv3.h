@@ -30,16 +30,16 @@ struct TrangeesKv3 {
 };
 
 // A copy of the document (the auto-save) taken on the window's thread and written afterwards on another thread,
-// while the document goes on changing: Prend formats the sections at once (they read the windows and the texts)
-// and copies the columns of the value rows; Ecrit then writes the bytes that EcritFichierKv3(nom, Copie) wrote at
-// the time of Prend.
+// while the document goes on changing: Prend formats the sections at once into memory (they read the windows and
+// the texts) and copies the columns of the value rows; Ecrit then writes the bytes that EcritFichierKv3(nom, Copie)
+// wrote at the time of Prend.
 class TinstantaneKv3 {
 public:
   TinstantaneKv3();
   ~TinstantaneKv3();
   TinstantaneKv3(const TinstantaneKv3&) = delete;
   TinstantaneKv3& operator=(const TinstantaneKv3&) = delete;
-  // False (nothing kept) when memory is short or the side file of the sections cannot be written beside nom.
+  // False (nothing kept) when memory is short.
   bool Prend(const std::string& nom);
   // The rows of every value section.
   int64_t Lignes() const;
