@@ -8,14 +8,13 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
 
+#include "AutoSauvegardeBanc.h"
 #include "DossierBanc.h"
 #include "ReferencePython.h"
-#include "app/options/AutoSauvegarde.h"
 #include "data/TableGrandeurs.h"
 #include "text/Dossiers.h"
 
@@ -45,21 +44,8 @@ void AutoSauvegarde_vex(benchmark::State& state) {
       col[i] = static_cast<double>((i * 7919 + j * 104729) % 1000003) / 997.0 * Echelles[j] - 500.0 * Echelles[j];
   }
   ctx().pageCourante = 1;
-  dossiers().RepertoireTemp = Dossier();
-  TautoSauvegarde a;
-  a.Initialise(true);
-  double fenetre = 0;
-  for (auto _ : state) {
-    // a change since the last copy, or nothing is written
-    ctx().ModifFichier = true;
-    a.DocumentChange();
-    const auto debut = std::chrono::steady_clock::now();
-    if (!a.SauveEtatCourant()) state.SkipWithError("auto-save failed");
-    fenetre += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
-    a.Attends();
-  }
-  state.counters["fenetre_ms"] = fenetre / static_cast<double>(state.iterations());
-  if (std::filesystem::file_size(a.NomFichierSauvegarde()) < 100000000) state.SkipWithError("file incomplete");
+  const std::string nom = MesureAutoSauvegarde(state, Dossier());
+  if (nom.empty() || std::filesystem::file_size(nom) < 100000000) state.SkipWithError("file incomplete");
   ResetContexte();
 }
 

@@ -8,22 +8,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "AutoSauvegardeBanc.h"
 #include "DessinBanc.h"
 #include "DossierBanc.h"
 #include "ReferencePython.h"
-#include "app/options/AutoSauvegarde.h"
 #include "calc/Definitions.h"
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
 #include "documents/FenetresDocument.h"
 #include "documents/FichierKv3.h"
-#include "text/Dossiers.h"
 
 namespace {
 
@@ -158,21 +156,8 @@ void Enregistrement_ref(benchmark::State& state) {
 // "fenetre_ms", the whole write in the time; against the same bytes written on one core.
 void SauvegardeAuto_vex(benchmark::State& state) {
   if (!Ouvre(state) || !F2(state)) return;
-  dossiers().RepertoireTemp = Dossier();
-  TautoSauvegarde a;
-  a.Initialise(true);
-  double fenetre = 0;
-  for (auto _ : state) {
-    ctx().ModifFichier = true;
-    a.DocumentChange();
-    const auto debut = std::chrono::steady_clock::now();
-    if (!a.SauveEtatCourant()) return state.SkipWithError("auto-save failed");
-    fenetre += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
-    a.Attends();
-  }
-  state.counters["fenetre_ms"] = fenetre / static_cast<double>(state.iterations());
-  a.Termine();
-  std::filesystem::remove(a.NomFichierSauvegarde());
+  const std::string nom = MesureAutoSauvegarde(state, Dossier());
+  if (!nom.empty()) std::filesystem::remove(nom);
   ResetContexte();
 }
 

@@ -16,6 +16,7 @@
 #include "base/Avancement.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
+#include "data/Page.h"
 #include "data/TableGrandeurs.h"
 #include "documents/EcritureKv3.h"
 #include "documents/FenetresDocument.h"
@@ -449,9 +450,17 @@ void TecrivainKv3::Rangees(const Tpage& page, int r, const std::vector<TcodeGran
   // the rows a column holds, up to r (the form writes a missing value past a column's end)
   TrangeesKv3& copie = differees_->emplace_back();
   copie.lignes = r;
-  for (const TVecteur* v : colonnes)
-    copie.colonnes.push_back(v ? std::make_unique<TVecteur>(v->begin(), v->begin() + std::min<std::size_t>(r, v->size()))
-                               : nullptr);
+  for (const TVecteur* v : colonnes) {
+    if (!v) {
+      copie.colonnes.push_back(nullptr);
+      continue;
+    }
+    // made as the page's columns are (huge pages for a long one: the window waits for this copy)
+    const std::size_t n = std::min<std::size_t>(r, v->size());
+    auto& c = copie.colonnes.emplace_back(std::make_unique<TVecteur>());
+    RedimensionneColonne(*c, n, 0);
+    std::copy(v->begin(), v->begin() + static_cast<std::ptrdiff_t>(n), c->begin());
+  }
   f_.EcritLignes(std::string_view(&MarqueRangees, 1));
 }
 
