@@ -1,7 +1,8 @@
 // The auto-save of a document of 1,048,576 rows × 10 experimental variables to the private temporary folder (the
-// whole kv3 file, written beside the old one, flushed to the disc and renamed over it), as the user waits for it
-// on the user-interface thread, against numpy writing the same array as text with the same 15 significant digits
-// and flushing it.
+// whole kv3 file, written beside the old one, flushed to the disc and renamed over it): its copy taken on the
+// user-interface thread, the file written by a thread of its own. The time is the whole write, the counter
+// "fenetre_ms" the part the window waits for; against numpy writing the same array as text with the same 15
+// significant digits and flushing it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
+#include "AutoSauvegardeBanc.h"
 #include "DossierBanc.h"
 #include "ReferencePython.h"
-#include "app/options/AutoSauvegarde.h"
 #include "data/TableGrandeurs.h"
 #include "text/Dossiers.h"
 
@@ -43,14 +44,8 @@ void AutoSauvegarde_vex(benchmark::State& state) {
       col[i] = static_cast<double>((i * 7919 + j * 104729) % 1000003) / 997.0 * Echelles[j] - 500.0 * Echelles[j];
   }
   ctx().pageCourante = 1;
-  dossiers().RepertoireTemp = Dossier();
-  TautoSauvegarde a;
-  a.Initialise(true);
-  for (auto _ : state) {
-    ctx().ModifFichier = true;  // a change since the last copy, or nothing is written
-    if (!a.SauveEtatCourant()) state.SkipWithError("auto-save failed");
-  }
-  if (std::filesystem::file_size(a.NomFichierSauvegarde()) < 100000000) state.SkipWithError("file incomplete");
+  const std::string nom = MesureAutoSauvegarde(state, Dossier());
+  if (nom.empty() || std::filesystem::file_size(nom) < 100000000) state.SkipWithError("file incomplete");
   ResetContexte();
 }
 

@@ -2,11 +2,10 @@
 # Writes the two large kv3 documents the large-document benchmarks (grandsdocuments.cpp) open, with Debian's numpy:
 #   a: one page of 1,048,576 rows, 4 measured and 6 computed quantities (about 100 MB);
 #   b: 32 pages of 1,048,576 rows, 4 measured and 4 computed quantities (about 3.3 GB); its pages hold the same rows
-#      (formatting them takes Python about 15 s a page; the program's work does not depend on the values).
+#      (the program's work does not depend on the values).
 # Usage: bench/grands_documents.py FOLDER [a|b]...   then   VEX_GRAND_DOCUMENT=FOLDER/b.kv3 build-bench/bench/vexbench
 # --benchmark_filter=GrandDocument. Delete the files after: they are large.
 import os
-import re
 import sys
 
 import numpy as np
@@ -30,6 +29,35 @@ def section(fichier, n, mot):
     lignes(fichier, ["\u00a3%d %s" % (n, mot)])
 
 
+def reels(v):
+    """The writer's 23-character form of each value of v, as a (len(v), 23) array of bytes: the sign or a blank,
+    15 significant digits, "E", the exponent's sign and four digits (numpy on whole columns: a Python loop over
+    the values takes minutes)."""
+    v = np.asarray(v, dtype=np.float64)
+    a = np.abs(v)
+    nul = a == 0
+    e = np.where(nul, 0, np.floor(np.log10(np.where(nul, 1, a)))).astype(np.int64)
+    m = np.rint(a / np.power(10.0, e.astype(np.float64)) * 1e14).astype(np.int64)
+    haut = m >= 10**15
+    m = np.where(haut, (m + 5) // 10, m)
+    e = np.where(haut, e + 1, e)
+    bas = (m < 10**14) & ~nul
+    m = np.where(bas, m * 10, m)
+    e = np.where(bas, e - 1, e)
+    sortie = np.empty((len(v), 23), dtype=np.uint8)
+    sortie[:, 0] = np.where(v < 0, ord("-"), ord(" "))
+    for k in range(15):
+        chiffre = (m // 10 ** (14 - k)) % 10 + ord("0")
+        sortie[:, 1 if k == 0 else k + 2] = chiffre
+    sortie[:, 2] = ord(".")
+    sortie[:, 17] = ord("E")
+    sortie[:, 18] = np.where(e < 0, ord("-"), ord("+"))
+    ae = np.abs(e)
+    for k in range(4):
+        sortie[:, 19 + k] = (ae // 10 ** (3 - k)) % 10 + ord("0")
+    return sortie
+
+
 def rangees(page):
     i = np.arange(LIGNES, dtype=np.float64)
     t = i / 20000.0
@@ -37,10 +65,15 @@ def rangees(page):
     x = np.sin(2 * np.pi * 50 * t + page * 0.1) + 0.01 * rng.standard_normal(LIGNES)
     y = np.cos(2 * np.pi * 3 * t) * (1 + page)
     z = rng.standard_normal(LIGNES)
-    colonnes = np.column_stack([t, x, y, z])
-    # the writer's form: 15 significant digits, a four-digit exponent, a blank after each value, CR LF
-    texte = "".join("%s \r\n" % " ".join("% .14E" % v for v in ligne) for ligne in colonnes.tolist())
-    return re.sub(r"E([+-])(\d\d)(?=[ \r])", r"E\g<1>00\2", texte).encode("ascii")
+    # each value and a blank, then CR LF: every row has the same length
+    colonnes = [t, x, y, z]
+    ligne = np.empty((LIGNES, 24 * len(colonnes) + 2), dtype=np.uint8)
+    for k, c in enumerate(colonnes):
+        ligne[:, 24 * k : 24 * k + 23] = reels(c)
+        ligne[:, 24 * k + 23] = ord(" ")
+    ligne[:, -2] = ord("\r")
+    ligne[:, -1] = ord("\n")
+    return ligne.tobytes()
 
 
 def ecrit(dossier, genre):

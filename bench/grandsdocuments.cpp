@@ -1,7 +1,7 @@
 // A large document as the user meets it, from the kv3 file named by VEX_GRAND_DOCUMENT (written by
 // bench/grands_documents.py; skipped without it): opening against reading the file's bytes on one core; the
-// recalculation of every page (F2) against numpy computing the same formulas over as many rows; saving against
-// writing as many bytes on one core; drawing every page superposed in fit mode at 1920 x 1080 against Qt's
+// recalculation of every page (F2) against numpy computing the same formulas over as many rows; saving and the
+// auto-save against writing as many bytes on one core; drawing every page superposed in fit mode at 1920 x 1080 against Qt's
 // polylines of every point.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoSauvegardeBanc.h"
 #include "DessinBanc.h"
 #include "DossierBanc.h"
 #include "ReferencePython.h"
@@ -36,6 +37,8 @@ const std::string& Dossier() {
 
 bool Ouvre(benchmark::State& state) {
   ResetContexte();
+  // the windowless texts outlive the document: a second read would add its memo to the first's
+  textesDocument().SetMemoGrandeurs({});
   ctx().NomFichierData = Nom();
   if (Nom().empty() || !LitFichierKv3()) {
     state.SkipWithError("VEX_GRAND_DOCUMENT names no kv3 file (bench/grands_documents.py writes them)");
@@ -149,6 +152,15 @@ void Enregistrement_ref(benchmark::State& state) {
   std::filesystem::remove(cible);
 }
 
+// The auto-save of the document changed by F2: the part the window waits for (the copy) in the counter
+// "fenetre_ms", the whole write in the time; against the same bytes written on one core.
+void SauvegardeAuto_vex(benchmark::State& state) {
+  if (!Ouvre(state) || !F2(state)) return;
+  const std::string nom = MesureAutoSauvegarde(state, Dossier());
+  if (!nom.empty()) std::filesystem::remove(nom);
+  ResetContexte();
+}
+
 // The second quantity against the first on every page, superposed, in fit mode.
 void Dessin_vex(benchmark::State& state) {
   Appli();
@@ -198,5 +210,7 @@ BENCHMARK(Recalcul_vex)->Name("GrandDocumentF2/vex")->Unit(benchmark::kMilliseco
 BENCHMARK(Recalcul_ref)->Name("GrandDocumentF2/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(Enregistrement_vex)->Name("GrandDocumentEnregistrement/vex")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Enregistrement_ref)->Name("GrandDocumentEnregistrement/ref")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SauvegardeAuto_vex)->Name("GrandDocumentSauvegardeAuto/vex")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Enregistrement_ref)->Name("GrandDocumentSauvegardeAuto/ref")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Dessin_vex)->Name("GrandDocumentDessin/vex")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Dessin_ref)->Name("GrandDocumentDessin/ref")->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,10 +1,13 @@
 // The kv3 writer: the document sections, the window sections, then each page.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -13,6 +16,7 @@
 #include "base/Avancement.h"
 #include "base/Reglages.h"
 #include "base/Services.h"
+#include "data/Page.h"
 #include "data/TableGrandeurs.h"
 #include "documents/EcritureKv3.h"
 #include "documents/FenetresDocument.h"
@@ -41,6 +45,11 @@ constexpr std::string_view MotsSectionFenetre[] = {"FOURIER", "FenetreTxt", "GRA
 
 std::vector<TcodeGrandeur> Codes(const TlisteIndex& l) {
   return std::vector<TcodeGrandeur>(l.index.begin(), l.index.begin() + l.Nbre);
+}
+
+void Avance(std::atomic<int64_t>* compte, int64_t lignes) {
+  if (compte) *compte += lignes;
+  else AvanceEcriture(lignes);
 }
 
 // Value rows: a real of 23 characters and a blank per column ("0 " for a variable without an uncertainty
@@ -79,8 +88,9 @@ private:
 // used the slot before is written, so text in memory stays a few megabytes whatever the page's size.
 class TatelierRangees {
 public:
-  TatelierRangees(const TformeRangees& forme, int r, int parBloc, int taches)
-      : forme_(forme), r_(r), parBloc_(parBloc), blocs_((r + parBloc - 1) / parBloc), cases_(2 * taches) {
+  TatelierRangees(const TformeRangees& forme, int r, int parBloc, int taches, std::atomic<int64_t>* compte)
+      : forme_(forme), r_(r), parBloc_(parBloc), blocs_((r + parBloc - 1) / parBloc), cases_(2 * taches),
+        compte_(compte) {
     for (std::size_t s = 0; s < cases_.size(); ++s) cases_[s].attendu = static_cast<int>(s);
     try {
       for (int t = 0; t < taches; ++t) ouvriers_.emplace_back([this] { Travaille(); });
@@ -119,7 +129,7 @@ public:
       }
       cv_.notify_all();
       if (!ok) return false;
-      AvanceEcriture(std::min(r_, (b + 1) * parBloc_) - b * parBloc_);
+      Avance(compte_, std::min(r_, (b + 1) * parBloc_) - b * parBloc_);
     }
     return true;
   }
@@ -172,12 +182,14 @@ private:
   int prochain_ = 0;
   bool arret_ = false;
   std::exception_ptr erreur_;
+  std::atomic<int64_t>* compte_;
   std::vector<std::thread> ouvriers_;
 };
 
 // The r rows of the columns into f, by blocks (on worker threads when there are several blocks); false when f
-// could not take them.
-bool EcritRangees(TFichierTexte& f, const TformeRangees& forme, int r) {
+// could not take them. The rows written go to compte when given (a write off the window's thread), else to the
+// listener in force.
+bool EcritRangees(TFichierTexte& f, const TformeRangees& forme, int r, std::atomic<int64_t>* compte = nullptr) {
   if (r <= 0) return true;
   const auto& reglage = kv3::reglageRangees();
   const int parBloc = reglage.lignesParBloc > 0
@@ -186,7 +198,7 @@ bool EcritRangees(TFichierTexte& f, const TformeRangees& forme, int r) {
   const int blocs = (r - 1) / parBloc + 1;
   const int taches = std::min(blocs, reglage.taches > 0 ? reglage.taches : kv3::ProcesseursDisponibles());
   if (taches > 1) {
-    TatelierRangees atelier(forme, r, parBloc, taches);
+    TatelierRangees atelier(forme, r, parBloc, taches, compte);
     if (atelier.Demarre()) return atelier.Ecrit(f);
   }
   std::string texte;
@@ -195,14 +207,20 @@ bool EcritRangees(TFichierTexte& f, const TformeRangees& forme, int r) {
     texte.resize(static_cast<std::size_t>(fin - debut) * forme.Longueur());
     forme.Forme(debut, fin, texte.data());
     if (!f.EcritLignes(texte)) return false;
-    AvanceEcriture(fin - debut);
+    Avance(compte, fin - debut);
   }
   return true;
 }
 
+// In a snapshot's text, the place of a value rows section: a line feed after a line's end, which the text holds
+// nowhere else (every line ends with CR LF, and the writers turn a CR or LF inside a text into a blank).
+constexpr char MarqueRangees = '\n';
+
 class TecrivainKv3 {
 public:
   TecrivainKv3(TFichierTexte& f, TsauvegardeKv3 genre, std::string nom) : f_(f), genre_(genre), nom_(std::move(nom)) {}
+  // The value rows are copied into *rangees, a mark left in their place.
+  void Differe(std::vector<TrangeesKv3>* rangees) { differees_ = rangees; }
 
   void Ecrit() {
     f_.EcritLigne(EnteteKv3);
@@ -218,6 +236,7 @@ private:
   TFichierTexte& f_;
   TsauvegardeKv3 genre_;
   std::string nom_;
+  std::vector<TrangeesKv3>* differees_ = nullptr;
   int p_ = 0;  // model parameters written with every page
 
   void Section(int n, std::string_view mot) { LigneSection(kv3::Livre, n, mot); }
@@ -424,7 +443,25 @@ void TecrivainKv3::Rangees(const Tpage& page, int r, const std::vector<TcodeGran
     const TVecteur* v = incertitudes ? page.IncertVar[code].get() : page.ValeurVar[code].get();
     colonnes.push_back(!v && incertitudes && page.ValeurVar[code] ? &sansLignes : v);
   }
-  EcritRangees(f_, TformeRangees(std::move(colonnes)), r);
+  if (!differees_) {
+    EcritRangees(f_, TformeRangees(std::move(colonnes)), r);
+    return;
+  }
+  // the rows a column holds, up to r (the form writes a missing value past a column's end)
+  TrangeesKv3& copie = differees_->emplace_back();
+  copie.lignes = r;
+  for (const TVecteur* v : colonnes) {
+    if (!v) {
+      copie.colonnes.push_back(nullptr);
+      continue;
+    }
+    // made as the page's columns are (huge pages for a long one: the window waits for this copy)
+    const std::size_t n = std::min<std::size_t>(r, v->size());
+    auto& c = copie.colonnes.emplace_back(std::make_unique<TVecteur>());
+    RedimensionneColonne(*c, n, 0);
+    std::copy(v->begin(), v->begin() + static_cast<std::ptrdiff_t>(n), c->begin());
+  }
+  f_.EcritLignes(std::string_view(&MarqueRangees, 1));
 }
 
 void TecrivainKv3::EcritPage(Tpage& page) {
@@ -599,4 +636,59 @@ bool EcritFichierKv3(TFichierTexte& f, const std::string& cible, TsauvegardeKv3 
     }
   }
   return true;
+}
+
+TinstantaneKv3::TinstantaneKv3() = default;
+TinstantaneKv3::~TinstantaneKv3() = default;
+
+bool TinstantaneKv3::Prend(const std::string& nom) {
+  nom_ = NomKv3(nom);
+  texte_.clear();
+  rangees_.clear();
+  try {
+    TFichierTexte f;
+    f.OuvreEcritureMemoire();
+    TecrivainKv3 ecrivain(f, TsauvegardeKv3::Copie, nom_);
+    ecrivain.Differe(&rangees_);
+    ecrivain.Ecrit();
+    texte_ = f.PrendTexte();
+    return true;
+  } catch (const std::exception&) {
+    // memory short for a copy
+    texte_.clear();
+    rangees_.clear();
+    return false;
+  }
+}
+
+int64_t TinstantaneKv3::Lignes() const {
+  int64_t n = 0;
+  for (const TrangeesKv3& r : rangees_) n += r.lignes;
+  return n;
+}
+
+bool TinstantaneKv3::Ecrit(std::atomic<int64_t>* lignes) const {
+  TFichierTexte f;
+  if (!f.OuvreEcriture(nom_)) return false;
+  bool ok = true;
+  try {
+    std::size_t debut = 0;
+    for (const TrangeesKv3& r : rangees_) {
+      std::size_t marque = debut;
+      while ((marque = texte_.find(MarqueRangees, marque)) != std::string::npos && marque > 0 &&
+             texte_[marque - 1] == '\r')
+        ++marque;
+      if (marque == std::string::npos) throw std::logic_error("marque absente");
+      ok = ok && f.EcritLignes(std::string_view(texte_).substr(debut, marque - debut));
+      std::vector<const TVecteur*> colonnes;
+      for (const auto& c : r.colonnes) colonnes.push_back(c.get());
+      ok = ok && EcritRangees(f, TformeRangees(std::move(colonnes)), r.lignes, lignes);
+      debut = marque + 1;
+    }
+    ok = ok && f.EcritLignes(std::string_view(texte_).substr(debut)) && f.Ferme();
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  f.Abandonne();
+  return ok;
 }

@@ -2,7 +2,10 @@
 // The program's own document file (.kv3): the whole document, its window texts and the window sections,
 // written and read line by line; the merge of a second file as further pages, and the import of the
 // calculations of another file. No window is needed: the texts and sections come through FenetresDocument.h.
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,35 @@ enum class TsauvegardeKv3 { Utilisateur, Copie };
 // Writes the document under nom with the extension ".kv3". True when the file was written completely; on
 // failure "Erreur d'écriture du fichier" is shown and the old file stays as it was.
 bool EcritFichierKv3(const std::string& nom, TsauvegardeKv3 genre = TsauvegardeKv3::Utilisateur);
+
+// The value rows of a page section, copied: a column per quantity (null: written "0").
+struct TrangeesKv3 {
+  int lignes = 0;
+  std::vector<std::unique_ptr<std::vector<double>>> colonnes;
+};
+
+// A copy of the document (the auto-save) taken on the window's thread and written afterwards on another thread,
+// while the document goes on changing: Prend formats the sections at once into memory (they read the windows and
+// the texts) and copies the columns of the value rows; Ecrit then writes the bytes that EcritFichierKv3(nom, Copie)
+// wrote at the time of Prend.
+class TinstantaneKv3 {
+public:
+  TinstantaneKv3();
+  ~TinstantaneKv3();
+  TinstantaneKv3(const TinstantaneKv3&) = delete;
+  TinstantaneKv3& operator=(const TinstantaneKv3&) = delete;
+  // False (nothing kept) when memory is short.
+  bool Prend(const std::string& nom);
+  // The rows of every value section.
+  int64_t Lignes() const;
+  // On any thread; no message. lignes, when given, counts the rows as they are written. False when the file could
+  // not be written (the old one stays).
+  bool Ecrit(std::atomic<int64_t>* lignes = nullptr) const;
+
+private:
+  std::string nom_, texte_;
+  std::vector<TrangeesKv3> rangees_;
+};
 
 // Merges the pages of another document after those of the open one ("&Fusionner"); the caller recomputes.
 void AjouteFichierKv3(const std::string& nom);

@@ -43,14 +43,26 @@ void EcritFenetre(TFVexmetraMain& f) {
   EnregistreTypeFichier(EmplacementsBureau(), QCoreApplication::applicationFilePath().toStdString());
 }
 
+// An auto-save started: a large document's goes on off the window's thread, its progress in the status bar.
+void Sauvee(TFVexmetraMain& f) {
+  f.NbreGrandeursSauvees = ctx().NbGrandeurs;
+  if (!autoSauvegarde().EnCours()) return;
+  TbarreAvancement::SuitEcriture(f, qs(MsgSauvegardeAutomatique),
+                                 []() -> std::optional<std::pair<int64_t, int64_t>> {
+                                   const TautoSauvegarde& a = autoSauvegarde();
+                                   if (!a.EnCours()) return std::nullopt;
+                                   return std::pair(a.LignesEcrites(), a.LignesAEcrire());
+                                 });
+}
+
 void SauveEtat(TFVexmetraMain& f) {
   TbarreAvancement barre(f, qs(MsgSauvegardeAutomatique), TbarreAvancement::LignesDocument(), false);
-  if (autoSauvegarde().SauveEtatCourant()) f.NbreGrandeursSauvees = ctx().NbGrandeurs;
+  if (autoSauvegarde().SauveEtatCourant()) Sauvee(f);
 }
 
 void VerifDixMinutes(TFVexmetraMain& f) {
   TbarreAvancement barre(f, qs(MsgSauvegardeAutomatique), TbarreAvancement::LignesDocument(), false);
-  if (autoSauvegarde().VerifSauvegarde()) f.NbreGrandeursSauvees = ctx().NbGrandeurs;
+  if (autoSauvegarde().VerifSauvegarde()) Sauvee(f);
 }
 
 void Options(TFVexmetraMain& f) {
@@ -83,6 +95,11 @@ void RecupItemClick(TFVexmetraMain& principal) {
 }
 
 void InstalleReglages() {
+  // the end of an auto-save written off the window's thread is taken in by the window's thread
+  autoSauvegarde().surFenetre = [](std::function<void()> fin) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QMetaObject::invokeMethod(app, std::move(fin), Qt::QueuedConnection);
+  };
   auto& c = crochetsPrincipal();
   c.LitOptionsFenetre = LitFenetre;
   c.EcritOptionsFenetre = EcritFenetre;

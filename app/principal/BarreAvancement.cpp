@@ -7,9 +7,13 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <algorithm>
+#include <memory>
 
+#include "app/principal/MessagesCommandes.h"
 #include "data/TableGrandeurs.h"
+#include "platform/TexteQt.h"
 
 namespace {
 constexpr int Graduations = 1000;
@@ -25,7 +29,65 @@ bool EvenementUtilisateur(QEvent::Type t) {
       return false;
   }
 }
+
+// A recalculation's bar, under the wait cursor: it runs inside a command, no event is handled meanwhile.
+class TcalculMontre : public IAvancement {
+public:
+  TcalculMontre(QMainWindow& fenetre, int64_t total) : barre_(fenetre, qs(MsgCalculDesPages), total, false) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~TcalculMontre() override { QApplication::restoreOverrideCursor(); }
+  TcalculMontre(const TcalculMontre&) = delete;
+  TcalculMontre& operator=(const TcalculMontre&) = delete;
+  bool Avance(int64_t fait) override { return barre_.Avance(fait); }
+
+private:
+  TbarreAvancement barre_;
+};
 }  // namespace
+
+void TbarreAvancement::MontreLesCalculs(QMainWindow* fenetre) {
+  if (!fenetre) {
+    avancementCalcul() = nullptr;
+    return;
+  }
+  avancementCalcul() = [fenetre](int64_t total) -> std::unique_ptr<IAvancement> {
+    return std::make_unique<TcalculMontre>(*fenetre, total);
+  };
+}
+
+void TbarreAvancement::SuitEcriture(QMainWindow& fenetre, const QString& texte,
+                                    std::function<std::optional<std::pair<int64_t, int64_t>>()> etat) {
+  auto* minuterie = new QTimer(&fenetre);
+  auto montree = std::make_shared<bool>(false);
+  QObject::connect(minuterie, &QTimer::timeout, minuterie, [&fenetre, texte, etat, minuterie, montree] {
+    // a step of this thread holds the bar: it hides it at its end, the next tick shows this one again
+    if (avancement()) {
+      *montree = false;
+      return;
+    }
+    QStatusBar* s = fenetre.statusBar();
+    QProgressBar* b = Barre(fenetre);
+    const auto e = etat();
+    if (!e) {
+      if (*montree) {
+        b->reset();
+        s->findChild<QLabel*>("TexteAvancement")->clear();
+        s->hide();
+      }
+      minuterie->deleteLater();
+      return;
+    }
+    if (!*montree) {
+      *montree = true;
+      s->findChild<QLabel*>("TexteAvancement")->setText(texte);
+      s->show();
+    }
+    const auto [fait, total] = *e;
+    b->setValue(static_cast<int>(std::min<int64_t>(Graduations, fait * Graduations / std::max<int64_t>(total, 1))));
+  });
+  minuterie->start(100);
+}
 
 int64_t TbarreAvancement::LignesDocument() {
   auto& c = ctx();

@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "base/Avancement.h"
 
@@ -29,6 +32,13 @@ public:
   static int64_t LignesDocument();
   // Seconds before the bar shows (tests set 0).
   static double& DelaiAffichage();
+  // The recalculations of many pages show their progress in this window's bar, under the wait cursor (nullptr:
+  // nowhere, as when the window goes).
+  static void MontreLesCalculs(QMainWindow* fenetre);
+  // A write running off the window's thread: the bar shows what etat gives (rows written, rows in all) every tenth
+  // of a second until etat gives nothing, then goes; a step of the window's own thread has the bar meanwhile.
+  static void SuitEcriture(QMainWindow& fenetre, const QString& texte,
+                           std::function<std::optional<std::pair<int64_t, int64_t>>()> etat);
   // The bar of the window, made on first use, hidden when no step runs.
   static QProgressBar* Barre(QMainWindow& fenetre);
 

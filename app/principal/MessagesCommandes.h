@@ -128,3 +128,4 @@ inline constexpr std::string_view MsgLectureEnCours = "Lecture de ";
 inline constexpr std::string_view MsgEchapInterrompt = " (Échap pour interrompre)";
 inline constexpr std::string_view MsgEnregistrementEnCours = "Enregistrement de ";
 inline constexpr std::string_view MsgSauvegardeAutomatique = "Sauvegarde automatique";
+inline constexpr std::string_view MsgCalculDesPages = "Calcul des pages";

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/principal/BarreAvancement.h"
 #include "app/principal/ClavierGrec.h"
 #include "app/MessagesApp.h"
 #include "app/pages/MessagesPagesDlg.h"
@@ -113,6 +114,7 @@ TFVexmetraMain::TFVexmetraMain(const TligneCommande& ligne, QWidget* parent) : Q
   services().notifieur = &relais;
   // the windows below app/ reach the page-choice dialog through this
   DefinitChoixPages(&choixPagesDlg());
+  TbarreAvancement::MontreLesCalculs(this);
 
   // creation steps: the auto-save name, the document kind, recent files, settings, Options menu
   ctx().genreAcquisition = 0;
@@ -142,6 +144,7 @@ TFVexmetraMain::~TFVexmetraMain() {
   InstalleClavierGrec(false);
   if (services().notifieur == &relais) services().notifieur = &notifieurParDefaut();
   DefinitChoixPages(nullptr);
+  TbarreAvancement::MontreLesCalculs(nullptr);
 }
 
 bool TFVexmetraMain::OptionsVisibles() const { return optionsVisibles_; }

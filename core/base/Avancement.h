@@ -3,6 +3,8 @@
 // listener in place for its duration and knows the total; the reader or writer tells what it has done every lot of
 // rows (thousands at a time, never per row), on the thread that called it.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 class IAvancement {
@@ -17,6 +19,14 @@ public:
 inline IAvancement*& avancement() {
   static IAvancement* a = nullptr;
   return a;
+}
+
+// What shows the progress of a recalculation of many pages: the main window sets it (nobody in a program without
+// windows). Asked on the thread that recalculates, with the rows to compute in all, when nothing else listens; the
+// listener it gives is in force while it lives, and is told the rows of each page computed.
+inline std::function<std::unique_ptr<IAvancement>(int64_t total)>& avancementCalcul() {
+  static std::function<std::unique_ptr<IAvancement>(int64_t)> f;
+  return f;
 }
 
 // Thrown by a reader whose listener asked to stop: the reader's own failure path runs (what was read stays, the

@@ -4,12 +4,17 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "base/Avancement.h"
 #include "base/Processeurs.h"
 #include "base/Reglages.h"
 #include "calc/CalculColonnes.h"
@@ -430,8 +435,8 @@ bool MemoParallele() {
 }
 
 // Pages 1..m on worker threads (the calling thread one of them); refaire[p] is set for a page a worker could not
-// compute alone.
-void PagesEnParallele(int m, int taches, std::vector<char>& refaire) {
+// compute alone. The listener, when there is one, hears of the rows of the pages done, on the calling thread only.
+void PagesEnParallele(int m, int taches, std::vector<char>& refaire, IAvancement* ecoute) {
   auto& c = ctx();
   // Outdating the Fourier columns unbinds them from the quantities: done here, before the workers start, in the
   // order the pages would do it (they never read those columns).
@@ -443,29 +448,57 @@ void PagesEnParallele(int m, int taches, std::vector<char>& refaire) {
         page.PerimeFourierP(k);
     }
   }
-  std::atomic<int> suivante{1};
-  auto tache = [&] {
+  std::atomic<int> suivante{1}, finis{0};
+  std::atomic<int64_t> faites{0};
+  int64_t dites = 0;
+  std::mutex attente;
+  std::condition_variable pageFaite;
+  auto dit = [&] {
+    const int64_t f = faites.load();
+    if (f > dites) ecoute->Avance(f - dites);
+    dites = f;
+  };
+  auto tache = [&](bool appelant) {
     for (int p; (p = suivante.fetch_add(1)) <= m;) {
       pageTache = c.pages[p].get();
       try {
         ValeursPage(*pageTache);
         IncertitudesPage(*pageTache);
+        faites += pageTache->nmes();
       } catch (...) {
         refaire[static_cast<size_t>(p)] = 1;
       }
       pageTache = nullptr;
+      if (!ecoute) continue;
+      if (appelant) dit();
+      else pageFaite.notify_one();
     }
   };
   std::vector<std::thread> ouvriers;
   for (int i = 1; i < taches; ++i) {
     try {
-      ouvriers.emplace_back(tache);
+      ouvriers.emplace_back([&] {
+        tache(false);
+        ++finis;
+        pageFaite.notify_one();
+      });
     } catch (const std::system_error&) {
       break;  // fewer threads: the calling thread takes the rest
     }
   }
-  tache();
+  tache(true);
+  // the calling thread's pages done, it tells those of the workers as they end (the wait is bounded: a notice
+  // given before the wait starts is not lost for long)
+  if (ecoute)
+    while (finis.load() < static_cast<int>(ouvriers.size())) {
+      {
+        std::unique_lock verrou(attente);
+        pageFaite.wait_for(verrou, std::chrono::milliseconds(50));
+      }
+      dit();
+    }
   for (std::thread& t : ouvriers) t.join();
+  if (ecoute) dit();
 }
 }  // namespace
 
@@ -501,12 +534,20 @@ void RecalculeTout() {
   std::vector<char> refaire(static_cast<size_t>(c.NbrePages) + 1, 0);
   const bool parallele = taches > 1 && paralleles >= 2 && c.NbGrandeurs > 0 && MemoParallele() &&
                          (reglage > 1 || lignes >= 65536);
+  // many pages of many rows: the progress is shown, page by page, when nothing else (an open) listens already
+  std::unique_ptr<IAvancement> ecoute;
+  const int64_t total = lignes + (c.NbrePages > 0 ? c.pages[c.NbrePages]->nmes() : 0);
+  if (c.NbrePages >= 2 && c.NbGrandeurs > 0 && total >= 65536 && !avancement() && avancementCalcul())
+    ecoute = avancementCalcul()(total);
   if (parallele) {
     LibereRegistresVectoriels();
-    PagesEnParallele(paralleles, std::min(taches, paralleles), refaire);
+    PagesEnParallele(paralleles, std::min(taches, paralleles), refaire, ecoute.get());
   }
   for (int p = 1; p <= c.NbrePages; ++p)
-    if (!parallele || p > paralleles || refaire[static_cast<size_t>(p)]) RecalculP(*c.pages[p]);
+    if (!parallele || p > paralleles || refaire[static_cast<size_t>(p)]) {
+      RecalculP(*c.pages[p]);
+      if (ecoute) ecoute->Avance(c.pages[p]->nmes());
+    }
   if (Tpage* page = c.pageCouranteP()) {
     AffecteConstParam(*page);
     AffecteVariableP(*page, false);

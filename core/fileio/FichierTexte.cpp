@@ -57,7 +57,20 @@ bool TFichierTexte::OuvreEcriture(const std::string& nom) {
   return cible_.Ouvre(nom);
 }
 
+void TFichierTexte::OuvreEcritureMemoire() {
+  Abandonne();
+  ecriture_ = memoire_ = true;
+  CaracteresPerdus = 0;
+}
+
+std::string TFichierTexte::PrendTexte() {
+  std::string texte = memoire_ ? std::move(sortie_) : std::string();
+  Abandonne();
+  return texte;
+}
+
 void TFichierTexte::Vide() {
+  if (memoire_) return;
   cible_.Ecrit(sortie_);
   sortie_.clear();
 }
@@ -75,7 +88,7 @@ bool TFichierTexte::Ferme(std::string* erreur) {
 void TFichierTexte::Abandonne() {
   if (f_) std::fclose(f_);
   f_ = nullptr;
-  lecture_ = ecriture_ = false;
+  lecture_ = ecriture_ = memoire_ = false;
   finSource_ = true;
   erreurLecture_ = false;
   debut_ = fin_ = 0;
@@ -274,7 +287,7 @@ void TFichierTexte::EcritOctets(std::string_view octets) {
 
 bool TFichierTexte::EcritLignes(std::string_view lignes) {
   if (!ecriture_) return false;
-  if (sortie_.size() + lignes.size() > TailleBlocEcriture) {
+  if (!memoire_ && sortie_.size() + lignes.size() > TailleBlocEcriture) {
     Vide();
     // a large block goes to the file without a copy
     if (lignes.size() >= TailleBlocEcriture) return cible_.Ecrit(lignes);

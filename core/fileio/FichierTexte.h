@@ -42,6 +42,10 @@ public:
   // Lines go to a temporary file beside the target in blocks; Ferme renames it over the target, so a failed
   // save leaves the old file intact. False when the temporary file cannot be made (Ferme then fails too).
   bool OuvreEcriture(const std::string& nom);
+  // Lines kept in memory instead of a file (a text formatted now and written elsewhere later); PrendTexte takes them.
+  void OuvreEcritureMemoire();
+  // What was written since OuvreEcritureMemoire; closes.
+  std::string PrendTexte();
   // Closes; for a file being written, false (and the French message) when it could not be saved.
   bool Ferme(std::string* erreur = nullptr);
   // Drops a file being written without touching the target.
@@ -95,6 +99,7 @@ private:
   std::FILE* f_ = nullptr;
   bool lecture_ = false;
   bool ecriture_ = false;
+  bool memoire_ = false;
   bool finSource_ = true;
   bool erreurLecture_ = false;
   std::vector<char> tampon_;

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <mutex>
 
 #include "base/Essais.h"
 #include "ReglagesCommun.h"
@@ -12,6 +14,7 @@
 #include "data/TableGrandeurs.h"
 #include "documents/EcritureKv3.h"
 #include "documents/FichierKv3.h"
+#include "documents/MessagesDocuments.h"
 
 namespace {
 
@@ -19,6 +22,7 @@ class AutoSauvegarde : public Reglages {
 protected:
   double maintenant = 1000;
   TautoSauvegarde a;
+  std::mutex finsVerrou;
 
   void SetUp() override {
     Reglages::SetUp();
@@ -220,8 +224,8 @@ TEST_F(AutoSauvegarde, UneEcritureQuiEchoueGardeLaCopiePrecedente) {
   EXPECT_EQ(fichiers, 1);
 }
 
-// A large document: its value rows formatted on worker threads, the file complete when the call returns and
-// equal to the document as it was then.
+// A document under the size written off the window's thread: its value rows formatted on worker threads, the file
+// complete when the call returns and equal to the document as it was then.
 TEST_F(AutoSauvegarde, GrandDocumentEcritAvantLeRetour) {
   a.Initialise(true);
   Document();
@@ -237,6 +241,89 @@ TEST_F(AutoSauvegarde, GrandDocumentEcritAvantLeRetour) {
   ctx().NomFichierData = a.NomFichierSauvegarde();
   ASSERT_TRUE(LitFichierKv3());
   MemesValeurs(Valeurs(), avant);
+}
+
+// A large document is copied at once and written off the calling thread: the file holds the bytes of a normal
+// save of the document as it was when asked, whatever is changed meanwhile; the change is in the next auto-save,
+// which an auto-save asked during the write brings at once.
+TEST_F(AutoSauvegarde, EcritureEnArrierePlan) {
+  const std::string copie = temp / "copie.kv3";
+  auto octetsCopie = [&] {
+    EXPECT_TRUE(EcritFichierKv3(copie, TsauvegardeKv3::Copie));
+    return TDossierTemp::Lit(copie);
+  };
+  a.Initialise(true);
+  Document();
+  // rows of several lengths, a text page comment, a missing value at a column's end
+  ctx().page(2).SetNmes(60000);
+  for (int i = 100; i < 60000; ++i)
+    for (int j = 0; j < 3; ++j) (*ctx().page(2).ValeurVar[j])[i] = i * 0.25 + j;
+  (*ctx().page(2).ValeurVar[1])[59999] = NAN;
+  ctx().page(1).CommentaireP = "première page";
+  a.lignesArrierePlan = 0;
+  std::vector<std::function<void()>> fins;
+  a.surFenetre = [&](std::function<void()> f) {
+    std::lock_guard verrou(finsVerrou);
+    fins.push_back(std::move(f));
+  };
+  for (const kv3::TreglageRangees reglage : {kv3::TreglageRangees{1, 0}, kv3::TreglageRangees{3, 700}}) {
+    SCOPED_TRACE(reglage.taches);
+    kv3::reglageRangees() = reglage;
+    a.DocumentChange();
+    const std::string avant = octetsCopie();
+    ASSERT_TRUE(a.SauveEtatCourant());
+    EXPECT_TRUE(a.EnCours());
+    EXPECT_EQ(a.LignesAEcrire(), 60100);
+    // changed at once, the write still running
+    (*ctx().page(2).ValeurVar[0])[59000] = -1;
+    ctx().page(1).SetNmes(50);
+    a.DocumentChange();
+    EXPECT_FALSE(a.SauveEtatCourant());  // asked during the write
+    a.Attends();
+    EXPECT_TRUE(TDossierTemp::Lit(a.NomFichierSauvegarde()) == avant);
+    // the one asked during the write follows at once, with the change
+    EXPECT_TRUE(a.EnCours());
+    a.Attends();
+    EXPECT_FALSE(a.EnCours());
+    EXPECT_EQ(a.LignesEcrites(), a.LignesAEcrire());
+    EXPECT_TRUE(TDossierTemp::Lit(a.NomFichierSauvegarde()) == octetsCopie());
+    EXPECT_EQ(ctx().page(1).NbrePointsSauves, 50);
+    EXPECT_FALSE(a.SauveEtatCourant());  // nothing new
+    ctx().page(1).SetNmes(100);
+  }
+  // the ends handed to the window's thread find their writes taken in already
+  std::lock_guard verrou(finsVerrou);
+  EXPECT_EQ(fins.size(), 4u);
+  for (auto& f : fins) f();
+  EXPECT_FALSE(a.EnCours());
+  // nothing left beside the file
+  int fichiers = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dossiers().RepertoireTemp)) {
+    (void)e;
+    ++fichiers;
+  }
+  EXPECT_EQ(fichiers, 1);
+  EXPECT_TRUE(dialoguesParDefaut().erreurs.empty());
+}
+
+// A write off the thread that fails (a folder stands at the file's name) says so when it ends, on the window's
+// thread; the document is written by the next auto-save.
+TEST_F(AutoSauvegarde, EcritureEnArrierePlanQuiEchoue) {
+  a.Initialise(true);
+  Document();
+  a.lignesArrierePlan = 0;
+  std::filesystem::create_directory(a.NomFichierSauvegarde());
+  ASSERT_TRUE(a.SauveEtatCourant());
+  a.Attends();
+  ASSERT_EQ(dialoguesParDefaut().erreurs.size(), 1u);
+  EXPECT_EQ(dialoguesParDefaut().erreurs[0], MsgErreurEcriture);
+  EXPECT_EQ(ctx().page(1).NbrePointsSauves, 0);
+  std::filesystem::remove(a.NomFichierSauvegarde());
+  ASSERT_TRUE(a.SauveEtatCourant());
+  a.Attends();
+  EXPECT_TRUE(std::filesystem::is_regular_file(a.NomFichierSauvegarde()));
+  EXPECT_EQ(ctx().page(1).NbrePointsSauves, 100);
+  EXPECT_EQ(dialoguesParDefaut().erreurs.size(), 1u);
 }
 
 }  // namespace

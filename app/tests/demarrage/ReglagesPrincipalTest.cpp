@@ -109,7 +109,7 @@ TEST_F(ReglagesPrincipal, PageSupprimeeSauveeAvantQueLesFenetresLApprennent) {
   maintenant = 601;
   f.VerifSauvegarde();
   EXPECT_TRUE(std::filesystem::exists(NomSauvegarde()));
-  autoSauvegarde() = TautoSauvegarde();
+  autoSauvegarde().horloge = TautoSauvegarde().horloge;  // the clock of the program again
 }
 
 TEST_F(ReglagesPrincipal, SauvegardeInterditeParLeFichierGeneral) {

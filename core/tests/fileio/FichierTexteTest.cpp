@@ -301,6 +301,33 @@ TEST(FichierTexte, EcritureParBlocsDansUnTemporaire) {
   EXPECT_EQ(std::filesystem::file_size(nom), 5000u * 1002u);
 }
 
+// Written into memory: the same bytes as into a file, past the size of a block and for large row blocks too;
+// no file anywhere.
+TEST(FichierTexte, EcritureEnMemoireCommeDansUnFichier) {
+  TDossierTemp d;
+  const std::string nom = d / "copie.kv3";
+  const std::string ligne(1000, 'x'), rangees = std::string(3000, 'r') + "\r\n";
+  auto ecrit = [&](TFichierTexte& g) {
+    g.EcritLigne("é");
+    for (int k = 0; k < 3000; ++k) g.EcritLigne(ligne);
+    for (int k = 0; k < 2000; ++k) g.EcritLignes(rangees);
+    g.EcritLignes(std::string(5'000'000, 'z'));
+    g.EcritEntier(-12);
+  };
+  ASSERT_TRUE(f.OuvreEcriture(nom));
+  ecrit(f);
+  ASSERT_TRUE(f.Ferme());
+  TFichierTexte m;
+  m.OuvreEcritureMemoire();
+  ecrit(m);
+  const std::string texte = m.PrendTexte();
+  EXPECT_EQ(texte.size(), std::filesystem::file_size(nom));
+  EXPECT_TRUE(texte == TDossierTemp::Lit(nom));
+  EXPECT_EQ(Temporaires(d), 0);
+  EXPECT_FALSE(m.EstOuvert());
+  EXPECT_TRUE(m.PrendTexte().empty());
+}
+
 TEST(FichierTexte, DisquePleinLaisseLAncienFichier) {
   // a file size limit makes writes fail as a full disk does
   TDossierTemp d;
