@@ -95,10 +95,6 @@ struct Document {
 void CompileMemo_vex(benchmark::State& state) {
   if (!AppliWidgets(state)) return;
   Document d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  // The first compilation makes the 20 quantities and first touches their columns (32 x 20 columns of 256 KB:
-  // 41,000 page faults), as the reference's columns are made and filled before its loop. Timed, that one cold pass
-  // was the whole measure whenever it alone reached the minimum time, and an average of warm passes otherwise.
-  d.v->CompileMemo();
   for (auto _ : state) d.v->CompileMemo();
   if (ctx().NbGrandeurs != NbreDefinitions + 1) state.SkipWithError(ctx().MessageErreur.c_str());
 }
