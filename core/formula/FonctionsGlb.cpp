@@ -6,6 +6,10 @@
 #include <limits>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "data/Contexte.h"
@@ -579,16 +583,26 @@ struct CacheIntegrale {
 thread_local std::array<CacheIntegrale, 4> gCaches;
 thread_local int gProchainCache = 0;
 
-// The abscissa is a number at every row and never decreases. By chunks with no exit inside, so that the
-// comparisons vectorise (a NaN fails the comparison).
+// The abscissa is a number at every row and never decreases (a NaN fails the comparison). Every row of a page is
+// read: eight rows at a time into four masks of the pairs out of order, looked at every 1,024 rows.
 bool Croissante(const double* X, int N) {
   if (N > 0 && std::isnan(X[0])) return false;
-  for (int r = 1; r < N; r += 1024) {
-    const int fin = std::min(N, r + 1024);
-    double descend = 0;  // a number, not a bool: the form the compiler vectorises
-    for (int k = r; k < fin; ++k) descend = X[k - 1] <= X[k] ? descend : 1.0;
-    if (descend != 0) return false;
+  int k = 1;
+#if defined(__SSE2__)
+  while (k + 8 <= N) {
+    const int fin = std::min(N - 8, k + 1024);
+    __m128d m0 = _mm_setzero_pd(), m1 = m0, m2 = m0, m3 = m0;
+    for (; k <= fin; k += 8) {
+      m0 = _mm_or_pd(m0, _mm_cmpnle_pd(_mm_loadu_pd(X + k - 1), _mm_loadu_pd(X + k)));
+      m1 = _mm_or_pd(m1, _mm_cmpnle_pd(_mm_loadu_pd(X + k + 1), _mm_loadu_pd(X + k + 2)));
+      m2 = _mm_or_pd(m2, _mm_cmpnle_pd(_mm_loadu_pd(X + k + 3), _mm_loadu_pd(X + k + 4)));
+      m3 = _mm_or_pd(m3, _mm_cmpnle_pd(_mm_loadu_pd(X + k + 5), _mm_loadu_pd(X + k + 6)));
+    }
+    if (_mm_movemask_pd(_mm_or_pd(_mm_or_pd(m0, m1), _mm_or_pd(m2, m3))) != 0) return false;
   }
+#endif
+  for (; k < N; ++k)
+    if (!(X[k - 1] <= X[k])) return false;
   return true;
 }
 
