@@ -184,10 +184,14 @@ bool FixeSurLaPage(Pelement e) {
 
 // The bounded integrals of a tree whose bounds are fixed on the page: the row loop computes them once, at row 0,
 // and reads the same number at every row after it.
+bool IntegraleFixe(Pelement e) {
+  return e->TypeElement == FonctionGlb && e->CodeFglb == IntegraleDefinie && FixeSurLaPage(e->OperandDebut) &&
+         FixeSurLaPage(e->OperandFin);
+}
+
 void IntegralesFixes(Pelement e, std::vector<Pelement>& integrales) {
   if (!e) return;
-  if (e->TypeElement == FonctionGlb && e->CodeFglb == IntegraleDefinie && FixeSurLaPage(e->OperandDebut) &&
-      FixeSurLaPage(e->OperandFin)) {
+  if (IntegraleFixe(e)) {
     if (std::find(integrales.begin(), integrales.end(), e) == integrales.end()) integrales.push_back(e);
     return;
   }
@@ -212,7 +216,7 @@ bool ParBlocs(const LigneLocale& ligne, std::initializer_list<Pelement> arbres, 
     if (!essai.ParLignes()) return false;
     SurLaTache();
     ligne.Charge(0);
-    for (Pelement e : integrales) p.Fixe(e, ValeurElement(e));
+    for (Pelement e : integrales) p.Fixe(e, IntegraleBorneeSeule(e));
   }
   for (Pelement a : arbres) p.Ajoute(a);
   if (!p.ParLignes()) return false;
@@ -229,19 +233,35 @@ bool ParBlocs(const LigneLocale& ligne, std::initializer_list<Pelement> arbres, 
 }
 
 // Evaluating e changes nothing outside its own nodes: no random draw, no column function (some of them load rows
-// or set current values).
-bool SansEffet(Pelement e) {
+// or set current values), except, with `integrales`, the bounded integrals over fixed bounds that the blocks compute
+// once (IntegralesSeules then does what they do).
+bool SansEffet(Pelement e, bool integrales = false) {
   if (!e) return true;
+  auto sans = [integrales](Pelement f) { return SansEffet(f, integrales); };
   switch (e->TypeElement) {
     case Nombre: case RacineMoinsUn: case Grandeur: case Incert: return true;
-    case Operateur: return SansEffet(e->OperG) && SansEffet(e->OperD);
+    case Operateur: return sans(e->OperG) && sans(e->OperD);
     case Fonction:
-      return e->CodeF != TCodeFonction::aleatoire && e->CodeF != TCodeFonction::CodeBruit && SansEffet(e->Operand);
-    case IfThenElse: return SansEffet(e->test) && SansEffet(e->positif) && SansEffet(e->negatif);
-    case PieceWise: return SansEffet(e->PWtest) && SansEffet(e->PWthen) && SansEffet(e->PWtestElse);
-    case GrandeurIndicee: case IncertIndicee: return SansEffet(e->IndexLigne) && SansEffet(e->indexPage);
+      return e->CodeF != TCodeFonction::aleatoire && e->CodeF != TCodeFonction::CodeBruit && sans(e->Operand);
+    case IfThenElse: return sans(e->test) && sans(e->positif) && sans(e->negatif);
+    case PieceWise: return sans(e->PWtest) && sans(e->PWthen) && sans(e->PWtestElse);
+    case GrandeurIndicee: case IncertIndicee: return sans(e->IndexLigne) && sans(e->indexPage);
+    case FonctionGlb: return integrales && IntegraleFixe(e) && SansEffet(e->OperandGlb);
     default: return false;
   }
+}
+
+// The fixed bounded integrals of a tree computed as ParBlocs computes them (at row 0, the current values left as
+// they leave them), for a tree whose rows are known without computing them; the sweeps to close once the rows are
+// loaded as the row loop leaves them.
+std::vector<Pelement> IntegralesSeules(const LigneLocale& ligne, Pelement arbre, int n) {
+  std::vector<Pelement> integrales;
+  if (n > 0) IntegralesFixes(arbre, integrales);
+  if (integrales.empty()) return integrales;
+  SurLaTache();
+  ligne.Charge(0);
+  for (Pelement e : integrales) IntegraleBorneeSeule(e);
+  return integrales;
 }
 
 // e is NaN at every row: an operator or function is NaN as soon as one operand is, so one uncertainty reached
@@ -727,9 +747,11 @@ void CalculIncertG(Tpage& page, TcodeGrandeur code) {
         const Pelement incert = g.IncertCalcA->calcul;
         // Propagating nothing but missing uncertainties gives NaN at every row: most documents have none, and the
         // propagation would cost as much as the values.
-        if (!incert || (SansEffet(incert) && ToujoursManquante(incert, ligne, n))) {
+        if (!incert || (SansEffet(incert, true) && ToujoursManquante(incert, ligne, n))) {
+          const std::vector<Pelement> integrales = IntegralesSeules(ligne, incert, n);
           inc.Manquantes();
           ligne.ChargeFin(n - 1);  // the current values as the row loop leaves them
+          for (Pelement e : integrales) FinBalayageIntegrale(e);
           return;
         }
         // the column in the quantity's own unit, as its values

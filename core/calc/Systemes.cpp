@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/Reglages.h"
@@ -184,62 +185,71 @@ void SystemeDifferentiel(Tpage& page, int& b) {
   }
 
   struct Etat { double y0, v0, f[4], v[4]; };
-  std::array<Etat, MaxEquations> et{};
   static constexpr double demi[4] = {0, 0.5, 0.5, 1};
   Pompe pompe;
-  for (int r = 1; r < n; ++r) {
-    if (pompe.Tour(r)) {
-      for (int k = 0; k < s.n; ++k)
-        for (int q = r; q < n; ++q) (*s.e[k].col)[q] = NaN;
-      return;
+  // Each stage waits for the one before: with the number of members known to the compiler (one equation, the
+  // common case) the stages' values and the row just written stay in registers instead of a round trip through
+  // memory. False when the user stopped the integration.
+  auto lignes = [&](auto membres) {
+    constexpr int fixe = decltype(membres)::value;
+    const int nb = fixe > 0 ? fixe : s.n;
+    std::array<Etat, (fixe > 0 ? fixe : MaxEquations)> et{};
+    for (int k = 0; k < nb; ++k) {
+      et[k].y0 = (*s.e[k].col)[0];
+      if (s.e[k].role == 2) et[k].v0 = (*s.e[k].colp)[0];
     }
-    const double x0 = x(r - 1);
-    const double h = x(r) - x0;
-    AffecteValeurLigne(r);
-    for (int k = 0; k < s.n; ++k) {
-      Entree& en = s.e[k];
-      et[k].y0 = (*en.col)[r - 1];
-      if (en.role == 2) et[k].v0 = (*en.colp)[r - 1];
-    }
-    for (int st = 0; st < 4; ++st) {
-      abscisse->valeurCourante = x0 + demi[st] * h;
-      const double pas = demi[st] * h;
-      for (int k = 0; k < s.n; ++k) {
-        Entree& en = s.e[k];
-        Etat& e = et[k];
-        if (en.role == 1) {
-          en.g->valeurCourante = st == 0 ? e.y0 : e.y0 + pas * e.f[st - 1];
-        } else if (en.role == 2) {
-          e.v[st] = st == 0 ? e.v0 : e.v0 + pas * e.f[st - 1];
-          en.g->valeurCourante = st == 0 ? e.y0 : e.y0 + pas * e.v[st - 1];
-          en.yp->valeurCourante = e.v[st];
+    for (int r = 1; r < n; ++r) {
+      if (pompe.Tour(r)) {
+        for (int k = 0; k < nb; ++k)
+          for (int q = r; q < n; ++q) (*s.e[k].col)[q] = NaN;
+        return false;
+      }
+      const double x0 = x(r - 1);
+      const double h = x(r) - x0;
+      AffecteValeurLigne(r);
+      for (int st = 0; st < 4; ++st) {
+        abscisse->valeurCourante = x0 + demi[st] * h;
+        const double pas = demi[st] * h;
+        for (int k = 0; k < nb; ++k) {
+          Entree& en = s.e[k];
+          Etat& e = et[k];
+          if (en.role == 1) {
+            en.g->valeurCourante = st == 0 ? e.y0 : e.y0 + pas * e.f[st - 1];
+          } else if (en.role == 2) {
+            e.v[st] = st == 0 ? e.v0 : e.v0 + pas * e.f[st - 1];
+            en.g->valeurCourante = st == 0 ? e.y0 : e.y0 + pas * e.v[st - 1];
+            en.yp->valeurCourante = e.v[st];
+          }
+        }
+        for (int k = 0; k < nb; ++k) {
+          Entree& en = s.e[k];
+          const double v = Evalue(en.arbre);
+          et[k].f[st] = v;
+          if (en.role == 0) en.g->valeurCourante = v;
         }
       }
-      for (int k = 0; k < s.n; ++k) {
+      // the row written is where the next one starts
+      for (int k = 0; k < nb; ++k) {
         Entree& en = s.e[k];
-        const double v = Evalue(en.arbre);
-        et[k].f[st] = v;
-        if (en.role == 0) en.g->valeurCourante = v;
+        Etat& e = et[k];
+        const double m = (e.f[0] + 2 * e.f[1] + 2 * e.f[2] + e.f[3]) / 6;
+        switch (en.role) {
+          case 0: (*en.col)[r] = m; break;
+          case 1:
+            (*en.colp)[r] = m;
+            e.y0 = (*en.col)[r] = e.y0 + h * m;
+            break;
+          default:
+            (*en.colp2)[r] = m;
+            e.v0 = (*en.colp)[r] = e.v0 + h * m;
+            e.y0 = (*en.col)[r] = e.y0 + h * (e.v[0] + 2 * e.v[1] + 2 * e.v[2] + e.v[3]) / 6;
+            break;
+        }
       }
     }
-    for (int k = 0; k < s.n; ++k) {
-      Entree& en = s.e[k];
-      const Etat& e = et[k];
-      const double m = (e.f[0] + 2 * e.f[1] + 2 * e.f[2] + e.f[3]) / 6;
-      switch (en.role) {
-        case 0: (*en.col)[r] = m; break;
-        case 1:
-          (*en.colp)[r] = m;
-          (*en.col)[r] = e.y0 + h * m;
-          break;
-        default:
-          (*en.colp2)[r] = m;
-          (*en.colp)[r] = e.v0 + h * m;
-          (*en.col)[r] = e.y0 + h * (e.v[0] + 2 * e.v[1] + 2 * e.v[2] + e.v[3]) / 6;
-          break;
-      }
-    }
-  }
+    return true;
+  };
+  if (!(s.n == 1 ? lignes(std::integral_constant<int, 1>{}) : lignes(std::integral_constant<int, 0>{}))) return;
   abscisse->valeurCourante = x(n - 1);
 }
 

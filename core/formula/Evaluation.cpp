@@ -230,7 +230,8 @@ void AffecteValeurLigne(int i) {
     const TVecteur* u = g->ValIncert;
     g->valeurCourante = v && i >= 0 && static_cast<size_t>(i) < v->size() ? (*v)[i] : nan_;
     g->IncertCourante = u && i >= 0 && static_cast<size_t>(i) < u->size() ? (*u)[i] : nan_;
-    if (const double k = g->CoeffColonneSI(si); k != 1) {
+    // without SI units every coefficient is 1: no call per quantity and per row
+    if (const double k = si ? g->CoeffColonneSI(si) : 1.0; k != 1) {
       g->valeurCourante *= k;
       if (!std::isnan(g->IncertCourante)) g->IncertCourante *= k;
     }

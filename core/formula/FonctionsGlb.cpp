@@ -6,6 +6,10 @@
 #include <limits>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "data/Contexte.h"
@@ -522,28 +526,39 @@ double Integrande(Pelement e, int k) {
   return ValeurElement(e->OperandGlb);
 }
 
-// The integrand at rows 0..N-1 into y by blocks of rows, the same numbers as Integrande gives; false, with nothing
-// computed, when its tree does not flatten. The rows loaded are left to the caller's GardeLigne.
-bool IntegrandeParBlocs(Pelement e, int N, double* y) {
+// The integrand's program over the rows by blocks, the same numbers as Integrande gives; false when its tree does
+// not flatten.
+bool ProgrammeIntegrande(Pelement e, TProgramme& p) {
   if (!e->OperandGlb) return false;
   auto& c = ctx();
   const bool si = reglages().UniteSI;
-  TProgramme p;
   for (int n = 0; n < c.Variab.Nbre; ++n)
     if (const Tgrandeur* g = c.grandeurs[c.Variab.index[n]]) p.Colonne(g, g->valeur, g->ValIncert, g->CoeffColonneSI(si));
   if (const Tgrandeur* i = c.grandeurs[cIndice]) p.IndiceLigne(i);
   p.Ajoute(e->OperandGlb);
-  if (!p.ParLignes()) return false;
+  return p.ParLignes();
+}
+
+// Rows 0..N-1 of the integrand into y.
+void IntegrandeLignes(TProgramme& p, int N, double* y) {
   for (int debut = 0; debut < N; debut += TProgramme::TailleBloc) {
     const int m = std::min(TProgramme::TailleBloc, N - debut);
     p.ExecuteLignes(0, debut, m);
     std::copy_n(p.ResultatLignes(0), m, y + debut);
   }
+}
+
+// The integrand at rows 0..N-1 into y by blocks of rows; false, with nothing computed, when its tree does not
+// flatten. The rows loaded are left to the caller's GardeLigne.
+bool IntegrandeParBlocs(Pelement e, int N, double* y) {
+  TProgramme p;
+  if (!ProgrammeIntegrande(e, p)) return false;
+  IntegrandeLignes(p, N, y);
   return true;
 }
 
 // Trapezoid from u to X[r1] (gauche) or from X[r0] to u, on the straight line through rows r0 and r1.
-double Bout(const TVecteur& X, double y0, double y1, int r0, int r1, double u, bool gauche) {
+double Bout(const double* X, double y0, double y1, int r0, int r1, double u, bool gauche) {
   // A bound on a sample: nothing to add, even next to a missing value.
   if (u == (gauche ? X[r1] : X[r0])) return 0;
   const double yu = y0 + (y1 - y0) * (u - X[r0]) / (X[r1] - X[r0]);
@@ -568,10 +583,33 @@ struct CacheIntegrale {
 thread_local std::array<CacheIntegrale, 4> gCaches;
 thread_local int gProchainCache = 0;
 
-void Limites(const TVecteur& X, int N, bool trie, double a, double b, int& i, int& j) {
+// The abscissa is a number at every row and never decreases (a NaN fails the comparison). Every row of a page is
+// read: eight rows at a time into four masks of the pairs out of order, looked at every 1,024 rows.
+bool Croissante(const double* X, int N) {
+  if (N > 0 && std::isnan(X[0])) return false;
+  int k = 1;
+#if defined(__SSE2__)
+  while (k + 8 <= N) {
+    const int fin = std::min(N - 8, k + 1024);
+    __m128d m0 = _mm_setzero_pd(), m1 = m0, m2 = m0, m3 = m0;
+    for (; k <= fin; k += 8) {
+      m0 = _mm_or_pd(m0, _mm_cmpnle_pd(_mm_loadu_pd(X + k - 1), _mm_loadu_pd(X + k)));
+      m1 = _mm_or_pd(m1, _mm_cmpnle_pd(_mm_loadu_pd(X + k + 1), _mm_loadu_pd(X + k + 2)));
+      m2 = _mm_or_pd(m2, _mm_cmpnle_pd(_mm_loadu_pd(X + k + 3), _mm_loadu_pd(X + k + 4)));
+      m3 = _mm_or_pd(m3, _mm_cmpnle_pd(_mm_loadu_pd(X + k + 5), _mm_loadu_pd(X + k + 6)));
+    }
+    if (_mm_movemask_pd(_mm_or_pd(_mm_or_pd(m0, m1), _mm_or_pd(m2, m3))) != 0) return false;
+  }
+#endif
+  for (; k < N; ++k)
+    if (!(X[k - 1] <= X[k])) return false;
+  return true;
+}
+
+void Limites(const double* X, int N, bool trie, double a, double b, int& i, int& j) {
   if (trie) {
-    i = std::min<int>(N - 1, static_cast<int>(std::lower_bound(X.begin(), X.begin() + N, a) - X.begin()));
-    j = std::max(0, static_cast<int>(std::upper_bound(X.begin(), X.begin() + N, b) - X.begin()) - 1);
+    i = std::min<int>(N - 1, static_cast<int>(std::lower_bound(X, X + N, a) - X));
+    j = std::max(0, static_cast<int>(std::upper_bound(X, X + N, b) - X) - 1);
     return;
   }
   i = 0;
@@ -597,10 +635,10 @@ void Sommes(CacheIntegrale& c, int j) {
   c.sommes = std::max(c.sommes, j + 1);
 }
 
-double Trapezes(CacheIntegrale& c, double a, double b) {
-  int i, j;
-  Limites(c.X, c.N, c.trie, a, b, i, j);
-  const TVecteur &X = c.X, &Y = c.Y;
+// The integral over [a, b] from rows i..j of the samples (as Limites gives them), the sum of the trapezoids
+// between rows i and j given by somme(i, j).
+template <class Somme>
+double Trapezes(const double* X, const double* Y, int N, int i, int j, double a, double b, Somme somme) {
   // Both bounds inside one interval: the piece between them only.
   if (i > j && i > 0) {
     const double ya = Y[i - 1] + (Y[i] - Y[i - 1]) * (a - X[i - 1]) / (X[i] - X[i - 1]);
@@ -609,10 +647,44 @@ double Trapezes(CacheIntegrale& c, double a, double b) {
   }
   double s = 0;
   if (i > 0) s += Bout(X, Y[i - 1], Y[i], i - 1, i, a, true);
-  if (j > i) Sommes(c, j);
-  if (j > i) s += c.mauvais[j] > c.mauvais[i] ? nan_ : c.S[j] - c.S[i];
-  if (j < c.N - 1) s += Bout(X, Y[j], Y[j + 1], j, j + 1, b, false);
+  if (j > i) s += somme(i, j);
+  if (j < N - 1) s += Bout(X, Y[j], Y[j + 1], j, j + 1, b, false);
   return s;
+}
+
+double Trapezes(CacheIntegrale& c, double a, double b) {
+  int i, j;
+  Limites(c.X.data(), c.N, c.trie, a, b, i, j);
+  return Trapezes(c.X.data(), c.Y.data(), c.N, i, j, a, b, [&c](int i, int j) {
+    Sommes(c, j);
+    return c.mauvais[j] > c.mauvais[i] ? nan_ : c.S[j] - c.S[i];
+  });
+}
+
+// The integral over [a, b] computed for one row alone, reading the integrand only as far as the bounds reach: the
+// same running sums from row 0 as the cache makes, without keeping them.
+double TrapezesSeuls(const double* X, int N, TProgramme& integrande, double a, double b) {
+  thread_local TVecteur Y;
+  int i, j;
+  Limites(X, N, Croissante(X, N), a, b, i, j);
+  const int lignes = std::min(N, std::max(i, j + 1) + 1);
+  Y.resize(static_cast<size_t>(lignes));
+  IntegrandeLignes(integrande, lignes, Y.data());
+  return Trapezes(X, Y.data(), N, i, j, a, b, [&](int i, int j) {
+    double S = 0, Si = 0;
+    int mauvais = 0, mauvaisI = 0;
+    for (int k = 1; k <= j; ++k) {
+      const double t = (X[k] - X[k - 1]) * (Y[k - 1] + Y[k]) / 2;
+      const bool bon = isReelValide(t);
+      S = S + (bon ? t : 0);
+      mauvais += bon ? 0 : 1;
+      if (k == i) {
+        Si = S;
+        mauvaisI = mauvais;
+      }
+    }
+    return mauvais > mauvaisI ? nan_ : S - Si;
+  });
 }
 
 CacheIntegrale& Prepare(Pelement e, const Tgrandeur& v, int N, double facteur) {
@@ -633,8 +705,7 @@ CacheIntegrale& Prepare(Pelement e, const Tgrandeur& v, int N, double facteur) {
   c->X.assign(v.valeur->begin(), v.valeur->begin() + N);
   if (facteur != 1)
     for (double& x : c->X) x *= facteur;
-  c->trie = true;
-  for (int r = 0; r < N && c->trie; ++r) c->trie = !std::isnan(c->X[r]) && (r == 0 || c->X[r - 1] <= c->X[r]);
+  c->trie = Croissante(c->X.data(), N);
   c->Y.resize(N);
   if (!IntegrandeParBlocs(e, N, c->Y.data()))
     for (int k = 0; k < N; ++k) c->Y[k] = Integrande(e, k);
@@ -644,7 +715,8 @@ CacheIntegrale& Prepare(Pelement e, const Tgrandeur& v, int N, double facteur) {
   return *c;
 }
 
-double IntegraleBornee(Pelement e) {
+// seule: the value for the current row alone, the sweep not kept (bounds the same on every row).
+double IntegraleBornee(Pelement e, bool seule = false) {
   Tgrandeur* v = e->varx;
   const int N = Lignes(v);
   if (N < 2 || !e->OperandDebut || !e->OperandFin) return nan_;
@@ -658,6 +730,10 @@ double IntegraleBornee(Pelement e) {
       signe = -1;
     }
     const double facteur = reglages().UniteSI && v->coeffSI != 1 ? v->coeffSI : 1.0;
+    if (TProgramme p; seule && facteur == 1 && ProgrammeIntegrande(e, p)) {
+      garde.Marche();
+      return signe * TrapezesSeuls(v->valeur->data(), N, p, a, b);
+    }
     CacheIntegrale* c = nullptr;
     const uint64_t generation = ctx().Generation;
     for (auto& k : gCaches)
@@ -813,4 +889,9 @@ void AffecteValeurFrequence(int k) {
 double ValeurFonctionGlb(Pelement e) {
   if (LigneCourante() == 0) CalculPage(e);
   return ParLigne(e);
+}
+
+double IntegraleBorneeSeule(Pelement e) {
+  if (LigneCourante() == 0) CalculPage(e);
+  return IntegraleBornee(e, true);
 }

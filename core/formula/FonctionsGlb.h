@@ -5,6 +5,9 @@
 
 // Value of a column-function node at the row loaded in the quantities (the page form x(n) excepted).
 double ValeurFonctionGlb(Pelement e);
+// The bounded integral node e at the row loaded, as ValeurFonctionGlb gives it, for bounds that are the same on
+// every row: computed for this row alone, reading the page only as far as the bounds reach, no sweep left open.
+double IntegraleBorneeSeule(Pelement e);
 // Loads spectrum bin k into the variables' current values (amplitude column when assigned, else the values),
 // k into the row index and the k-th frequency into the frequency quantity.
 void AffecteValeurFrequence(int k);

@@ -442,6 +442,49 @@ TEST_F(Recalcul, BlocksAgreeWithRowsOnIntegralsAndMeasuredUncertainties) {
   }
   EXPECT_TRUE(std::isfinite(Col("k")[10]) && std::isfinite(Col("q")[10]));
 }
+
+// An integral over fixed bounds in a column computed by blocks reads the page only as far as its bounds reach: the
+// same bits as the row evaluator's running sums over the whole page, whatever the abscissa's order or gaps.
+TEST_F(Recalcul, FixedBoundIntegralsInBlocksAgreeWithRowsOnAnyAbscissa) {
+  const TcodeGrandeur y = Ajoute("y", Variable), z = Ajoute("z", Variable);
+  struct Cas {
+    const char* nom;
+    std::function<double(int)> x;
+    const char* bornes;
+  };
+  const Cas cas[] = {
+      {"rising", [](int r) { return r * 0.1; }, "1.05,2.5"},
+      {"rising, reversed bounds", [](int r) { return r * 0.1; }, "2.5,1.05"},
+      {"rising, on samples", [](int r) { return r * 0.25; }, "0.5,1"},
+      {"rising, past both ends", [](int r) { return r * 0.1; }, "-3,40"},
+      {"rising, one interval", [](int r) { return r * 0.1; }, "1.02,1.07"},
+      {"rising, first interval", [](int r) { return r * 0.1; }, "0.03,0.08"},
+      {"rising, missing abscissa", [](int r) { return r == 7 ? NaN : r * 0.1; }, "0.2,1.5"},
+      {"falling", [](int r) { return 10 - r * 0.1; }, "5,7.5"},
+      {"back and forth", [](int r) { return std::fabs(r - 20) * 0.1; }, "0.5,1.2"},
+      {"missing integrand reached", [](int r) { return r * 0.1; }, "3,4.5"},
+  };
+  const int n = 60;
+  Tpage& page = ctx().page(1);
+  page.SetNmes(n);
+  for (const Cas& c : cas) {
+    for (int r = 0; r < n; ++r) {
+      (*page.ValeurVar[0])[r] = c.x(r);
+      (*page.ValeurVar[y])[r] = r == 40 ? NaN : std::cos(0.2 * r) + 2;
+      (*page.ValeurVar[z])[r] = 1 + 0.01 * r;
+    }
+    ASSERT_TRUE(Compile({std::string("k=INTG(y,x,") + c.bornes + ")*z"})) << ctx().MessageErreur;
+    RecalculeTout();
+    const Tgrandeur& g = *grandeur(IndexNomGrandeur("k"));
+    const TVecteur& v = Col("k");
+    for (int r = 0; r < n; ++r) {
+      AffecteValeurLigne(r);
+      const double attendu = CalculExpression(g.fonct->calcul);
+      EXPECT_EQ(std::bit_cast<uint64_t>(v[r]), std::bit_cast<uint64_t>(attendu))
+          << c.nom << " " << r << ": " << v[r] << " vs " << attendu;
+    }
+  }
+}
 }  // namespace
 
 namespace {
