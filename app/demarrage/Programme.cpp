@@ -13,6 +13,7 @@
 #include "app/options/ui/IndicateurDlg.h"
 #include "app/options/ui/OptionCouleurDlg.h"
 #include "app/demarrage/FenetreFourierApp.h"
+#include "app/demarrage/FenetreVideoApp.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/InstanceUnique.h"
 #include "app/demarrage/RegistreFichiers.h"
@@ -125,6 +126,7 @@ void EnregistreFenetresProgramme() {
     return TfenetreCreee{g, [g](int t, intptr_t c) { g->WMVexMaj(t, c); }};
   });
   EnregistreFenetreFourier();
+  EnregistreFenetreVideo();
   // the print and LaTeX dialogs behind the File menu's commands
   EnregistreRapports();
 }
