@@ -41,10 +41,12 @@ std::vector<int> Hasard(int n, int max) {
 constexpr int NbHasard = 20;
 
 void BM_sequentiel_vex(benchmark::State& etat) {
+  // the clips are made before the clock starts
+  const std::string clip = Clip("clip.mp4");
   for (auto _ : etat) {
     auto debut = std::chrono::steady_clock::now();
     TAVProbe p;
-    p.SetFileName(Clip("clip.mp4"));
+    p.SetFileName(clip);
     p.SetActive(true);
     int n = 0;
     for (; !p.Eof(); ++n) p.NextFrame();
@@ -58,8 +60,8 @@ BENCHMARK(BM_sequentiel_vex)->Name("video_sequentiel/vex")
     ->Unit(benchmark::kMillisecond);
 
 void BM_sequentiel_ref(benchmark::State& etat) {
-  for (auto _ : etat)
-    Manuel(etat, TempsCommande({"ffmpeg", "-threads", "0", "-i", Clip("clip.mp4"), "-f", "null", "-"}));
+  const std::string clip = Clip("clip.mp4");
+  for (auto _ : etat) Manuel(etat, TempsCommande({"ffmpeg", "-threads", "0", "-i", clip, "-f", "null", "-"}));
 }
 BENCHMARK(BM_sequentiel_ref)->Name("video_sequentiel/ref")
     ->UseManualTime()
@@ -100,10 +102,11 @@ BENCHMARK(BM_hasard_ref)->Name("video_hasard/ref")->UseManualTime()->Iterations(
 
 // every frame asked by index in order, against NextFrame: no seek per frame
 void BM_ordre_vex(benchmark::State& etat) {
+  const std::string clip = Clip("clip.mp4");
   for (auto _ : etat) {
     auto debut = std::chrono::steady_clock::now();
     TAVProbe p;
-    p.SetFileName(Clip("clip.mp4"));
+    p.SetFileName(clip);
     p.SetActive(true);
     for (int k = 1; k < p.FrameCount(); ++k) p.SeekFrame(k);
     Manuel(etat, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());

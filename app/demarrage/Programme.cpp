@@ -14,6 +14,7 @@
 #include "app/options/ui/OptionCouleurDlg.h"
 #include "app/demarrage/FenetreFourierApp.h"
 #include "app/demarrage/FenetresAcquisitionApp.h"
+#include "app/demarrage/FenetreVideoApp.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/InstanceUnique.h"
 #include "app/demarrage/RegistreFichiers.h"
@@ -127,6 +128,7 @@ void EnregistreFenetresProgramme() {
   });
   EnregistreFenetreFourier();
   EnregistreFenetresAcquisition();
+  EnregistreFenetreVideo();
   // the print and LaTeX dialogs behind the File menu's commands
   EnregistreRapports();
 }

@@ -15,6 +15,10 @@ enum Tmotif {
   mCroix, mCroixDiag, mCercle, mCarre, mLosange, mCerclePlein, mCarrePlein, mIncert, mEchantillon, mHisto,
   mSpectre, mPixel, mReticule, mBarreD, mBarreG, mLigneH, mLigneEuler
 };
+// The mouse mode of the picture windows (video, chronophotograph, curve digitiser, light).
+enum TstyleDrag {
+  bsNone, bsMesure, bsOrigine, bsEchelle1, bsEchelle2, bsChrono, bsChronoInit, bsAxeX, bsAxeY, bsSuppr, bsPlay
+};
 using TindiceOrdonnee = int;  // 1 to 6
 
 constexpr int NbreCoefUnite = infini + 1;

@@ -174,25 +174,28 @@ bool TFrameDecoder::Seek(int k) {
   // cle: the last key frame at or before frame k (-1: the start of the input)
   auto it = std::upper_bound(cles_.begin(), cles_.end(), tk, [](int64_t t, const Cle& c) { return t < c.pts; });
   int cle = static_cast<int>(it - cles_.begin()) - 1;
+  // forward without a seek while the seek would skip no frame (its key frame at most the next one): a seek empties
+  // the threaded decoder's pipeline for nothing
   bool avance = index_ >= 0 && k > index_ && !eof_ &&
-                (cle < 0 || cles_[static_cast<size_t>(cle)].pts <= temps_[static_cast<size_t>(index_)]);
+                (cle < 0 || cles_[static_cast<size_t>(cle)].pts <= temps_[static_cast<size_t>(index_ + 1)]);
   if (avance) {
     while (Next())
       if (index_ >= k) return true;
     return Frame() != nullptr;
   }
-  // the key frame's own seek point may leave it out (open GOPs, coarse indexes): an earlier one, then the start
-  for (int essai = 0; essai < 4; ++essai) {
-    bool ok = cle >= 0 ? CherchePosition(cles_[static_cast<size_t>(cle)].cible) : RetourDebut();
+  // a seek aims first at the key frame's presentation time (one key frame early otherwise in the demuxers whose
+  // index holds presentation times: MP4 with B-frames), then at its decoding time (the demuxers that search by
+  // reading timestamps: MPEG-PS); when it still leaves the key frame out (open GOPs, coarse indexes): an earlier
+  // key frame, then the start
+  bool parPts = true;
+  for (int essai = 0; essai < 5; ++essai) {
+    bool ok = cle < 0 ? RetourDebut()
+                      : CherchePosition(parPts ? cles_[static_cast<size_t>(cle)].pts
+                                               : cles_[static_cast<size_t>(cle)].dts);
     if (cle >= 0) Repart();
-    if (!ok) {
-      if (cle < 0) return false;
-      cle = -1;
-      continue;
-    }
     bool premier = true;
-    bool tard = false;
-    while (Next()) {
+    bool tard = !ok;
+    while (ok && Next()) {
       if (premier && index_ > k && cle >= 0) {
         tard = true;
         break;
@@ -200,8 +203,10 @@ bool TFrameDecoder::Seek(int k) {
       premier = false;
       if (index_ >= k) return true;
     }
-    if (!tard) return Frame() != nullptr;
-    cle = cle > 0 ? cle - 1 : -1;
+    if (ok && !tard && !premier) return Frame() != nullptr;
+    if (cle < 0) return Frame() != nullptr;
+    if (parPts) parPts = false;
+    else cle = cle > 0 ? cle - 1 : -1;
   }
   return Frame() != nullptr;
 }
@@ -256,9 +261,19 @@ bool TFrameDecoder::Convertit(TImageAV& image, int bits, int largeur, int hauteu
     echelle_ = e;
   }
   image.Redimensionne(largeur, hauteur, bits);
-  uint8_t* dst[4] = {image.Pixels.data(), nullptr, nullptr, nullptr};
-  int pas[4] = {image.Stride(), 0, 0, 0};
-  return sws_scale(sws_, f->data, f->linesize, 0, f->height, dst, pas) > 0;
+  // sws_scale_frame is the call that spreads the slices over the threads; the destination frame refers to the
+  // picture's own pixels (a buffer that frees nothing), so the conversion writes there, with no copy
+  AVFrame* dst = av_frame_alloc();
+  if (!dst) return false;
+  dst->width = largeur;
+  dst->height = hauteur;
+  dst->format = sortie;
+  dst->data[0] = image.Pixels.data();
+  dst->linesize[0] = image.Stride();
+  dst->buf[0] = av_buffer_create(image.Pixels.data(), image.Pixels.size(), [](void*, uint8_t*) {}, nullptr, 0);
+  bool ok = dst->buf[0] && sws_scale_frame(sws_, dst, f) >= 0;
+  av_frame_free(&dst);
+  return ok;
 }
 
 int RotationFlux(const AVStream* flux) {

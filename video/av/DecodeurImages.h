@@ -53,10 +53,6 @@ public:
   bool Convertit(TImageAV& image, int bits, int largeur, int hauteur, int flagsScaler);
 
 private:
-  struct Cle {
-    int64_t pts;    // presentation time of the key frame
-    int64_t cible;  // where to seek for it (its decoding time when it has one)
-  };
   AVFormatContext* ic_ = nullptr;
   int flux_ = -1;
   AVRational base_{1, 1};
@@ -69,7 +65,11 @@ private:
     bool operator==(const Echelle&) const = default;
   } echelle_;
   std::vector<int64_t> temps_;  // sorted presentation times, stream time base
-  std::vector<Cle> cles_;       // sorted by pts
+  struct Cle {
+    int64_t pts;  // presentation time of the key frame
+    int64_t dts;  // its decoding time (pts when it has none)
+  };
+  std::vector<Cle> cles_;  // sorted by pts
   int64_t premierDts_ = AV_NOPTS_VALUE;
   double cadence_ = 0;
   int64_t demiImage_ = 0;  // half a frame, stream time base

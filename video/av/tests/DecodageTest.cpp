@@ -356,4 +356,25 @@ TEST(video_decode, CadenceJamaisInfinie) {
   avformat_free_context(s);
 }
 
+TEST(video_decode, ClipSansCadence) {
+  // ffprobe is the reference that the clip has no rate at all: "1/0" and "0/0"
+  auto s = Sortie({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                   "stream=r_frame_rate,avg_frame_rate", "-of", "csv=p=0", Clip("sanscadence.mp4")});
+  ASSERT_EQ(Lignes(s), std::vector<std::string>{"1/0,0/0"});
+  TAVProbe p;
+  p.SetFileName(Clip("sanscadence.mp4"));
+  p.SetActive(true);
+  ASSERT_TRUE(p.Active());
+  EXPECT_EQ(p.VideoFrameRate(), 0.0);
+  EXPECT_EQ(p.FrameCount(), 1);
+  EXPECT_EQ(p.FrameTime(0), 0);
+  EXPECT_EQ(CodeImage(p.Bitmap()), 0);
+  TAVPreview v;
+  v.SetInputFile(Clip("sanscadence.mp4"));
+  v.SetActive(true);
+  ASSERT_TRUE(v.Active());
+  EXPECT_EQ(v.VideoFrameRate(), 0.0);
+  EXPECT_EQ(v.FrameCount(), 1);
+}
+
 }  // namespace

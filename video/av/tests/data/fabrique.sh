@@ -40,6 +40,7 @@ ff -f lavfi -i "$(source 320 240 2),select='not(between(n\,20\,29))'" -vsync vfr
 ff -f lavfi -i "$(source 854 480 1)" -c:v libx264 -g 12 large.mp4 & pids+=($!)
 ff -f lavfi -i "$(source 240 320 1)" -c:v libx264 -g 12 portrait.mp4 & pids+=($!)
 ff -f lavfi -i "sine=frequency=440:duration=1" -c:a aac son.m4a & pids+=($!)
+ff -f lavfi -i "$(source 320 240 1)" -frames:v 1 -c:v libx264 une.mp4 & pids+=($!)
 for p in "${pids[@]}"; do wait "$p"; done
 # rotated as a phone records: the command line turns the tag into a display matrix when it copies the stream
 for r in 90 180 270 -90; do
@@ -53,3 +54,8 @@ printf 'Ceci est un texte, pas une vidéo.\n' > texte.mp4
 # an AVI whose video FourCC no decoder knows (the muxer refuses the tag: patched in the header)
 { head -c 4096 mpeg4.avi | LC_ALL=C sed 's/XVID/ZZZZ/g'; tail -c +4097 mpeg4.avi; } > inconnu.avi
 cp h264.mp4 "nom d'été \"guillemets\".mp4"
+# no frame rate: the one frame of une.mp4 lasts 0 in its sample table (stts), so the stream gives neither a base nor
+# an average rate
+stts=$(LC_ALL=C grep -obUa stts une.mp4 | head -n 1 | cut -d: -f1)
+cp une.mp4 sanscadence.mp4
+printf '\0\0\0\0' | dd of=sanscadence.mp4 bs=1 seek=$((stts + 16)) conv=notrunc status=none

@@ -1,0 +1,14 @@
+#include "video/ports/HoteVideo.h"
+
+namespace {
+IHoteVideo* gHote = nullptr;
+}
+
+THoteVideoMemoire& hoteVideoParDefaut() {
+  static THoteVideoMemoire h;
+  return h;
+}
+
+IHoteVideo& hoteVideo() { return gHote ? *gHote : hoteVideoParDefaut(); }
+
+void DefinitHoteVideo(IHoteVideo* hote) { gHote = hote; }

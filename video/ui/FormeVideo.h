@@ -1,0 +1,145 @@
+#pragma once
+// TffmpegForm: the video measuring window. A video is opened through the frame decoders, its frames are decoded
+// once, in order, into a cache of BMP files in a folder of the window's own, then stepped, played, selected and
+// turned.
+#include <QImage>
+#include <QSlider>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "text/TypesVex.h"
+#include "video/ui/ReglagesAVI.h"
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QSplitter;
+class QTableWidget;
+class QTemporaryDir;
+class QTimer;
+class QToolButton;
+class TAVPreview;
+class TAVProbe;
+
+enum Tmethode { mPreview, mProbe };
+
+// The frame index with the selection SelStart..SelEnd painted under the groove.
+class TTrackBarVideo : public QSlider {
+public:
+  explicit TTrackBarVideo(QWidget* parent);
+  int SelStart() const { return selStart_; }
+  int SelEnd() const { return selEnd_; }
+  void SetSelStart(int v);
+  void SetSelEnd(int v);
+
+protected:
+  void paintEvent(QPaintEvent* e) override;
+
+private:
+  int selStart_ = 0, selEnd_ = 0;
+};
+
+// The picture of the frame on display, scaled to the widget.
+class TImageVideo : public QWidget {
+public:
+  explicit TImageVideo(QWidget* parent) : QWidget(parent) {}
+  QImage image;
+
+protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+
+class TffmpegForm : public QWidget {
+public:
+  explicit TffmpegForm(QWidget* parent = nullptr);
+  ~TffmpegForm() override;
+
+  // Opens the video file; false, the window then without video and the user told, when it cannot be read.
+  bool OuvreFichier(const std::string& Anom);
+  bool VideoActive() const;
+
+  // Path of the cache file of frame index; empty outside 0..Max or without a cache.
+  std::string NomImage(int index) const;
+  // The private folder of the frame cache; empty without one.
+  std::string DossierCache() const;
+  // Time of frame k in seconds from the first frame (its own time in the video).
+  double TempsImage(int k) const;
+
+  void OpenFileBtnClick();
+  void TrackBarChange();
+  void PlayBtnClick();
+  void StopBtnClick();
+  void PrecedentBtnClick();
+  void SuivantBtnClick();
+  void RewindBtnClick();
+  void DebutBtnClick();
+  void FinBtnClick();
+  void rotateMoinsBtnClick(int tag);
+  void Reaffiche();
+  void CalculeZoom();
+
+  // fields of the design
+  std::string nomFichier;
+  Tmethode methode = mPreview;
+  int rotation = 0;
+  double DureeImage = 0.04;
+  float dureeSec = 0;
+  int Largeur = 0, Hauteur = 0;
+  float zoomBmp = 1, pasZoom = 1;
+  int LargeurAff = 0, HauteurAff = 0;
+  QImage bitmapC;
+  std::string imageCourante;
+  TstyleDrag BorneSelect = bsNone;
+  // the mark size of this window's pictures (Largeur div 100 at each opening)
+  int tailleMarque = 5;
+  // the reference frame's points in working pixels: origin, scale start and end, X and Y axis handles, then the
+  // slots of the measurement tools
+  std::array<QPointF, 11> Reperes{};
+  TreglagesAVI reglages;
+
+  // controls
+  QToolButton *RewindBtn, *PlayBtn, *StopBtn, *PrecedentBtn, *SuivantBtn, *rotateMoinsBtn, *RotatePlusBtn;
+  QLabel *TempsLabel, *LabelFPS, *LabelAttente;
+  QRadioButton *Methode1, *Methode2;
+  QWidget *MethodeRG, *ToolBarBoutons, *PanelVideo, *GridPanel;
+  QToolButton *CaptureBtn, *OpenBtn, *ExitBtn;
+  QSpinBox *NimagesSE, *IncertitudeSE;
+  QSlider* RalentiTB;
+  TImageVideo* ImgPreview;
+  QToolButton *DebutBtn, *FinBtn;
+  TTrackBarVideo* TrackBar;
+  QTableWidget* Grid;
+  QSplitter* GridSplitter;
+  std::array<QLabel*, 3> Status{};
+  QTimer *TimerPlayVideo, *TimerPlayImages, *TimerChrono, *TimerMove;
+
+protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+private:
+  std::unique_ptr<TAVPreview> APreview;
+  std::unique_ptr<TAVProbe> FProbe;
+  std::unique_ptr<QTemporaryDir> cache_;
+  bool tag_ = false;  // the track bar moved by the window: TrackBarChange does nothing
+
+  void FormCreate();
+  void EffaceFichiersTemp();
+  bool InitVideo();
+  void Deactive();
+  bool DecodeImage(int k);
+  void DecodeImageCourante();
+  void ChargeImage(const std::string& chemin);
+  QImage Decode(int k);
+  void TimerPlayVideoTimer();
+  void TimerPlayImagesTimer();
+  void WMFinConversion();
+  void MajBoutons();
+  void PlaceTrackBar(int k);
+  void MontreBitmapC();
+  QImage ImageDecodeur() const;
+  int NbImages() const;
+};
