@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QToolButton>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -69,8 +70,12 @@ void Reconstruit(benchmark::State& state, int pages, int lignes) {
   const int quantites = static_cast<int>(state.range(0));
   Document(pages, lignes);
   auto f = Fenetre(quantites, pages > 1);
-  // the page's spectrum columns are made by the first rebuild, once; numpy's time is its best of three runs too
+  // the page's spectrum columns are made by the first rebuild, once; numpy's time is its best of three runs too.
+  // That first rebuild is what a user waits for when the window opens: shown apart, in ms.
+  const auto debut = std::chrono::steady_clock::now();
   f->Reconstruit();
+  state.counters["premiere_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
   for (auto _ : state) {
     f->GrapheFrequence->modif = {gmValeurs};
     f->Reconstruit();
