@@ -35,9 +35,6 @@
 #include "video/ui/MessagesVideo.h"
 
 namespace {
-// the cache pass decodes frames for this long per tick, then shows the last one
-constexpr qint64 TrancheCacheMs = 40;
-
 QToolButton* Bouton(QWidget* parent, const char* nom, const QString& texte, const QString& aide) {
   auto* b = new QToolButton(parent);
   b->setObjectName(nom);
@@ -550,7 +547,7 @@ void TffmpegForm::TimerPlayVideoTimer() {
     montre = true;
   }
   // without a cache the frames are decoded when shown: no pass
-  while (cache_ && pos < TrackBar->maximum() && duree.elapsed() < TrancheCacheMs) {
+  while (cache_ && pos < TrackBar->maximum() && duree.elapsed() < trancheCacheMs) {
     if (!DecodeImage(pos + 1)) {
       // a file cut short: its frames stop at the last one read
       AfficheErreur(std::string(MsgVideoTronquee) + std::to_string(pos) + "e");

@@ -115,6 +115,8 @@ public:
   QSplitter* GridSplitter;
   std::array<QLabel*, 3> Status{};
   QTimer *TimerPlayVideo, *TimerPlayImages, *TimerChrono, *TimerMove;
+  // how long a tick of the cache pass decodes frames before showing the last one
+  qint64 trancheCacheMs = 40;
 
 protected:
   void closeEvent(QCloseEvent* e) override;

@@ -165,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(Methodes, video_fenetre_methodes, ::testing::Values(fal
 TEST_F(video_fenetre, ArretPuisImageNonEncoreEnCache) {
   auto f = Fenetre();
   ASSERT_TRUE(f->OuvreFichier(Clip("h264.mp4")));
-  // stopped before the pass has gone far: a tick caches what it can in a few tens of milliseconds
+  // stopped before the pass has gone far: a tick that may decode nothing, so a fast machine does not cache the
+  // whole clip in it
+  f->trancheCacheMs = 0;
   f->TimerPlayVideo->stop();
   QMetaObject::invokeMethod(f->TimerPlayVideo, "timeout", Qt::DirectConnection);
   f->StopBtnClick();
