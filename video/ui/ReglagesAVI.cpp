@@ -47,12 +47,8 @@ void TreglagesAVI::Ecrit(TFichierIni& ini) const {
 }
 
 TreglagesAVI LitReglagesAVI() {
-  TFichierIni ini;
-  std::error_code e;
-  const std::string& nom = dossiers().NomFichierIni;
-  if (!nom.empty() && std::filesystem::exists(nom, e)) ini.Charge(nom);
   TreglagesAVI r;
-  r.Lit(ini);
+  r.Lit(TFichierIni(dossiers().NomFichierIni));  // a missing file reads as the defaults
   return r;
 }
 
