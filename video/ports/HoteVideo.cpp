@@ -9,6 +9,8 @@ THoteVideoMemoire& hoteVideoParDefaut() {
   return h;
 }
 
+void ResetHoteVideoParDefaut() { hoteVideoParDefaut() = THoteVideoMemoire(); }
+
 IHoteVideo& hoteVideo() { return gHote ? *gHote : hoteVideoParDefaut(); }
 
 void DefinitHoteVideo(IHoteVideo* hote) { gHote = hote; }
