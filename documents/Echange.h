@@ -102,7 +102,7 @@ public:
 
   // The roads of a text: a new document from it after the question to save the open one (false, with a message,
   // when it holds no table); a page added to the open document (a new document when none is open), the result of
-  // AjouteDonnees; rows and columns added to the current page.
+  // AjouteDonnees (6 only when the new document was made); rows and columns added to the current page.
   bool ImporteTexte(std::string texte);
   int AjouteTexte(std::string texte);
   bool AjouteLignesTexte(std::string texte);

@@ -327,11 +327,12 @@ int TechangeTableau::AjouteTexte(std::string texte) {
   DefinitTexte(texte);
   c.ImportEnCours = true;
   const int genre = c.genreAcquisition;
-  const int r = AjouteDonnees();
+  int r = AjouteDonnees();
   if (r == 1) {
     if (h.RestaureFenetres) h.RestaureFenetres();
   } else if (r == 6) {
-    ImporteTexte(std::move(texte));
+    // declined (the open document kept) or not read: nothing was done
+    if (!ImporteTexte(std::move(texte))) r = 2;
     c.genreAcquisition = genre;
     if (h.RestaureFenetres) h.RestaureFenetres();
   }

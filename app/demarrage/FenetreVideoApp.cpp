@@ -4,33 +4,67 @@
 
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/RegistreFichiers.h"
+#include "app/options/OptionsProgramme.h"
 #include "app/principal/MessagesCommandes.h"
 #include "app/principal/VexMain.h"
 #include "base/Services.h"
 #include "data/Contexte.h"
+#include "documents/ui/FormDDE.h"
 #include "video/ports/HoteVideo.h"
 #include "video/ui/FormeVideo.h"
 
 namespace {
+TFVexmetraMain* Principal() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = dynamic_cast<TFVexmetraMain*>(w)) return p;
+  return nullptr;
+}
+
+// The video window opened, maximised, on the file; the answer is whether it could read the video (an empty
+// document is its normal use). With echec, why it could not goes there instead of a box.
+bool OuvreVideo(const std::string& nom, std::string* echec) {
+  TFVexmetraMain* principal = Principal();
+  if (!principal) return false;
+  TformeMesureCreee avec;
+  if (!OuvreFormeMesure(TformeMesure::Video, *principal, MsgMenuVideo, &avec)) return false;
+  auto* fenetre = dynamic_cast<TffmpegForm*>(avec.widget);
+  if (!fenetre) return false;
+  ctx().genreAcquisition = 6;
+  principal->AfficheFormeMesure(static_cast<int>(TformeMesure::Video), true);
+  return fenetre->OuvreFichier(nom, echec);
+}
+
 class THoteVideoApp : public IHoteVideo {
 public:
   // the capture window is not in this version
   void OuvreCapture() override { AfficheErreur(std::string(MsgFenetreAbsente) + "Webcam"); }
+  bool OuvreVideo(const std::string& nom) override { return ::OuvreVideo(nom, nullptr); }
+  // the exchange form reads the text itself: the user's clipboard is left alone
+  bool ImporteTable(const std::string& texte) override {
+    TFormDDE* d = FormDDE();
+    return d && d->ImportePressePapier(texte);
+  }
+  bool AjouteTable(const std::string& texte) override {
+    TFormDDE* d = FormDDE();
+    if (!d) return false;
+    // 1: pages added; 6: the user chose a new document instead
+    const int r = d->AjoutePressePapier(texte);
+    return r == 1 || r == 6;
+  }
+  void GrandeursOpen() override {
+    if (TFVexmetraMain* p = Principal()) p->GrandeursOpen();
+  }
+  void GrapheOpen() override {
+    if (TFVexmetraMain* p = Principal()) p->Ouvre(TfenetreEnfant::GrapheVariab);
+  }
+  void ModifConfigAcq() override {
+    if (TFVexmetraMain* p = Principal()) p->ModifConfigAcq = optionsProgramme().SaveCfgAcq;
+  }
+  // the menu rules show the acquisition button for a video document
+  void MontreBoutonAcquisition() override {
+    if (TFVexmetraMain* p = Principal()) p->UpdateMenuItems();
+  }
 };
-
-// The dispatch's reader of the video files: the window opened, maximised, on the file; the answer is whether it
-// could read the video (an empty document is its normal use).
-bool OuvreVideo(const std::string& nom) {
-  TFVexmetraMain* principal = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (!principal) principal = dynamic_cast<TFVexmetraMain*>(w);
-  if (!principal) return false;
-  TformeMesureCreee avec;
-  if (!OuvreFormeMesure(TformeMesure::Video, *principal, MsgMenuVideo, &avec) || !avec.OuvreFichier) return false;
-  ctx().genreAcquisition = 6;
-  principal->AfficheFormeMesure(static_cast<int>(TformeMesure::Video), true);
-  return avec.OuvreFichier(nom);
-}
 }  // namespace
 
 void EnregistreFenetreVideo() {
@@ -43,5 +77,7 @@ void EnregistreFenetreVideo() {
     c.OuvreFichier = [f](const std::string& nom) { return f->OuvreFichier(nom); };
     return c;
   });
-  EnregistreLecteur(TgenreLecteur::Video, [](const std::string& nom, bool) { return OuvreVideo(nom); });
+  // the window's reason for a failed read becomes the read's message: the user gets one box
+  EnregistreLecteur(TgenreLecteur::Video,
+                    [](const std::string& nom, bool) { return OuvreVideo(nom, &ctx().MessageLecture); });
 }

@@ -109,6 +109,11 @@ TEST_F(Ajout, NouveauFichierGardeLeGenre) {
   EXPECT_EQ(e.AjouteTexte("a\tb\tc\n1\t2\t3\n4\t5\t6\n"), 6);
   EXPECT_EQ(Noms(), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(ctx().genreAcquisition, 2);
+  // the new document declined at the question about the open one: nothing done
+  hoteEchange().VerifSauve = [] { return false; };
+  EXPECT_EQ(e.AjouteTexte("d\te\n1\t2\n"), 2);
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(ctx().genreAcquisition, 2);
 }
 
 TEST_F(Ajout, LignesEtColonnes) {

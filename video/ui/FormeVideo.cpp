@@ -318,7 +318,12 @@ std::string TffmpegForm::NomImage(int index) const {
   return DossierCache() + "/test" + chiffres + ".bmp";
 }
 
-bool TffmpegForm::OuvreFichier(const std::string& Anom) {
+void TffmpegForm::SignaleEchec(const std::string& message) {
+  if (echec_) *echec_ = message;
+  else AfficheErreur(message);
+}
+
+bool TffmpegForm::OuvreFichier(const std::string& Anom, std::string* echec) {
   TimerPlayVideo->stop();
   TimerPlayImages->stop();
   TimerChrono->stop();
@@ -338,11 +343,13 @@ bool TffmpegForm::OuvreFichier(const std::string& Anom) {
   nomFichier = Anom;
   BorneSelect = bsNone;
   bool ok = false;
+  echec_ = echec;
   try {
     ok = InitVideo();
   } catch (const std::exception&) {
     ok = false;
   }
+  echec_ = nullptr;
   if (!ok) {
     Deactive();
     MajBoutons();
@@ -400,12 +407,12 @@ bool TffmpegForm::InitVideo() {
   }
   tag_ = false;
   if (!VideoActive() || NbImages() <= 0 || largeur <= 0 || hauteur <= 0) {
-    AfficheErreur(std::string(MsgVideoIllisible) + nomCourt);
+    SignaleEchec(std::string(MsgVideoIllisible) + nomCourt);
     return false;
   }
   // a rate of 0 would give an infinite frame duration
   if (!(cadence > 0) || !std::isfinite(cadence)) {
-    AfficheErreur(std::string(MsgSansCadence) + nomCourt);
+    SignaleEchec(std::string(MsgSansCadence) + nomCourt);
     return false;
   }
   Largeur = largeur;

@@ -57,8 +57,9 @@ public:
   explicit TffmpegForm(QWidget* parent = nullptr);
   ~TffmpegForm() override;
 
-  // Opens the video file; false, the window then without video and the user told, when it cannot be read.
-  bool OuvreFichier(const std::string& Anom);
+  // Opens the video file; false, the window then without video and the user told, when it cannot be read. With
+  // echec, why it cannot be read goes there instead of a box (the caller tells the user).
+  bool OuvreFichier(const std::string& Anom, std::string* echec = nullptr);
   bool VideoActive() const;
 
   // Path of the cache file of frame index; empty outside 0..Max or without a cache.
@@ -127,6 +128,8 @@ private:
   std::unique_ptr<TAVProbe> FProbe;
   std::unique_ptr<QTemporaryDir> cache_;
   bool tag_ = false;  // the track bar moved by the window: TrackBarChange does nothing
+  std::string* echec_ = nullptr;
+  void SignaleEchec(const std::string& message);
 
   void FormCreate();
   void EffaceFichiersTemp();
