@@ -32,6 +32,7 @@
 #include "video/av/AVProbe.h"
 #include "video/av/Rotation.h"
 #include "video/ports/HoteVideo.h"
+#include "video/ui/CacheBMP.h"
 #include "video/ui/MessagesVideo.h"
 
 namespace {
@@ -505,16 +506,18 @@ QImage TffmpegForm::Decode(int k) {
 }
 
 bool TffmpegForm::DecodeImage(int k) {
-  QImage im = Decode(k);
-  if (im.isNull()) return false;
-  if (k == 0) reglages.CouleurEchelle = static_cast<int>(CouleurContraste(im).rgb() & 0xFFFFFF);
+  if (!VideoActive()) return false;
+  const bool ok = methode == mProbe ? FProbe->SeekFrame(k) : APreview->SeekFrame(k);
+  const TImageAV& b = methode == mProbe ? FProbe->Bitmap() : APreview->Bitmap();
+  if (!ok || b.Width <= 0 || b.Height <= 0) return false;
+  if (k == 0) reglages.CouleurEchelle = static_cast<int>(CouleurContraste(ImageDecodeur()).rgb() & 0xFFFFFF);
   PlaceTrackBar(k);
+  // the file straight from the decoder's pixels; the picture for display is made only for the frame shown
   const std::string nom = NomImage(k);
-  if (!nom.empty()) im.save(qs(nom), "BMP");
+  if (!nom.empty()) EcritBMP24(nom, b);
   imageCourante = nom;
   LabelAttente->setText(qs(std::string(MsgCreationImage) + std::to_string(k) + "/" +
                            std::to_string(TrackBar->maximum()) + " "));
-  bitmapC = std::move(im);
   return true;
 }
 
@@ -553,9 +556,11 @@ void TffmpegForm::TimerPlayVideoTimer() {
     }
     montre = true;
   }
+  bool coupe = false;
   // without a cache the frames are decoded when shown: no pass
   while (cache_ && pos < TrackBar->maximum() && duree.elapsed() < trancheCacheMs) {
     if (!DecodeImage(pos + 1)) {
+      coupe = true;
       // a file cut short: its frames stop at the last one read
       AfficheErreur(std::string(MsgVideoTronquee) + std::to_string(pos) + "e");
       tag_ = true;
@@ -567,7 +572,15 @@ void TffmpegForm::TimerPlayVideoTimer() {
     ++pos;
     montre = true;
   }
-  if (montre) MontreBitmapC();
+  if (montre) {
+    // after a failed read the decoder's picture is not the last frame cached: its file is
+    if (coupe && !imageCourante.empty()) {
+      ChargeImage(imageCourante);
+    } else {
+      bitmapC = ImageDecodeur();
+      MontreBitmapC();
+    }
+  }
   if (cache_ && pos < TrackBar->maximum()) TimerPlayVideo->start();
   else QMetaObject::invokeMethod(this, [this] { WMFinConversion(); }, Qt::QueuedConnection);
 }
