@@ -556,9 +556,11 @@ void TffmpegForm::TimerPlayVideoTimer() {
     }
     montre = true;
   }
+  // the first frame is shown alone, so the video appears at once; the pass goes on from the next tick
+  const bool premiere = montre;
   bool coupe = false;
   // without a cache the frames are decoded when shown: no pass
-  while (cache_ && pos < TrackBar->maximum() && duree.elapsed() < trancheCacheMs) {
+  while (!premiere && cache_ && pos < TrackBar->maximum() && duree.elapsed() < trancheCacheMs) {
     if (!DecodeImage(pos + 1)) {
       coupe = true;
       // a file cut short: its frames stop at the last one read
