@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "calcul/SpectresFourier.h"
+#include "section/SectionFourier.h"
 #include "model/TypesGraphe.h"
 #include "signal/Pics.h"
 
 class QAction;
+class QDomElement;
+class TFichierTexte;
 class QLabel;
 class QLineEdit;
 class QKeyEvent;
@@ -78,6 +81,14 @@ public:
   enum TcurseurTemps { curNormal, curDebut, curFin, curDeplace };
   TcurseurTemps CurseurT = curNormal;
   int XdebutInt = 0, XfinInt = 0, Xdeplace = 0;
+
+  // The window's section of the documents: its state as the record of section/SectionFourier.h, and back.
+  sectionfft::TsectionFourier Section() const;
+  void AppliqueSection(const sectionfft::TsectionFourier& s);
+  void EcritConfig(TFichierTexte& f);
+  void LitConfig(TFichierTexte& f);
+  void EcritConfigXML(QDomElement& noeud);
+  void LitConfigXML(const QDomElement& noeud);
 
   // Data of the window.
   std::array<TlistePic, 7> listePic;  // 1..6: rank in ListeY + 1

@@ -1,5 +1,6 @@
 #include "app/demarrage/FenetreFourierApp.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <memory>
@@ -11,6 +12,8 @@
 #include "app/valeurs/Valeurs.h"
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
+#include "documents/FenetresDocument.h"
+#include "documents/Kv3Commun.h"
 #include "fourier/GrapheFFT.h"
 #include "fourier/HoteFourier.h"
 #include "model/GrapheVex.h"
@@ -52,9 +55,44 @@ public:
 private:
   TFVexmetraMain& p_;
 };
+
+// The window's section of the documents, there before the window: a document that holds one opens the window.
+class TsectionFourierApp : public ISectionFenetre {
+public:
+  bool AEcrire() const override { return Fenetre() != nullptr; }
+  void EcritConfig(TFichierTexte& f) override {
+    if (TFGrapheFFT* w = Fenetre()) w->EcritConfig(f);
+  }
+  void Ouvre() override {
+    if (TFVexmetraMain* p = Principal()) p->Ouvre(TfenetreEnfant::GrapheFFT);
+  }
+  void LitConfig(TFichierTexte& f) override {
+    if (TFGrapheFFT* w = Fenetre()) w->LitConfig(f);
+    else kv3::SauteSousSections(f);
+  }
+  void EcritConfigXML(QDomElement& e) override {
+    if (TFGrapheFFT* w = Fenetre()) w->EcritConfigXML(e);
+  }
+  void LitConfigXML(const QDomElement& e) override {
+    if (TFGrapheFFT* w = Fenetre()) w->LitConfigXML(e);
+  }
+
+private:
+  static TFVexmetraMain* Principal() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = dynamic_cast<TFVexmetraMain*>(w)) return p;
+    return nullptr;
+  }
+  static TFGrapheFFT* Fenetre() {
+    TFVexmetraMain* p = Principal();
+    return p ? dynamic_cast<TFGrapheFFT*>(p->Fenetre(TfenetreEnfant::GrapheFFT)) : nullptr;
+  }
+};
 }  // namespace
 
 void EnregistreFenetreFourier() {
+  static TsectionFourierApp section;
+  EnregistreSectionFenetre(TsectionFenetre::Fourier, &section);
   EnregistreCreateurFenetre(TfenetreEnfant::GrapheFFT, [](TFVexmetraMain& principal) {
     auto* f = new TFGrapheFFT(std::make_unique<THoteFourierApp>(principal));
     // The window waits for the end of a document's reading before it draws; opened on a document already read,
