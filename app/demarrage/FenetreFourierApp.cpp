@@ -64,7 +64,7 @@ public:
     if (TFGrapheFFT* w = Fenetre()) w->EcritConfig(f);
   }
   void Ouvre() override {
-    if (TFVexmetraMain* p = Principal()) p->Ouvre(TfenetreEnfant::GrapheFFT);
+    if (TFVexmetraMain* p = Principal()) p->FourierBtnClick();
   }
   void LitConfig(TFichierTexte& f) override {
     if (TFGrapheFFT* w = Fenetre()) w->LitConfig(f);
