@@ -33,6 +33,7 @@
 #include "fourier/MessagesFourier.h"
 #include "fourier/OptionsFFTDlg.h"
 #include "fourier/UniteAffichee.h"
+#include "model/Dessin.h"
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/CouleursQt.h"
@@ -238,6 +239,7 @@ TFGrapheFFT::TFGrapheFFT(std::unique_ptr<IHoteFourier> hote, QWidget* parent)
   AjouteCommandesFrequence();
   AjouteCommandesIntervalle();
   AjouteReticule();
+  AjouteOutilsFrequence();
   resize(800, 600);
   MajDisposition();
 }
@@ -738,6 +740,7 @@ void TFGrapheFFT::NbreHarmAffClick(bool monte) {
 
 void TFGrapheFFT::ZoomAutoClick() {
   TgrapheVex& F = *GrapheFrequence;
+  CurMovePermis = false;
   F.monde[0].defini = false;
   F.monde[0].zeroInclus = true;
   F.useDefaultX = false;

@@ -28,6 +28,7 @@ class QStatusBar;
 class QTableWidget;
 class QToolButton;
 class TgrapheVex;
+class Tdessin;
 class THotePaintBox;
 class TpaintBoxGraphe;
 class TOptionsFFTDlg;
@@ -77,6 +78,22 @@ public:
   QToolButton* CurseurBtn;
   QAction *StandardItem, *ReticuleItem, *EnregistrerFrequenceItem;
   double frequenceReticule = 0, amplitudeReticule = 0;
+  // The spectrum's other tools: texts and lines added, annotations moved and edited, the zoom rectangle ("Loupe"),
+  // the pan of the frequency axis and the drag of its scale; Escape and the keys that move the pointer.
+  QAction *TexteItem, *LigneItem;
+  QToolButton* LoupeBtn;
+  QMenu* MenuDessin;
+  QAction *SupprimerDessinItem, *ProprietesDessinItem;
+  QLabel *LabelX, *LabelY;  // the reticle's readings beside it
+  bool ZoomEnCours = false, CurMovePermis = false, reelClick = false;
+  int xCurseurEchelleFreq = 0;
+  Trect rectDeplace;
+  void OutilDessinClick(TcurseurFrequence outil);
+  void LoupeClick();
+  void SupprimerDessinClick();
+  void ProprietesDessinClick();
+  // The pointer moved by the keys (a virtual pointer; the real one follows on X11).
+  void DeplacePointeur(int dx, int dy);
   // The interval's band on the time graph (columns of its first and last rows) and the edge or band dragged.
   enum TcurseurTemps { curNormal, curDebut, curFin, curDeplace };
   TcurseurTemps CurseurT = curNormal;
@@ -157,6 +174,20 @@ private:
   void AjouteCommandesIntervalle();
   void AjouteReticule();
   void SourisFrequence(const TsourisGraphe& s);
+  void AjouteOutilsFrequence();
+  void AppuiFrequence(const TsourisGraphe& s);
+  void DeplacementFrequence(const TsourisGraphe& s);
+  void RelacheFrequence(const TsourisGraphe& s);
+  void DeplaceReticule(int x, int y);
+  void FinDessin(int x, int y, bool shift);
+  void FinZoom(int x, int y);
+  bool ToucheFrequence(QKeyEvent* e);
+  void PlaceLabels(int x, int y);
+  std::unique_ptr<Tdessin> dessinPrepare_;  // the text or line being drawn, owned until it joins the graph
+  bool dessinGlisse_ = false;
+  bool echelleADroite_ = true;  // the scale drag started right of the axis's middle
+  int xAppui_ = 0, yAppui_ = 0;
+  std::string texteX_, texteY_;  // the last readings
   void ChercheRaieProche(double& x, double& y, int& xi, int& yi);
   void AjouteEtiquetteRaie(double f, double h, double yTexte, TColor couleur, int monde);
   // The space bar at the engine pixel (x, y): the label of the nearest peak added, or removed when one is there.
@@ -168,6 +199,7 @@ private:
   bool eventFilter(QObject* objet, QEvent* e) override;
   void PlaceIntervalle();
   void TraceIntervalle(QPainter& p);
+  void TraceReference(QPainter& p, const Tpage& page, const TVecteur& t, int lignes);
   void SourisTemps(const TsourisGraphe& s);
   void FinGlissement(int x);
   std::vector<QAction*> controlesDuree_;

@@ -1,5 +1,6 @@
 #pragma once
 // The Fourier window's own texts.
+#include "fourier/MessagesOutilsFourier.h"
 inline constexpr const char* TxtDeuxVariables = "Il faut au moins deux variables";
 inline constexpr const char* TxtPointsFaibles = "Nombre de points trop faibles <16";
 inline constexpr const char* HintSonagramme = "Sonagramme : représentation fréquence-intensité en fonction du temps";
@@ -40,4 +41,3 @@ inline constexpr const char* HintCurseur = "Choix des curseurs, ajout de texte .
 inline constexpr const char* TxtStandard = "Standard";
 inline constexpr const char* TxtReticule = "Reticule";
 inline constexpr const char* TxtEnregistrerFrequence = "Enregistrer la fréquence";
-inline constexpr const char* HintReticuleFFT = "F10: enregistre position courante\nBarre d'espace: marque le pic proche";
