@@ -240,6 +240,7 @@ TFGrapheFFT::TFGrapheFFT(std::unique_ptr<IHoteFourier> hote, QWidget* parent)
   AjouteCommandesIntervalle();
   AjouteReticule();
   AjouteOutilsFrequence();
+  AjoutePanneauSonagramme(static_cast<QVBoxLayout*>(PanelCourbes_->layout()));
   resize(800, 600);
   MajDisposition();
 }
@@ -381,6 +382,19 @@ void TFGrapheFFT::MajGraphes() {
     return;
   }
   VerifieListeY();
+  if (SonagrammeBtn->isChecked()) {
+    // the map needs the signal beside it
+    if (!TempsBtn->isChecked()) {
+      TempsBtn->setChecked(true);
+      MajDisposition();
+    }
+    F.monde[0].zeroInclus = false;
+    F.monde[1].zeroInclus = true;
+    ConstruitSonagramme();
+    return;
+  }
+  F.sonagramme = nullptr;
+  MajBoutonsSonagramme();
   spectresPris_ = copiesPrises_ = 0;
   CalculSpectres(modif);
   spectres_.resize(spectresPris_);

@@ -13,8 +13,12 @@
 #include "section/SectionFourier.h"
 #include "model/TypesGraphe.h"
 #include "signal/Pics.h"
+#include "signal/Sonagramme.h"
 
 class QAction;
+class QCheckBox;
+class QSpinBox;
+class QVBoxLayout;
 class QDomElement;
 class TFichierTexte;
 class QLabel;
@@ -94,6 +98,18 @@ public:
   void ProprietesDessinClick();
   // The pointer moved by the keys (a virtual pointer; the real one follows on X11).
   void DeplacePointeur(int dx, int dy);
+  // The sonagram of the first shown quantity over the whole page, and its panel.
+  QWidget* OptionsSonagramme;
+  QCheckBox *DecibelSonCB, *FaussesCouleursCB;
+  QSpinBox *DecadeSE, *PasSonCalculSE, *FreqMaxSonUD;
+  QLabel* DecadesLabel;
+  QLineEdit *PasSonAffEdit, *FreqmaxEdit;
+  TcodeGrandeur indexSonagramme = -1;
+  TEtatSonagramme etatSon_;
+  void RecalculSonagramme();
+  void ChangeFreqMaxSon(int y, int y0);
+  // The step or highest frequency typed; false (nothing changed) when unreadable.
+  bool ValidePanneauSonagramme(QLineEdit* e);
   // The interval's band on the time graph (columns of its first and last rows) and the edge or band dragged.
   enum TcurseurTemps { curNormal, curDebut, curFin, curDeplace };
   TcurseurTemps CurseurT = curNormal;
@@ -174,6 +190,14 @@ private:
   void AjouteCommandesIntervalle();
   void AjouteReticule();
   void SourisFrequence(const TsourisGraphe& s);
+  void AjoutePanneauSonagramme(QVBoxLayout* disposition);
+  void ConstruitSonagramme();
+  void AjouteSonagramme(TcodeGrandeur code);
+  void MajFrequencesSon();
+  void MajFreqMaxSon();
+  void MajBoutonsSonagramme();
+  void MondesSonagrammeIndefinis();
+  TVecteur frequencesSon_;
   void AjouteOutilsFrequence();
   void AppuiFrequence(const TsourisGraphe& s);
   void DeplacementFrequence(const TsourisGraphe& s);

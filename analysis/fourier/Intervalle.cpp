@@ -206,6 +206,19 @@ bool TFGrapheFFT::ValidePeriode() {
 }
 
 bool TFGrapheFFT::eventFilter(QObject* objet, QEvent* e) {
+  if (objet == PasSonAffEdit || objet == FreqmaxEdit) {
+    auto* edit = static_cast<QLineEdit*>(objet);
+    if (e->type() == QEvent::KeyPress) {
+      const int touche = static_cast<QKeyEvent*>(e)->key();
+      if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+        if (ValidePanneauSonagramme(edit)) edit->setModified(false);
+        return true;
+      }
+    } else if (e->type() == QEvent::FocusOut && edit->isModified()) {
+      if (ValidePanneauSonagramme(edit)) edit->setModified(false);
+      else QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
+    }
+  }
   if (objet == PeriodeFFTEdit) {
     if (e->type() == QEvent::KeyPress) {
       const int touche = static_cast<QKeyEvent*>(e)->key();

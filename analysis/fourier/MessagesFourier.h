@@ -41,3 +41,11 @@ inline constexpr const char* HintCurseur = "Choix des curseurs, ajout de texte .
 inline constexpr const char* TxtStandard = "Standard";
 inline constexpr const char* TxtReticule = "Reticule";
 inline constexpr const char* TxtEnregistrerFrequence = "Enregistrer la fréquence";
+inline constexpr const char* TxtEnDB = "en dB";
+inline constexpr const char* TxtEnDBSur = "en dB sur";
+inline constexpr const char* TxtDecades = "décades";
+inline constexpr const char* HintDecades = "Niveau de gris|Nombre de décades de représentation des niveaux de gris";
+inline constexpr const char* TxtPasSon = "Pas de calcul (s) = pas de tracé";
+inline constexpr const char* TxtFreqMaxSon = "Fréquence maxi (Hz)";
+inline constexpr const char* TxtFaussesCouleurs = "Fausses couleurs";
+inline constexpr const char* HintHarmSonagramme = "Indisponible pour le sonagramme";

@@ -167,6 +167,10 @@ void TFGrapheFFT::AppuiFrequence(const TsourisGraphe& s) {
         echelleADroite_ = adroite;
         AffecteCurseur(curFmaxi);
       }
+      if (SonagrammeBtn->isChecked() && x < F.LimiteCourbe.Left) {
+        xCurseurEchelleFreq = y;
+        AffecteCurseur(curFmaxiSon);
+      }
       break;
     }
     case curTexteF:
@@ -220,6 +224,9 @@ void TFGrapheFFT::DeplacementFrequence(const TsourisGraphe& s) {
         } else if (!SonagrammeBtn->isChecked() && F.isAxeX(x, y, adroite)) {
           hint = qs(HintEchelleFreq);
           PaintBoxFrequence->setCursor(Qt::SplitHCursor);
+        } else if (SonagrammeBtn->isChecked() && x < F.LimiteCourbe.Left) {
+          hint = qs(HintEchelleFreq);
+          PaintBoxFrequence->setCursor(Qt::SplitVCursor);
         } else {
           PaintBoxFrequence->setCursor(Qt::ArrowCursor);
         }
@@ -259,6 +266,12 @@ void TFGrapheFFT::DeplacementFrequence(const TsourisGraphe& s) {
         F.changeEchelleX(x, xCurseurEchelleFreq, echelleADroite_);
         xCurseurEchelleFreq = x;
         PaintBoxFrequence->Invalide();
+      }
+      break;
+    case curFmaxiSon:
+      if (std::abs(y - xCurseurEchelleFreq) > 8) {
+        ChangeFreqMaxSon(y, xCurseurEchelleFreq);
+        xCurseurEchelleFreq = y;
       }
       break;
     case curTexteF:
@@ -313,6 +326,11 @@ void TFGrapheFFT::RelacheFrequence(const TsourisGraphe& s) {
     }
     case curFmaxi:
       F.changeEchelleX(x, xCurseurEchelleFreq, echelleADroite_);
+      AffecteCurseur(curSelectF);
+      PaintBoxFrequence->Invalide();
+      break;
+    case curFmaxiSon:
+      ChangeFreqMaxSon(y, xCurseurEchelleFreq);
       AffecteCurseur(curSelectF);
       PaintBoxFrequence->Invalide();
       break;

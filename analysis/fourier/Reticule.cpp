@@ -124,6 +124,20 @@ bool TFGrapheFFT::AfficheValeurCurseur(int& xi, int& yi) {
   TgrapheVex& F = *GrapheFrequence;
   if (!F.grapheOK || !F.monde[0].defini || !F.monde[1].defini || F.courbes.Count() == 0) return false;
   double x = 0, y = 0;
+  if (SonagrammeBtn->isChecked()) {
+    // the time, and the frequency to the nearest step of the map
+    const TCourbe& c = *F.courbes[0];
+    F.MondeRT(xi, yi, 1, x, y);
+    if (etatSon_.DeltaFreqSon > 0) y = std::round(y / etatSon_.DeltaFreqSon) * etatSon_.DeltaFreqSon;
+    if (!c.varX || !c.varY) return false;
+    texteX_ = c.varX->formatNomEtUnite(x);
+    texteY_ = c.varY->formatNomEtUnite(y);
+    SetStatusPanel(ValeurCouranteH, 2, qs(AjusteLongueurBlanc(texteX_, 25)));
+    SetStatusPanel(ValeurCouranteH, 3, qs(AjusteLongueurBlanc(texteY_, 25)));
+    frequenceReticule = y;
+    amplitudeReticule = 0;
+    return true;
+  }
   ChercheRaieProche(x, y, xi, yi);
   frequenceReticule = x;
   amplitudeReticule = y;
