@@ -241,6 +241,7 @@ TFGrapheFFT::TFGrapheFFT(std::unique_ptr<IHoteFourier> hote, QWidget* parent)
   AjouteReticule();
   AjouteOutilsFrequence();
   AjoutePanneauSonagramme(static_cast<QVBoxLayout*>(PanelCourbes_->layout()));
+  AjouteExports();
   resize(800, 600);
   MajDisposition();
 }

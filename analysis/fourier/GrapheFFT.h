@@ -16,6 +16,7 @@
 #include "signal/Sonagramme.h"
 
 class QAction;
+struct TGrilleTexte;
 class QCheckBox;
 class QSpinBox;
 class QVBoxLayout;
@@ -98,6 +99,18 @@ public:
   void ProprietesDessinClick();
   // The pointer moved by the keys (a virtual pointer; the real one follows on X11).
   void DeplacePointeur(int dx, int dy);
+  // Exports: the spectrum to the clipboard, either graph to a picture file (the time graph with the interval's
+  // marks), printing, LaTeX; the graphs printed in a report.
+  QToolButton* ImprimeBtn;
+  QAction *CopierGrapheItem, *EnregistrerGrapheItem, *ImprimerItem, *OptionsGraphiquesItem, *CopierTempsItem,
+      *EnregistrerTempsItem, *ImprimerTableauItem;
+  void CopierItemClick();
+  void EnregistrerGrapheClick(bool temps);
+  bool EnregistreGraphe(const std::string& nom, bool temps);
+  bool ImprimeClick();
+  void ImprimerGraphe(QPainter& imprimante, int& bas);
+  bool VersLatex(const std::string& nom);
+  TGrilleTexte GrilleTableau() const;
   // The sonagram of the first shown quantity over the whole page, and its panel.
   QWidget* OptionsSonagramme;
   QCheckBox *DecibelSonCB, *FaussesCouleursCB;
@@ -190,6 +203,7 @@ private:
   void AjouteCommandesIntervalle();
   void AjouteReticule();
   void SourisFrequence(const TsourisGraphe& s);
+  void AjouteExports();
   void AjoutePanneauSonagramme(QVBoxLayout* disposition);
   void ConstruitSonagramme();
   void AjouteSonagramme(TcodeGrandeur code);

@@ -64,6 +64,8 @@ TEST_F(SonagrammeFFT, UnChirpMonteEtLeBoutonPrendLaPage) {
     ++verifiees;
   }
   EXPECT_EQ(verifiees, 5);
+  QDir().mkpath("png");
+  f->grab().save("png/fourier-fenetre-sonagramme.png");
   // off again: the spectra and the buttons come back
   f->SonagrammeBtn->click();
   Peint();

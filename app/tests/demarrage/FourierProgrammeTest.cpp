@@ -20,6 +20,10 @@
 #include "data/Page.h"
 #include "documents/FenetresDocument.h"
 #include "documents/FichierKv3.h"
+#include "documents/FenetresRapport.h"
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include "model/Dessin.h"
 #include "base/Reglages.h"
 #include <QSplitter>
@@ -275,6 +279,15 @@ TEST_F(FourierDuProgramme, SectionDuDocument) {
   EXPECT_DOUBLE_EQ(reglages().SeuilHarmonique, 0.02);
   EXPECT_EQ(fft->GrapheFrequence->monde[1].Graduation, gdB);
   EXPECT_TRUE(Textes(*fft->GrapheFrequence).empty());
+
+  // the reports and Edit > Copier reach it
+  ASSERT_NE(GrapheRapport(TgrapheRapport::Fourier), nullptr);
+  EXPECT_EQ(GrapheRapport(TgrapheRapport::Fourier)->Tableaux().size(), 1u);
+  ASSERT_TRUE(static_cast<bool>(m.CopieFenetre(TfenetreEnfant::GrapheFFT)));
+  QGuiApplication::clipboard()->clear();
+  Peint(*fft);
+  m.CopieFenetre(TfenetreEnfant::GrapheFFT)();
+  EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->formats().isEmpty());
 
   // a program without the window opens it for a document that holds its section
   f.reset();
