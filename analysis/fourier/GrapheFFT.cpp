@@ -34,6 +34,7 @@
 #include "fourier/OptionsFFTDlg.h"
 #include "fourier/UniteAffichee.h"
 #include "model/Dessin.h"
+#include "platform/audio/Son.h"
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/CouleursQt.h"
@@ -242,6 +243,7 @@ TFGrapheFFT::TFGrapheFFT(std::unique_ptr<IHoteFourier> hote, QWidget* parent)
   AjouteOutilsFrequence();
   AjoutePanneauSonagramme(static_cast<QVBoxLayout*>(PanelCourbes_->layout()));
   AjouteExports();
+  AjouteLecture();
   resize(800, 600);
   MajDisposition();
 }
@@ -357,6 +359,7 @@ void TFGrapheFFT::Reconstruit() {
   AffichePeriode();
   enReconstruction_ = false;
   periodeNulleVue_ = page->PeriodeFFT == 0;
+  MajBoutonJouer();
   PaintBoxFrequence->Invalide();
   if (TempsBtn->isChecked()) PaintBoxTemps->Invalide();
 }

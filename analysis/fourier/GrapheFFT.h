@@ -16,6 +16,8 @@
 #include "signal/Sonagramme.h"
 
 class QAction;
+class QTimer;
+class ILecteurSon;
 struct TGrilleTexte;
 class QCheckBox;
 class QSpinBox;
@@ -111,6 +113,16 @@ public:
   void ImprimerGraphe(QPainter& imprimante, int& bas);
   bool VersLatex(const std::string& nom);
   TGrilleTexte GrilleTableau() const;
+  // Playback of the analysed signal ("Jouer"/"Stop") with the moving position line; the player is the sound
+  // output's (platform/audio), a fake in tests.
+  QToolButton* PlayBtn;
+  QTimer* TimerWav;
+  bool MediaPlayerOpen = false;
+  int positionPB = -1;  // column of the position line on the time graph
+  double TempsZeroWav = 0;
+  void MajBoutonJouer();
+  void JouerClick();
+  bool LectureEnCours() const { return lectureEnCours_; }
   // The sonagram of the first shown quantity over the whole page, and its panel.
   QWidget* OptionsSonagramme;
   QCheckBox *DecibelSonCB, *FaussesCouleursCB;
@@ -203,6 +215,14 @@ private:
   void AjouteCommandesIntervalle();
   void AjouteReticule();
   void SourisFrequence(const TsourisGraphe& s);
+  void AjouteLecture();
+  void TickWav();
+  void FinLecture();
+  void TracePositionSon(QPainter& p, const TgrapheVex& g, int hauteur);
+  std::unique_ptr<ILecteurSon> lecteur_;
+  QAction* actionJouer_;
+  bool lectureEnCours_ = false;
+  double tempsSon_ = 0;
   void AjouteExports();
   void AjoutePanneauSonagramme(QVBoxLayout* disposition);
   void ConstruitSonagramme();

@@ -263,6 +263,7 @@ void TFGrapheFFT::TraceIntervalle(QPainter& p) {
   p.drawRect(r);
   p.restore();
   if (CurseurT != curNormal) TraceReference(p, *i.page, *i.t, i.n);
+  TracePositionSon(p, T, PaintBoxTemps->height());
 }
 
 // The feedback box while the band is dragged: between the points of the first shown quantity at the band's first

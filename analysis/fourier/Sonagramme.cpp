@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -46,14 +47,14 @@ void TFGrapheFFT::AjoutePanneauSonagramme(QVBoxLayout* disposition) {
   auto* pasLabel = new QLabel(qs(TxtPasSon), OptionsSonagramme);
   PasSonAffEdit = new QLineEdit(OptionsSonagramme);
   PasSonAffEdit->setObjectName("PasSonAffEdit");
-  PasSonAffEdit->setMaximumWidth(70);
+  PasSonAffEdit->setMaximumWidth(90);
   PasSonCalculSE = new QSpinBox(OptionsSonagramme);
   PasSonCalculSE->setObjectName("PasSonCalculSE");
   PasSonCalculSE->setRange(1, 10);
   auto* freqLabel = new QLabel(qs(TxtFreqMaxSon), OptionsSonagramme);
   FreqmaxEdit = new QLineEdit(OptionsSonagramme);
   FreqmaxEdit->setObjectName("FreqmaxEdit");
-  FreqmaxEdit->setMaximumWidth(70);
+  FreqmaxEdit->setMaximumWidth(90);
   FreqMaxSonUD = new QSpinBox(OptionsSonagramme);
   FreqMaxSonUD->setObjectName("FreqMaxSonUD");
   FreqMaxSonUD->setRange(110, 11000);
@@ -174,6 +175,10 @@ void TFGrapheFFT::ConstruitSonagramme() {
   F.coordonnee[1].codeY = code;
   F.coordonnee[1].iMondeC = 1;
   indexFonction = code;
+  // no peaks in this mode
+  ValeursGrid->clearContents();
+  ValeursGrid->setRowCount(3);
+  for (auto& l : lignesTableau_) l.clear();
   AjouteSonagramme(code);
   F.OptionGraphe.retire(OgAnalyseurLogique);
   if (F.courbes.Count() > 0) F.courbes[0]->finC = p->nmes() - 1;
