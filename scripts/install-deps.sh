@@ -46,6 +46,8 @@ PACKAGES=(
   # an X server for the screen-capture test
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libavfilter-dev libavdevice-dev libswresample-dev
   ffmpeg xvfb
+  # sound output (Qt's audio sink speaks to PulseAudio); its smoke test runs a private daemon with a null sink
+  qt6-multimedia-dev pulseaudio pulseaudio-utils
 )
 
 missing=()

@@ -33,6 +33,8 @@
 #include "fourier/MessagesFourier.h"
 #include "fourier/OptionsFFTDlg.h"
 #include "fourier/UniteAffichee.h"
+#include "model/Dessin.h"
+#include "platform/audio/Son.h"
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/CouleursQt.h"
@@ -238,6 +240,10 @@ TFGrapheFFT::TFGrapheFFT(std::unique_ptr<IHoteFourier> hote, QWidget* parent)
   AjouteCommandesFrequence();
   AjouteCommandesIntervalle();
   AjouteReticule();
+  AjouteOutilsFrequence();
+  AjoutePanneauSonagramme(static_cast<QVBoxLayout*>(PanelCourbes_->layout()));
+  AjouteExports();
+  AjouteLecture();
   resize(800, 600);
   MajDisposition();
 }
@@ -353,6 +359,7 @@ void TFGrapheFFT::Reconstruit() {
   AffichePeriode();
   enReconstruction_ = false;
   periodeNulleVue_ = page->PeriodeFFT == 0;
+  MajBoutonJouer();
   PaintBoxFrequence->Invalide();
   if (TempsBtn->isChecked()) PaintBoxTemps->Invalide();
 }
@@ -379,6 +386,19 @@ void TFGrapheFFT::MajGraphes() {
     return;
   }
   VerifieListeY();
+  if (SonagrammeBtn->isChecked()) {
+    // the map needs the signal beside it
+    if (!TempsBtn->isChecked()) {
+      TempsBtn->setChecked(true);
+      MajDisposition();
+    }
+    F.monde[0].zeroInclus = false;
+    F.monde[1].zeroInclus = true;
+    ConstruitSonagramme();
+    return;
+  }
+  F.sonagramme = nullptr;
+  MajBoutonsSonagramme();
   spectresPris_ = copiesPrises_ = 0;
   CalculSpectres(modif);
   spectres_.resize(spectresPris_);
@@ -738,6 +758,7 @@ void TFGrapheFFT::NbreHarmAffClick(bool monte) {
 
 void TFGrapheFFT::ZoomAutoClick() {
   TgrapheVex& F = *GrapheFrequence;
+  CurMovePermis = false;
   F.monde[0].defini = false;
   F.monde[0].zeroInclus = true;
   F.useDefaultX = false;

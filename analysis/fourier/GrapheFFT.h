@@ -10,10 +10,20 @@
 #include <vector>
 
 #include "calcul/SpectresFourier.h"
+#include "section/SectionFourier.h"
 #include "model/TypesGraphe.h"
 #include "signal/Pics.h"
+#include "signal/Sonagramme.h"
 
 class QAction;
+class QTimer;
+class ILecteurSon;
+struct TGrilleTexte;
+class QCheckBox;
+class QSpinBox;
+class QVBoxLayout;
+class QDomElement;
+class TFichierTexte;
 class QLabel;
 class QLineEdit;
 class QKeyEvent;
@@ -25,6 +35,7 @@ class QStatusBar;
 class QTableWidget;
 class QToolButton;
 class TgrapheVex;
+class Tdessin;
 class THotePaintBox;
 class TpaintBoxGraphe;
 class TOptionsFFTDlg;
@@ -74,10 +85,68 @@ public:
   QToolButton* CurseurBtn;
   QAction *StandardItem, *ReticuleItem, *EnregistrerFrequenceItem;
   double frequenceReticule = 0, amplitudeReticule = 0;
+  // The spectrum's other tools: texts and lines added, annotations moved and edited, the zoom rectangle ("Loupe"),
+  // the pan of the frequency axis and the drag of its scale; Escape and the keys that move the pointer.
+  QAction *TexteItem, *LigneItem;
+  QToolButton* LoupeBtn;
+  QMenu* MenuDessin;
+  QAction *SupprimerDessinItem, *ProprietesDessinItem;
+  QLabel *LabelX, *LabelY;  // the reticle's readings beside it
+  bool ZoomEnCours = false, CurMovePermis = false, reelClick = false;
+  int xCurseurEchelleFreq = 0;
+  Trect rectDeplace;
+  void OutilDessinClick(TcurseurFrequence outil);
+  void LoupeClick();
+  void SupprimerDessinClick();
+  void ProprietesDessinClick();
+  // The pointer moved by the keys (a virtual pointer; the real one follows on X11).
+  void DeplacePointeur(int dx, int dy);
+  // Exports: the spectrum to the clipboard, either graph to a picture file (the time graph with the interval's
+  // marks), printing, LaTeX; the graphs printed in a report.
+  QToolButton* ImprimeBtn;
+  QAction *CopierGrapheItem, *EnregistrerGrapheItem, *ImprimerItem, *OptionsGraphiquesItem, *CopierTempsItem,
+      *EnregistrerTempsItem, *ImprimerTableauItem;
+  void CopierItemClick();
+  void EnregistrerGrapheClick(bool temps);
+  bool EnregistreGraphe(const std::string& nom, bool temps);
+  bool ImprimeClick();
+  void ImprimerGraphe(QPainter& imprimante, int& bas);
+  bool VersLatex(const std::string& nom);
+  TGrilleTexte GrilleTableau() const;
+  // Playback of the analysed signal ("Jouer"/"Stop") with the moving position line; the player is the sound
+  // output's (platform/audio), a fake in tests.
+  QToolButton* PlayBtn;
+  QTimer* TimerWav;
+  bool MediaPlayerOpen = false;
+  int positionPB = -1;  // column of the position line on the time graph
+  double TempsZeroWav = 0;
+  void MajBoutonJouer();
+  void JouerClick();
+  bool LectureEnCours() const { return lectureEnCours_; }
+  // The sonagram of the first shown quantity over the whole page, and its panel.
+  QWidget* OptionsSonagramme;
+  QCheckBox *DecibelSonCB, *FaussesCouleursCB;
+  QSpinBox *DecadeSE, *PasSonCalculSE, *FreqMaxSonUD;
+  QLabel* DecadesLabel;
+  QLineEdit *PasSonAffEdit, *FreqmaxEdit;
+  TcodeGrandeur indexSonagramme = -1;
+  TEtatSonagramme etatSon_;
+  void RecalculSonagramme();
+  void ChangeFreqMaxSon(int y, int y0);
+  // The step or highest frequency typed; false (nothing changed) when unreadable.
+  bool ValidePanneauSonagramme(QLineEdit* e);
   // The interval's band on the time graph (columns of its first and last rows) and the edge or band dragged.
   enum TcurseurTemps { curNormal, curDebut, curFin, curDeplace };
   TcurseurTemps CurseurT = curNormal;
   int XdebutInt = 0, XfinInt = 0, Xdeplace = 0;
+
+  // The window's section of the documents: its state as the record of section/SectionFourier.h, and back.
+  sectionfft::TsectionFourier Section() const;
+  void AppliqueSection(const sectionfft::TsectionFourier& s);
+  void EcritConfig(TFichierTexte& f);
+  void LitConfig(TFichierTexte& f);
+  void EcritConfigXML(QDomElement& noeud);
+  void LitConfigXML(const QDomElement& noeud);
 
   // Data of the window.
   std::array<TlistePic, 7> listePic;  // 1..6: rank in ListeY + 1
@@ -146,6 +215,37 @@ private:
   void AjouteCommandesIntervalle();
   void AjouteReticule();
   void SourisFrequence(const TsourisGraphe& s);
+  void AjouteLecture();
+  void TickWav();
+  void FinLecture();
+  void TracePositionSon(QPainter& p, const TgrapheVex& g, int hauteur);
+  std::unique_ptr<ILecteurSon> lecteur_;
+  QAction* actionJouer_;
+  bool lectureEnCours_ = false;
+  double tempsSon_ = 0;
+  void AjouteExports();
+  void AjoutePanneauSonagramme(QVBoxLayout* disposition);
+  void ConstruitSonagramme();
+  void AjouteSonagramme(TcodeGrandeur code);
+  void MajFrequencesSon();
+  void MajFreqMaxSon();
+  void MajBoutonsSonagramme();
+  void MondesSonagrammeIndefinis();
+  TVecteur frequencesSon_;
+  void AjouteOutilsFrequence();
+  void AppuiFrequence(const TsourisGraphe& s);
+  void DeplacementFrequence(const TsourisGraphe& s);
+  void RelacheFrequence(const TsourisGraphe& s);
+  void DeplaceReticule(int x, int y);
+  void FinDessin(int x, int y, bool shift);
+  void FinZoom(int x, int y);
+  bool ToucheFrequence(QKeyEvent* e);
+  void PlaceLabels(int x, int y);
+  std::unique_ptr<Tdessin> dessinPrepare_;  // the text or line being drawn, owned until it joins the graph
+  bool dessinGlisse_ = false;
+  bool echelleADroite_ = true;  // the scale drag started right of the axis's middle
+  int xAppui_ = 0, yAppui_ = 0;
+  std::string texteX_, texteY_;  // the last readings
   void ChercheRaieProche(double& x, double& y, int& xi, int& yi);
   void AjouteEtiquetteRaie(double f, double h, double yTexte, TColor couleur, int monde);
   // The space bar at the engine pixel (x, y): the label of the nearest peak added, or removed when one is there.
@@ -157,6 +257,7 @@ private:
   bool eventFilter(QObject* objet, QEvent* e) override;
   void PlaceIntervalle();
   void TraceIntervalle(QPainter& p);
+  void TraceReference(QPainter& p, const Tpage& page, const TVecteur& t, int lignes);
   void SourisTemps(const TsourisGraphe& s);
   void FinGlissement(int x);
   std::vector<QAction*> controlesDuree_;

@@ -206,6 +206,19 @@ bool TFGrapheFFT::ValidePeriode() {
 }
 
 bool TFGrapheFFT::eventFilter(QObject* objet, QEvent* e) {
+  if (objet == PasSonAffEdit || objet == FreqmaxEdit) {
+    auto* edit = static_cast<QLineEdit*>(objet);
+    if (e->type() == QEvent::KeyPress) {
+      const int touche = static_cast<QKeyEvent*>(e)->key();
+      if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+        if (ValidePanneauSonagramme(edit)) edit->setModified(false);
+        return true;
+      }
+    } else if (e->type() == QEvent::FocusOut && edit->isModified()) {
+      if (ValidePanneauSonagramme(edit)) edit->setModified(false);
+      else QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
+    }
+  }
   if (objet == PeriodeFFTEdit) {
     if (e->type() == QEvent::KeyPress) {
       const int touche = static_cast<QKeyEvent*>(e)->key();
@@ -248,6 +261,31 @@ void TFGrapheFFT::TraceIntervalle(QPainter& p) {
     p.setBrush(QColor(255, 251, 240));
   }
   p.drawRect(r);
+  p.restore();
+  if (CurseurT != curNormal) TraceReference(p, *i.page, *i.t, i.n);
+  TracePositionSon(p, T, PaintBoxTemps->height());
+}
+
+// The feedback box while the band is dragged: between the points of the first shown quantity at the band's first
+// and last rows (found by bisection: a move stays cheap on the longest pages).
+void TFGrapheFFT::TraceReference(QPainter& p, const Tpage& page, const TVecteur& t, int lignes) {
+  TgrapheVex& T = *GrapheTemps;
+  if (indexFonction < 0 || indexFonction >= NbreSlots || !page.ValeurVar[indexFonction]) return;
+  const TVecteur& y = *page.ValeurVar[indexFonction];
+  const int n = std::min(lignes, static_cast<int>(y.size()));
+  if (n < 2) return;
+  double t1, t2, v;
+  T.MondeXY(XdebutInt, 0, 1, t1, v);
+  T.MondeXY(XfinInt, 0, 1, t2, v);
+  const int premier = std::min(static_cast<int>(std::lower_bound(t.begin(), t.begin() + n, t1) - t.begin()), n - 1);
+  int dernier = static_cast<int>(std::upper_bound(t.begin() + premier, t.begin() + n, t2) - t.begin()) - 1;
+  dernier = std::max(dernier, premier);
+  int x1, y1, x2, y2;
+  if (!T.PixelLibre(t[premier], y[premier], 1, x1, y1) || !T.PixelLibre(t[dernier], y[dernier], 1, x2, y2)) return;
+  p.save();
+  p.setPen(QPen(QColor(128, 128, 128), 1, Qt::DashLine));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRect(QPoint(XdebutInt, std::min(y1, y2)), QPoint(XfinInt, std::max(y1, y2))));
   p.restore();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The Fourier window's own texts.
+#include "fourier/MessagesOutilsFourier.h"
 inline constexpr const char* TxtDeuxVariables = "Il faut au moins deux variables";
 inline constexpr const char* TxtPointsFaibles = "Nombre de points trop faibles <16";
 inline constexpr const char* HintSonagramme = "Sonagramme : représentation fréquence-intensité en fonction du temps";
@@ -40,4 +41,27 @@ inline constexpr const char* HintCurseur = "Choix des curseurs, ajout de texte .
 inline constexpr const char* TxtStandard = "Standard";
 inline constexpr const char* TxtReticule = "Reticule";
 inline constexpr const char* TxtEnregistrerFrequence = "Enregistrer la fréquence";
-inline constexpr const char* HintReticuleFFT = "F10: enregistre position courante\nBarre d'espace: marque le pic proche";
+inline constexpr const char* TxtEnDB = "en dB";
+inline constexpr const char* TxtEnDBSur = "en dB sur";
+inline constexpr const char* TxtDecades = "décades";
+inline constexpr const char* HintDecades = "Niveau de gris|Nombre de décades de représentation des niveaux de gris";
+inline constexpr const char* TxtPasSon = "Pas de calcul (s) = pas de tracé";
+inline constexpr const char* TxtFreqMaxSon = "Fréquence maxi (Hz)";
+inline constexpr const char* TxtFaussesCouleurs = "Fausses couleurs";
+inline constexpr const char* HintHarmSonagramme = "Indisponible pour le sonagramme";
+inline constexpr const char* TxtImprBtn = "Impr.";
+inline constexpr const char* TxtCopierGraphe = "Copier graphe";
+inline constexpr const char* TxtEnregistrerGrapheFFT = "Enregistrer graphe";
+inline constexpr const char* TxtImprimerItem = "&Imprimer";
+inline constexpr const char* TxtOptionsGraphiques = "Options graphiques";
+inline constexpr const char* TxtCopier = "Copier";
+inline constexpr const char* TxtEnregistrer = "Enregistrer";
+inline constexpr const char* TxtImprimer = "Imprimer";
+inline constexpr const char* TxtImpressionGraphe = "Impression du graphe";
+inline constexpr const char* TxtImpressionTableaux = "Impression des tableaux";
+inline constexpr const char* TxtJouer = "Jouer";
+inline constexpr const char* TxtStop = "Stop";
+inline constexpr const char* HintJouerBasse = "Indisponible : fréquence échantillonnage < 2 kHz";
+inline constexpr const char* HintJouerHaute = "Indisponible : fréquence échantillonnage > 100 kHz";
+inline constexpr const char* HintJouerPeuDePoints = "Indisponible : trop peu de points";
+inline constexpr const char* TxtLectureImpossible = "Lecture impossible";

@@ -3,6 +3,7 @@
 // over the kept picture, never the spectrum.
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
@@ -16,6 +17,7 @@
 #include "data/TableGrandeurs.h"
 #include "fourier/GrapheFFT.h"
 #include "fourier/MessagesFourier.h"
+#include "graphvar/ui/outils/Outils.h"
 #include "model/GrapheVex.h"
 #include "platform/Fenetres.h"
 #include "platform/TexteQt.h"
@@ -64,9 +66,24 @@ void TFGrapheFFT::AffecteCurseur(TcurseurFrequence outil) {
   const bool reticule = outil == curReticuleF;
   StandardItem->setChecked(outil == curSelectF);
   ReticuleItem->setChecked(reticule);
+  TexteItem->setChecked(outil == curTexteF);
+  LigneItem->setChecked(outil == curLigneF);
   EnregistrerFrequenceItem->setVisible(reticule);
-  PaintBoxFrequence->setCursor(reticule ? Qt::BlankCursor : Qt::ArrowCursor);
+  QCursor forme(Qt::ArrowCursor);
+  switch (outil) {
+    case curTexteF: forme = CurseurProgramme(1); break;
+    case curReticuleF: forme = QCursor(Qt::BlankCursor); break;
+    case curZoomF: forme = CurseurProgramme(4); break;
+    case curMoveF: forme = QCursor(Qt::SizeAllCursor); break;
+    case curFmaxi: forme = QCursor(Qt::SplitHCursor); break;
+    case curFmaxiSon: forme = QCursor(Qt::SplitVCursor); break;
+    case curLigneF: forme = CurseurProgramme(3); break;
+    default: break;
+  }
+  PaintBoxFrequence->setCursor(forme);
   PaintBoxFrequence->setToolTip(reticule ? qs(HintReticuleFFT) : QString());
+  LabelX->setVisible(false);
+  LabelY->setVisible(false);
   TgrapheVex& F = *GrapheFrequence;
   F.superposition.reticule[1] = false;
   F.CurseurOsc[1].mondeC = 1;
@@ -107,6 +124,20 @@ bool TFGrapheFFT::AfficheValeurCurseur(int& xi, int& yi) {
   TgrapheVex& F = *GrapheFrequence;
   if (!F.grapheOK || !F.monde[0].defini || !F.monde[1].defini || F.courbes.Count() == 0) return false;
   double x = 0, y = 0;
+  if (SonagrammeBtn->isChecked()) {
+    // the time, and the frequency to the nearest step of the map
+    const TCourbe& c = *F.courbes[0];
+    F.MondeRT(xi, yi, 1, x, y);
+    if (etatSon_.DeltaFreqSon > 0) y = std::round(y / etatSon_.DeltaFreqSon) * etatSon_.DeltaFreqSon;
+    if (!c.varX || !c.varY) return false;
+    texteX_ = c.varX->formatNomEtUnite(x);
+    texteY_ = c.varY->formatNomEtUnite(y);
+    SetStatusPanel(ValeurCouranteH, 2, qs(AjusteLongueurBlanc(texteX_, 25)));
+    SetStatusPanel(ValeurCouranteH, 3, qs(AjusteLongueurBlanc(texteY_, 25)));
+    frequenceReticule = y;
+    amplitudeReticule = 0;
+    return true;
+  }
   ChercheRaieProche(x, y, xi, yi);
   frequenceReticule = x;
   amplitudeReticule = y;
@@ -119,19 +150,16 @@ bool TFGrapheFFT::AfficheValeurCurseur(int& xi, int& yi) {
     texteY = g->nom + "=" + (y > 0 ? formatReel3(20 * std::log10(y)) : std::string("-∞")) + " dB";
   else
     texteY = g->formatNomEtUnite(y);
+  texteX_ = texteX;
+  texteY_ = texteY;
   SetStatusPanel(ValeurCouranteH, 2, qs(AjusteLongueurBlanc(texteX, 25)));
   SetStatusPanel(ValeurCouranteH, 3, qs(AjusteLongueurBlanc(texteY, 25)));
   return true;
 }
 
-void TFGrapheFFT::SourisFrequence(const TsourisGraphe& s) {
-  if (s.genre == TsourisGraphe::deplacement) {
-    xSouris_ = s.x;
-    ySouris_ = s.y;
-  }
-  if (CurseurF != curReticuleF || s.genre != TsourisGraphe::deplacement) return;
+void TFGrapheFFT::DeplaceReticule(int xSouris, int ySouris) {
   TgrapheVex& F = *GrapheFrequence;
-  int x = s.x, y = s.y;
+  int x = xSouris, y = ySouris;
   if (!AfficheValeurCurseur(x, y)) return;
   TcurseurOsc& r = F.CurseurOsc[1];
   r.xi = x;
@@ -140,6 +168,7 @@ void TFGrapheFFT::SourisFrequence(const TsourisGraphe& s) {
   r.valeurX = frequenceReticule;
   r.valeurY = amplitudeReticule;
   F.superposition.reticule[1] = true;
+  PlaceLabels(xSouris, ySouris);
   PaintBoxFrequence->update();
 }
 
@@ -173,10 +202,6 @@ void TFGrapheFFT::MarquePic(int x, int y) {
 }
 
 void TFGrapheFFT::keyPressEvent(QKeyEvent* e) {
-  const bool outil = CurseurF == curSelectF || CurseurF == curReticuleF;
-  if (e->key() == Qt::Key_Space && outil && !SonagrammeBtn->isChecked() && xSouris_ >= 0) {
-    MarquePic(xSouris_, ySouris_);
-    return;
-  }
+  if (ToucheFrequence(e)) return;
   QWidget::keyPressEvent(e);
 }

@@ -1,5 +1,6 @@
 #include "app/demarrage/FenetreFourierApp.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <memory>
@@ -11,6 +12,10 @@
 #include "app/valeurs/Valeurs.h"
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
+#include "documents/FenetresDocument.h"
+#include "documents/FenetresRapport.h"
+#include "documents/Kv3Commun.h"
+#include "platform/Impression.h"
 #include "fourier/GrapheFFT.h"
 #include "fourier/HoteFourier.h"
 #include "model/GrapheVex.h"
@@ -52,11 +57,68 @@ public:
 private:
   TFVexmetraMain& p_;
 };
+
+// The window as the reports see it; lives as long as the window and withdraws with it.
+class TFourierRapport : public QObject, public IGrapheRapport {
+public:
+  explicit TFourierRapport(TFGrapheFFT& f) : QObject(&f), f_(f) { EnregistreGrapheRapport(TgrapheRapport::Fourier, this); }
+  ~TFourierRapport() override {
+    if (GrapheRapport(TgrapheRapport::Fourier) == this) EnregistreGrapheRapport(TgrapheRapport::Fourier, nullptr);
+  }
+  void ImprimerGraphe(int& y) override {
+    if (QPainter* p = CanevasImpression()) f_.ImprimerGraphe(*p, y);
+  }
+  bool VersLatex(const std::string& nom) override { return f_.VersLatex(nom); }
+  std::vector<TgrilleTexte> Tableaux() override {
+    const TGrilleTexte g = f_.GrilleTableau();
+    return {{g.lignes, g.colonnes, [g](int l, int c) { return g.cellule(c, l).toStdString(); }}};
+  }
+
+private:
+  TFGrapheFFT& f_;
+};
+
+// The window's section of the documents, there before the window: a document that holds one opens the window.
+class TsectionFourierApp : public ISectionFenetre {
+public:
+  bool AEcrire() const override { return Fenetre() != nullptr; }
+  void EcritConfig(TFichierTexte& f) override {
+    if (TFGrapheFFT* w = Fenetre()) w->EcritConfig(f);
+  }
+  void Ouvre() override {
+    if (TFVexmetraMain* p = Principal()) p->FourierBtnClick();
+  }
+  void LitConfig(TFichierTexte& f) override {
+    if (TFGrapheFFT* w = Fenetre()) w->LitConfig(f);
+    else kv3::SauteSousSections(f);
+  }
+  void EcritConfigXML(QDomElement& e) override {
+    if (TFGrapheFFT* w = Fenetre()) w->EcritConfigXML(e);
+  }
+  void LitConfigXML(const QDomElement& e) override {
+    if (TFGrapheFFT* w = Fenetre()) w->LitConfigXML(e);
+  }
+
+private:
+  static TFVexmetraMain* Principal() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = dynamic_cast<TFVexmetraMain*>(w)) return p;
+    return nullptr;
+  }
+  static TFGrapheFFT* Fenetre() {
+    TFVexmetraMain* p = Principal();
+    return p ? dynamic_cast<TFGrapheFFT*>(p->Fenetre(TfenetreEnfant::GrapheFFT)) : nullptr;
+  }
+};
 }  // namespace
 
 void EnregistreFenetreFourier() {
+  static TsectionFourierApp section;
+  EnregistreSectionFenetre(TsectionFenetre::Fourier, &section);
   EnregistreCreateurFenetre(TfenetreEnfant::GrapheFFT, [](TFVexmetraMain& principal) {
     auto* f = new TFGrapheFFT(std::make_unique<THoteFourierApp>(principal));
+    new TFourierRapport(*f);
+    principal.DefinitCopieFenetre(TfenetreEnfant::GrapheFFT, [f] { f->CopierItemClick(); });
     // The window waits for the end of a document's reading before it draws; opened on a document already read,
     // no such end comes, so it gets what a read's end brings at once.
     const auto& c = ctx();

@@ -29,124 +29,30 @@
 #include "platform/TexteQt.h"
 #include "text/Dossiers.h"
 #include "graphvar/ui/fenetre/GrapheVariab.h"
+#include "graphvar/ui/fenetre/ImagesGraphe.h"
 #include "graphvar/ui/fenetre/MessagesGrapheVariab.h"
 #include "ui/PaintBoxGraphe.h"
 
-namespace {
-
-std::string Remplace(const char* modele, const QString& valeur) {
-  return QString::fromUtf8(modele).arg(valeur).toStdString();
-}
-
-constexpr int LargeurImage = 800, HauteurImage = 450;
-
-// The graph drawn on a painter over w x h device pixels, the engine back to its screen state afterwards.
-void DessineSur(TgrapheVex& g, QPainter& p, int w, int h) {
-  TetatEcran ecran(g);
-  TcanvasQt canvas(p);
-  g.LimiteFenetre = {0, 0, w, h};
-  etatDessin().enBitmap = true;
-  g.canvas = &canvas;
-  g.Draw();
-  etatDessin().enBitmap = false;
-}
-
-QByteArray Svg(TgrapheVex& g) {
-  QBuffer tampon;
-  tampon.open(QIODevice::WriteOnly);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&tampon);
-  svg.setSize(QSize(LargeurImage, HauteurImage));
-  svg.setViewBox(QRect(0, 0, LargeurImage, HauteurImage));
-  svg.setResolution(96);
-  svg.setTitle(QString::fromUtf8(TxtGraphe));
-  {
-    QPainter p(&svg);
-    p.fillRect(QRect(0, 0, LargeurImage, HauteurImage), VersQColor(g.hote().CouleurFenetre()));
-    DessineSur(g, p, LargeurImage, HauteurImage);
-  }
-  return tampon.data();
-}
-
-QByteArray Pdf(TgrapheVex& g) {
-  QBuffer tampon;
-  tampon.open(QIODevice::WriteOnly);
-  QPdfWriter pdf(&tampon);
-  pdf.setPageSize(QPageSize(QPageSize::A4));
-  pdf.setPageOrientation(QPageLayout::Landscape);
-  pdf.setResolution(150);
-  pdf.setTitle(QString::fromUtf8(TxtGraphe));
-  {
-    QPainter p(&pdf);
-    const QRect r = p.viewport();
-    DessineSur(g, p, r.width(), r.height());
-  }
-  return tampon.data();
-}
-
-bool Ecrit(const QString& nom, const QByteArray& octets) {
-  QSaveFile f(nom);
-  return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size() && f.commit();
-}
-
-}  // namespace
 
 bool TFgrapheVariab::EnregistreGraphes(const std::string& nomDonne) {
-  QString nom = qs(nomDonne);
-  QFileInfo info(nom);
-  QString ext = info.suffix().toLower();
-  if (ext.isEmpty()) {
-    nom += ".png";
-    ext = "png";
-    info = QFileInfo(nom);
-  }
-  if (ext != "png" && ext != "jpg" && ext != "jpeg" && ext != "bmp" && ext != "svg" && ext != "pdf" &&
-      ext != "emf") {
-    AfficheErreur(Remplace(MsgFormatRefuse, "." + ext));
-    return false;
-  }
+  QString nom = qs(nomDonne), ext;
+  if (!NomImageGraphe(nom, ext)) return false;
+  const QFileInfo info(nom);
   // graph 1 under the name, its companion with a letter before the extension of the file name (never of a folder)
   auto compagnon = [&](const char* lettre) {
     return info.dir().filePath(info.completeBaseName() + lettre + "." + info.suffix());
   };
-  std::vector<std::pair<int, QString>> fichiers = {{1, nom}};
-  if (nbreGraphe == UnGr && ResidusItem->isChecked() && PaintBox[3]->isVisibleTo(this)) fichiers.push_back({3, compagnon("R")});
-  else if (nbreGraphe == DeuxGrVert) fichiers.push_back({2, compagnon("2")});
-  else if (nbreGraphe == DeuxGrHoriz) fichiers.push_back({3, compagnon("3")});
-  for (const auto& [g, f] : fichiers)
-    if (QFileInfo::exists(f) && !OuiNon(Remplace(MsgFichierExiste, f))) return false;
-  for (const auto& [ig, f] : fichiers) {
-    TgrapheVex& g = *Graphes[ig];
-    // a graph never drawn yet is drawn first, so that its curves and scales exist
-    if (!g.modif.vide() || g.courbes.Count() == 0) PaintBox[ig]->repaint();
-    const std::string chemin = f.toStdString();
-    bool ok;
-    if (ext == "png") ok = VersPng(g, chemin);
-    else if (ext == "jpg" || ext == "jpeg") ok = VersJpeg(g, chemin);
-    else if (ext == "bmp") ok = VersBitmap(g, chemin);
-    else if (ext == "emf") ok = VersMetaFile(g, chemin);
-    else {
-      ok = Ecrit(f, ext == "svg" ? Svg(g) : Pdf(g));
-      g.hote().DemandeRepeint();
-      if (!ok) AfficheErreur(Remplace(MsgEnregistrementImpossible, f));
-    }
-    if (!ok) return false;
-  }
-  return true;
+  std::vector<TimageGraphe> images = {{Graphes[1].get(), PaintBox[1], nom}};
+  auto ajoute = [&](int g, const char* lettre) { images.push_back({Graphes[g].get(), PaintBox[g], compagnon(lettre)}); };
+  if (nbreGraphe == UnGr && ResidusItem->isChecked() && PaintBox[3]->isVisibleTo(this)) ajoute(3, "R");
+  else if (nbreGraphe == DeuxGrVert) ajoute(2, "2");
+  else if (nbreGraphe == DeuxGrHoriz) ajoute(3, "3");
+  return EnregistreImagesGraphe(images, ext);
 }
 
 void TFgrapheVariab::EnregistrerGrapheItemClick() {
-  QFileDialog d(this, QString::fromUtf8(TxtEnregistrerGraphe));
-  d.setOption(QFileDialog::DontUseNativeDialog);
-  d.setOption(QFileDialog::DontConfirmOverwrite);  // asked for each file written, companions included
-  d.setAcceptMode(QFileDialog::AcceptSave);
-  d.setFileMode(QFileDialog::AnyFile);
-  d.setNameFilters(QString::fromUtf8(TxtFiltresGraphe).split(";;"));
-  d.setDefaultSuffix("png");
-  const std::string dossier = dossiers().RepertoireData;
-  if (!dossier.empty()) d.setDirectory(qs(dossier));
-  if (ExecuteDialogue(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-  EnregistreGraphes(d.selectedFiles().first().toStdString());
+  const std::string nom = ChoixImageGraphe(this);
+  if (!nom.empty()) EnregistreGraphes(nom);
 }
 
 void TFgrapheVariab::ImprimerGraphe(QPainter& imprimante, int& bas) {
@@ -178,12 +84,12 @@ void TFgrapheVariab::CopierItemClick() {
     case gcEMF: {
       // the vector copy: SVG, with a picture beside it for the programs that take no SVG
       auto* donnees = new QMimeData;
-      donnees->setData("image/svg+xml", Svg(g));
-      QImage image(LargeurImage, HauteurImage, QImage::Format_RGB32);
+      donnees->setData("image/svg+xml", SvgGraphe(g));
+      QImage image(LargeurImageGraphe, HauteurImageGraphe, QImage::Format_RGB32);
       image.fill(VersQColor(g.hote().CouleurFenetre()));
       {
         QPainter p(&image);
-        DessineSur(g, p, LargeurImage, HauteurImage);
+        DessineGrapheSur(g, p, LargeurImageGraphe, HauteurImageGraphe);
       }
       donnees->setImageData(image);
       if (QClipboard* presse = QGuiApplication::clipboard()) presse->setMimeData(donnees);

@@ -1,0 +1,33 @@
+#pragma once
+// The one routine every graph window saves its graphs with as pictures (PNG by default, JPEG, BMP, SVG, PDF, the
+// metafile): the formats offered and written, the replace confirmation, the writers and their French messages.
+#include <QString>
+#include <string>
+#include <vector>
+
+class QByteArray;
+class QPainter;
+class QWidget;
+class TgrapheVex;
+class TpaintBoxGraphe;
+
+struct TimageGraphe {
+  TgrapheVex* graphe;
+  TpaintBoxGraphe* boite;  // drawn first when its graph never was
+  QString fichier;
+};
+
+// The chosen name, with ".png" added when it has none; ext its extension in lower case. False, after the French
+// box, for an extension no writer takes.
+bool NomImageGraphe(QString& nom, QString& ext);
+// Each existing file confirmed first (nothing written when one is refused), then each graph written under its name;
+// false at the first refusal or failure (the failure told).
+bool EnregistreImagesGraphe(const std::vector<TimageGraphe>& images, const QString& ext);
+// The save dialog of the picture formats; empty when abandoned.
+std::string ChoixImageGraphe(QWidget* parent);
+
+// The graph drawn on a painter over w x h device pixels, the engine back to its screen state afterwards.
+void DessineGrapheSur(TgrapheVex& g, QPainter& p, int w, int h);
+// The graph as an SVG picture of the pictures' size.
+QByteArray SvgGraphe(TgrapheVex& g);
+inline constexpr int LargeurImageGraphe = 800, HauteurImageGraphe = 450;
