@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "OutilsDocument.h"
+#include "data/Contexte.h"
+#include "data/Page.h"
+
 #ifndef VEX_SONS
 #define VEX_SONS ""
 #endif
@@ -19,4 +23,16 @@ inline std::string SortieCommande(const std::string& commande) {
   while ((n = std::fread(b, 1, sizeof b, f)) > 0) sortie.append(b, n);
   if (::pclose(f) != 0) sortie.clear();
   return sortie;
+}
+
+// A document of t and s at its 32 pages of 2 rows; false when it could not be made.
+inline bool DocumentPlein() {
+  AjouteEssai("t", Variable);
+  AjouteEssai("s", Variable);
+  MajListesGrandeurs();
+  for (int p = 0; p < MaxPages; ++p) {
+    if (!NouvellePage()) return false;
+    ctx().pages[ctx().pageCourante]->SetNmes(2);
+  }
+  return true;
 }

@@ -149,13 +149,7 @@ TEST_F(TransfertSon, OpenDocumentWritesOnlyExperimentalVariables) {
 }
 
 TEST_F(TransfertSon, FullDocumentRefusesAndKeepsItsPages) {
-  AjouteEssai("t", Variable);
-  AjouteEssai("s", Variable);
-  MajListesGrandeurs();
-  for (int p = 0; p < MaxPages; ++p) {
-    ASSERT_TRUE(NouvellePage());
-    ctx().pages[ctx().pageCourante]->SetNmes(2);
-  }
+  ASSERT_TRUE(DocumentPlein());
   const TvecteurSon v = Lu("mono16.wav");
   const Ttransfert r = TransfereSon(v, 0, 999, false);
   EXPECT_EQ(r.issue, TissueTransfert::Refuse);

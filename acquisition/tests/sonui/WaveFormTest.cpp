@@ -287,13 +287,7 @@ TEST_F(WaveForm, KeyboardMovesTheVirtualPointer) {
 }
 
 TEST_F(WaveForm, HandOverIntoAFullDocumentIsRefused) {
-  AjouteEssai("t", Variable);
-  AjouteEssai("s", Variable);
-  MajListesGrandeurs();
-  for (int p = 0; p < MaxPages; ++p) {
-    ASSERT_TRUE(NouvellePage());
-    ctx().pages[ctx().pageCourante]->SetNmes(2);
-  }
+  ASSERT_TRUE(DocumentPlein());
   EXPECT_TRUE(f_->OuvreFichier(Son("mono16.wav")));
   f_->VexmetraBtnClick();
   EXPECT_EQ(dialogues_.erreurs, std::vector<std::string>{"Nombre maximum de pages atteint : 32"});
