@@ -511,6 +511,8 @@ void TWaveForm::VexmetraBtnClick() {
       hote_.MontreGrapheVariab();
       break;
   }
+  // after the end of the opening, which clears it
+  ctx().ModifFichier = true;
   close();
 }
 
