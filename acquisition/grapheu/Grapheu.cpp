@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/Vectoriel.h"
 #include "fileio/Wav.h"
 
 namespace grapheu {
@@ -66,6 +67,8 @@ void TgrapheSon::Trace(QPainter& canvas, const float* s) {
     const int colonnes = static_cast<int>(
         std::clamp<int64_t>(std::min<int64_t>(largeur - 1, (dernier - debutS + 1) / k), 0, largeur));
     std::vector<float> mi(static_cast<size_t>(colonnes)), ma(static_cast<size_t>(colonnes));
+    // the painter's fill leaves the vector registers dirty for the scan below
+    LibereRegistresVectoriels();
     EnveloppeColonnes(s, debutS, k, colonnes, mi.data(), ma.data());
     std::vector<QLine> lignes(static_cast<size_t>(colonnes));
     for (int c = 0; c < colonnes; ++c) {
