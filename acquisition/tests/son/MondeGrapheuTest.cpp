@@ -63,7 +63,8 @@ TEST(MondeGrapheu, EnvelopeColumnsMatchNumpyMinMax) {
     int debut, k, colonnes;
     const float *mins, *maxs;
   } cas[] = {{0, 6, 200, MinNumpy_0_6, MaxNumpy_0_6}, {5, 7, 150, MinNumpy_5_7, MaxNumpy_5_7},
-             {100, 1, 64, MinNumpy_100_1, MaxNumpy_100_1}};
+             {100, 1, 64, MinNumpy_100_1, MaxNumpy_100_1}, {0, 8, 100, MinNumpy_0_8, MaxNumpy_0_8},
+             {3, 13, 80, MinNumpy_3_13, MaxNumpy_3_13}, {7, 19, 60, MinNumpy_7_19, MaxNumpy_7_19}};
   for (const Cas& c : cas) {
     std::vector<float> mi(static_cast<size_t>(c.colonnes)), ma(static_cast<size_t>(c.colonnes));
     grapheu::EnveloppeColonnes(EchantillonsNumpy, c.debut, c.k, c.colonnes, mi.data(), ma.data());

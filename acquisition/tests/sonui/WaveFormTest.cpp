@@ -335,3 +335,57 @@ TEST_F(WaveForm, SettingsRoundTripAndOpenDialog) {
   EXPECT_EQ(ini.LitEntier("WAV", "Mode", 0), 3);
   EXPECT_EQ(ini.LitEntier("Autre", "cle", 0), 1);
 }
+
+namespace {
+// Records the window's caption at each pass of the progress pump, and what the window answers meanwhile.
+class PompeEssai : public IProgression {
+public:
+  explicit PompeEssai(TWaveForm& f) : f_(f) {}
+  bool Pompe() override {
+    titres.push_back(f_.windowTitle().toStdString());
+    occupe = occupe && f_.occupe && !f_.OpenFileBtn->isEnabled() && !f_.ZoomDroite->isEnabled();
+    ouvertureRefusee = ouvertureRefusee && !f_.OuvreFichier(Son("mono16.wav"));
+    fermetureRefusee = fermetureRefusee && !f_.close();
+    return false;
+  }
+  std::vector<std::string> titres;
+  bool occupe = true, ouvertureRefusee = true, fermetureRefusee = true;
+
+private:
+  TWaveForm& f_;
+};
+}  // namespace
+
+TEST_F(WaveForm, LongSoundIsDecodedInBlocksAndCut) {
+  PompeEssai pompe(*f_);
+  {
+    TServicePose<IProgression> pose(services().progression, &pompe);
+    EXPECT_FALSE(f_->OuvreFichier(Son("long.mp3")));
+  }
+  ASSERT_TRUE(dialogues_.erreurs.empty());
+  // "Conversion : n%" after each block, rising to the end
+  ASSERT_GT(pompe.titres.size(), 10u);
+  int dernier = -1;
+  for (const std::string& t : pompe.titres) {
+    ASSERT_EQ(t.rfind("Conversion : ", 0), 0u) << t;
+    const int p = std::stoi(t.substr(13));
+    EXPECT_GE(p, dernier);
+    dernier = p;
+  }
+  EXPECT_GE(dernier, 90);
+  EXPECT_TRUE(pompe.occupe);
+  EXPECT_TRUE(pompe.ouvertureRefusee);
+  EXPECT_TRUE(pompe.fermetureRefusee);
+  EXPECT_TRUE(f_->isVisible());
+  // 100 s at 44.1 kHz: cut at 4,194,304 samples, handed over at step 4
+  EXPECT_EQ(f_->vecteurSon.NbrePoints(), 4194304);
+  EXPECT_EQ(f_->windowTitle().toStdString(),
+            "Vexmetra : lecture de fichier son [" + fs::path(f_->nomFichierWav).filename().string() +
+                "] (trop long donc tronqué)");
+  EXPECT_EQ(Texte(f_->FreqVexLabel), "FeVex=11025 Hz");
+  EXPECT_TRUE(f_->OpenFileBtn->isEnabled());
+  f_->VexmetraBtnClick();
+  ASSERT_EQ(ctx().NbrePages, 1);
+  EXPECT_EQ(ctx().pages[1]->nmes(), 1048576);
+  EXPECT_EQ(ctx().pages[1]->CommentaireP, "Acquisition à fech=11025 Hz");
+}
