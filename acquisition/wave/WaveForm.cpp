@@ -215,6 +215,9 @@ void TWaveForm::MajBoutons() {
 void TWaveForm::Reinitialise() {
   setWindowTitle(qs(son::MsgCaption));
   NomFichier.clear();
+  // an emptied window keeps no sound on disk; the next one makes its file again
+  if (!nomFichierWav.empty()) ::unlink(nomFichierWav.c_str());
+  nomFichierWav.clear();
   vecteurSon = TvecteurSon();
   trace_ = QPixmap();
   curseurT = curNormal;

@@ -130,7 +130,7 @@ TEST_F(WavTemp, DecodingIntoTheWindowsFileReplacesIt) {
 }
 
 TEST_F(WavTemp, UndecodableFilesLeaveNoFile) {
-  for (const char* f : {"texte.mp3", "muet.mp4", "absent.mp3"}) {
+  for (const char* f : {"texte.mp3", "muet.mp4", "absent.mp3", "rapide.aac"}) {
     std::string cible = CreeFichierTemp("fenetre", "wav");
     const std::string avant = cible;
     try {

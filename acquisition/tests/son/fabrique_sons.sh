@@ -28,6 +28,8 @@ ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=2" -filter_complex
 ff -f lavfi -i "color=c=red:s=64x48:d=1" -c:v mpeg4 muet.mp4
 # cut in its middle
 head -c 16000 la440.mp3 > coupe.mp3
+# a rate above what the window takes, under a compressed sound's name
+sox -r 400000 -c 1 -n -b 16 -t wav rapide.aac synth 1000s sine 440
 printf 'Ceci est un texte, pas un son.\n' > texte.mp3
 # long enough to be decimated on hand-over, and past the window's cap
 sox -r 44100 -c 2 -n -b 16 grand.wav synth 2200000s sine 440 sine 1000 vol 0.7

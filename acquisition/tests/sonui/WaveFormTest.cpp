@@ -151,7 +151,8 @@ TEST_F(WaveForm, BadFilesResetTheWindowAndLeaveNoFile) {
   } cas[] = {{"texte.mp3", "Décodage impossible : texte.mp3"},
              {"muet.mp4", "Décodage impossible : muet.mp4"},
              {"absent.wav", "Le fichier n'existe pas"},
-             {"absent.aac", "Décodage impossible : absent.aac"}};
+             {"absent.aac", "Décodage impossible : absent.aac"},
+             {"rapide.aac", "Décodage impossible : rapide.aac"}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.fichier);
     ASSERT_FALSE(f_->OuvreFichier(Son("mono16.wav")));
@@ -163,8 +164,8 @@ TEST_F(WaveForm, BadFilesResetTheWindowAndLeaveNoFile) {
     EXPECT_EQ(f_->windowTitle().toStdString(), "Vexmetra : lecture de fichier son");
     EXPECT_FALSE(f_->VexmetraBtn->isEnabled());
     EXPECT_TRUE(Texte(f_->DureeTot).empty());
-    // only the file the window rewrote the WAV into
-    EXPECT_EQ(Temporaires(), std::vector<std::string>{fs::path(f_->nomFichierWav).filename().string()});
+    EXPECT_TRUE(Temporaires().empty());
+    EXPECT_TRUE(f_->nomFichierWav.empty());
     EXPECT_EQ(ctx().NbrePages, 0);
   }
 }
