@@ -271,7 +271,8 @@ bool TWaveForm::OuvreFichier(const std::string& Nom) {
     if (lu.NbrePoints() <= 0) throw EWavError(std::string(son::MsgLectureWav));
     vecteurSon = std::move(lu);
     FreqEch = vecteurSon.freqAudio;
-    setWindowTitle(qs(std::string(son::MsgCaption) + " [" + NomSeul(NomFichier) + "]" +
+    // the user's file: the private copy's name means nothing to them
+    setWindowTitle(qs(std::string(son::MsgCaption) + " [" + NomSeul(Nom) + "]" +
                       (vecteurSon.fichierTronque ? std::string(son::MsgTronque) : std::string())));
     debut = 0;
     fin = vecteurSon.NbrePoints() - 1;

@@ -381,8 +381,7 @@ TEST_F(WaveForm, LongSoundIsDecodedInBlocksAndCut) {
   // 100 s at 44.1 kHz: cut at 4,194,304 samples, handed over at step 4
   EXPECT_EQ(f_->vecteurSon.NbrePoints(), 4194304);
   EXPECT_EQ(f_->windowTitle().toStdString(),
-            "Vexmetra : lecture de fichier son [" + fs::path(f_->nomFichierWav).filename().string() +
-                "] (trop long donc tronqué)");
+            "Vexmetra : lecture de fichier son [long.mp3] (trop long donc tronqué)");
   EXPECT_EQ(Texte(f_->FreqVexLabel), "FeVex=11025 Hz");
   EXPECT_TRUE(f_->OpenFileBtn->isEnabled());
   f_->VexmetraBtnClick();
