@@ -33,4 +33,5 @@ sox -r 400000 -c 1 -n -b 16 -t wav rapide.aac synth 1000s sine 440
 printf 'Ceci est un texte, pas un son.\n' > texte.mp3
 # long enough to be decimated on hand-over, and past the window's cap
 sox -r 44100 -c 2 -n -b 16 grand.wav synth 2200000s sine 440 sine 1000 vol 0.7
+sox -r 22050 -c 1 -n -b 16 grand22.wav synth 2200000s sine 440 vol 0.7
 ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=100" -ac 1 -c:a libmp3lame -b:a 32k long.mp3

@@ -389,3 +389,18 @@ TEST_F(WaveForm, LongSoundIsDecodedInBlocksAndCut) {
   EXPECT_EQ(ctx().pages[1]->nmes(), 1048576);
   EXPECT_EQ(ctx().pages[1]->CommentaireP, "Acquisition à fech=11025 Hz");
 }
+
+TEST_F(WaveForm, RateHandedOverFollowsTheExtract) {
+  // 2,200,000 samples at 22,050 Hz: step 3 gives 7,350 Hz, which the Fourier window does not know
+  f_->OuvreFichier(Son("grand22.wav"));
+  EXPECT_EQ(Texte(f_->FreqLabel), "Fech=22050 Hz");
+  EXPECT_EQ(Texte(f_->FreqVexLabel), "FeVex=7350 Hz ?!");
+  QTest::mouseClick(f_->ZoomGauche, Qt::LeftButton);
+  EXPECT_EQ(f_->fin - f_->debut, 1048576);
+  EXPECT_EQ(Texte(f_->FreqVexLabel), "FeVex=11025 Hz");
+  QTest::mouseClick(f_->ZoomGauche, Qt::LeftButton);
+  EXPECT_EQ(Texte(f_->FreqVexLabel), "FeVex=22050 Hz");
+  f_->VexmetraBtnClick();
+  EXPECT_EQ(ctx().pages[1]->CommentaireP, "Acquisition à fech=22050 Hz");
+  EXPECT_EQ(ctx().pages[1]->nmes(), 524289);
+}
