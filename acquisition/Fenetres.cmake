@@ -1,6 +1,6 @@
 # The board windows (Qt Widgets), with their tests.
 find_package(Qt6 REQUIRED COMPONENTS Widgets SerialPort Test)
-vex_library(acquisition ui DEPS acquisition_serie documents_ui documents platform core Qt6::Widgets Qt6::SerialPort)
+vex_library(acquisition ui EXTRA grapheu wave DEPS acquisition_serie acquisition_son documents_ui documents platform core Qt6::Widgets Qt6::SerialPort)
 target_include_directories(acquisition PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
 
 vex_tests(acquisition_tests tests/ui LIBS acquisition documents_qt Qt6::Test LABELS gui acquisition)
@@ -8,6 +8,16 @@ if(TARGET acquisition_tests)
   target_sources(acquisition_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests/QtEnvironnement.cpp)
   target_compile_definitions(acquisition_tests PRIVATE VEX_PYTHON="/usr/bin/python3"
                              VEX_SIMULATEUR="${CMAKE_CURRENT_SOURCE_DIR}/tests/simulateur_carte.py")
+endif()
+
+# The small plots and the sound window, with the test sounds.
+vex_tests(acquisition_son_ui_tests tests/sonui LIBS acquisition documents_qt Qt6::Test LABELS gui acquisition)
+if(TARGET acquisition_son_ui_tests)
+  add_dependencies(acquisition_son_ui_tests sons_essai)
+  target_sources(acquisition_son_ui_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests/QtEnvironnement.cpp
+                 ${PROJECT_SOURCE_DIR}/core/tests/EtatInitial.cpp)
+  target_compile_definitions(acquisition_son_ui_tests PRIVATE VEX_PYTHON="/usr/bin/python3" VEX_SONS="${VEX_SONS}/"
+                             VEX_SONS_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/tests/son/")
 endif()
 
 # The example programs of the boards beside the program in the build tree, as an installation puts them among its

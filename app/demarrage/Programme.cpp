@@ -15,6 +15,7 @@
 #include "app/demarrage/FenetreFourierApp.h"
 #include "app/demarrage/FenetresAcquisitionApp.h"
 #include "app/demarrage/FenetreVideoApp.h"
+#include "app/demarrage/FenetreSonApp.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/InstanceUnique.h"
 #include "app/demarrage/RegistreFichiers.h"
@@ -129,6 +130,7 @@ void EnregistreFenetresProgramme() {
   EnregistreFenetreFourier();
   EnregistreFenetresAcquisition();
   EnregistreFenetreVideo();
+  EnregistreFenetreSon();
   // the print and LaTeX dialogs behind the File menu's commands
   EnregistreRapports();
 }
