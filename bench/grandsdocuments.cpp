@@ -1,5 +1,6 @@
 // A large document as the user meets it, from the kv3 file named by VEX_GRAND_DOCUMENT (written by
-// bench/grands_documents.py; skipped without it): opening against reading the file's bytes on one core; the
+// bench/grands_documents.py; skipped without it): opening against reading the file's bytes on one core, the file
+// in the system's cache, then out of it (read from the disk by both); the
 // recalculation of every page (F2) against numpy computing the same formulas over as many rows; saving and the
 // auto-save against writing as many bytes on one core; drawing every page superposed in fit mode at 1920 x 1080 against Qt's
 // polylines of every point.
@@ -72,16 +73,59 @@ void Ouverture_vex(benchmark::State& state) {
 }
 
 // The file's bytes read into memory on one core.
+bool LitOctets(benchmark::State& state) {
+  static std::vector<char> tampon(1 << 20);
+  const int fd = open(Nom().c_str(), O_RDONLY);
+  if (fd < 0) {
+    state.SkipWithError("unreadable");
+    return false;
+  }
+  long long total = 0;
+  for (ssize_t n; (n = read(fd, tampon.data(), tampon.size())) > 0;) total += n;
+  close(fd);
+  benchmark::DoNotOptimize(total);
+  return true;
+}
+
+// The bytes as the system's cache holds them.
 void Ouverture_ref(benchmark::State& state) {
   if (Nom().empty()) return state.SkipWithError("no VEX_GRAND_DOCUMENT");
-  std::vector<char> tampon(1 << 20);
+  for (auto _ : state)
+    if (!LitOctets(state)) return;
+}
+
+// The file's pages dropped from the system's cache, so that the next read comes from the disk.
+bool Froid(benchmark::State& state) {
+  const int fd = open(Nom().c_str(), O_RDONLY);
+  if (fd < 0) {
+    state.SkipWithError("unreadable");
+    return false;
+  }
+  fdatasync(fd);
+  posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  close(fd);
+  return true;
+}
+
+// The open from the disk: the file out of the cache before each one.
+void OuvertureDisque_vex(benchmark::State& state) {
   for (auto _ : state) {
-    const int fd = open(Nom().c_str(), O_RDONLY);
-    if (fd < 0) return state.SkipWithError("unreadable");
-    long long total = 0;
-    for (ssize_t n; (n = read(fd, tampon.data(), tampon.size())) > 0;) total += n;
-    close(fd);
-    benchmark::DoNotOptimize(total);
+    state.PauseTiming();
+    const bool froid = Froid(state);
+    state.ResumeTiming();
+    if (!froid || !Ouvre(state)) return;
+  }
+  ResetContexte();
+}
+
+// The file's bytes read from the disk.
+void OuvertureDisque_ref(benchmark::State& state) {
+  if (Nom().empty()) return state.SkipWithError("no VEX_GRAND_DOCUMENT");
+  for (auto _ : state) {
+    state.PauseTiming();
+    const bool froid = Froid(state);
+    state.ResumeTiming();
+    if (!froid || !LitOctets(state)) return;
   }
 }
 
@@ -206,6 +250,8 @@ void Dessin_ref(benchmark::State& state) {
 
 BENCHMARK(Ouverture_vex)->Name("GrandDocumentOuverture/vex")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Ouverture_ref)->Name("GrandDocumentOuverture/ref")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(OuvertureDisque_vex)->Name("GrandDocumentOuvertureDisque/vex")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(OuvertureDisque_ref)->Name("GrandDocumentOuvertureDisque/ref")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Recalcul_vex)->Name("GrandDocumentF2/vex")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Recalcul_ref)->Name("GrandDocumentF2/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(Enregistrement_vex)->Name("GrandDocumentEnregistrement/vex")->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -219,8 +219,11 @@ constexpr char MarqueRangees = '\n';
 class TecrivainKv3 {
 public:
   TecrivainKv3(TFichierTexte& f, TsauvegardeKv3 genre, std::string nom) : f_(f), genre_(genre), nom_(std::move(nom)) {}
-  // The value rows are copied into *rangees, a mark left in their place.
-  void Differe(std::vector<TrangeesKv3>* rangees) { differees_ = rangees; }
+  // The value rows are kept in *rangees (their columns copied with copie), a mark left in their place.
+  void Differe(std::vector<TrangeesKv3>* rangees, bool copie) {
+    differees_ = rangees;
+    copieDifferees_ = copie;
+  }
 
   void Ecrit() {
     f_.EcritLigne(EnteteKv3);
@@ -237,6 +240,7 @@ private:
   TsauvegardeKv3 genre_;
   std::string nom_;
   std::vector<TrangeesKv3>* differees_ = nullptr;
+  bool copieDifferees_ = true;
   int p_ = 0;  // model parameters written with every page
 
   void Section(int n, std::string_view mot) { LigneSection(kv3::Livre, n, mot); }
@@ -451,15 +455,16 @@ void TecrivainKv3::Rangees(const Tpage& page, int r, const std::vector<TcodeGran
   TrangeesKv3& copie = differees_->emplace_back();
   copie.lignes = r;
   for (const TVecteur* v : colonnes) {
-    if (!v) {
-      copie.colonnes.push_back(nullptr);
+    if (!v || !copieDifferees_) {
+      copie.colonnes.push_back(v);
       continue;
     }
     // made as the page's columns are (huge pages for a long one: the window waits for this copy)
     const std::size_t n = std::min<std::size_t>(r, v->size());
-    auto& c = copie.colonnes.emplace_back(std::make_unique<TVecteur>());
+    auto& c = copie.copies.emplace_back(std::make_unique<TVecteur>());
     RedimensionneColonne(*c, n, 0);
     std::copy(v->begin(), v->begin() + static_cast<std::ptrdiff_t>(n), c->begin());
+    copie.colonnes.push_back(c.get());
   }
   f_.EcritLignes(std::string_view(&MarqueRangees, 1));
 }
@@ -641,7 +646,7 @@ bool EcritFichierKv3(TFichierTexte& f, const std::string& cible, TsauvegardeKv3 
 TinstantaneKv3::TinstantaneKv3() = default;
 TinstantaneKv3::~TinstantaneKv3() = default;
 
-bool TinstantaneKv3::Prend(const std::string& nom) {
+bool TinstantaneKv3::Prend(const std::string& nom, bool copieColonnes) {
   nom_ = NomKv3(nom);
   texte_.clear();
   rangees_.clear();
@@ -649,7 +654,7 @@ bool TinstantaneKv3::Prend(const std::string& nom) {
     TFichierTexte f;
     f.OuvreEcritureMemoire();
     TecrivainKv3 ecrivain(f, TsauvegardeKv3::Copie, nom_);
-    ecrivain.Differe(&rangees_);
+    ecrivain.Differe(&rangees_, copieColonnes);
     ecrivain.Ecrit();
     texte_ = f.PrendTexte();
     return true;
@@ -680,9 +685,7 @@ bool TinstantaneKv3::Ecrit(std::atomic<int64_t>* lignes) const {
         ++marque;
       if (marque == std::string::npos) throw std::logic_error("marque absente");
       ok = ok && f.EcritLignes(std::string_view(texte_).substr(debut, marque - debut));
-      std::vector<const TVecteur*> colonnes;
-      for (const auto& c : r.colonnes) colonnes.push_back(c.get());
-      ok = ok && EcritRangees(f, TformeRangees(std::move(colonnes)), r.lignes, lignes);
+      ok = ok && EcritRangees(f, TformeRangees(r.colonnes), r.lignes, lignes);
       debut = marque + 1;
     }
     ok = ok && f.EcritLignes(std::string_view(texte_).substr(debut)) && f.Ferme();

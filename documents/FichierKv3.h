@@ -23,10 +23,12 @@ enum class TsauvegardeKv3 { Utilisateur, Copie };
 // failure "Erreur d'écriture du fichier" is shown and the old file stays as it was.
 bool EcritFichierKv3(const std::string& nom, TsauvegardeKv3 genre = TsauvegardeKv3::Utilisateur);
 
-// The value rows of a page section, copied: a column per quantity (null: written "0").
+// The value rows of a page section: a column per quantity (null: written "0"), the document's own or a copy kept in
+// copies.
 struct TrangeesKv3 {
   int lignes = 0;
-  std::vector<std::unique_ptr<std::vector<double>>> colonnes;
+  std::vector<const std::vector<double>*> colonnes;
+  std::vector<std::unique_ptr<std::vector<double>>> copies;
 };
 
 // A copy of the document (the auto-save) taken on the window's thread and written afterwards on another thread,
@@ -39,8 +41,9 @@ public:
   ~TinstantaneKv3();
   TinstantaneKv3(const TinstantaneKv3&) = delete;
   TinstantaneKv3& operator=(const TinstantaneKv3&) = delete;
-  // False (nothing kept) when memory is short.
-  bool Prend(const std::string& nom);
+  // False (nothing kept) when memory is short. Without copieColonnes the columns are the document's own: Ecrit is
+  // then for a process whose memory is the document as it was at Prend (a fork).
+  bool Prend(const std::string& nom, bool copieColonnes = true);
   // The rows of every value section.
   int64_t Lignes() const;
   // On any thread; no message. lignes, when given, counts the rows as they are written. False when the file could

@@ -1,9 +1,13 @@
 #include "app/options/AutoSauvegarde.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <new>
 #include <system_error>
 
 #include "app/options/OptionsProgramme.h"
@@ -16,16 +20,32 @@
 
 namespace {
 constexpr double DixMinutes = 600;
+static_assert(std::atomic<int64_t>::is_always_lock_free, "a counter shared with another process");
+
+// The end of a writing process: true when it wrote its file whole.
+bool AttendsProcessus(pid_t pid) {
+  int etat = 0;
+  pid_t r;
+  while ((r = waitpid(pid, &etat, 0)) < 0 && errno == EINTR) {
+  }
+  return r == pid && WIFEXITED(etat) && WEXITSTATUS(etat) == 0;
+}
 }  // namespace
 
 TautoSauvegarde::TautoSauvegarde() {
   horloge = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
+  void* m = mmap(nullptr, sizeof(std::atomic<int64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (m != MAP_FAILED) {
+    lignesEcrites_ = new (m) std::atomic<int64_t>(0);
+    partage_ = true;
+  }
 }
 
 TautoSauvegarde::~TautoSauvegarde() {
   if (ecrivain_.joinable()) ecrivain_.join();
+  if (partage_) munmap(lignesEcrites_, sizeof(std::atomic<int64_t>));
 }
 
 void TautoSauvegarde::Initialise(bool premiereInstance) {
@@ -76,12 +96,13 @@ bool TautoSauvegarde::SauveEtatCourant() {
 
 bool TautoSauvegarde::EcritEnArrierePlan(bool modif) {
   auto& c = ctx();
+  // a process of its own writes the document's own columns, as they were when it started: nothing to copy
+  const bool processus = partage_ && parProcessus;
   auto instantane = std::make_unique<TinstantaneKv3>();
-  if (!instantane->Prend(nom_)) return false;
+  if (!instantane->Prend(nom_, !processus)) return false;
   c.ModifFichier = modif;
   lignesAEcrire_ = instantane->Lignes();
-  lignesEcrites_ = 0;
-  instantane_ = std::move(instantane);
+  lignesEcrites_->store(0);
   changesInstantane_ = changes_;
   lignesPages_.clear();
   for (int p = 1; p <= c.NbrePages; ++p) lignesPages_.push_back(c.page(p).nmes());
@@ -89,9 +110,17 @@ bool TautoSauvegarde::EcritEnArrierePlan(bool modif) {
   reussi_ = false;
   // the end told to the window's thread is this write's: a later one is not waited for there
   const long ecriture = ++ecritures_;
+  if (processus && EcritDansUnProcessus(*instantane, ecriture)) return true;
+  if (processus) {
+    // no process to be had: the columns copied, and written by a thread
+    instantane = std::make_unique<TinstantaneKv3>();
+    if (!instantane->Prend(nom_)) return false;
+    c.ModifFichier = modif;
+  }
+  instantane_ = std::move(instantane);
   try {
     ecrivain_ = std::thread([this, ecriture] {
-      reussi_ = instantane_->Ecrit(&lignesEcrites_);
+      reussi_ = instantane_->Ecrit(lignesEcrites_);
       if (surFenetre) surFenetre([this, ecriture] {
           if (ecriture == ecritures_) Attends();
         });
@@ -103,9 +132,36 @@ bool TautoSauvegarde::EcritEnArrierePlan(bool modif) {
   return true;
 }
 
+bool TautoSauvegarde::EcritDansUnProcessus(TinstantaneKv3& instantane, long ecriture) {
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    // the writing process: its memory is the document when asked; it leaves without running the program's ends
+    const bool ok = instantane.Ecrit(lignesEcrites_);
+    _exit(ok ? 0 : 1);
+  }
+  try {
+    ecrivain_ = std::thread([this, pid, ecriture] {
+      reussi_ = AttendsProcessus(pid);
+      if (surFenetre) surFenetre([this, ecriture] {
+          if (ecriture == ecritures_) Attends();
+        });
+    });
+  } catch (const std::system_error&) {
+    // no thread to wait for it: waited for here
+    reussi_ = AttendsProcessus(pid);
+    PrendFin();
+  }
+  return true;
+}
+
 void TautoSauvegarde::Attends() {
   if (!ecrivain_.joinable()) return;
   ecrivain_.join();
+  PrendFin();
+}
+
+void TautoSauvegarde::PrendFin() {
   instantane_.reset();
   auto& c = ctx();
   if (!reussi_) {

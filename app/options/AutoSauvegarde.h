@@ -4,9 +4,10 @@
 // further instance writes a file of its own. The file is written beside itself and renamed over the old one, so
 // that a crash during the write keeps the previous copy, and a link found at its name is replaced, never followed.
 // A small document is written at once on the calling thread, before any window hears of the change that asked for
-// it. A large one is copied at once (the sections, which read the windows, and the columns of its rows) and written
-// from that copy by a thread of its own while the user goes on working; a change made meanwhile is in the next
-// auto-save, which follows at once when one was asked during the write.
+// it. For a large one the sections (which read the windows) are formatted at once, and the rest is written from the
+// document as it was then while the user goes on working: by a process of its own (a fork, whose memory is that
+// document without a copy to wait for), or when there can be none, from a copy of its columns by a thread of its
+// own. A change made meanwhile is in the next auto-save, which follows at once when one was asked during the write.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,8 @@ public:
 
   // Rows from which the document is written off the calling thread (tests set their own).
   int64_t lignesArrierePlan = 200000;
+  // Written off the thread by a process of its own when one can be had (tests set false for the copy and thread).
+  bool parProcessus = true;
   // Hands a function to the window's thread (the program sets a queued call): how the end of a write off the
   // window's thread is taken in. Without it, the next auto-save asked or Attends takes it in.
   std::function<void(std::function<void()>)> surFenetre;
@@ -49,7 +52,7 @@ public:
   // A write runs off the window's thread.
   bool EnCours() const { return ecrivain_.joinable(); }
   // Rows written so far by that write, and in all.
-  int64_t LignesEcrites() const { return lignesEcrites_.load(); }
+  int64_t LignesEcrites() const { return lignesEcrites_->load(); }
   int64_t LignesAEcrire() const { return lignesAEcrire_; }
   // Waits for the write off the thread and takes its end in (on the window's thread; nothing when none runs).
   void Attends();
@@ -73,11 +76,16 @@ private:
   long changesInstantane_ = 0;
   std::vector<int> lignesPages_;
   std::atomic<bool> reussi_{false};
-  std::atomic<int64_t> lignesEcrites_{0};
+  // counted by the writing process too: in memory shared with it (when it could be had; a thread otherwise)
+  std::atomic<int64_t> lignesLocales_{0};
+  std::atomic<int64_t>* lignesEcrites_ = &lignesLocales_;
+  bool partage_ = false;
   int64_t lignesAEcrire_ = 0;
   bool relancer_ = false;
   long ecritures_ = 0;
   bool EcritEnArrierePlan(bool modif);
+  bool EcritDansUnProcessus(TinstantaneKv3& instantane, long ecriture);
+  void PrendFin();
 };
 
 TautoSauvegarde& autoSauvegarde();

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "base/Reglages.h"
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
@@ -41,6 +45,11 @@ void ReduitColonnes(std::vector<Tpixel>& p) {
 namespace {
 void Reduit(std::vector<Tpixel>& p) { ReduitColonnes(p); }
 }  // namespace
+
+bool& TraceChaquePoint() {
+  static bool chaque = false;
+  return chaque;
+}
 
 // The walk along a curve's points with the band's clipping state machine.
 struct TtraceLigne {
@@ -123,21 +132,37 @@ struct TtraceLigne {
 };
 
 namespace {
+// Nearest integer, ties to even: std::nearbyint in the default rounding mode, without a library call. For |v| below
+// 2^31, which the callers check first.
+inline int Arrondi(double v) {
+#ifdef __SSE2__
+  return _mm_cvtsd_si32(_mm_set_sd(v));  // rounds by the current mode, as nearbyint does
+#else
+  return static_cast<int>(std::nearbyint(v));
+#endif
+}
+
 // Hands f the points debut..fin that a drawing at the window's resolution needs: of each run of consecutive points
-// in one pixel column, the first, the lowest, the highest and the last, in their order; a point without a pixel
-// (missing value, out of the window) is handed on its own, as it breaks the line. The drawing of these points
-// covers the same pixels as that of every point, and costs one vertex run per column.
-template <class F>
-void ParColonnes(const TgrapheVex& g, const TVecteur& X, const TVecteur& Y, int debut, int fin, TindiceMonde m, F&& f) {
-  const Tmonde& mx = g.monde[0];
-  const Tmonde& my = g.monde[std::clamp<int>(m, 0, 10)];
-  int colonne = -1, premier = 0, dernier = 0, bas = 0, haut = 0;
-  double yBas = 0, yHaut = 0;
+// in one pixel column, the first, the lowest, the highest and the last, in their order, and the lowest and highest of
+// those within the row limits (the walk draws those where they are, and cuts those beyond at the band's edge); a
+// point without a pixel (missing value, out of the window) is handed on its own, as it breaks the line. The drawing
+// of these points covers the same pixels as that of every point, and costs one vertex run per column. pixel(i, xi,
+// q) gives point i's column (negative: none) and its row before rounding; rows miniY..maxiY are within the limits.
+template <class P, class F>
+void ParColonnes(int debut, int fin, int miniY, int maxiY, P&& pixel, F&& f) {
+  constexpr int aucun = -1;
+  int colonne = -1, premier = 0, dernier = 0, bas = 0, haut = 0, basDedans = aucun, hautDedans = aucun;
+  double yBas = 0, yHaut = 0, yBasDedans = 0, yHautDedans = 0;
+  auto dedans = [&](double q) {
+    const int r = Arrondi(q);
+    return r >= miniY && r <= maxiY;
+  };
   auto vide = [&] {
     if (colonne < 0) return;
     colonne = -1;
-    int ordre[4] = {premier, std::min(bas, haut), std::max(bas, haut), dernier};
-    int precedent = -1;
+    int ordre[6] = {premier, bas, haut, basDedans, hautDedans, dernier};
+    std::sort(ordre, ordre + 6);
+    int precedent = aucun;
     for (int i : ordre)
       if (i != precedent) {
         f(i);
@@ -145,11 +170,10 @@ void ParColonnes(const TgrapheVex& g, const TVecteur& X, const TVecteur& Y, int 
       }
   };
   for (int i = debut; i <= fin; ++i) {
-    double xr = X[i], yr = Y[i];
-    g.RTversXY(xr, yr, m);
-    const int xi = mx.affecteEntier(xr);
-    const double q = my.a * yr + my.b;
-    if (xi < 0 || !(q > -2.0e9 && q < 2.0e9)) {
+    int xi;
+    double q;
+    pixel(i, xi, q);
+    if (xi < 0 || !(q > -2.0e9 && q < 2.0e9)) [[unlikely]] {
       vide();
       f(i);
       continue;
@@ -159,16 +183,76 @@ void ParColonnes(const TgrapheVex& g, const TVecteur& X, const TVecteur& Y, int 
       colonne = xi;
       premier = bas = haut = i;
       yBas = yHaut = q;
-    } else if (q < yBas) {
-      bas = i;
-      yBas = q;
-    } else if (q > yHaut) {
-      haut = i;
-      yHaut = q;
+      basDedans = hautDedans = aucun;
+      if (dedans(q)) {
+        basDedans = hautDedans = i;
+        yBasDedans = yHautDedans = q;
+      }
+    } else {
+      if (q < yBas) {
+        bas = i;
+        yBas = q;
+      } else if (q > yHaut) {
+        haut = i;
+        yHaut = q;
+      }
+      if ((basDedans == aucun || q < yBasDedans || q > yHautDedans) && dedans(q)) {
+        if (basDedans == aucun || q < yBasDedans) {
+          basDedans = i;
+          yBasDedans = q;
+        }
+        if (hautDedans == aucun || q > yHautDedans) {
+          hautDedans = i;
+          yHautDedans = q;
+        }
+      }
     }
     dernier = i;
   }
   vide();
+}
+
+// The same for a curve of the graph in world m: on linear axes the map to pixels is inlined with its coefficients
+// read once (a long curve spends its time here); other scales go through the graph's own transform.
+template <class F>
+void ParColonnes(const TgrapheVex& g, const TVecteur& X, const TVecteur& Y, int debut, int fin, TindiceMonde m, F&& f) {
+  if (TraceChaquePoint()) {
+    for (int i = debut; i <= fin; ++i) f(i);
+    return;
+  }
+  const Tmonde& mx = g.monde[0];
+  const Tmonde& my = g.monde[std::clamp<int>(m, 0, 10)];
+  const bool lineaire = !g.OptionGraphe.contient(OgPolaire) && mx.Graduation != gLog && mx.Graduation != gInv &&
+                        my.Graduation != gLog && my.Graduation != gInv && my.Graduation != gdB;
+  if (!lineaire) {
+    ParColonnes(
+        debut, fin, my.miniInt, my.maxiInt,
+        [&](int i, int& xi, double& q) {
+          double xr = X[i], yr = Y[i];
+          g.RTversXY(xr, yr, m);
+          xi = mx.affecteEntier(xr);
+          q = my.a * yr + my.b;
+        },
+        f);
+    return;
+  }
+  const double* x = X.data();
+  const double* y = Y.data();
+  const double ax = mx.a, bx = mx.b, ay = my.a, by = my.b;
+  const int mini = std::max(mx.miniInt, 0), maxi = mx.maxiInt;
+  ParColonnes(
+      debut, fin, my.miniInt, my.maxiInt,
+      [&](int i, int& xi, double& q) {
+        // as Tmonde::affecteEntier, every code there being negative
+        const double p = ax * x[i] + bx;
+        xi = -1;
+        if (p > -2.0e9 && p < 2.0e9) [[likely]] {
+          const int ip = Arrondi(p);
+          if (ip >= mini && ip <= maxi) xi = ip;
+        }
+        q = ay * y[i] + by;
+      },
+      f);
 }
 }  // namespace
 

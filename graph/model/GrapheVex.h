@@ -429,6 +429,9 @@ TColor CouleurDegrade(double v);
 // A polyline's runs of vertices in one pixel column reduced to their first, lowest, highest and last vertex: the
 // same picture with a pen of one pixel, in time proportional to the output's width.
 void ReduitColonnes(std::vector<Tpixel>& p);
+// Tests only: the lines of curves drawn from every point through the graph's own transform, the drawing that the
+// reduction of long curves to pixel columns must equal.
+bool& TraceChaquePoint();
 // The colour of a wavelength in nm (a value below 1 in micrometres); black outside 380..800 nm and for NaN.
 TColor LambdaVersCouleur(double lambda);
 // The weighted middle of two values by the stoichiometric coefficients of the titration (NaN when they add up to 0).

@@ -45,7 +45,9 @@ protected:
   TcodeGrandeur t = 0, y = 0;
 };
 
-// The polylines drawn one after the other on a white picture with a one-pixel pen, without antialiasing.
+// The polylines drawn one after the other on a white picture with a one-pixel pen, without antialiasing, and their
+// vertices: Qt leaves out a join's pixel or not by the directions of its two segments, which two vertex runs
+// through the same pixels need not share.
 QImage Rendu(const std::vector<std::vector<Tpixel>>& polylignes, int w, int h) {
   QImage im(w, h, QImage::Format_RGB32);
   im.fill(Qt::white);
@@ -55,6 +57,7 @@ QImage Rendu(const std::vector<std::vector<Tpixel>>& polylignes, int w, int h) {
     std::vector<QPoint> q;
     for (const Tpixel& v : pl) q.emplace_back(v.x, v.y);
     p.drawPolyline(q.data(), static_cast<int>(q.size()));
+    p.drawPoints(q.data(), static_cast<int>(q.size()));
   }
   return im;
 }
@@ -109,6 +112,89 @@ TEST_F(Trace, DecimationSelonLAbscisse) {
   EXPECT_GE(enr.polylignes.size(), 5u);  // batches of 2048 vertices
   EXPECT_GT(enr.Vertices(), 600u);
   for (const auto& pl : enr.polylignes) EXPECT_LE(pl.size(), 2048u);
+}
+
+TEST_F(Trace, ColonnesDePixelsCommeChaquePoint) {
+  // Long curves reduced to their pixel columns give the picture of the same curves drawn from every point, missing
+  // values, points beyond the band or beyond any pixel, and a window narrower than the data included.
+  struct Cas {
+    const char* nom;
+    int n;
+    double (*y)(int);
+    double yMin, yMax;  // fixed Y window; equal: fitted
+    double xMin, xMax;  // fixed X window; equal: fitted, or the data's with a fixed Y window
+    bool xInverse;
+  };
+  const Cas cas[] = {
+      {"sinus", 100000, [](int i) { return std::sin(2 * std::numbers::pi * 50 * i / 20000.0); }, 0, 0, 0, 0, false},
+      {"trous", 100000,
+       [](int i) {
+         if (i % 997 == 0 || (i >= 40000 && i < 40500)) return double(NAN);
+         return std::sin(i / 300.0) + 0.1 * std::sin(i * 1.3);
+       },
+       0, 0, 0, 0, false},
+      {"hors bande", 60000, [](int i) { return 1.5 * std::sin(i / 700.0) * std::cos(i / 31.0); }, -0.5, 0.8, 0, 0,
+       false},
+      {"hors pixels", 60000,
+       [](int i) {
+         if (i % 5003 == 0) return 1e300;
+         if (i % 7001 == 0) return -HUGE_VAL;
+         if (i % 3001 == 0) return HUGE_VAL;
+         return std::cos(i / 900.0) * (1 + 1e-3 * (i % 17));
+       },
+       -1.2, 1.2, 0, 0, false},
+      {"fenetre etroite", 80000, [](int i) { return std::sin(i / 50.0) + (i % 13 == 0 ? 3.0 : 0.0); }, -1, 1, 20000,
+       50000.5, false},
+      {"axe inverse", 50000, [](int i) { return i % 2 ? std::sin(i / 80.0) : -std::sin(i / 80.0); }, 0, 0, 0, 0, true},
+  };
+  ctx().indexTri = t;
+  for (const Cas& k : cas) {
+    for (int largeur : {500, 317}) {
+      QImage images[2];
+      size_t sommets[2] = {0, 0};
+      for (bool chaque : {false, true}) {
+        DocumentVide();
+        t = AjouteVariable("t", "s");
+        y = AjouteVariable("y", "V");
+        ctx().indexTri = t;
+        const int p = AjoutePageDonnees(k.n);
+        for (int i = 0; i < k.n; ++i) {
+          Colonne(p, t)[i] = i;
+          Colonne(p, y)[i] = k.y(i);
+        }
+        ImageTest img(largeur, 300);
+        TcanvasEnregistreur enr(*img.canvas);
+        TgrapheVex g;
+        Courbe(g, p, {trLigne});
+        if (k.yMin != k.yMax) {
+          g.useDefault = true;
+          g.monde[1].SetMinMaxDefaut(k.yMin, k.yMax);
+          g.monde[1].defini = true;
+        }
+        if (k.xMin != k.xMax || k.yMin != k.yMax) {
+          // a fixed Y window fixes X too
+          g.useDefaultX = true;
+          g.monde[0].SetMinMaxDefaut(k.xMin != k.xMax ? k.xMin : 0, k.xMin != k.xMax ? k.xMax : k.n - 1);
+        }
+        g.monde[0].axeInverse = k.xInverse;
+        TraceChaquePoint() = chaque;
+        Dessine(g, img, enr);
+        TraceChaquePoint() = false;
+        images[chaque] = Rendu(enr.polylignes, largeur, 300);
+        sommets[chaque] = enr.Vertices();
+      }
+      int differents = 0, encre = 0;
+      for (int yy = 0; yy < 300; ++yy)
+        for (int xx = 0; xx < largeur; ++xx) {
+          differents += images[0].pixel(xx, yy) != images[1].pixel(xx, yy);
+          encre += images[1].pixel(xx, yy) != QColor(Qt::white).rgb();
+        }
+      EXPECT_EQ(differents, 0) << k.nom << " " << largeur;
+      EXPECT_GT(encre, largeur) << k.nom << " " << largeur;
+      EXPECT_LT(sommets[0], static_cast<size_t>(k.n) / 4) << k.nom << " " << largeur;
+      if (differents) images[0].save(QString("colonnes_%1_%2.png").arg(k.nom).arg(largeur));
+    }
+  }
 }
 
 TEST_F(Trace, CoupureAuBordDeLaBande) {

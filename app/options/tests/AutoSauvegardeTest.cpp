@@ -243,9 +243,9 @@ TEST_F(AutoSauvegarde, GrandDocumentEcritAvantLeRetour) {
   MemesValeurs(Valeurs(), avant);
 }
 
-// A large document is copied at once and written off the calling thread: the file holds the bytes of a normal
-// save of the document as it was when asked, whatever is changed meanwhile; the change is in the next auto-save,
-// which an auto-save asked during the write brings at once.
+// A large document is written off the calling thread: the file holds the bytes of a normal save of the document as
+// it was when asked, whatever is changed meanwhile; the change is in the next auto-save, which an auto-save asked
+// during the write brings at once.
 TEST_F(AutoSauvegarde, EcritureEnArrierePlan) {
   const std::string copie = temp / "copie.kv3";
   auto octetsCopie = [&] {
@@ -266,8 +266,12 @@ TEST_F(AutoSauvegarde, EcritureEnArrierePlan) {
     std::lock_guard verrou(finsVerrou);
     fins.push_back(std::move(f));
   };
-  for (const kv3::TreglageRangees reglage : {kv3::TreglageRangees{1, 0}, kv3::TreglageRangees{3, 700}}) {
-    SCOPED_TRACE(reglage.taches);
+  // by a process of its own, then by a thread from a copy; the rows formatted on the writer's thread or on three
+  const std::pair<bool, kv3::TreglageRangees> facons[] = {{true, {1, 0}}, {true, {3, 700}}, {false, {1, 0}},
+                                                          {false, {3, 700}}};
+  for (const auto& [processus, reglage] : facons) {
+    SCOPED_TRACE(std::to_string(processus) + " " + std::to_string(reglage.taches));
+    a.parProcessus = processus;
     kv3::reglageRangees() = reglage;
     a.DocumentChange();
     const std::string avant = octetsCopie();
@@ -293,7 +297,7 @@ TEST_F(AutoSauvegarde, EcritureEnArrierePlan) {
   }
   // the ends handed to the window's thread find their writes taken in already
   std::lock_guard verrou(finsVerrou);
-  EXPECT_EQ(fins.size(), 4u);
+  EXPECT_EQ(fins.size(), 8u);
   for (auto& f : fins) f();
   EXPECT_FALSE(a.EnCours());
   // nothing left beside the file
