@@ -28,6 +28,7 @@
 #include "platform/Impression.h"
 #include "platform/TexteQt.h"
 #include "text/Dossiers.h"
+#include "graphvar/ui/fenetre/EnregistreGraphe.h"
 #include "graphvar/ui/fenetre/GrapheVariab.h"
 #include "graphvar/ui/fenetre/MessagesGrapheVariab.h"
 #include "ui/PaintBoxGraphe.h"
@@ -91,20 +92,84 @@ bool Ecrit(const QString& nom, const QByteArray& octets) {
 
 }  // namespace
 
-bool TFgrapheVariab::EnregistreGraphes(const std::string& nomDonne) {
+QString NomImageGraphe(const std::string& nomDonne, QString& ext) {
   QString nom = qs(nomDonne);
-  QFileInfo info(nom);
-  QString ext = info.suffix().toLower();
+  ext = QFileInfo(nom).suffix().toLower();
   if (ext.isEmpty()) {
     nom += ".png";
     ext = "png";
-    info = QFileInfo(nom);
   }
   if (ext != "png" && ext != "jpg" && ext != "jpeg" && ext != "bmp" && ext != "svg" && ext != "pdf" &&
       ext != "emf") {
     AfficheErreur(Remplace(MsgFormatRefuse, "." + ext));
-    return false;
+    return {};
   }
+  return nom;
+}
+
+bool EcritImageGraphe(TgrapheVex& g, TpaintBoxGraphe* boite, const QString& f, const QString& ext) {
+  // a graph never drawn yet is drawn first, so that its curves and scales exist
+  if (boite && (!g.modif.vide() || g.courbes.Count() == 0)) boite->repaint();
+  const std::string chemin = f.toStdString();
+  if (ext == "png") return VersPng(g, chemin);
+  if (ext == "jpg" || ext == "jpeg") return VersJpeg(g, chemin);
+  if (ext == "bmp") return VersBitmap(g, chemin);
+  if (ext == "emf") return VersMetaFile(g, chemin);
+  const bool ok = Ecrit(f, ext == "svg" ? Svg(g) : Pdf(g));
+  g.hote().DemandeRepeint();
+  if (!ok) AfficheErreur(Remplace(MsgEnregistrementImpossible, f));
+  return ok;
+}
+
+bool EnregistreGraphe(TgrapheVex& g, TpaintBoxGraphe* boite, const std::string& nomDonne) {
+  QString ext;
+  const QString nom = NomImageGraphe(nomDonne, ext);
+  if (nom.isEmpty()) return false;
+  if (QFileInfo::exists(nom) && !OuiNon(Remplace(MsgFichierExiste, nom))) return false;
+  return EcritImageGraphe(g, boite, nom, ext);
+}
+
+std::string ChoisitFichierGraphe(QWidget* parent) {
+  QFileDialog d(parent, QString::fromUtf8(TxtEnregistrerGraphe));
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setOption(QFileDialog::DontConfirmOverwrite);  // asked for each file written, companions included
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setFileMode(QFileDialog::AnyFile);
+  d.setNameFilters(QString::fromUtf8(TxtFiltresGraphe).split(";;"));
+  d.setDefaultSuffix("png");
+  const std::string dossier = dossiers().RepertoireData;
+  if (!dossier.empty()) d.setDirectory(qs(dossier));
+  if (ExecuteDialogue(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  return d.selectedFiles().first().toStdString();
+}
+
+void CopieGraphe(TgrapheVex& g) {
+  switch (reglagesGraphe().FormatPressePapier) {
+    case gcEMF: {
+      // the vector copy: SVG, with a picture beside it for the programs that take no SVG
+      auto* donnees = new QMimeData;
+      donnees->setData("image/svg+xml", Svg(g));
+      QImage image(LargeurImage, HauteurImage, QImage::Format_RGB32);
+      image.fill(VersQColor(g.hote().CouleurFenetre()));
+      {
+        QPainter p(&image);
+        DessineSur(g, p, LargeurImage, HauteurImage);
+      }
+      donnees->setImageData(image);
+      if (QClipboard* presse = QGuiApplication::clipboard()) presse->setMimeData(donnees);
+      else delete donnees;
+      g.hote().DemandeRepeint();
+      break;
+    }
+    default: VersPressePapier(g, reglagesGraphe().FormatPressePapier); break;
+  }
+}
+
+bool TFgrapheVariab::EnregistreGraphes(const std::string& nomDonne) {
+  QString ext;
+  const QString nom = NomImageGraphe(nomDonne, ext);
+  if (nom.isEmpty()) return false;
+  const QFileInfo info(nom);
   // graph 1 under the name, its companion with a letter before the extension of the file name (never of a folder)
   auto compagnon = [&](const char* lettre) {
     return info.dir().filePath(info.completeBaseName() + lettre + "." + info.suffix());
@@ -115,38 +180,14 @@ bool TFgrapheVariab::EnregistreGraphes(const std::string& nomDonne) {
   else if (nbreGraphe == DeuxGrHoriz) fichiers.push_back({3, compagnon("3")});
   for (const auto& [g, f] : fichiers)
     if (QFileInfo::exists(f) && !OuiNon(Remplace(MsgFichierExiste, f))) return false;
-  for (const auto& [ig, f] : fichiers) {
-    TgrapheVex& g = *Graphes[ig];
-    // a graph never drawn yet is drawn first, so that its curves and scales exist
-    if (!g.modif.vide() || g.courbes.Count() == 0) PaintBox[ig]->repaint();
-    const std::string chemin = f.toStdString();
-    bool ok;
-    if (ext == "png") ok = VersPng(g, chemin);
-    else if (ext == "jpg" || ext == "jpeg") ok = VersJpeg(g, chemin);
-    else if (ext == "bmp") ok = VersBitmap(g, chemin);
-    else if (ext == "emf") ok = VersMetaFile(g, chemin);
-    else {
-      ok = Ecrit(f, ext == "svg" ? Svg(g) : Pdf(g));
-      g.hote().DemandeRepeint();
-      if (!ok) AfficheErreur(Remplace(MsgEnregistrementImpossible, f));
-    }
-    if (!ok) return false;
-  }
+  for (const auto& [ig, f] : fichiers)
+    if (!EcritImageGraphe(*Graphes[ig], PaintBox[ig], f, ext)) return false;
   return true;
 }
 
 void TFgrapheVariab::EnregistrerGrapheItemClick() {
-  QFileDialog d(this, QString::fromUtf8(TxtEnregistrerGraphe));
-  d.setOption(QFileDialog::DontUseNativeDialog);
-  d.setOption(QFileDialog::DontConfirmOverwrite);  // asked for each file written, companions included
-  d.setAcceptMode(QFileDialog::AcceptSave);
-  d.setFileMode(QFileDialog::AnyFile);
-  d.setNameFilters(QString::fromUtf8(TxtFiltresGraphe).split(";;"));
-  d.setDefaultSuffix("png");
-  const std::string dossier = dossiers().RepertoireData;
-  if (!dossier.empty()) d.setDirectory(qs(dossier));
-  if (ExecuteDialogue(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-  EnregistreGraphes(d.selectedFiles().first().toStdString());
+  const std::string nom = ChoisitFichierGraphe(this);
+  if (!nom.empty()) EnregistreGraphes(nom);
 }
 
 void TFgrapheVariab::ImprimerGraphe(QPainter& imprimante, int& bas) {
@@ -173,24 +214,5 @@ bool TFgrapheVariab::ImprimeGraphes() {
 
 void TFgrapheVariab::CopierItemClick() {
   TgrapheVex& g = *GrapheCourant;
-  if (!g.grapheOK) return;
-  switch (reglagesGraphe().FormatPressePapier) {
-    case gcEMF: {
-      // the vector copy: SVG, with a picture beside it for the programs that take no SVG
-      auto* donnees = new QMimeData;
-      donnees->setData("image/svg+xml", Svg(g));
-      QImage image(LargeurImage, HauteurImage, QImage::Format_RGB32);
-      image.fill(VersQColor(g.hote().CouleurFenetre()));
-      {
-        QPainter p(&image);
-        DessineSur(g, p, LargeurImage, HauteurImage);
-      }
-      donnees->setImageData(image);
-      if (QClipboard* presse = QGuiApplication::clipboard()) presse->setMimeData(donnees);
-      else delete donnees;
-      g.hote().DemandeRepeint();
-      break;
-    }
-    default: VersPressePapier(g, reglagesGraphe().FormatPressePapier); break;
-  }
+  if (g.grapheOK) CopieGraphe(g);
 }
