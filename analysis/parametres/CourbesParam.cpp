@@ -64,7 +64,7 @@ void Lisse(const TVecteur& x, const TVecteur& y, TVecteur& X, TVecteur& Y) {
   X.clear();
   Y.clear();
   if (px.size() < 2) return;
-  int n = 0;
+  int n = static_cast<int>(px.size());
   CourbeBspline(px, py, reglagesGraphe().ordreSpline, X, Y, n);
   n = std::clamp(n, 0, static_cast<int>(std::min(X.size(), Y.size())));
   X.resize(static_cast<size_t>(n));
@@ -95,7 +95,7 @@ void TfgrapheParam::VerifCoordonnees() {
   compacte();
   const int nConst = c.Const.Nbre;
   const int nParam = c.NbreParam[ParamNormal - ParamGlb];
-  auto parametre = [&](int j) { return j <= nParam ? Nom(BaseParam(ParamNormal) + j) : std::string(); };
+  auto parametre = [&](int j) { return j <= nParam ? Nom(CodeParam(ParamNormal, j)) : std::string(); };
   auto constante = [&](int j) { return j < nConst ? Nom(c.Const.index[static_cast<size_t>(j)]) : std::string(); };
   auto variable = [&](int j) { return j < c.Variab.Nbre ? Nom(c.Variab.index[static_cast<size_t>(j)]) : std::string(); };
   const TcodeGrandeur x1 = IndexNom(co[1].nomX);

@@ -306,7 +306,7 @@ void TfgrapheParam::MajToolBarGrandeurs() {
   for (int i = 0; i < c.Const.Nbre; ++i)
     if (const Tgrandeur* g = grandeur(c.Const.index[i])) boutons.emplace_back(c.Const.index[i], g->nom);
   for (int j = 1; j <= c.NbreParam[ParamNormal - ParamGlb]; ++j)
-    if (const Tgrandeur* g = Parametre(ParamNormal, j)) boutons.emplace_back(BaseParam(ParamNormal) + j, g->nom);
+    if (const Tgrandeur* g = grandeur(CodeParam(ParamNormal, j))) boutons.emplace_back(CodeParam(ParamNormal, j), g->nom);
   const auto actions = ToolBarGrandeurs->actions();
   for (size_t i = 0; i < BoutonsGrandeurs.size(); ++i) {
     const bool montre = i < boutons.size();
