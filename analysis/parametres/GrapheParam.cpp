@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -113,6 +114,14 @@ TfgrapheParam::TfgrapheParam(std::unique_ptr<IHoteGrapheParam> hote, QWidget* pa
   SplitterModele->SetAssociate(PanelModele, TcoteBarre::Gauche);
   SplitterModele->SetSize(240);
   SplitterModele->SetSnapped(true);
+  PanelModele->hide();
+  SplitterModele->OnResize = [this](TGripSplitter&) {
+    // opened or snapped by hand: the curves follow (the button toggles once this returns)
+    QTimer::singleShot(0, this, [this] {
+      GrapheP->modif.ajoute(gmXY);
+      Redessine();
+    });
+  };
   milieu->addWidget(PanelModele);
   milieu->addWidget(SplitterModele);
   auto* droite = new QVBoxLayout;
