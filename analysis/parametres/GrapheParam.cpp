@@ -100,21 +100,22 @@ TfgrapheParam::TfgrapheParam(std::unique_ptr<IHoteGrapheParam> hote, QWidget* pa
     connect(b, &QToolButton::clicked, this, [this, b] { GrandeurClick(b->property("code").toInt()); });
   }
 
-  auto* milieu = new QHBoxLayout;
+  // the panel, its grip and the graph in one widget of their own: the grip lays the panel out in its parent's layout
+  auto* centre = new QWidget(this);
+  centre->setObjectName("PanelCentral");
+  auto* milieu = new QHBoxLayout(centre);
   milieu->setContentsMargins(0, 0, 0, 0);
   milieu->setSpacing(0);
-  principal->addLayout(milieu, 1);
-  PanelModele = new QWidget(this);
+  principal->addWidget(centre, 1);
+  PanelModele = new QWidget(centre);
   PanelModele->setObjectName("PanelModele");
-  SplitterModele = new TGripSplitter(this);
+  SplitterModele = new TGripSplitter(centre);
   SplitterModele->setObjectName("SplitterModele");
   SplitterModele->SetCaption(qs(TxtModelisation));
   SplitterModele->SetMinSplitSize(240);
   SplitterModele->SetMaxSplitSize(340);
   SplitterModele->SetAssociate(PanelModele, TcoteBarre::Gauche);
-  SplitterModele->SetSize(240);
   SplitterModele->SetSnapped(true);
-  PanelModele->hide();
   SplitterModele->OnResize = [this](TGripSplitter&) {
     // opened or snapped by hand: the curves follow (the button toggles once this returns)
     QTimer::singleShot(0, this, [this] {
@@ -127,11 +128,11 @@ TfgrapheParam::TfgrapheParam(std::unique_ptr<IHoteGrapheParam> hote, QWidget* pa
   auto* droite = new QVBoxLayout;
   droite->setSpacing(0);
   milieu->addLayout(droite, 1);
-  PaintBox = new TpaintBoxGraphe(this);
+  PaintBox = new TpaintBoxGraphe(centre);
   PaintBox->setObjectName("PaintBox");
   PaintBox->setMouseTracking(true);
   droite->addWidget(PaintBox, 1);
-  TempsTB = new QSlider(Qt::Horizontal, this);
+  TempsTB = new QSlider(Qt::Horizontal, centre);
   TempsTB->setObjectName("TempsTB");
   TempsTB->hide();
   droite->addWidget(TempsTB);

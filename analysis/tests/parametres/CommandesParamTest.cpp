@@ -155,6 +155,8 @@ TEST_F(CommandesParam, ImagesEnregistrees) {
 TEST_F(CommandesParam, ImpressionEtCopie) {
   DocumentMasses();
   Ouvre();
+  // the whole window as the user sees it
+  f->grab().save("png/param_fenetre.png");
   QTemporaryDir dossier;
   QPrinter imprimante;
   imprimante.setOutputFormat(QPrinter::PdfFormat);
@@ -182,6 +184,4 @@ TEST_F(CommandesParam, ImpressionEtCopie) {
   reglagesGraphe().FormatPressePapier = gcPng;
   f->CopierItemClick();
   EXPECT_FALSE(QApplication::clipboard()->image().isNull());
-  // the whole window as the user sees it
-  f->grab().save("png/param_fenetre.png");
 }

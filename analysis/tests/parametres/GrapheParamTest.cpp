@@ -247,8 +247,8 @@ TEST_F(GrapheParam, DoubleClicEtEspaceChangentLaPage) {
   EXPECT_TRUE(f->ModeleCalcule);
   EXPECT_TRUE(f->etatModele.contient(ModeleConstruit));
   // far from any point: nothing
-  f->Espace(Pixel(0, 3).x() + 70, Pixel(0, 3).y());
-  EXPECT_EQ(f->PageProche(Pixel(0, 3).x() + 70, Pixel(0, 3).y()), -1);
+  f->Espace(Pixel(0, 3).x(), Pixel(0, 3).y() + 70);
+  EXPECT_EQ(f->PageProche(Pixel(0, 3).x(), Pixel(0, 3).y() + 70), -1);
   for (int p = 1; p <= 5; ++p) EXPECT_EQ(ctx().page(p).Active, p != 4) << p;
 }
 
