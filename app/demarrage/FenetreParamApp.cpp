@@ -25,9 +25,12 @@ TfgrapheParam* Fenetre() {
   return p ? static_cast<TfgrapheParam*>(p->Fenetre(TfenetreEnfant::GrapheParam)) : nullptr;
 }
 
+// A document that holds the window's section or model text opens it, shown.
 TfgrapheParam* Ouvre() {
   TFVexmetraMain* p = Principal();
-  return p ? static_cast<TfgrapheParam*>(p->Ouvre(TfenetreEnfant::GrapheParam)) : nullptr;
+  auto* w = p ? static_cast<TfgrapheParam*>(p->Ouvre(TfenetreEnfant::GrapheParam)) : nullptr;
+  if (QMdiSubWindow* c = w ? p->Cadre(w) : nullptr; c && !c->isVisible()) c->show();
+  return w;
 }
 
 class THoteParamApp : public IHoteGrapheParam {
@@ -94,6 +97,9 @@ void EnregistreFenetreParam() {
   modele.lit = [] { return Fenetre() ? Fenetre()->memoModele : std::vector<std::string>{}; };
   modele.ecrit = [](std::vector<std::string> lignes) {
     if (TfgrapheParam* w = Ouvre()) w->SetMemoModele(std::move(lignes));
+  };
+  modele.vide = [] {
+    if (TfgrapheParam* w = Fenetre()) w->SetMemoModele({});
   };
   EnregistreCreateurFenetre(TfenetreEnfant::GrapheParam, [](TFVexmetraMain& principal) {
     auto* f = new TfgrapheParam(std::make_unique<THoteParamApp>(principal));

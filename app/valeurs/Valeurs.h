@@ -179,6 +179,7 @@ public:
     std::function<bool()> existe;
     std::function<std::vector<std::string>()> lit;
     std::function<void(std::vector<std::string>)> ecrit;
+    std::function<void()> vide;  // the document emptied
   };
   static TmodeleGlb& ModeleGlb() {
     static TmodeleGlb m;
