@@ -13,6 +13,7 @@
 #include "app/options/ui/IndicateurDlg.h"
 #include "app/options/ui/OptionCouleurDlg.h"
 #include "app/demarrage/FenetreFourierApp.h"
+#include "app/demarrage/FenetreParamApp.h"
 #include "app/demarrage/FenetresAcquisitionApp.h"
 #include "app/demarrage/FenetreVideoApp.h"
 #include "app/demarrage/FenetreSonApp.h"
@@ -128,6 +129,7 @@ void EnregistreFenetresProgramme() {
     return TfenetreCreee{g, [g](int t, intptr_t c) { g->WMVexMaj(t, c); }};
   });
   EnregistreFenetreFourier();
+  EnregistreFenetreParam();
   EnregistreFenetresAcquisition();
   EnregistreFenetreVideo();
   EnregistreFenetreSon();

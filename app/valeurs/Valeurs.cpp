@@ -460,6 +460,8 @@ void TFValeurs::WMVexMaj(int typeMaj, intptr_t codeMaj) {
       ImageMajBtn(true);
       SetMemoGrandeurs({});
       memoApplique_.clear();
+      if (ModeleGlb().vide) ModeleGlb().vide();
+      memoModeleGlb_.clear();
       ConstGlbEdit->clear();
       ConstGlbEdit->hide();
       pythonEdite_ = false;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -173,9 +174,25 @@ public:
   bool PagesIndependantes() const override;
   void SetPagesIndependantes(bool independantes) override;
   void SetMemoModele(std::vector<std::string> l) override { memoModele_ = std::move(l); }
-  bool FenetreModeleGlbExiste() const override { return false; }
-  std::vector<std::string> MemoModeleGlb() const override { return memoModeleGlb_; }
-  void SetMemoModeleGlb(std::vector<std::string> l) override { memoModeleGlb_ = std::move(l); }
+  // The parameters graph's model text lives in that window once app/ has wired it (TmodeleGlb), here until then.
+  struct TmodeleGlb {
+    std::function<bool()> existe;
+    std::function<std::vector<std::string>()> lit;
+    std::function<void(std::vector<std::string>)> ecrit;
+    std::function<void()> vide;  // the document emptied
+  };
+  static TmodeleGlb& ModeleGlb() {
+    static TmodeleGlb m;
+    return m;
+  }
+  bool FenetreModeleGlbExiste() const override { return ModeleGlb().existe && ModeleGlb().existe(); }
+  std::vector<std::string> MemoModeleGlb() const override {
+    return ModeleGlb().lit ? ModeleGlb().lit() : memoModeleGlb_;
+  }
+  void SetMemoModeleGlb(std::vector<std::string> l) override {
+    if (ModeleGlb().ecrit) ModeleGlb().ecrit(std::move(l));
+    else memoModeleGlb_ = std::move(l);
+  }
   void Recompile() override { MajBtnClick(nullptr); }
   // --- window section "FENETRE" (manual layout only) ---
   bool AEcrire() const override;

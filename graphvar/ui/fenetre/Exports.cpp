@@ -79,24 +79,5 @@ bool TFgrapheVariab::ImprimeGraphes() {
 
 void TFgrapheVariab::CopierItemClick() {
   TgrapheVex& g = *GrapheCourant;
-  if (!g.grapheOK) return;
-  switch (reglagesGraphe().FormatPressePapier) {
-    case gcEMF: {
-      // the vector copy: SVG, with a picture beside it for the programs that take no SVG
-      auto* donnees = new QMimeData;
-      donnees->setData("image/svg+xml", SvgGraphe(g));
-      QImage image(LargeurImageGraphe, HauteurImageGraphe, QImage::Format_RGB32);
-      image.fill(VersQColor(g.hote().CouleurFenetre()));
-      {
-        QPainter p(&image);
-        DessineGrapheSur(g, p, LargeurImageGraphe, HauteurImageGraphe);
-      }
-      donnees->setImageData(image);
-      if (QClipboard* presse = QGuiApplication::clipboard()) presse->setMimeData(donnees);
-      else delete donnees;
-      g.hote().DemandeRepeint();
-      break;
-    }
-    default: VersPressePapier(g, reglagesGraphe().FormatPressePapier); break;
-  }
+  if (g.grapheOK) CopieGraphe(g);
 }

@@ -1,6 +1,10 @@
 #include "graphvar/ui/fenetre/ImagesGraphe.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -134,4 +138,32 @@ std::string ChoixImageGraphe(QWidget* parent) {
   if (!dossier.empty()) d.setDirectory(qs(dossier));
   if (ExecuteDialogue(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
   return d.selectedFiles().first().toStdString();
+}
+
+bool EnregistreImageGraphe(TgrapheVex& g, TpaintBoxGraphe* boite, const std::string& nomDonne) {
+  QString nom = qs(nomDonne), ext;
+  if (!NomImageGraphe(nom, ext)) return false;
+  return EnregistreImagesGraphe({{&g, boite, nom}}, ext);
+}
+
+void CopieGraphe(TgrapheVex& g) {
+  switch (reglagesGraphe().FormatPressePapier) {
+    case gcEMF: {
+      // the vector copy: SVG, with a picture beside it for the programs that take no SVG
+      auto* donnees = new QMimeData;
+      donnees->setData("image/svg+xml", SvgGraphe(g));
+      QImage image(LargeurImageGraphe, HauteurImageGraphe, QImage::Format_RGB32);
+      image.fill(VersQColor(g.hote().CouleurFenetre()));
+      {
+        QPainter p(&image);
+        DessineGrapheSur(g, p, LargeurImageGraphe, HauteurImageGraphe);
+      }
+      donnees->setImageData(image);
+      if (QClipboard* presse = QGuiApplication::clipboard()) presse->setMimeData(donnees);
+      else delete donnees;
+      g.hote().DemandeRepeint();
+      break;
+    }
+    default: VersPressePapier(g, reglagesGraphe().FormatPressePapier); break;
+  }
 }

@@ -23,8 +23,12 @@ bool NomImageGraphe(QString& nom, QString& ext);
 // Each existing file confirmed first (nothing written when one is refused), then each graph written under its name;
 // false at the first refusal or failure (the failure told).
 bool EnregistreImagesGraphe(const std::vector<TimageGraphe>& images, const QString& ext);
+// One graph saved under the name given (extension checked, replace confirmed); false when nothing was written.
+bool EnregistreImageGraphe(TgrapheVex& g, TpaintBoxGraphe* boite, const std::string& nomDonne);
 // The save dialog of the picture formats; empty when abandoned.
 std::string ChoixImageGraphe(QWidget* parent);
+// The graph on the clipboard in the program's picture format.
+void CopieGraphe(TgrapheVex& g);
 
 // The graph drawn on a painter over w x h device pixels, the engine back to its screen state afterwards.
 void DessineGrapheSur(TgrapheVex& g, QPainter& p, int w, int h);
