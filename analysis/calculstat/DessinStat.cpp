@@ -243,21 +243,21 @@ TplanStat PlanStat(const TcalculStatistique& s, const ToptionsStat& o, Tunite& u
   auto ligne = [&](double x, TColor c) {
     if (dedans(x)) p.marqueurs.push_back({true, x, yL, c, {}});
   };
-  auto texte = [&](double x, double xTexte, TColor c, const std::string& t) {
-    if (dedans(x)) p.marqueurs.push_back({false, xTexte, yL, c, " " + t + " "});
+  auto texte = [&](double xTexte, TColor c, const std::string& t) {
+    if (dedans(xTexte)) p.marqueurs.push_back({false, xTexte, yL, c, " " + t + " "});
   };
   auto simple = [&](bool avec, double x, TColor c, std::string_view libelle) {
     if (!avec) return;
     ligne(x, c);
-    texte(x, x, c, std::string(libelle) + " " + u.formatValeurEtUnite(x));
+    texte(x, c, std::string(libelle) + " " + u.formatValeurEtUnite(x));
     yL += pas;
   };
   auto paire = [&](bool avec, double h, TColor c, std::string_view libelle) {
     if (!avec) return;
     ligne(m - h, c);
     ligne(m + h, c);
-    texte(m - h, m - 1.2 * h, c, "m-" + std::string(libelle));
-    texte(m + h, m + 1.2 * h, c, "m+" + std::string(libelle));
+    texte(m - 1.2 * h, c, "m-" + std::string(libelle));
+    texte(m + 1.2 * h, c, "m+" + std::string(libelle));
     yL += pas;
   };
   simple(o.moyenne, m, Bleu, MsgMoyenne);
