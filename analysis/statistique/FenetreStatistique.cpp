@@ -71,6 +71,15 @@ TgrilleTexte Grille(const QTableWidget* t) {
   return g;
 }
 
+// A typed number; NaN when it cannot be read.
+double Lu(const QString& texte) {
+  try {
+    return GetFloat(texte.toStdString());
+  } catch (const EGetFloatError&) {
+    return NAN;
+  }
+}
+
 constexpr const char* FiltreSauvegarde = "Metafichier Windows (*.emf);;JPEG (*.jpg);;PNG (*.png);;Bitmap (*.bmp)";
 constexpr const char* MsgFormatGraphe = "Format « %1 » impossible : enregistrer le graphe en EMF, JPEG, PNG ou BMP";
 
@@ -350,6 +359,7 @@ void TFstatistique::MajTableaux(TcalculStatistique& s) {
   const TaffichageStat a = AffichageStat(s.Moyenne, s.Sigma, gs, reglages().ChiffresSignif);
   RemplitTableau(*StatGrid, TableauCaracteristiques(s, u, a), {110, 126}, false);
   StatGrid->horizontalHeader()->hide();
+  StatGrid->verticalHeader()->hide();
   const TtableauClasses t = TableauClassesStat(s, u);
   TlignesTableau lignes = {t.entetes};
   lignes.insert(lignes.end(), t.lignes.begin(), t.lignes.end());
@@ -445,7 +455,10 @@ void TFstatistique::DessinePage(int numero, TColor couleur, bool premiere) {
   Tmonde& Y = g.monde[1];
   const double xmin = premiere ? plan.xmin : std::min(X.minDefaut, plan.xmin);
   const double xmax = premiere ? plan.xmax : std::max(X.maxDefaut, plan.xmax);
-  const double ymax = premiere ? plan.ymax : std::max(Y.maxDefaut, plan.ymax);
+  // marker texts stand above the bars, from 1.02 of the maximum: the world reaches over them
+  const bool textes = std::any_of(plan.marqueurs.begin(), plan.marqueurs.end(), [](const Tmarqueur& m) { return !m.ligne; });
+  const double haut = textes ? 1.12 * plan.ymax : plan.ymax;
+  const double ymax = premiere ? haut : std::max(Y.maxDefaut, haut);
   X.SetMinMaxDefaut(xmin, xmax);
   Y.SetMinMaxDefaut(0, ymax);
 }
@@ -456,7 +469,7 @@ void TFstatistique::AppliqueEchelle() {
   Tmonde& Y = g.monde[1];
   if (EchelleBtn->isChecked()) {
     auto lit = [](QLineEdit* e, double garde) {
-      const double v = GetFloat(e->text().toStdString());
+      const double v = Lu(e->text());
       return std::isfinite(v) ? v : garde;
     };
     X.SetMinMaxDefaut(lit(miniXedit, X.minDefaut), lit(maxiXEdit, X.maxDefaut));
@@ -569,13 +582,13 @@ void TFstatistique::OptionsClick() {
   st.ClasseStat = choix.classe;
   if (choix.classe == csNombreImpose) st.NbreClasse = d.NombreSpin->value();
   if (choix.classe == csEcartImpose) {
-    const double w = GetFloat(d.EditAmplitude->text().toStdString());
-    const double debut = GetFloat(d.EditDebut->text().toStdString());
+    const double w = Lu(d.EditAmplitude->text());
+    const double debut = Lu(d.EditDebut->text());
     if (std::isfinite(w) && w > 0) st.EcartDist = w;
     if (std::isfinite(debut)) st.DebutDist = debut;
   }
   if (d.CibleCB->isChecked()) {
-    const double cible = GetFloat(d.EditCible->text().toStdString());
+    const double cible = Lu(d.EditCible->text());
     if (std::isfinite(cible)) st.Cible = cible;
   } else {
     st.Cible = NAN;
@@ -587,7 +600,11 @@ void TFstatistique::OptionsClick() {
 }
 
 void TFstatistique::WMVexMaj(int typeMaj, intptr_t codeMaj) {
-  auto marque = [this] { Graphe->modif.ajoute(gmXY); };
+  // the next paint recomputes, whenever it comes (a notice during a load redraws nothing at once)
+  auto marque = [this] {
+    Graphe->modif.ajoute(gmXY);
+    PaintBox->Invalide();
+  };
   switch (typeMaj) {
     case majGrandeur:
       if (majFichierEnCours) {

@@ -52,13 +52,14 @@ TStatOptDlg::TStatOptDlg(QWidget* parent) : QDialog(parent) {
     ClassesRB[i] = new QRadioButton(qs(TxtClasses[i]), ClassesRG);
     ClassesRB[i]->setObjectName(QString("Classe%1").arg(i));
     classes->addWidget(ClassesRB[i]);
+    // the controls it shows or hides come after: its first state is set before it is heard
+    if (i == 0) ClassesRB[i]->setChecked(true);
     connect(ClassesRB[i], &QRadioButton::toggled, this, [this](bool coche) {
       if (!coche) return;
       MajVisibilite();
       RemplitListes();
     });
   }
-  ClassesRB[0]->setChecked(true);
   auto* parametres = new QGridLayout;
   NombreLabel = new QLabel(qs("Nombre"), this);
   NombreSpin = new QSpinBox(this);
