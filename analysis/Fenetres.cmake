@@ -1,6 +1,6 @@
 # The analysis windows (Qt Widgets), one room each, with their tests.
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
-set(analysis_rooms fourier statistique)
+set(analysis_rooms fourier statistique cornish)
 set(analysis_srcs "")
 foreach(room ${analysis_rooms})
   file(GLOB s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${room}/*.cpp)

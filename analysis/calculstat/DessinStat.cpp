@@ -273,7 +273,9 @@ TplanStat PlanStat(const TcalculStatistique& s, const ToptionsStat& o, Tunite& u
     if (hauteur)
       for (double y : dest.y)
         if (1.05 * y > p.ymax) p.ymax = 1.05 * y;
-    p.marqueurs.push_back({false, p.xmax / 10, yL, 0, std::string(" ") + nom + " ", true});
+    // both laws' names at one place would hide the first: the second one line lower
+    const bool second = hauteur ? false : o.poisson;
+    p.marqueurs.push_back({false, p.xmax / 10, second ? yL + pas : yL, 0, std::string(" ") + nom + " ", true});
   };
   loi(o.poisson, PointsPoisson(s), p.poisson, "Poisson", true);
   loi(o.binomiale, PointsBinomiale(s), p.binomiale, "Binomiale", false);

@@ -10,6 +10,8 @@
 #include "base/Reglages.h"
 #include "documents/FenetresDocument.h"
 #include "documents/Kv3Commun.h"
+#include "cornish/CornishOptDlg.h"
+#include "cornish/FenetreCornish.h"
 #include "statistique/FenetreStatistique.h"
 #include "statistique/HoteStatistique.h"
 
@@ -17,18 +19,21 @@ namespace {
 
 class THoteStatistiqueApp : public IHoteStatistique {
 public:
+  // The window's frame is that of `fenetre` (the Cornish-Bowden window has no slot: its own widget).
   THoteStatistiqueApp(TFVexmetraMain& principal, TfenetreEnfant fenetre) : p_(principal), f_(fenetre) {}
+  QWidget* w_ = nullptr;
+  QWidget* Widget() const { return w_ ? w_ : f_ == TfenetreEnfant::Nombre ? nullptr : p_.Fenetre(f_); }
   int Disposition() override { return p_.Disposition(); }
   bool Module(int bit) override { return bit >= 0 && bit < 32 && ((reglages().modulesPermis >> bit) & 1u); }
   std::array<int, 5> Place() override {
-    QMdiSubWindow* c = p_.Cadre(p_.Fenetre(f_));
+    QMdiSubWindow* c = p_.Cadre(Widget());
     if (!c) return {0, 0, 0, 0, 0};
     const int etat = c->isMinimized() ? 1 : c->isMaximized() ? 2 : 0;
     const QRect r = c->isMinimized() || c->isMaximized() ? c->normalGeometry() : c->geometry();
     return {etat, r.top(), r.left(), r.width(), r.height()};
   }
   void Place(const std::array<int, 5>& p) override {
-    QMdiSubWindow* c = p_.Cadre(p_.Fenetre(f_));
+    QMdiSubWindow* c = p_.Cadre(Widget());
     if (!c) return;
     // a document's geometry is kept within the client area, whatever screen wrote it
     const QRect zone = p_.ZoneClient()->viewport()->rect();
@@ -82,4 +87,33 @@ void EnregistreFenetreStatistique() {
     });
     return TfenetreCreee{f, [f](int t, intptr_t c) { f->WMVexMaj(t, c); }};
   });
+}
+
+namespace {
+// The one Cornish-Bowden window, kept until the program ends, and its place in the notice relay.
+TFcornish* gCornish = nullptr;
+}  // namespace
+
+void OuvreCornish(TFVexmetraMain& principal, const std::string& vitesse, const std::string& concentration) {
+  if (!gCornish) {
+    auto hote = std::make_unique<THoteStatistiqueApp>(principal, TfenetreEnfant::Nombre);
+    THoteStatistiqueApp* h = hote.get();
+    gCornish = new TFcornish(std::move(hote));
+    h->w_ = gCornish;
+    QMdiSubWindow* cadre = principal.ZoneClient()->addSubWindow(gCornish);
+    cadre->setObjectName("FcornishCadre");
+    cadre->setAttribute(Qt::WA_DeleteOnClose, false);
+    cadre->resize(900, 560);
+    TFcornish* f = gCornish;
+    const int numero = principal.relais.Enregistre([f](int t, intptr_t c) { f->WMVexMaj(t, c); });
+    QObject::connect(gCornish, &QObject::destroyed, &principal, [&principal, numero] {
+      principal.relais.Retire(numero);
+      gCornish = nullptr;
+    });
+  }
+  gCornish->OptDlg->SetVitesseConcentration(vitesse, concentration);
+  gCornish->MajGraphe = true;
+  if (QMdiSubWindow* c = principal.Cadre(gCornish)) c->show();
+  gCornish->show();
+  principal.ZoneClient()->setActiveSubWindow(principal.Cadre(gCornish));
 }

@@ -95,6 +95,9 @@ public:
   void AffValeurParametre() override { p_.AffValeurParametre(); }
   // the Fourier window alone follows the animated page
   void MajFourier() override { p_.EnvoieA(TfenetreEnfant::GrapheFFT, majPageCourante); }
+  void Cornish(const std::string& vitesse, const std::string& concentration) override {
+    OuvreCornish(p_, vitesse, concentration);
+  }
 
 private:
   TFVexmetraMain& p_;
