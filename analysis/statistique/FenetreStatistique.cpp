@@ -305,6 +305,8 @@ void TFstatistique::Reconstruit() {
   choix.classe = static_cast<TClasseStat>(OptDlg->Classe());
   const bool choisi = choix.Choisit();
   OptDlg->SetClasse(choix.classe);
+  // a page never filled (a document just read names its quantity) is filled before its statistics are taken
+  if (choisi && choix.EstVariable()) choix.RemplitPage(ctx().pageCourante);
   TcalculStatistique* s = choisi ? choix.statCourante : nullptr;
   if (s) s->Calcul();
   PoissonPermis_ = s && s->StatOK && PoissonPermis(*s);

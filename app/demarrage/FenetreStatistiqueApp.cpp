@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <algorithm>
 #include <memory>
 
@@ -104,12 +105,12 @@ void OuvreCornish(TFVexmetraMain& principal, const std::string& vitesse, const s
     cadre->setObjectName("FcornishCadre");
     cadre->setAttribute(Qt::WA_DeleteOnClose, false);
     cadre->resize(900, 560);
-    TFcornish* f = gCornish;
-    const int numero = principal.relais.Enregistre([f](int t, intptr_t c) { f->WMVexMaj(t, c); });
-    QObject::connect(gCornish, &QObject::destroyed, &principal, [&principal, numero] {
-      principal.relais.Retire(numero);
-      gCornish = nullptr;
+    // the window goes with the main window's children: its relay entry then finds it gone
+    QPointer<TFcornish> f = gCornish;
+    principal.relais.Enregistre([f](int t, intptr_t c) {
+      if (f) f->WMVexMaj(t, c);
     });
+    QObject::connect(gCornish, &QObject::destroyed, [] { gCornish = nullptr; });
   }
   gCornish->OptDlg->SetVitesseConcentration(vitesse, concentration);
   gCornish->MajGraphe = true;
