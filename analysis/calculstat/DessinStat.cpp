@@ -136,6 +136,14 @@ TpointsCourbe PointsBinomiale(const TcalculStatistique& s) {
   return c;
 }
 
+void ElargitEtendue(double& mini, double& maxi, double m) {
+  if (maxi - mini > 1e-9 * std::max(std::fabs(mini), std::fabs(maxi))) return;
+  if (!std::isfinite(m)) m = std::isfinite(mini) ? mini : 0;
+  const double h = m != 0 ? 0.01 * std::fabs(m) : 0.5;
+  mini = m - h;
+  maxi = m + h;
+}
+
 void ClassesOccupees(const TcalculStatistique& s, int& premiere, int& derniere) {
   const int haut = std::min(256, static_cast<int>(s.NbreDist.size()) - 1);
   premiere = 0;
@@ -231,11 +239,7 @@ TplanStat PlanStat(const TcalculStatistique& s, const ToptionsStat& o, Tunite& u
     p.xmin = s.Min - marge;
     p.xmax = s.Max + marge;
   }
-  if (!(p.xmax > p.xmin)) {
-    // every value equal: a range of one unit around them
-    p.xmin -= 0.5;
-    p.xmax += 0.5;
-  }
+  ElargitEtendue(p.xmin, p.xmax, m);
   p.ymax = s.maxDist > 0 ? 1.05 * s.maxDist : 1;
   double yL = 1.02 * p.ymax;
   const double pas = -0.04 * p.ymax;

@@ -43,6 +43,10 @@ constexpr int PointsLoiMax = 1 << 20;
 TpointsCourbe PointsPoisson(const TcalculStatistique& s);
 TpointsCourbe PointsBinomiale(const TcalculStatistique& s);
 
+// A horizontal range too narrow to draw (values equal to the last digits) widened around m: 1 % of |m| each side,
+// or 0.5 when m is 0.
+void ElargitEtendue(double& mini, double& maxi, double m);
+
 // Lowest and highest class (1..256) holding values; 0 and -1 when none does.
 void ClassesOccupees(const TcalculStatistique& s, int& premiere, int& derniere);
 

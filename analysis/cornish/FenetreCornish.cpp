@@ -211,6 +211,7 @@ void TFcornish::CalculCornish() {
   TgrapheVex& g = *Graphe;
   g.courbes.Clear();
   g.Dessins.Clear();
+  g.monde[0].defini = g.monde[1].defini = false;
   Tpage* page = c.pageCouranteP();
   if (!page) return;
   const int affichage = Affichage();
@@ -284,10 +285,20 @@ void TFcornish::Distribution(TcalculStatistique& s, Tgrandeur* axe) {
   AjouteHistogramme(g, s, axe, FrequenceGr.get(), CouleurTable(1), page, premiere, derniere, true);
   if (g.courbes.Count() > 2) g.courbes[2]->Couleur = CouleurTable(2);
   TpointsCourbe gauss = CourbeGauss(s.Moyenne, s.Sigma, s.Nbre(), s.EcartDist, false);
+  double ymax = s.maxDist;
+  for (double y : gauss.y) ymax = std::max(ymax, y);
   if (!gauss.x.empty()) {
     TCourbe* n = AjouteCourbePropre(g, std::move(gauss), axe, FrequenceGr.get(), page);
     n->setStyle(CouleurTable(3), psSolid, mCroix);
     n->trace = {trLigne};
+  }
+  // estimates all equal to their last digits (exact data) still get a range the graph can draw
+  if (premiere > 0) {
+    double mini = s.BornesDist[premiere - 1] - s.Sigma / 3, maxi = s.BornesDist[derniere] + s.Sigma / 3;
+    ElargitEtendue(mini, maxi, s.Moyenne);
+    g.monde[0].SetMinMaxDefaut(mini, maxi);
+    g.monde[1].SetMinMaxDefaut(0, 1.05 * ymax);
+    g.monde[0].defini = g.monde[1].defini = true;
   }
   ToptionsCornish o;
   o.moyenne = OptDlg->MoyenneCB->isChecked();

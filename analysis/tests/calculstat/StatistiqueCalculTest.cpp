@@ -400,6 +400,15 @@ TEST(DessinStat, MarkersInTheirOrderWithinTheRange) {
   EXPECT_DOUBLE_EQ(hauteurs[3], (1.02 - 3 * 0.04) * p.ymax);
   EXPECT_DOUBLE_EQ(hauteurs[3], hauteurs[4]);
   for (const std::string& t : textes) EXPECT_NE(t, " m-3σ ") << "outside the range";
+  // values equal but for their last digits, or all equal: a range the graph can draw, around them
+  for (const std::vector<double>& egales :
+       {std::vector<double>{2.5, 2.5 + 4e-16, 2.5, 2.5 - 4e-16}, std::vector<double>{0, 0, 0}}) {
+    const TcalculStatistique e = StatDe(egales);
+    const TplanStat r = PlanStat(e, ToptionsStat{}, u);
+    EXPECT_GT(r.xmax - r.xmin, 1e-3);
+    EXPECT_LT(r.xmin, e.Moyenne);
+    EXPECT_GT(r.xmax, e.Moyenne);
+  }
   // the laws widen the range from 0 and raise the ordinate
   ToptionsStat lois;
   lois.poisson = lois.binomiale = true;

@@ -74,6 +74,9 @@ TEST_F(FenetreCornish, ExactDataGiveOneEstimateAndTheConstants) {
   EXPECT_EQ(Cellule(*f->StatGrid, 0, 1), "21");
   EXPECT_TRUE(f->DistGrid->isVisibleTo(f.get()));
   EXPECT_FALSE(P().MajCornishAfaire);
+  // estimates equal to their last digits: still a graph
+  EXPECT_TRUE(f->Graphe->grapheOK);
+  Sauve(*f, "cornish_exact");
 }
 
 TEST_F(FenetreCornish, NoisyDataTheirCloudAndTheTarget) {
