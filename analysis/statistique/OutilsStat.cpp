@@ -11,6 +11,7 @@
 #include "documents/CopieRTF.h"
 #include "documents/ui/FormDDE.h"
 #include "export/Exports.h"
+#include "graphvar/ui/outils/Outils.h"
 #include "model/Dessin.h"
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
@@ -123,6 +124,9 @@ ToutilsStat::ToutilsStat(TgrapheVex& g, TpaintBoxGraphe& boite) : g_(g), boite_(
 
 void ToutilsStat::Outil(TcurseurStat outil) {
   CurseurStat = outil;
+  // the program's text and eraser cursors
+  if (outil == crsSelect) boite_.unsetCursor();
+  else boite_.setCursor(CurseurProgramme(outil == crsTexte ? 1 : 2));
   zoneActive = false;
   appui_ = glisse_ = false;
   boite_.update();

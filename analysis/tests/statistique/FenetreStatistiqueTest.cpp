@@ -273,6 +273,8 @@ TEST_F(FenetreStatistique, EraserTakesValuesOutOfTheStatisticsOnly) {
   EXPECT_EQ(s.Nbre(), 30);
   // the eraser tool over them, the question answered yes
   f->GommeBtn->setChecked(true);
+  EXPECT_EQ(f->outils->CurseurStat, crsEfface);
+  EXPECT_TRUE(f->PaintBox->testAttribute(Qt::WA_SetCursor));
   auto souris = [this](TsourisGraphe::Genre g, int x, int yy) {
     TsourisGraphe e;
     e.genre = g;
