@@ -1,6 +1,7 @@
 // The Cornish-Bowden window: estimates of a page, the constants "KM" and "Vlim", the tables, the cloud, the eraser,
 // the notices and the options dialog.
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -145,6 +146,15 @@ TEST_F(FenetreCornish, EraserRemovesEnclosedEstimatesFromBothLists) {
   Peint();
   EXPECT_EQ(P().statV->Nbre(), 66 - dedans - 1);
   EXPECT_EQ(P().statV->Donnees[0], v1);
+  // the keypad's decimal key too, not the main keyboard's full stop
+  for (bool pave : {false, true}) {
+    Peint();
+    f->outils->IndexPointCourant = 0;
+    QKeyEvent touche(QEvent::KeyPress, Qt::Key_Period, pave ? Qt::KeypadModifier : Qt::NoModifier, ".");
+    QApplication::sendEvent(f.get(), &touche);
+    Peint();
+    EXPECT_EQ(P().statV->Nbre(), 66 - dedans - 1 - (pave ? 1 : 0)) << pave;
+  }
 }
 
 TEST_F(FenetreCornish, ChangeNotices) {
