@@ -86,6 +86,14 @@ TEST_F(StatistiqueDuProgramme, ButtonAndDocumentSectionOpenTheWindow) {
   EXPECT_TRUE(s->dessinable);
   EXPECT_EQ(s->windowTitle().toStdString(), "Statistique : v");
   Rendu(m, "programme-statistique");
+  // a document's place beyond the screen: the frame stays within the client area
+  TFichierTexte place;
+  place.OuvreTexte("&5 FENETRE\r\n0\r\n-50\r\n99999\r\n99999\r\n99999\r\nfin\r\n");
+  place.LitLigne(ligne);
+  s->LitConfig(place);
+  QMdiSubWindow* cadre = m.Cadre(s);
+  ASSERT_NE(cadre, nullptr);
+  EXPECT_TRUE(m.ZoneClient()->viewport()->rect().contains(cadre->geometry()));
 }
 
 TEST_F(StatistiqueDuProgramme, CornishBowdenFromTheVariablesGraph) {
