@@ -14,6 +14,7 @@
 #include "app/options/ui/OptionCouleurDlg.h"
 #include "app/demarrage/FenetreFourierApp.h"
 #include "app/demarrage/FenetreParamApp.h"
+#include "app/demarrage/FenetreStatistiqueApp.h"
 #include "app/demarrage/FenetresAcquisitionApp.h"
 #include "app/demarrage/FenetreVideoApp.h"
 #include "app/demarrage/FenetreSonApp.h"
@@ -96,6 +97,9 @@ public:
   void AffValeurParametre() override { p_.AffValeurParametre(); }
   // the Fourier window alone follows the animated page
   void MajFourier() override { p_.EnvoieA(TfenetreEnfant::GrapheFFT, majPageCourante); }
+  void Cornish(const std::string& vitesse, const std::string& concentration) override {
+    OuvreCornish(p_, vitesse, concentration);
+  }
 
 private:
   TFVexmetraMain& p_;
@@ -130,6 +134,7 @@ void EnregistreFenetresProgramme() {
   });
   EnregistreFenetreFourier();
   EnregistreFenetreParam();
+  EnregistreFenetreStatistique();
   EnregistreFenetresAcquisition();
   EnregistreFenetreVideo();
   EnregistreFenetreSon();

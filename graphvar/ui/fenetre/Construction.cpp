@@ -189,9 +189,12 @@ void TFgrapheVariab::ConstruitBarreGraphe() {
   CopierBtn = bouton("CopierBtn", TxtCopierGr);
   CornishBtn = bouton("CornishBtn", TxtCB);
   RandomBtn = bouton("RandomBtn", TxtTirage);
-  // the Cornish-Bowden plot comes with its own window
   VisibleBarre(AnimBtn, reglages().modulesPermis & (1u << 6));
-  VisibleBarre(CornishBtn, false);
+  VisibleBarre(CornishBtn, reglages().modulesPermis & (1u << 12));
+  connect(CornishBtn, &QToolButton::clicked, this, [this] {
+    const TCoordonnee& c = Graphes[1]->coordonnee[1];
+    hote_->Cornish(c.nomY, c.nomX);
+  });
   VisibleBarre(VecteursBtn, false);
   VisibleBarre(RandomBtn, ctx().ContientAleatoire);
   Hint(ZoomAutoBtn, HintEchelleAuto);
@@ -350,6 +353,6 @@ void TFgrapheVariab::showEvent(QShowEvent* e) {
   // the modules allowed decide which buttons show
   const uint32_t menus = reglages().modulesPermis;
   InitiationAfaire = InitiationAfaire && (menus & (1u << 15));
-  VisibleBarre(CornishBtn, false);  // the Cornish-Bowden plot comes with its own window
+  VisibleBarre(CornishBtn, menus & (1u << 12));
   VisibleBarre(AnimBtn, menus & (1u << 6));
 }

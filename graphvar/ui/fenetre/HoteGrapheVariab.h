@@ -33,6 +33,8 @@ public:
   virtual void AffValeurParametre() {}
   // The Fourier window follows the values of the current page (change code 4, sent to it alone).
   virtual void MajFourier() {}
+  // The Cornish-Bowden window on the rate and concentration named (graph 1's first ordinate and abscissa).
+  virtual void Cornish(const std::string& /*vitesse*/, const std::string& /*concentration*/) {}
 };
 
 class THoteGrapheVariabMemoire : public IHoteGrapheVariab {
@@ -67,4 +69,6 @@ public:
   void Aide(int contexte) override { aides.push_back(contexte); }
   void AffValeurParametre() override { ++valeursParametre; }
   void MajFourier() override { ++fourier; }
+  std::vector<std::pair<std::string, std::string>> cornish;
+  void Cornish(const std::string& v, const std::string& c) override { cornish.emplace_back(v, c); }
 };
