@@ -22,9 +22,12 @@ namespace euler {
 namespace {
 bool estBlanc(char32_t c) { return c == U' ' || c == U'\t'; }
 
-bool estParametreModele(TcodeGrandeur code) {
-  return code != grandeurInconnue && IndexParam(ParamNormal, code) >= 1;
+// The rank (1..10) of a model parameter; 0 for any other code.
+int rangParam(TcodeGrandeur code) {
+  const int r = IndexParam(ParamNormal, code);
+  return r >= 1 && r <= MaxParam ? r : 0;
 }
+bool estParametreModele(TcodeGrandeur code) { return rangParam(code) > 0; }
 
 int nbreParam() { return std::clamp(ctx().NbreParamNormal(), 0, MaxParam); }
 }  // namespace
@@ -108,7 +111,7 @@ bool CompileMemoEuler(const std::vector<std::string>& lignes, TcompilationEuler&
     Tgrandeur* trouvee = nullptr;
     const TcodeGrandeur code = ChercheValeurInitiale(c.fonctionTheorique[m]->addrY, trouvee, true);
     resultat.initiale[m] = trouvee ? code : grandeurInconnue;
-    const int r = trouvee ? IndexParam(ParamNormal, code) : 0;
+    const int r = trouvee ? rangParam(code) : 0;
     if (r < 1 || !page) continue;
     for (const auto& [nom, valeur] : anciens)
       if (nom == trouvee->nom) page->ValeurParam[0][r] = valeur;
@@ -130,7 +133,7 @@ void DisposeParametres(const TcompilationEuler& compilation, TdispositionEuler& 
   for (int m = 1; m <= compilation.nbreModeles; ++m) {
     const TcodeGrandeur code = compilation.initiale[m];
     if (!estParametreModele(code)) continue;
-    const int r = IndexParam(ParamNormal, code);
+    const int r = rangParam(code);
     if (r > NbreParamMax || d.ParamInit[r]) continue;
     if (init >= NbrePanneaux) throw EEulerError(MsgPlusDeTroisVariables);
     d.panneau[r] = init++;
