@@ -1,5 +1,6 @@
 #include "eulersection/SectionEuler.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "fileio/FichierTexte.h"
@@ -60,6 +61,19 @@ void LitSection(TFichierTexte& f, TsectionEuler& s) {
     if (f.FinFichier) break;
     f.LitLigne(ligne);
   }
+}
+
+TplaceFenetre BornePlace(const TplaceFenetre& p, int largeur, int hauteur) {
+  TplaceFenetre r = p;
+  auto& c = r.champs;
+  if (c[0] && (*c[0] < 0 || *c[0] > 2)) c[0].reset();
+  largeur = std::max(largeur, 100);
+  hauteur = std::max(hauteur, 80);
+  if (c[3]) c[3] = std::clamp(*c[3], 100, largeur);
+  if (c[4]) c[4] = std::clamp(*c[4], 80, hauteur);
+  if (c[2]) c[2] = std::clamp(*c[2], 0, largeur - c[3].value_or(100));
+  if (c[1]) c[1] = std::clamp(*c[1], 0, hauteur - c[4].value_or(80));
+  return r;
 }
 
 std::string TexteModele(const std::vector<std::string>& lignes) {

@@ -55,6 +55,10 @@ void EcritSection(TFichierTexte& f, const TsectionEuler& s);
 // From f.LigneLue on, while lines begin with "&"; leaves f.LigneLue on the first line that does not.
 void LitSection(TFichierTexte& f, TsectionEuler& s);
 
+// A place read from a document fitted to the area (largeur x hauteur) that holds the window: the state kept only
+// when 0, 1 or 2, the size within the area (at least 100 x 80), the corner moved so that the window lies inside.
+TplaceFenetre BornePlace(const TplaceFenetre& p, int largeur, int hauteur);
+
 // The model memo as the one text of the kvx element "MODELE" (lines apart by a carriage return; a line holding a
 // blank, a control character or a double quote quoted; an empty line written as nothing) and back. Empty lines do
 // not come back.

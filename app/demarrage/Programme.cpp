@@ -12,6 +12,7 @@
 #include "app/principal/HoteEchange.h"
 #include "app/options/ui/IndicateurDlg.h"
 #include "app/options/ui/OptionCouleurDlg.h"
+#include "app/demarrage/FenetreEulerApp.h"
 #include "app/demarrage/FenetreFourierApp.h"
 #include "app/demarrage/FenetresAcquisitionApp.h"
 #include "app/demarrage/FenetreVideoApp.h"
@@ -127,6 +128,7 @@ void EnregistreFenetresProgramme() {
     return TfenetreCreee{g, [g](int t, intptr_t c) { g->WMVexMaj(t, c); }};
   });
   EnregistreFenetreFourier();
+  EnregistreFenetreEuler();
   EnregistreFenetresAcquisition();
   EnregistreFenetreVideo();
   // the print and LaTeX dialogs behind the File menu's commands

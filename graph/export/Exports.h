@@ -6,6 +6,7 @@
 
 #include "model/GrapheVex.h"
 
+class QByteArray;
 class QImage;
 class QPainter;
 
@@ -37,3 +38,13 @@ bool VersMetaFile(TgrapheVex& g, const std::string& NomFichier);
 std::vector<char> MetaFileGraphe(TgrapheVex& g);
 // The 800 x 450 picture of the bitmap exports.
 QImage ImageGraphe(TgrapheVex& g);
+
+// The saved pictures of every graph window, by the file's extension: PNG, JPEG, BMP, SVG, PDF or EMF (another is
+// no known format). EcritGraphe writes one file atomically; false, with the user told, when nothing was written.
+bool FormatGrapheConnu(const std::string& extension);
+bool EcritGraphe(TgrapheVex& g, const std::string& chemin);
+// The 800 x 450 drawing as SVG, the graph on an A4 landscape page as PDF; the graph drawn over w x h pixels of a
+// painter (the engine back to its screen state afterwards).
+QByteArray SvgGraphe(TgrapheVex& g);
+QByteArray PdfGraphe(TgrapheVex& g);
+void DessineGrapheSur(TgrapheVex& g, QPainter& p, int w, int h);

@@ -209,3 +209,24 @@ TEST(SectionEuler, KvxValuesOutOfRangeLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+TEST(SectionEuler, PlaceFittedToTheArea) {
+  using sectioneuler::BornePlace;
+  struct Cas {
+    std::array<std::optional<int>, 5> lu, attendu;
+  };
+  const Cas cas[] = {
+      {{0, 10, 20, 300, 200}, {0, 10, 20, 300, 200}},
+      // an unknown state is left out; a window larger than the area and beyond it comes back inside
+      {{7, -50, 5000, 99999, 99999}, {std::nullopt, 0, 0, 1000, 700}},
+      {{2, 650, 900, 300, 200}, {2, 500, 700, 300, 200}},
+      {{1, std::nullopt, 10, -5, std::nullopt}, {1, std::nullopt, 10, 100, std::nullopt}},
+  };
+  for (const Cas& c : cas) {
+    TplaceFenetre p;
+    p.champs = c.lu;
+    EXPECT_EQ(BornePlace(p, 1000, 700).champs, c.attendu);
+  }
+}
+}  // namespace

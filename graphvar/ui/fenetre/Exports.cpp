@@ -40,55 +40,6 @@ std::string Remplace(const char* modele, const QString& valeur) {
 
 constexpr int LargeurImage = 800, HauteurImage = 450;
 
-// The graph drawn on a painter over w x h device pixels, the engine back to its screen state afterwards.
-void DessineSur(TgrapheVex& g, QPainter& p, int w, int h) {
-  TetatEcran ecran(g);
-  TcanvasQt canvas(p);
-  g.LimiteFenetre = {0, 0, w, h};
-  etatDessin().enBitmap = true;
-  g.canvas = &canvas;
-  g.Draw();
-  etatDessin().enBitmap = false;
-}
-
-QByteArray Svg(TgrapheVex& g) {
-  QBuffer tampon;
-  tampon.open(QIODevice::WriteOnly);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&tampon);
-  svg.setSize(QSize(LargeurImage, HauteurImage));
-  svg.setViewBox(QRect(0, 0, LargeurImage, HauteurImage));
-  svg.setResolution(96);
-  svg.setTitle(QString::fromUtf8(TxtGraphe));
-  {
-    QPainter p(&svg);
-    p.fillRect(QRect(0, 0, LargeurImage, HauteurImage), VersQColor(g.hote().CouleurFenetre()));
-    DessineSur(g, p, LargeurImage, HauteurImage);
-  }
-  return tampon.data();
-}
-
-QByteArray Pdf(TgrapheVex& g) {
-  QBuffer tampon;
-  tampon.open(QIODevice::WriteOnly);
-  QPdfWriter pdf(&tampon);
-  pdf.setPageSize(QPageSize(QPageSize::A4));
-  pdf.setPageOrientation(QPageLayout::Landscape);
-  pdf.setResolution(150);
-  pdf.setTitle(QString::fromUtf8(TxtGraphe));
-  {
-    QPainter p(&pdf);
-    const QRect r = p.viewport();
-    DessineSur(g, p, r.width(), r.height());
-  }
-  return tampon.data();
-}
-
-bool Ecrit(const QString& nom, const QByteArray& octets) {
-  QSaveFile f(nom);
-  return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size() && f.commit();
-}
-
 }  // namespace
 
 bool TFgrapheVariab::EnregistreGraphes(const std::string& nomDonne) {
@@ -100,8 +51,7 @@ bool TFgrapheVariab::EnregistreGraphes(const std::string& nomDonne) {
     ext = "png";
     info = QFileInfo(nom);
   }
-  if (ext != "png" && ext != "jpg" && ext != "jpeg" && ext != "bmp" && ext != "svg" && ext != "pdf" &&
-      ext != "emf") {
+  if (!FormatGrapheConnu(ext.toStdString())) {
     AfficheErreur(Remplace(MsgFormatRefuse, "." + ext));
     return false;
   }
@@ -119,18 +69,7 @@ bool TFgrapheVariab::EnregistreGraphes(const std::string& nomDonne) {
     TgrapheVex& g = *Graphes[ig];
     // a graph never drawn yet is drawn first, so that its curves and scales exist
     if (!g.modif.vide() || g.courbes.Count() == 0) PaintBox[ig]->repaint();
-    const std::string chemin = f.toStdString();
-    bool ok;
-    if (ext == "png") ok = VersPng(g, chemin);
-    else if (ext == "jpg" || ext == "jpeg") ok = VersJpeg(g, chemin);
-    else if (ext == "bmp") ok = VersBitmap(g, chemin);
-    else if (ext == "emf") ok = VersMetaFile(g, chemin);
-    else {
-      ok = Ecrit(f, ext == "svg" ? Svg(g) : Pdf(g));
-      g.hote().DemandeRepeint();
-      if (!ok) AfficheErreur(Remplace(MsgEnregistrementImpossible, f));
-    }
-    if (!ok) return false;
+    if (!EcritGraphe(g, f.toStdString())) return false;
   }
   return true;
 }
@@ -178,12 +117,12 @@ void TFgrapheVariab::CopierItemClick() {
     case gcEMF: {
       // the vector copy: SVG, with a picture beside it for the programs that take no SVG
       auto* donnees = new QMimeData;
-      donnees->setData("image/svg+xml", Svg(g));
+      donnees->setData("image/svg+xml", SvgGraphe(g));
       QImage image(LargeurImage, HauteurImage, QImage::Format_RGB32);
       image.fill(VersQColor(g.hote().CouleurFenetre()));
       {
         QPainter p(&image);
-        DessineSur(g, p, LargeurImage, HauteurImage);
+        DessineGrapheSur(g, p, LargeurImage, HauteurImage);
       }
       donnees->setImageData(image);
       if (QClipboard* presse = QGuiApplication::clipboard()) presse->setMimeData(donnees);
