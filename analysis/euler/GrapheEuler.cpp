@@ -194,6 +194,7 @@ TFgrapheEuler::TFgrapheEuler(std::unique_ptr<IHoteEuler> hote, QWidget* parent)
   DeltatLabel->setObjectName("DeltatLabel");
   gauche->addWidget(DeltatLabel);
   LabelInit = new QLabel(QString::fromUtf8(TxtValeursInitiales), PanelModele);
+  LabelInit->hide();
   gauche->addWidget(LabelInit);
   ConstruitPanneaux(PanelModele);
   for (int k = 0; k < 2 * NbrePanneaux; ++k) gauche->addWidget(panneaux[k]);
