@@ -3,6 +3,8 @@
 // notices, the copies and the saved pictures.
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include "euler/CoordonneesEuler.h"
 #include "euler/MessagesEuler.h"
 #include "formula/MessagesFormule.h"
+#include "fileio/FichierTexte.h"
 #include "formula/Modele.h"
 
 namespace {
@@ -388,4 +391,67 @@ TEST_F(FenetreEuler, CopiesAndSavedPictures) {
   EXPECT_EQ(dialogues.erreurs.size(), 1u);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(FenetreEuler, SectionWrittenAndReadByTheWindow) {
+  Chute();
+  TFgrapheEuler& w = Ouvre();
+  Memo({"t[i]=t[i-1]+Δt", "v[i]=v[i-1]+Δt*g", "y[i]=y[i-1]+Δt*v[i-1]"});
+  w.MajBtnClick();
+  Peint();
+  ASSERT_TRUE(w.etatModele.ModeleDefini);
+  hote->disposition = 4;
+  hote->place.champs = {0, 10, 20, 300, 200};
+  TFichierTexte f;
+  f.OuvreEcritureMemoire();
+  w.EcritConfig(f);
+  const std::string texte = f.PrendTexte();
+  EXPECT_EQ(std::count(texte.begin(), texte.end(), '\n'), 14);
+  EXPECT_NE(texte.find("&3 MODELE"), std::string::npos);
+
+  // read back into a window with another memo: the lines, the axes, the place; the model waits for the update
+  hote->disposition = 0;
+  Memo({"t[i]=t[i-1]"});
+  w.Graphe().coordonnee[1].nomY = "v";
+  TFichierTexte l;
+  l.OuvreTexte(texte);
+  std::string ligne;
+  l.LitLigne(ligne);
+  w.LitConfig(l);
+  EXPECT_EQ(LignesMemo(), (std::vector<std::string>{"t[i]=t[i-1]+Δt", "v[i]=v[i-1]+Δt*g", "y[i]=y[i-1]+Δt*v[i-1]"}));
+  EXPECT_EQ(w.Graphe().coordonnee[1].nomY, "y");
+  EXPECT_EQ(hote->disposition, 4);
+  ASSERT_FALSE(hote->places.empty());
+  EXPECT_EQ(hote->places.back().champs, hote->place.champs);
+  EXPECT_TRUE(w.etatModele.vide());
+  EXPECT_TRUE(w.MajBtn->isEnabled());
+  EXPECT_TRUE(w.MajTimer->isActive());
+
+  // kvx: the memo with a comment between quotes; the window's settings; what is out of range left as it was
+  Memo({"' la chute libre", "", "y[i]=y[i-1]+Δt*v[i-1]"});
+  w.etatModele.ModeleDefini = true;
+  w.Graphe().coordonnee[1].Motif = mCercle;
+  QDomDocument d;
+  QDomElement e = d.createElement("EULER");
+  d.appendChild(e);
+  w.EcritConfigXML(e);
+  Memo({});
+  w.Graphe().coordonnee[1].Motif = mCroix;
+  w.LitConfigXML(e);
+  EXPECT_EQ(LignesMemo(), (std::vector<std::string>{"' la chute libre", "y[i]=y[i-1]+Δt*v[i-1]"}));
+  EXPECT_EQ(w.Graphe().coordonnee[1].Motif, mCercle);
+  EXPECT_EQ(w.Graphe().coordonnee[1].nomX, "t");
+  EXPECT_TRUE(w.etatModele.vide());
+  QDomDocument h;
+  ASSERT_TRUE(h.setContent(QString("<EULER><COORD Index=\"9\"><Y>v</Y></COORD><COORD Index=\"1\"><X>t</X><Y>y</Y>"
+                                   "<MONDE>99</MONDE><GRADUATION>42</GRADUATION></COORD></EULER>")));
+  w.Graphe().coordonnee[1].iMondeC = 1;
+  w.LitConfigXML(h.documentElement());
+  EXPECT_EQ(w.Graphe().coordonnee[1].nomY, "y");
+  EXPECT_EQ(w.Graphe().coordonnee[1].iMondeC, 1);
+  EXPECT_EQ(w.Graphe().monde[1].Graduation, gLin);
+  Peint();
+  EXPECT_TRUE(w.Graphe().grapheOK);
+}
 }  // namespace
