@@ -21,6 +21,9 @@ public:
   virtual TplaceFenetre Place() = 0;
   virtual void SetPlace(const TplaceFenetre& place) = 0;
   virtual std::pair<int, int> Zone() = 0;
+  // The program's model table now holds this window's recurrences: the variables graph, which fits from the same
+  // table, must compile its own models again before it uses them.
+  virtual void ModelesRemplaces() = 0;
 };
 
 class THoteEulerMemoire : public IHoteEuler {
@@ -40,4 +43,6 @@ public:
     places.push_back(p);
   }
   std::pair<int, int> Zone() override { return zone; }
+  int remplacements = 0;
+  void ModelesRemplaces() override { ++remplacements; }
 };

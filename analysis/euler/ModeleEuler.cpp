@@ -20,6 +20,7 @@
 #include "data/TableGrandeurs.h"
 #include "euler/CoordonneesEuler.h"
 #include "euler/GrapheEuler.h"
+#include "euler/HoteEuler.h"
 #include "euler/MessagesEuler.h"
 #include "fit/OptionsModele.h"
 #include "calc/Definitions.h"
@@ -51,6 +52,7 @@ bool TFgrapheEuler::Compile() {
   if (lignes.size() != avant) SetLignesMemo(lignes);
   euler::TerreurMemo erreur;
   const bool ok = CompileMemoEuler(lignes, compilation_, erreur);
+  hote_->ModelesRemplaces();
   if (!ok) {
     c.NbreModele = 0;
     AfficheErreur(erreur.message);

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <memory>
 
+#include "app/demarrage/PiecesPrincipal.h"
 #include "app/principal/VexMain.h"
 #include "data/Contexte.h"
 #include "euler/GrapheEuler.h"
@@ -49,6 +50,7 @@ public:
     if (c[0] == 1) cadre->showMinimized();
     else if (c[0] == 2) cadre->showMaximized();
   }
+  void ModelesRemplaces() override { grapheVariabPrincipal().OublieModele(); }
   std::pair<int, int> Zone() override {
     const QSize s = p_.ZoneClient()->viewport()->size();
     return {s.width(), s.height()};

@@ -113,6 +113,7 @@ public:
   TgrapheVex& Graphe1() override { return *g_.Graphes[1]; }
   void SetConfigCharge(bool charge) override { g_.configCharge = charge; }
   void RaZModele() override { g_.RaZModeleClick(); }
+  void OublieModele() override { g_.etatModele = {}; }
 
 private:
   TFgrapheVariab& g_;

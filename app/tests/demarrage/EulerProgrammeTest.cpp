@@ -86,3 +86,39 @@ TEST_F(EulerDuProgramme, LeBoutonOuvreLaFenetreEtLaSectionAussi) {
 }
 
 }  // namespace
+
+namespace {
+// Both windows fit from the program's one model table: the recurrences compiled here must not become the variables
+// graph's models when it fits again.
+TEST_F(EulerDuProgramme, LeGrapheDesVariablesGardeSesModeles) {
+  EnregistreFenetresProgramme();
+  Document();
+  TFVexmetraMain& m = Principal();
+  m.GrandeursOpen();
+  auto* gv = dynamic_cast<TFgrapheVariab*>(m.Ouvre(TfenetreEnfant::GrapheVariab));
+  ASSERT_NE(gv, nullptr);
+  auto traite = [] {
+    for (int k = 0; k < 6; ++k) QApplication::processEvents();
+  };
+  gv->memoModele->setPlainText("y=a*exp(-t/b)");
+  gv->PosteMessage(WM_VexCalculGraphe, 1);
+  gv->PosteMessage(WM_VexCalculGraphe, 3);
+  traite();
+  ASSERT_EQ(ctx().NbreModele, 1);
+  EXPECT_EQ(ctx().fonctionTheorique[1]->enTete, "y");
+  auto* e = dynamic_cast<TFgrapheEuler*>(m.Ouvre(TfenetreEnfant::GrapheEuler));
+  ASSERT_NE(e, nullptr);
+  e->memoModele->setPlainText(QString::fromUtf8("t[i]=t[i-1]+Δt\ny[i]=y[i-1]-Δt*y[i-1]/τ"));
+  e->MajBtnClick();
+  traite();
+  ASSERT_EQ(ctx().NbreModele, 2);
+  gv->PosteMessage(WM_VexCalculGraphe, 3);
+  traite();
+  ASSERT_EQ(ctx().NbreModele, 1);
+  EXPECT_EQ(ctx().fonctionTheorique[1]->enTete, "y");
+  const int a = IndexParam(ParamNormal, IndexNom("a")), b = IndexParam(ParamNormal, IndexNom("b"));
+  ASSERT_TRUE(a >= 1 && a <= MaxParam && b >= 1 && b <= MaxParam);
+  EXPECT_NEAR(ctx().page(1).ValeurParam[0][a], 2, 1e-6);
+  EXPECT_NEAR(ctx().page(1).ValeurParam[0][b], 1, 1e-6);
+}
+}  // namespace
