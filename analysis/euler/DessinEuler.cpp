@@ -131,7 +131,11 @@ void TFgrapheEuler::Peint(TgrapheVex& g) {
     g.raz();
     g.OptionGraphe = reglagesGraphe().OptionGrapheDefaut;
   } else {
-    if (!g.modif.vide() || g.courbes.Count() == 0) MajCourbes(g);
+    // a new scale alone keeps the curves (adding a curve drops the zoomed worlds)
+    const TsetModifGraphe m = g.modif;
+    if (m.contient(gmXY) || m.contient(gmValeurs) || m.contient(gmModele) || m.contient(gmPage) ||
+        m.contient(gmValeurModele) || g.courbes.Count() == 0)
+      MajCourbes(g);
     g.ChercheMonde();
     if (g.grapheOK) g.Draw();
     g.modif = {};

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -453,5 +455,56 @@ TEST_F(FenetreEuler, SectionWrittenAndReadByTheWindow) {
   EXPECT_EQ(w.Graphe().monde[1].Graduation, gLin);
   Peint();
   EXPECT_TRUE(w.Graphe().grapheOK);
+}
+}  // namespace
+
+namespace {
+TEST_F(FenetreEuler, MagnifierAndCoordinates) {
+  Chute();
+  TFgrapheEuler& w = Ouvre();
+  Peint();
+  TgrapheVex& g = w.Graphe();
+  ASSERT_TRUE(g.grapheOK);
+  // the magnifier: a rectangle dragged with the left button becomes the worlds
+  w.LoupeClick();
+  EXPECT_EQ(w.Curseur, curZoomAv);
+  EXPECT_EQ(w.texteAide, HintLoupe1);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  g.WindowXY(0.2, 2.0, 1, x1, y1);
+  g.WindowXY(0.6, 0.5, 1, x2, y2);
+  QTest::mousePress(w.PaintBoxPrinc, Qt::LeftButton, {}, QPoint(x1, y1));
+  QTest::mouseMove(w.PaintBoxPrinc, QPoint(x2, y2));
+  QMouseEvent deplace(QEvent::MouseMove, QPointF(x2, y2), w.PaintBoxPrinc->mapToGlobal(QPointF(x2, y2)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.PaintBoxPrinc, &deplace);
+  EXPECT_TRUE(g.superposition.elastique);
+  QTest::mouseRelease(w.PaintBoxPrinc, Qt::LeftButton, {}, QPoint(x2, y2));
+  Peint();
+  EXPECT_EQ(w.Curseur, curSelect);
+  EXPECT_FALSE(g.superposition.elastique);
+  EXPECT_NEAR(g.monde[0].mini, 0.2, 0.05);
+  EXPECT_NEAR(g.monde[0].maxi, 0.6, 0.05);
+  EXPECT_NEAR(g.monde[1].mini, 0.5, 0.15);
+  EXPECT_NEAR(g.monde[1].maxi, 2.0, 0.15);
+  Image("euler_loupe");
+  // "Echelle auto" gives the whole page back
+  w.ZoomAutoBtn->click();
+  Peint();
+  EXPECT_LE(g.monde[0].mini, 0.0);
+  EXPECT_GE(g.monde[0].maxi, 0.8);
+
+  // the coordinates dialog: v against t chosen, OK
+  DefinitPuitsDialogues([&w](QDialog& d) {
+    QTimer::singleShot(0, &d, [&w, &d] {
+      w.CoordonneesEuler->ListeY->setCurrentText("v");
+      d.accept();
+    });
+  });
+  w.CoordonneesBtn->click();
+  Peint();
+  EXPECT_EQ(g.coordonnee[1].nomY, "v");
+  EXPECT_TRUE(w.orthoAverifier || !g.verifierOrtho);
+  EXPECT_EQ(w.VarBtn->text(), "v");
+  EXPECT_TRUE(w.CoordonneesEuler->MotifGB->title().startsWith(QString::fromUtf8("Options de représentation de v(t)")));
 }
 }  // namespace
