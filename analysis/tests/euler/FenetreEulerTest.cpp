@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
 #include <QMouseEvent>
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -25,6 +27,7 @@
 #include "formula/MessagesFormule.h"
 #include "fileio/FichierTexte.h"
 #include "formula/Modele.h"
+#include "platform/Impression.h"
 
 namespace {
 
@@ -506,5 +509,41 @@ TEST_F(FenetreEuler, MagnifierAndCoordinates) {
   EXPECT_TRUE(w.orthoAverifier || !g.verifierOrtho);
   EXPECT_EQ(w.VarBtn->text(), "v");
   EXPECT_TRUE(w.CoordonneesEuler->MotifGB->title().startsWith(QString::fromUtf8("Options de représentation de v(t)")));
+}
+}  // namespace
+
+namespace {
+// pdftotext (poppler-utils) reads the printout back.
+TEST_F(FenetreEuler, PrintoutOfGraphModelAndResults) {
+  Chute();
+  TFgrapheEuler& w = Ouvre();
+  Memo({"t[i]=t[i-1]+Δt", "y[i]=y[i-1]+Δt*c*t[i-1]"});
+  w.MajBtnClick();
+  Peint();
+  QTemporaryDir dossier;
+  const QString pdf = dossier.filePath("euler.pdf");
+  QPrinter imprimante(QPrinter::HighResolution);
+  imprimante.setOutputFormat(QPrinter::PdfFormat);
+  imprimante.setOutputFileName(pdf);
+  DefinitImprimante(&imprimante);
+  w.ImprimeClick();
+  DefinitImprimante(nullptr);
+  ASSERT_EQ(dialogues.questions, (std::vector<std::string>{"Impression du graphe"}));
+  QProcess p;
+  p.start("pdftotext", {pdf, "-"});
+  ASSERT_TRUE(p.waitForFinished(60000)) << "pdftotext (poppler-utils, scripts/install-deps.sh) is needed";
+  ASSERT_EQ(p.exitCode(), 0);
+  const QString texte = QString::fromUtf8(p.readAllStandardOutput());
+  for (const char* attendu : {"Modélisation", "y[i]=y[i-1]+Δt*c*t[i-1]", "Ecart données-modèle", "t/s", "y/m"})
+    EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
+  // no printer: its message, and the job ends
+  QPrinter sansFichier(QPrinter::HighResolution);
+  sansFichier.setOutputFormat(QPrinter::PdfFormat);
+  DefinitImprimante(&sansFichier);
+  dialogues.erreurs.clear();
+  w.ImprimeClick();
+  DefinitImprimante(nullptr);
+  EXPECT_EQ(dialogues.erreurs.size(), 1u);
+  EXPECT_EQ(CanevasImpression(), nullptr);
 }
 }  // namespace
