@@ -297,7 +297,10 @@ void TFgrapheEuler::ConstruitPanneaux(QWidget* parent) {
         else ModifParam(r, FacteursReglage[b]);
       });
     }
-    connect(edit, &QLineEdit::textEdited, this, [this] { ValeursParamChange = true; });
+    connect(edit, &QLineEdit::textEdited, this, [this, p] {
+      ValeursParamChange = true;
+      paramChange_ = p->property("tag").toInt();
+    });
     p->setProperty("tag", 0);
     p->hide();
     panneaux[k] = p;
@@ -476,6 +479,7 @@ bool TFgrapheEuler::EditKey(int r, QKeyEvent* k) {
   FiltreToucheReel(c);
   if (c == 0) return true;  // refused
   ValeursParamChange = true;
+  paramChange_ = r;
   return false;
 }
 
@@ -567,8 +571,9 @@ void TFgrapheEuler::ModifParam(int r, double facteur) {
   if (!page || r < 1 || r > std::min(ctx().NbreParamNormal(), NbreParamMax)) return;
   ParamEditCourant = r;
   Tgrandeur* g = Parametre(ParamNormal, r);
+  // a value typed and not yet taken is taken first, in whichever edit it was typed
+  if (ValeursParamChange) ValideParam(paramChange_, false);
   if (g) oldParam = g->formatNomEtUnite(page->ValeurParam[0][r]);
-  if (ValeursParamChange) ValideParam(r, false);
   page->ValeurParam[0][r] *= facteur;
   if (g) g->valeurCourante = page->ValeurParam[0][r];
   PosteMessage(WM_VexCalculEuler, 4);

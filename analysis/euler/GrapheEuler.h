@@ -172,6 +172,7 @@ private:
   std::unique_ptr<IMinuterie> minuterie_;
   euler::TcompilationEuler compilation_;
   euler::TresultatEuler resultat_;
+  int paramChange_ = 1;  // the rank whose edit holds the typed value
   int largeurModele_ = 260;
   bool majCote_ = false;
   bool enPeinture_ = false;

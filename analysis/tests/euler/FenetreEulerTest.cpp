@@ -219,6 +219,18 @@ TEST_F(FenetreEuler, HeldNudgeRepeatsOnItsTimer) {
   EXPECT_FALSE(minuterie->actif);
   minuterie->Avance(1000);
   EXPECT_NEAR(Param("g"), 10 * std::pow(1.023, 4), 1e-12);
+  // a value typed and not taken yet is taken before the nudge, whichever edit holds it
+  QLineEdit* edit = w.editValeur[Rang("g")];
+  edit->setFocus();
+  edit->clear();
+  QTest::keyClicks(edit, "20");
+  BoutonDe(w, "g", 2)->click();
+  EXPECT_NEAR(Param("g"), 20 * 1.023, 1e-12);
+  EXPECT_FALSE(w.ValeursParamChange);
+  edit->clear();
+  QTest::keyClicks(edit, "3");
+  BoutonDe(w, "v0", 3)->click();
+  EXPECT_EQ(Param("g"), 3);
 }
 
 TEST_F(FenetreEuler, MemoErrorsSelectedAndBlinking) {
