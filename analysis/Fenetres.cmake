@@ -1,6 +1,6 @@
 # The analysis windows (Qt Widgets), one room each, with their tests.
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
-set(analysis_rooms fourier parametres statistique cornish)
+set(analysis_rooms fourier parametres statistique cornish euler)
 set(analysis_srcs "")
 foreach(room ${analysis_rooms})
   file(GLOB s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${room}/*.cpp)
@@ -13,6 +13,7 @@ target_link_libraries(analysis PUBLIC vex_options analysis_calcul graphvar_ui gr
 # the parameters graph's document section
 target_link_libraries(analysis PUBLIC analysis_sectionparamxml)
 target_link_libraries(analysis PUBLIC analysis_stat)
+target_link_libraries(analysis PUBLIC analysis_eulerxml)
 
 vex_tests(analysis_tests tests ROOMS ${analysis_rooms} LIBS analysis Qt6::Test LABELS gui)
 if(TARGET analysis_tests)

@@ -62,6 +62,9 @@ public:
   virtual void SetConfigCharge(bool charge) = 0;
   // "Réinitialisation": the model and its fit reset.
   virtual void RaZModele() = 0;
+  // Another window compiled its models into the program's model table: the window's model state is forgotten, so
+  // that its next fit compiles its own lines again.
+  virtual void OublieModele() {}
 };
 
 // Records what it is asked, over a graph of its own.

@@ -12,6 +12,7 @@
 #include "app/principal/HoteEchange.h"
 #include "app/options/ui/IndicateurDlg.h"
 #include "app/options/ui/OptionCouleurDlg.h"
+#include "app/demarrage/FenetreEulerApp.h"
 #include "app/demarrage/FenetreFourierApp.h"
 #include "app/demarrage/FenetreParamApp.h"
 #include "app/demarrage/FenetreStatistiqueApp.h"
@@ -118,6 +119,7 @@ public:
   TgrapheVex& Graphe1() override { return *g_.Graphes[1]; }
   void SetConfigCharge(bool charge) override { g_.configCharge = charge; }
   void RaZModele() override { g_.RaZModeleClick(); }
+  void OublieModele() override { g_.etatModele = {}; }
 
 private:
   TFgrapheVariab& g_;
@@ -135,6 +137,7 @@ void EnregistreFenetresProgramme() {
   EnregistreFenetreFourier();
   EnregistreFenetreParam();
   EnregistreFenetreStatistique();
+  EnregistreFenetreEuler();
   EnregistreFenetresAcquisition();
   EnregistreFenetreVideo();
   EnregistreFenetreSon();

@@ -368,6 +368,16 @@ bool SimuleEquaDiff2(Tpage& page, int debut, TVecteur& X, int m2, int m1, std::a
 }
 
 void CalculModeleEuler(int n) {
+  std::array<const Tgrandeur*, 5> initiales{};
+  auto& c = ctx();
+  for (int m = 1; m <= std::clamp(c.NbreModele, 0, 4); ++m) {
+    const Pelement e = c.fonctionTheorique[m]->calcul;
+    initiales[m] = e && e->TypeElement == FonctionGlb ? e->varx : nullptr;
+  }
+  CalculModeleEuler(n, initiales);
+}
+
+void CalculModeleEuler(int n, const std::array<const Tgrandeur*, 5>& initiales) {
   auto& c = ctx();
   Tpage* pageP = c.pageCouranteP();
   if (!pageP) return;
@@ -383,7 +393,7 @@ void CalculModeleEuler(int n) {
     mod.valeurYEuler.assign(static_cast<size_t>(n) + 1, nan_);
     const TcodeGrandeur code = CodeGrandeur(mod.addrY);
     double debut = nan_;
-    const Tgrandeur* init = mod.calcul && mod.calcul->TypeElement == FonctionGlb ? mod.calcul->varx : nullptr;
+    const Tgrandeur* init = initiales[m];
     const TcodeGrandeur codeInit = init ? IndexNom(init->nom) : grandeurInconnue;
     if (codeInit >= BaseParam(ParamNormal) + 1 && codeInit <= BaseParam(ParamNormal) + MaxParam)
       debut = page.ValeurParam[0][codeInit - BaseParam(ParamNormal)];

@@ -41,3 +41,6 @@ bool SimuleEquaDiff2(Tpage& page, int debut, TVecteur& X, int m2, int m1, std::a
 
 // Recurrence models over n steps, then their values at the sample abscissae into ValeurTheorique.
 void CalculModeleEuler(int n);
+// The same with the initial values named per model (1..4): a model parameter there gives step 0 its page value;
+// without one, step 0 is the first measured value of the model's quantity.
+void CalculModeleEuler(int n, const std::array<const Tgrandeur*, 5>& initiales);

@@ -37,3 +37,4 @@ bool VersMetaFile(TgrapheVex& g, const std::string& NomFichier);
 std::vector<char> MetaFileGraphe(TgrapheVex& g);
 // The 800 x 450 picture of the bitmap exports.
 QImage ImageGraphe(TgrapheVex& g);
+
