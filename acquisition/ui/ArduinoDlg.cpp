@@ -222,7 +222,11 @@ TArduinoDlg::TArduinoDlg(QWidget* parent) : QDialog(parent) {
   pied->addWidget(arduinoExeBtn);
   pied->addStretch();
   principal->addLayout(pied);
-  RangeeBoutons(*this, *pied, {"OK", "", "Aide"});
+  BoutonAide = RangeeBoutons(*this, *pied, {"OK", "", "Aide"}).aide;
+  BoutonAide->setVisible(true);
+  connect(BoutonAide, &QPushButton::clicked, this, [this] {
+    if (aide) aide();
+  });
 
   connect(groupeMode, &QButtonGroup::idClicked, this, [this] { ModeRGClick(); });
   connect(groupeModeTemps, &QButtonGroup::idClicked, this, [this] { ModeTempsRGClick(); });

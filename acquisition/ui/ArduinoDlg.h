@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 #include "serie/ReglagesArduino.h"
 
@@ -48,6 +49,9 @@ public:
   QPlainTextEdit *MemoPoint, *MemoTemps;
   std::array<QPushButton*, 8> exemples{};
   QPushButton* arduinoExeBtn;
+  QPushButton* BoutonAide;
+  // "Aide": the program's help, given by the window
+  std::function<void()> aide;
 
 protected:
   void showEvent(QShowEvent* e) override;

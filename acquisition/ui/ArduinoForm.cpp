@@ -516,7 +516,10 @@ void TArduinoForm::VexmetraBtnClick() {
 
 void TArduinoForm::ToolsBtnClick() {
   FermeVoieSerie();
-  if (!dialogue_) dialogue_ = std::make_unique<TArduinoDlg>(this);
+  if (!dialogue_) {
+    dialogue_ = std::make_unique<TArduinoDlg>(this);
+    dialogue_->aide = [this] { hote_.Aide(); };
+  }
   GrilleVersVoies();
   if (dialogue_->Remplit(reglages, ChoisitPort(), listePorts())) {
     if (ExecuteDialogue(*dialogue_) == QDialog::Accepted) {

@@ -13,6 +13,8 @@ public:
   // after a new document from a window: the acquisition button shown, ModifConfigAcq from the option "SaveCfgAcq"
   virtual void MontreBoutonAcquisition() = 0;
   virtual void ModifConfigAcqSelonOption() = 0;
+  // the program's help (the contents the Help menu opens)
+  virtual void Aide() {}
 };
 
 class THoteAcquisitionMemoire : public IHoteAcquisition {
@@ -21,6 +23,7 @@ public:
   void GrapheOpen() override { appels.push_back("GrapheOpen"); }
   void MontreBoutonAcquisition() override { appels.push_back("MontreBoutonAcquisition"); }
   void ModifConfigAcqSelonOption() override { appels.push_back("ModifConfigAcq"); }
+  void Aide() override { appels.push_back("Aide"); }
   QStringList appels;
 };
 

@@ -18,6 +18,7 @@ public:
   void GrapheOpen() override { p_.Ouvre(TfenetreEnfant::GrapheVariab); }
   void MontreBoutonAcquisition() override { p_.BoutonAcquisition->setVisible(true); }
   void ModifConfigAcqSelonOption() override { p_.ModifConfigAcq = optionsProgramme().SaveCfgAcq; }
+  void Aide() override { p_.TOCitemClick(); }
 
 private:
   TFVexmetraMain& p_;
