@@ -68,6 +68,12 @@ public:
 
   // The bytes read from the port, in order.
   void RecoitOctets(std::string_view octets);
+  // One datagram or page text: its first line alone, read as a line of the port (capped and filtered the same
+  // way), processed at once; the line under way is dropped first.
+  void RecoitLigne(std::string_view texte);
+  // The settings of the network boards: computer clock, no trigger, no start or stop command; mDeclenche is one
+  // sweep that ends the acquisition.
+  void ReglageReseau();
   // The line being assembled is dropped (input flushed).
   void VideLigne();
   // Fields of the last complete line, numbered from 1; empty beyond.

@@ -13,6 +13,22 @@ int BaudArduino(long long baud) {
                                                                                          : 9600;
 }
 
+void LitCommandesArduino(const TFichierIni& ini, std::array<std::string, 4>& commande,
+                         std::array<std::string, 4>& caption) {
+  for (int i = 1; i <= 3; ++i) {
+    commande[static_cast<size_t>(i)] = ini.LitTexte(SectionArduino, cle("Commande", i));
+    caption[static_cast<size_t>(i)] = ini.LitTexte(SectionArduino, cle("Caption", i));
+  }
+}
+
+void EcritCommandesArduino(TFichierIni& ini, const std::array<std::string, 4>& commande,
+                           const std::array<std::string, 4>& caption) {
+  for (int i = 0; i <= 3; ++i) {
+    ini.EcritTexte(SectionArduino, cle("Commande", i), commande[static_cast<size_t>(i)]);
+    ini.EcritTexte(SectionArduino, cle("Caption", i), caption[static_cast<size_t>(i)]);
+  }
+}
+
 void TreglagesArduino::Lit(const TFichierIni& ini) {
   const auto* s = SectionArduino;
   *this = TreglagesArduino();
@@ -20,10 +36,7 @@ void TreglagesArduino::Lit(const TFichierIni& ini) {
   com = static_cast<int>(std::clamp<long long>(ini.LitEntier(s, "Com", 3), -1, 1000));
   terminateur = TerminateurDe(ini.LitEntier(s, "Terminateur", 0));
   baud = BaudArduino(ini.LitEntier(s, "Baud", 9600));
-  for (int i = 1; i <= 3; ++i) {
-    commande[static_cast<size_t>(i)] = ini.LitTexte(s, cle("Commande", i));
-    caption[static_cast<size_t>(i)] = ini.LitTexte(s, cle("Caption", i));
-  }
+  LitCommandesArduino(ini, commande, caption);
   startCommand = ini.LitTexte(s, "Start");
   stopCommand = ini.LitTexte(s, "Stop");
   dureeMax = static_cast<int>(std::clamp<long long>(ini.LitEntier(s, "DureeMax", 15), 1, 4096));
@@ -48,10 +61,7 @@ void TreglagesArduino::Ecrit(TFichierIni& ini) const {
   ini.EcritEntier(s, "Com", com);
   ini.EcritEntier(s, "Terminateur", terminateur);
   ini.EcritEntier(s, "Baud", baud);
-  for (int i = 0; i <= 3; ++i) {
-    ini.EcritTexte(s, cle("Commande", i), commande[static_cast<size_t>(i)]);
-    ini.EcritTexte(s, cle("Caption", i), caption[static_cast<size_t>(i)]);
-  }
+  EcritCommandesArduino(ini, commande, caption);
   ini.EcritTexte(s, "Start", startCommand);
   ini.EcritTexte(s, "Stop", stopCommand);
   ini.EcritEntier(s, "DureeMax", dureeMax);

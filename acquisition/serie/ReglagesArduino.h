@@ -34,5 +34,12 @@ struct TreglagesArduino {
   void Ecrit(TFichierIni& ini) const;
 };
 
+// The command box and buttons ("Commande" and "Caption" 1 to 3 read, 0 to 3 written), which every board window
+// shares.
+void LitCommandesArduino(const TFichierIni& ini, std::array<std::string, 4>& commande,
+                         std::array<std::string, 4>& caption);
+void EcritCommandesArduino(TFichierIni& ini, const std::array<std::string, 4>& commande,
+                           const std::array<std::string, 4>& caption);
+
 // A rate outside the accepted table is 9600.
 int BaudArduino(long long baud);
