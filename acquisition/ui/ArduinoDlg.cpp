@@ -62,8 +62,10 @@ public:
 };
 IOuvreurExterne* gOuvreur = nullptr;
 
-QGroupBox* groupeRadio(QWidget* parent, const char* titre, const QStringList& items, int colonnes, QButtonGroup*& g,
-                       const char* nom) {
+}  // namespace
+
+QGroupBox* GroupeRadioArduino(QWidget* parent, const char* titre, const QStringList& items, int colonnes,
+                              QButtonGroup*& g, const char* nom) {
   auto* box = new QGroupBox(QString::fromUtf8(titre), parent);
   box->setObjectName(nom);
   auto* l = new QGridLayout(box);
@@ -75,7 +77,33 @@ QGroupBox* groupeRadio(QWidget* parent, const char* titre, const QStringList& it
   }
   return box;
 }
-}  // namespace
+
+QGroupBox* BoutonsCommandeArduino(QWidget* parent, QTableWidget*& grille) {
+  auto* boutons = new QGroupBox("Boutons de commande", parent);
+  auto* bl = new QVBoxLayout(boutons);
+  grille = new QTableWidget(3, 4, boutons);
+  grille->setObjectName("SendGrid");
+  grille->horizontalHeader()->setVisible(false);
+  grille->verticalHeader()->setVisible(false);
+  grille->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (int r = 0; r < 3; ++r) grille->setRowHeight(r, 22);
+  grille->setColumnWidth(0, 80);
+  for (int c = 1; c < 4; ++c) grille->setColumnWidth(c, 72);
+  grille->setFixedSize(80 + 3 * 72 + 2 * grille->frameWidth(), 3 * 22 + 2 * grille->frameWidth());
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) {
+      auto* it = new QTableWidgetItem;
+      if (r == 0 || c == 0) it->setFlags(Qt::ItemIsEnabled);
+      grille->setItem(r, c, it);
+    }
+  for (int c = 1; c <= 3; ++c) grille->item(0, c)->setText(QString::number(c));
+  grille->item(1, 0)->setText("Commande");
+  grille->item(2, 0)->setText("Texte");
+  bl->addWidget(grille);
+  boutons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return boutons;
+}
 
 #include <QDesktopServices>
 #include <QProcess>
@@ -121,16 +149,16 @@ TArduinoDlg::TArduinoDlg(QWidget* parent) : QDialog(parent) {
   new QGridLayout(Comports);
   groupePorts = new QButtonGroup(Comports);
   gauche->addWidget(Comports);
-  BaudRG = groupeRadio(this, "Vitesse/baud", {"9600", "19200", "38400", "57600", "115200"}, 5, groupeBaud, "BaudRG");
+  BaudRG = GroupeRadioArduino(this, "Vitesse/baud", {"9600", "19200", "38400", "57600", "115200"}, 5, groupeBaud, "BaudRG");
   gauche->addWidget(BaudRG);
-  ModeRG = groupeRadio(this, "Mode d'acquisition", {"Point par point", "Temporel"}, 1, groupeMode, "ModeRG");
+  ModeRG = GroupeRadioArduino(this, "Mode d'acquisition", {"Point par point", "Temporel"}, 1, groupeMode, "ModeRG");
   gauche->addWidget(ModeRG);
-  ModeTempsRG = groupeRadio(this, "Mode temporel", {"Déclenché", "Relaxé", "Rouleau"}, 1, groupeModeTemps, "ModeTempsRG");
+  ModeTempsRG = GroupeRadioArduino(this, "Mode temporel", {"Déclenché", "Relaxé", "Rouleau"}, 1, groupeModeTemps, "ModeTempsRG");
   gauche->addWidget(ModeTempsRG);
-  TriggerRG = groupeRadio(this, "Déclenchement", {"Seuil montant", "Seuil descendant", "Bouton"}, 1, groupeTrigger,
+  TriggerRG = GroupeRadioArduino(this, "Déclenchement", {"Seuil montant", "Seuil descendant", "Bouton"}, 1, groupeTrigger,
                           "TriggerRG");
   gauche->addWidget(TriggerRG);
-  TerminateurRG = groupeRadio(this, "Terminateur", {"Sans", "CR 13", "LF  10", "CR+LF"}, 4, groupeTerminateur,
+  TerminateurRG = GroupeRadioArduino(this, "Terminateur", {"Sans", "CR 13", "LF  10", "CR+LF"}, 4, groupeTerminateur,
                               "TerminateurRG");
   gauche->addWidget(TerminateurRG);
 
@@ -163,30 +191,7 @@ TArduinoDlg::TArduinoDlg(QWidget* parent) : QDialog(parent) {
   droite->addWidget(TempsArduinoCB);
   droite->addWidget(UserDataCB);
 
-  auto* boutons = new QGroupBox("Boutons de commande", this);
-  auto* bl = new QVBoxLayout(boutons);
-  SendGrid = new QTableWidget(3, 4, boutons);
-  SendGrid->setObjectName("SendGrid");
-  SendGrid->horizontalHeader()->setVisible(false);
-  SendGrid->verticalHeader()->setVisible(false);
-  SendGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  SendGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  for (int r = 0; r < 3; ++r) SendGrid->setRowHeight(r, 22);
-  SendGrid->setColumnWidth(0, 80);
-  for (int c = 1; c < 4; ++c) SendGrid->setColumnWidth(c, 72);
-  SendGrid->setFixedSize(80 + 3 * 72 + 2 * SendGrid->frameWidth(), 3 * 22 + 2 * SendGrid->frameWidth());
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 4; ++c) {
-      auto* it = new QTableWidgetItem;
-      if (r == 0 || c == 0) it->setFlags(Qt::ItemIsEnabled);
-      SendGrid->setItem(r, c, it);
-    }
-  for (int c = 1; c <= 3; ++c) SendGrid->item(0, c)->setText(QString::number(c));
-  SendGrid->item(1, 0)->setText("Commande");
-  SendGrid->item(2, 0)->setText("Texte");
-  bl->addWidget(SendGrid);
-  boutons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  droite->addWidget(boutons);
+  droite->addWidget(BoutonsCommandeArduino(this, SendGrid));
 
   MemoPoint = new QPlainTextEdit(this);
   MemoPoint->setObjectName("MemoPoint");

@@ -19,6 +19,12 @@ class QRadioButton;
 class QSpinBox;
 class QTableWidget;
 
+// A titled group of radio buttons in columns; g receives their group, numbered from 0.
+QGroupBox* GroupeRadioArduino(QWidget* parent, const char* titre, const QStringList& items, int colonnes,
+                              QButtonGroup*& g, const char* nom);
+// "Boutons de commande": the grid of the three buttons' commands (row 1) and captions (row 2), columns 1 to 3.
+QGroupBox* BoutonsCommandeArduino(QWidget* parent, QTableWidget*& grille);
+
 class TArduinoDlg : public QDialog {
 public:
   explicit TArduinoDlg(QWidget* parent = nullptr);

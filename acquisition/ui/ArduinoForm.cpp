@@ -36,6 +36,7 @@
 #include "ui/GrapheArduino.h"
 #include "ui/HoteAcquisition.h"
 #include "ui/MessagesArduino.h"
+#include "ui/TransfertArduino.h"
 
 namespace {
 const QColor couleursLabels[7] = {Qt::black, Qt::blue, Qt::red, Qt::black, Qt::green, QColor(128, 0, 128), Qt::yellow};
@@ -376,7 +377,7 @@ void TArduinoForm::StartBtnClick() {
     StopBtn->setVisible(false);
     r.DemarrePoint();
   } else {
-    sauvegardeSignalee_ = false;
+    sauvegarde.signalee = false;
     {
       QSignalBlocker b(grid);
       grid->item(4, 1)->setText(QString::number(r.dureeMax));
@@ -470,16 +471,7 @@ void TArduinoForm::TimerGrapheTimer() {
   EtatBoutons();
 }
 
-void TArduinoForm::SauveFichierCSV() {
-  if (!reception_->TraitementsPossible()) return;
-  const std::string nom = dossiers().RepertoireUtilisateur + "VexmetraArduino" + std::to_string(indexFichier) + ".csv";
-  indexFichier = indexFichier >= 128 ? 0 : indexFichier + 1;
-  if (!EcritFichierAtomique(nom, reception_->LignesSauvegarde()) && !sauvegardeSignalee_) {
-    // told once per acquisition, which goes on
-    sauvegardeSignalee_ = true;
-    AfficheErreur(std::string(MsgSauvegardeImpossible) + nom);
-  }
-}
+void TArduinoForm::SauveFichierCSV() { sauvegarde.Sauve(*reception_); }
 
 void TArduinoForm::VexmetraBtnClick() {
   auto& r = *reception_;
@@ -496,21 +488,7 @@ void TArduinoForm::VexmetraBtnClick() {
     }
   }
   GrilleVersVoies();
-  const std::string texte = r.TexteTransfert(su(QCoreApplication::applicationFilePath()), noms, unites);
-  QGuiApplication::clipboard()->setText(qs(texte));
-  auto& c = ctx();
-  TFormDDE* dde = FormDDE();
-  if (c.pageCourante != 0) {
-    if (dde) dde->AjoutePressePapier(texte);
-  } else {
-    hote_.GrandeursOpen();
-    hote_.GrapheOpen();
-    if (dde && dde->ImportePressePapier(texte)) {
-      hote_.ModifConfigAcqSelonOption();
-      hote_.MontreBoutonAcquisition();
-    }
-  }
-  c.genreAcquisition = 10;
+  TransfereArduino(hote_, r, noms, unites);
   close();
 }
 

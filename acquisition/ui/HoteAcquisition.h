@@ -15,6 +15,8 @@ public:
   virtual void ModifConfigAcqSelonOption() = 0;
   // the program's help (the contents the Help menu opens)
   virtual void Aide() {}
+  // the window's table became the document's: the new-page command brings this window back
+  virtual void TableauTransfere() {}
 };
 
 class THoteAcquisitionMemoire : public IHoteAcquisition {
@@ -24,6 +26,7 @@ public:
   void MontreBoutonAcquisition() override { appels.push_back("MontreBoutonAcquisition"); }
   void ModifConfigAcqSelonOption() override { appels.push_back("ModifConfigAcq"); }
   void Aide() override { appels.push_back("Aide"); }
+  void TableauTransfere() override { appels.push_back("TableauTransfere"); }
   QStringList appels;
 };
 

@@ -173,7 +173,7 @@ TEST_F(FenetreArduino, BalayageHorlogeDuPCEtSauvegarde) {
   const QStringList sommes = sortie[1].mid(1, sortie[1].size() - 2).split(',');
   ASSERT_EQ(sommes.size(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(sommes[i].trimmed().toDouble(), somme[i], 1e-9 * (1 + std::fabs(somme[i])));
-  EXPECT_EQ(f.indexFichier, 1);
+  EXPECT_EQ(f.sauvegarde.indexFichier, 1);
 }
 
 TEST_F(FenetreArduino, RouleauAuTempsDeLaCarte) {
@@ -352,10 +352,10 @@ TEST_F(FenetreArduino, SansVoieSerie) {
 TEST_F(FenetreArduino, SauvegardesCycliquesEtDossierInterdit) {
   TArduinoForm f(hote, {}, [] { return QStringList(); });
   for (int i = 0; i < 6; ++i) f.StartBtnClick();
-  f.indexFichier = 128;
+  f.sauvegarde.indexFichier = 128;
   f.SauveFichierCSV();
   EXPECT_TRUE(QFileInfo::exists(tmp.path() + "/VexmetraArduino128.csv"));
-  EXPECT_EQ(f.indexFichier, 0);  // the 130th file reuses number 0
+  EXPECT_EQ(f.sauvegarde.indexFichier, 0);  // the 130th file reuses number 0
   dossiers().RepertoireUtilisateur = tmp.path().toStdString() + "/absent/";
   dialoguesParDefaut().erreurs.clear();
   f.SauveFichierCSV();

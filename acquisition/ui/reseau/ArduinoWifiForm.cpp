@@ -1,0 +1,414 @@
+#include "ui/reseau/ArduinoWifiForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "base/Services.h"
+#include "fileio/Codec8.h"
+#include "fileio/Ini.h"
+#include "platform/Dialogues.h"
+#include "platform/LiaisonUdp.h"
+#include "platform/MessagesReseau.h"
+#include "platform/TexteQt.h"
+#include "text/Dossiers.h"
+#include "ui/GrapheArduino.h"
+#include "ui/HoteAcquisition.h"
+#include "ui/MessagesArduino.h"
+#include "ui/reseau/ArduinoWifiDlg.h"
+#include "ui/reseau/MessagesWifi.h"
+
+namespace {
+const QColor couleursLabels[7] = {Qt::black, Qt::blue, Qt::red, Qt::black, Qt::green, QColor(128, 0, 128), Qt::yellow};
+std::string su(const QString& s) { return s.toStdString(); }
+constexpr const char* TitresLignes[4] = {"Nom", "Unité", "Mini", "Maxi"};
+}  // namespace
+
+TArduinoWifiForm::TArduinoWifiForm(IHoteAcquisition& hote, std::function<std::int64_t()> horloge, QWidget* parent)
+    : TArduinoWifiForm(hote, TcarteReseau::Udp, std::move(horloge), parent) {}
+
+TArduinoWifiForm::TArduinoWifiForm(IHoteAcquisition& hote, TcarteReseau carte, std::function<std::int64_t()> horloge,
+                                   QWidget* parent)
+    : QWidget(parent),
+      reglages(carte),
+      hote_(hote),
+      reception_(std::make_unique<TreceptionArduino>(static_cast<IActionsArduino&>(*this), std::move(horloge))) {
+  setObjectName(carte == TcarteReseau::Udp ? "ArduinoWifiForm" : "ArduinoWifiDirectForm");
+  setWindowTitle(qs(MsgCaptionWifi));
+  auto* vbox = new QVBoxLayout(this);
+  barre = new QToolBar(this);
+  auto action = [&](const char* texte, const char* nom) {
+    QAction* a = barre->addAction(QString::fromUtf8(texte));
+    a->setObjectName(nom);
+    return a;
+  };
+  UdpConnectBtn = action("Connexion", "UdpConnectBtn");
+  StartBtn = action("Acquisition", "StartBtn");
+  StopBtn = action("Stop", "StopBtn");
+  RazBtn = action("RàZ", "RazBtn");
+  ToolsBtn = action("Options", "ToolsBtn");
+  VexmetraBtn = action("Traitements", "VexmetraBtn");
+  HelpBtn = action("Aide", "HelpBtn");
+  vbox->addWidget(barre);
+
+  panneauLabels = new QWidget(this);
+  auto* hl = new QHBoxLayout(panneauLabels);
+  hl->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < 7; ++i) {
+    auto* l = new QLabel(panneauLabels);
+    l->setObjectName(QString("labelVoie%1").arg(i));
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, couleursLabels[i]);
+    pal.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(pal);
+    l->setMinimumWidth(90);
+    l->setMargin(3);
+    hl->addWidget(l);
+    labelVoie[static_cast<size_t>(i)] = l;
+  }
+  vbox->addWidget(panneauLabels);
+  statut = new QLabel(this);
+  statut->setObjectName("statut");
+  vbox->addWidget(statut);
+
+  // no title row: name, unit, minimum, maximum; column c is channel c-1
+  grid = new QTableWidget(4, 8, this);
+  grid->setObjectName("grid");
+  grid->horizontalHeader()->setVisible(false);
+  grid->verticalHeader()->setVisible(false);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (int r = 0; r < 4; ++r) grid->setRowHeight(r, 22);
+  for (int c = 0; c < 8; ++c) grid->setColumnWidth(c, c == 0 ? 60 : 86);
+  grid->setFixedHeight(4 * 22 + 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 8; ++c) {
+      auto* it = new QTableWidgetItem(c == 0 ? QString::fromUtf8(TitresLignes[r]) : QString());
+      if (c == 0) it->setFlags(Qt::ItemIsEnabled);
+      grid->setItem(r, c, it);
+    }
+  vbox->addWidget(grid);
+
+  groupeCommande = new QGroupBox(qs(MsgCommandeArduino), this);
+  auto* gl = new QHBoxLayout(groupeCommande);
+  CommandeEdit = new QLineEdit(groupeCommande);
+  CommandeEdit->setObjectName("CommandeEdit");
+  gl->addWidget(CommandeEdit);
+  for (int i = 0; i < 4; ++i) {
+    auto* b = new QPushButton(i == 0 ? QString("Envoyer") : QString(), groupeCommande);
+    b->setObjectName(QString("SendBtn%1").arg(i));
+    gl->addWidget(b);
+    SendBtn[static_cast<size_t>(i)] = b;
+    if (i == 0) connect(b, &QPushButton::clicked, this, [this] { EnvoiBtnClick(); });
+    else connect(b, &QPushButton::clicked, this, [this, i] { CommandeBtnClick(i); });
+  }
+  vbox->addWidget(groupeCommande);
+  paintBox = new TpaintBoxArduino(reception_->graphe, this);
+  vbox->addWidget(paintBox, 1);
+  paintBox->avantDessin = [this] {
+    GrilleVersVoies();
+    auto& g = graphe();
+    g.mondeMax = reception_->NbreColonnes;
+    g.modePoint = reception_->pointparpoint;
+    if (!reception_->pointparpoint) {
+      g.monde[0]->miniStr = "0";
+      g.monde[0]->maxiStr = std::to_string(reception_->dureeMax);
+    }
+  };
+
+  if (carte == TcarteReseau::Udp) liaison_ = std::make_unique<TliaisonUdp>(this);
+  if (liaison_) liaison_->recu = [this](const QByteArray& d) {
+    TraiteDatagramme(std::string_view(d.constData(), static_cast<size_t>(d.size())));
+  };
+  TimerAcq = new QTimer(this);
+  TimerAcq->setObjectName("TimerAcq");
+  connect(TimerAcq, &QTimer::timeout, this, [this] { TimerAcqTimer(); });
+  TimerSauve = new QTimer(this);
+  TimerSauve->setInterval(60000);
+  connect(TimerSauve, &QTimer::timeout, this, [this] { SauveFichierCSV(); });
+
+  connect(UdpConnectBtn, &QAction::triggered, this, [this] { UdpConnectBtnClick(); });
+  connect(StartBtn, &QAction::triggered, this, [this] { StartBtnClick(); });
+  connect(StopBtn, &QAction::triggered, this, [this] { StopBtnClick(); });
+  connect(RazBtn, &QAction::triggered, this, [this] { RazBtnClick(); });
+  connect(VexmetraBtn, &QAction::triggered, this, [this] { VexmetraBtnClick(); });
+  connect(ToolsBtn, &QAction::triggered, this, [this] { ToolsBtnClick(); });
+  connect(HelpBtn, &QAction::triggered, this, [this] { hote_.Aide(); });
+  connect(CommandeEdit, &QLineEdit::textChanged, this, [this](const QString& t) {
+    reglages.commande[0] = su(t);
+    SendBtn[0]->setVisible(!t.isEmpty());
+  });
+  connect(grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem*) { GrilleVersVoies(); });
+
+  reception_->ReglageReseau();
+  TFichierIni ini(dossiers().NomFichierIni);
+  reglages.Lit(ini);
+  AppliqueReglages();
+  VoiesVersGrille();
+  Colonne1();
+  resize(820, 600);
+  EtatBoutons();
+}
+
+TArduinoWifiForm::~TArduinoWifiForm() = default;
+
+void TArduinoWifiForm::AppliqueReglages() {
+  auto& r = *reception_;
+  r.pointparpoint = reglages.pointparpoint;
+  r.modeTemps = reglages.modeTemps;
+  r.dureeMax = reglages.dureeMax;
+  for (int i = 1; i <= 3; ++i) {
+    const auto k = static_cast<size_t>(i);
+    SendBtn[k]->setText(qs(reglages.caption[k].empty() ? reglages.commande[k] : reglages.caption[k]));
+    SendBtn[k]->setVisible(!reglages.commande[k].empty());
+  }
+  CommandeEdit->setText(qs(reglages.commande[0]));
+  SendBtn[0]->setVisible(!reglages.commande[0].empty());
+}
+
+void TArduinoWifiForm::VoiesVersGrille() {
+  QSignalBlocker b(grid);
+  for (int v = 0; v < 7; ++v) {
+    const auto k = static_cast<size_t>(v);
+    grid->item(0, v + 1)->setText(qs(reglages.nom[k]));
+    grid->item(1, v + 1)->setText(qs(reglages.unite[k]));
+    grid->item(2, v + 1)->setText(qs(reglages.mini[k]));
+    grid->item(3, v + 1)->setText(qs(reglages.maxi[k]));
+  }
+  GrilleVersVoies();
+}
+
+void TArduinoWifiForm::GrilleVersVoies() {
+  for (int v = 0; v < 7; ++v) {
+    const auto k = static_cast<size_t>(v);
+    TmondeArduino& m = *graphe().monde[k];
+    reglages.nom[k] = m.nom = su(grid->item(0, v + 1)->text());
+    reglages.unite[k] = m.unite = su(grid->item(1, v + 1)->text());
+    reglages.mini[k] = m.miniStr = su(grid->item(2, v + 1)->text());
+    reglages.maxi[k] = m.maxiStr = su(grid->item(3, v + 1)->text());
+  }
+}
+
+// channel 0: the index in point mode, the computer's time in time mode
+void TArduinoWifiForm::Colonne1() {
+  {
+    QSignalBlocker b(grid);
+    const bool point = reglages.pointparpoint;
+    grid->item(0, 1)->setText(point ? QString("index") : QString("Temps"));
+    grid->item(1, 1)->setText(point ? QString() : QString("s"));
+  }
+  GrilleVersVoies();
+  panneauLabels->setVisible(reglages.pointparpoint);
+  StopBtn->setVisible(!reglages.pointparpoint);
+}
+
+void TArduinoWifiForm::MontreStatut(const QString& texte) { statut->setText(texte); }
+
+bool TArduinoWifiForm::OuvreLiaison(QString& erreur) {
+  return liaison_ && (liaison_->Ouverte() || liaison_->Ouvre(qs(reglages.host), reglages.port, erreur));
+}
+
+void TArduinoWifiForm::EnvoieTexte(const std::string& texte) {
+  if (liaison_ && !texte.empty()) liaison_->Envoie(QByteArray::fromStdString(EncodeCp1252(texte)));
+}
+
+void TArduinoWifiForm::FermeLiaison() {
+  if (liaison_) liaison_->Ferme();
+}
+
+void TArduinoWifiForm::UdpConnectBtnClick() {
+  QString erreur;
+  if (!OuvreLiaison(erreur)) {
+    if (!erreur.isEmpty()) AfficheErreur(su(erreur));
+    return;
+  }
+  ConnexionEtablie();
+}
+
+void TArduinoWifiForm::ConnexionEtablie() {
+  connecte_ = true;
+  UdpConnectBtn->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+  const bool point = reglages.pointparpoint;
+  TimerAcq->setInterval(point ? PeriodePoint() : PeriodeTemps());
+  if (point) TimerAcq->start();
+  EtatBoutons();
+}
+
+void TArduinoWifiForm::TimerAcqTimer() { EnvoieTexte(reglages.getCommand); }
+
+void TArduinoWifiForm::EnvoieCommande(const std::string& commande) { EnvoieTexte(commande); }
+
+void TArduinoWifiForm::TraiteDatagramme(std::string_view texte) {
+  auto& r = *reception_;
+  r.RecoitLigne(texte);
+  if (r.pointparpoint) Labels();
+  else if (r.tempsActif) paintBox->update();
+  EtatBoutons();
+}
+
+void TArduinoWifiForm::Labels() {
+  const auto& r = *reception_;
+  const auto& g = reception_->graphe;
+  const double index = g.monde[0]->valeurC;
+  labelVoie[0]->setText("index=" + QString::number(std::isfinite(index) ? std::llround(index) : 0));
+  for (int i = 1; i <= 6; ++i) {
+    const TmondeArduino& mi = *g.monde[static_cast<size_t>(i)];
+    labelVoie[static_cast<size_t>(i)]->setText(
+        i <= r.NbreColonnes ? qs(mi.nom + "=" + std::string(r.Champ(i)) + " " + mi.unite) : QString());
+  }
+}
+
+void TArduinoWifiForm::EtatBoutons() {
+  const auto& r = *reception_;
+  if (r.pointparpoint) StartBtn->setEnabled(r.StartPossible());
+  else StartBtn->setEnabled(!r.tempsActif);
+  VexmetraBtn->setEnabled(r.TraitementsPossible());
+  RazBtn->setEnabled(VexmetraBtn->isEnabled() && !(!r.pointparpoint && r.tempsActif));
+  StopBtn->setEnabled(!r.pointparpoint && r.tempsActif);
+}
+
+void TArduinoWifiForm::StartBtnClick() {
+  auto& r = *reception_;
+  GrilleVersVoies();
+  if (r.pointparpoint) {
+    r.DemarrePoint();
+    panneauLabels->setVisible(true);
+    paintBox->update();
+  } else {
+    sauvegarde.signalee = false;
+    r.DemarreTemps();
+    {
+      QSignalBlocker b(grid);
+      grid->item(3, 1)->setText(QString::number(r.dureeMax));
+    }
+    GrilleVersVoies();
+    TimerSauve->start();
+    panneauLabels->setVisible(false);
+    TimerAcq->setInterval(PeriodeTemps());
+    TimerAcq->start();
+  }
+  EtatBoutons();
+}
+
+void TArduinoWifiForm::StopBtnClick() {
+  reception_->Stop();
+  FinAcquisition();
+}
+
+// Stop, or the end of a single sweep: the requests go on, their answers ignored until the next Start
+void TArduinoWifiForm::FinAcquisition() {
+  TimerSauve->stop();
+  panneauLabels->setVisible(reglages.pointparpoint);
+  reception_->graphe.NbrePointsNew = 0;
+  TimerGrapheTimer();
+  SauveFichierCSV();
+}
+
+void TArduinoWifiForm::RazBtnClick() {
+  reception_->Raz();
+  EtatBoutons();
+  paintBox->update();
+}
+
+void TArduinoWifiForm::EnvoiBtnClick() {
+  if (CommandeEdit->text().isEmpty()) return;
+  EnvoieTexte(su(CommandeEdit->text()));
+}
+
+void TArduinoWifiForm::CommandeBtnClick(int tag) {
+  if (tag >= 1 && tag <= 3) EnvoieTexte(reglages.commande[static_cast<size_t>(tag)]);
+}
+
+void TArduinoWifiForm::TimerGrapheTimer() {
+  GrilleVersVoies();
+  graphe().modePoint = reception_->pointparpoint;
+  paintBox->update();
+  EtatBoutons();
+}
+
+void TArduinoWifiForm::SauveFichierCSV() { sauvegarde.Sauve(*reception_); }
+
+void TArduinoWifiForm::VexmetraBtnClick() {
+  auto& r = *reception_;
+  if (!r.TraitementsPossible()) return;
+  std::array<std::string, 7> noms, unites;
+  {
+    QSignalBlocker b(grid);
+    for (int v = 0; v <= r.DerniereVoie(); ++v) {
+      const auto k = static_cast<size_t>(v);
+      if (grid->item(0, v + 1)->text().trimmed().isEmpty()) grid->item(0, v + 1)->setText(QString("x%1").arg(v));
+      noms[k] = su(grid->item(0, v + 1)->text());
+      unites[k] = su(grid->item(1, v + 1)->text());
+    }
+  }
+  GrilleVersVoies();
+  TransfereArduino(hote_, r, noms, unites);
+  close();
+}
+
+void TArduinoWifiForm::ToolsBtnClick() {
+  if (!dialogue_) {
+    dialogue_ = std::make_unique<TArduinoWifiDlg>(reglages.carte, this);
+    dialogue_->aide = [this] { hote_.Aide(); };
+  }
+  GrilleVersVoies();
+  dialogue_->Remplit(reglages, Tech);
+  if (ExecuteDialogue(*dialogue_) == QDialog::Accepted) {
+    const std::string host = reglages.host;
+    const int port = reglages.port;
+    if (dialogue_->Reprend(reglages, Tech)) {
+      AppliqueReglages();
+      // another board: "Connexion" again
+      if ((host != reglages.host || port != reglages.port) && connecte_) {
+        TimerAcq->stop();
+        FermeLiaison();
+        connecte_ = false;
+        UdpConnectBtn->setIcon({});
+      }
+    }
+  }
+  Colonne1();
+  if (connecte_ && !reception_->tempsActif) {
+    TimerAcq->setInterval(reglages.pointparpoint ? PeriodePoint() : PeriodeTemps());
+    if (reglages.pointparpoint) TimerAcq->start();
+    else TimerAcq->stop();
+  }
+  EtatBoutons();
+}
+
+void TArduinoWifiForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  reception_->NbreColonnes = -1;
+  panneauLabels->setVisible(reglages.pointparpoint);
+}
+
+void TArduinoWifiForm::closeEvent(QCloseEvent* e) {
+  EcritReglages();
+  TimerSauve->stop();
+  TimerAcq->stop();
+  reception_->tempsActif = false;
+  FermeLiaison();
+  connecte_ = false;
+  UdpConnectBtn->setIcon({});
+  QWidget::closeEvent(e);
+}
+
+void TArduinoWifiForm::EcritReglages() {
+  GrilleVersVoies();
+  reglages.caption[0] = su(SendBtn[0]->text());
+  TFichierIni ini(dossiers().NomFichierIni);
+  reglages.Ecrit(ini);
+  std::string erreur;
+  if (dossiers().RepertoireUtilisateurCree && !ini.Sauve(&erreur)) AfficheErreur(erreur);
+}
