@@ -7,7 +7,9 @@ vex_tests(acquisition_tests tests/ui LIBS acquisition documents_qt Qt6::Test LAB
 if(TARGET acquisition_tests)
   target_sources(acquisition_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests/QtEnvironnement.cpp)
   target_compile_definitions(acquisition_tests PRIVATE VEX_PYTHON="/usr/bin/python3"
-                             VEX_SIMULATEUR="${CMAKE_CURRENT_SOURCE_DIR}/tests/simulateur_carte.py")
+                             VEX_SIMULATEUR="${CMAKE_CURRENT_SOURCE_DIR}/tests/simulateur_carte.py"
+                             VEX_SIMULATEUR_UDP="${CMAKE_CURRENT_SOURCE_DIR}/tests/simulateur_udp.py"
+                             VEX_SERVEUR_HTTP="${CMAKE_CURRENT_SOURCE_DIR}/tests/serveur_http.py")
 endif()
 
 # The example programs of the boards beside the program in the build tree, as an installation puts them among its

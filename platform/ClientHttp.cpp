@@ -25,8 +25,9 @@ QUrl TclientHttp::Adresse(const QString& hote, const QString& commande) {
 
 bool TclientHttp::Demande(const QString& hote, const QString& commande) {
   if (reponse_) return false;
-  const QUrl u = Adresse(hote, commande);
+  QUrl u = Adresse(hote, commande);
   if (u.isEmpty()) return false;
+  if (port != 80) u.setPort(port);
   QNetworkRequest r(u);
   r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   r.setTransferTimeout(delaiMs);
@@ -70,7 +71,7 @@ void TclientHttp::Fin() {
     rep.ok = true;
     rep.etat = qs(MsgPageCoupee);
   } else if (statut >= 300 && statut < 400) {
-    rep.etat = qs(MsgRedirection).arg(r->header(QNetworkRequest::LocationHeader).toUrl().toString());
+    rep.etat = qs(MsgRedirection).arg(QString::fromLatin1(r->rawHeader("Location")));
   } else if (statut >= 400) {
     rep.etat = qs(MsgErreurHttp).arg(statut);
   } else if (r->error() == QNetworkReply::OperationCanceledError || r->error() == QNetworkReply::TimeoutError) {

@@ -29,6 +29,7 @@ public:
   void Abandonne();
   std::function<void(const TreponseHttp&)> fini;
   int delaiMs = 1000;
+  int port = 80;  // the boards' web server; tests serve on another
   qsizetype maxOctets = 64 * 1024;
 
 private:

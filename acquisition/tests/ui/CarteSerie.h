@@ -37,6 +37,16 @@ inline void Patiente(int ms) {
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// The non-empty lines of a simulator's log that begin with genre and a blank, without them.
+inline std::vector<std::string> JournalSimulateur(const QString& chemin, char genre) {
+  std::vector<std::string> r;
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return r;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.size() > 2 && l[0] == genre) r.push_back(l.mid(2).toStdString());
+  return r;
+}
+
 class CarteSerie : public ::testing::Test {
 protected:
   QTemporaryDir tmp;
@@ -85,12 +95,5 @@ protected:
     ASSERT_TRUE(Attend([&] { return QFileInfo::exists(journal); }, 8000)) << "simulateur_carte.py needs python3-serial";
   }
   // the simulator's log: lines sent ("E ...") and commands received ("R ...")
-  std::vector<std::string> Journal(char genre) const {
-    std::vector<std::string> r;
-    QFile f(journal);
-    if (!f.open(QIODevice::ReadOnly)) return r;
-    for (const QByteArray& l : f.readAll().split('\n'))
-      if (l.size() > 2 && l[0] == genre) r.push_back(l.mid(2).toStdString());
-    return r;
-  }
+  std::vector<std::string> Journal(char genre) const { return JournalSimulateur(journal, genre); }
 };

@@ -81,7 +81,8 @@ TEST_F(FenetreArduino, PointParPointEtPassationAuDocument) {
   f.VexmetraBtnClick();
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.grid->item(1, 3)->text(), "x2");
-  EXPECT_EQ(hote.appels, (QStringList{"GrandeursOpen", "GrapheOpen", "ModifConfigAcq", "MontreBoutonAcquisition"}));
+  EXPECT_EQ(hote.appels,
+            (QStringList{"GrandeursOpen", "GrapheOpen", "ModifConfigAcq", "MontreBoutonAcquisition", "TableauTransfere"}));
   auto& c = ctx();
   EXPECT_EQ(c.genreAcquisition, 10);
   ASSERT_EQ(c.NbrePages, 1);
@@ -99,7 +100,8 @@ TEST_F(FenetreArduino, PointParPointEtPassationAuDocument) {
   for (int i = 0; i < 6; ++i) f.StartBtnClick();
   f.VexmetraBtnClick();
   EXPECT_EQ(c.NbrePages, 2);
-  EXPECT_EQ(hote.appels.size(), 4);
+  // pages added: only the window is remembered again
+  EXPECT_EQ(hote.appels.mid(5), QStringList{"TableauTransfere"});
   SetFormDDE(nullptr);
 }
 

@@ -114,6 +114,7 @@ void TArduinoWifiDirectForm::EnvoieTexte(const std::string& texte) {
 }
 
 void TArduinoWifiDirectForm::PageRecue(const TreponseHttp& r) {
+  ++pagesRecues;
   MontreStatut(r.etat);
   if (!r.ok) return;
   const std::string corps = r.corps.toStdString();

@@ -26,6 +26,7 @@ public:
   QString reseauChoisi;  // the user's last choice, proposed first next time
   bool arduinoConnected = false;  // a network was joined by this window
   int requetesSautees = 0;        // ticks that found a request pending
+  int pagesRecues = 0;            // answers, pages or failures
   QAction* DejaConnecteBtn;
   QTimer* TimerAssociation;
   TclientHttp* http() const { return http_.get(); }
