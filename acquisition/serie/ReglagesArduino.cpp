@@ -29,6 +29,26 @@ void EcritCommandesArduino(TFichierIni& ini, const std::array<std::string, 4>& c
   }
 }
 
+void TgrilleArduino::Lit(const TFichierIni& ini, const char* cleUnite) {
+  for (int i = 0; i < 7; ++i) {
+    const auto k = static_cast<size_t>(i);
+    nom[k] = ini.LitTexte(SectionArduino, cle("Nom", i), nom[k]);
+    unite[k] = ini.LitTexte(SectionArduino, cle(cleUnite, i), unite[k]);
+    mini[k] = ini.LitTexte(SectionArduino, cle("Mini", i));
+    maxi[k] = ini.LitTexte(SectionArduino, cle("Maxi", i));
+  }
+}
+
+void TgrilleArduino::Ecrit(TFichierIni& ini, const char* cleUnite) const {
+  for (int i = 0; i < 7; ++i) {
+    const auto k = static_cast<size_t>(i);
+    if (!nom[k].empty()) ini.EcritTexte(SectionArduino, cle("Nom", i), nom[k]);
+    if (!unite[k].empty()) ini.EcritTexte(SectionArduino, cle(cleUnite, i), unite[k]);
+    if (!mini[k].empty()) ini.EcritTexte(SectionArduino, cle("Mini", i), mini[k]);
+    if (!maxi[k].empty()) ini.EcritTexte(SectionArduino, cle("Maxi", i), maxi[k]);
+  }
+}
+
 void TreglagesArduino::Lit(const TFichierIni& ini) {
   const auto* s = SectionArduino;
   *this = TreglagesArduino();
@@ -46,13 +66,7 @@ void TreglagesArduino::Lit(const TFichierIni& ini) {
   userData = ini.LitBooleen(s, "UserData", false);
   trigger = TriggerDe(ini.LitEntier(s, "Trigger", 0));
   monocoup = ini.LitBooleen(s, "Monocoup", true);
-  for (int i = 0; i < 7; ++i) {
-    const auto k = static_cast<size_t>(i);
-    nom[k] = ini.LitTexte(s, cle("Nom", i), nom[k]);
-    unite[k] = ini.LitTexte(s, cle("Unit", i), unite[k]);
-    mini[k] = ini.LitTexte(s, cle("Mini", i));
-    maxi[k] = ini.LitTexte(s, cle("Maxi", i));
-  }
+  TgrilleArduino::Lit(ini, "Unit");
 }
 
 void TreglagesArduino::Ecrit(TFichierIni& ini) const {
@@ -71,11 +85,5 @@ void TreglagesArduino::Ecrit(TFichierIni& ini) const {
   ini.EcritBooleen(s, "UserData", userData);
   ini.EcritEntier(s, "Trigger", trigger);
   ini.EcritBooleen(s, "Monocoup", monocoup);
-  for (int i = 0; i < 7; ++i) {
-    const auto k = static_cast<size_t>(i);
-    if (!nom[k].empty()) ini.EcritTexte(s, cle("Nom", i), nom[k]);
-    if (!unite[k].empty()) ini.EcritTexte(s, cle("Unit", i), unite[k]);
-    if (!mini[k].empty()) ini.EcritTexte(s, cle("Mini", i), mini[k]);
-    if (!maxi[k].empty()) ini.EcritTexte(s, cle("Maxi", i), maxi[k]);
-  }
+  TgrilleArduino::Ecrit(ini, "Unit");
 }

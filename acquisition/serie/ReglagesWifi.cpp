@@ -1,19 +1,9 @@
 #include "serie/ReglagesWifi.h"
 
 #include <algorithm>
-
-#include "fileio/Ini.h"
-#include "serie/ReglagesArduino.h"
 #include <charconv>
 
-namespace {
-std::string cle(const char* mot, int n) { return mot + std::to_string(n); }
-// the grid keys of these windows are the row titles
-constexpr const char* CleNom = "Nom";
-constexpr const char* CleUnite = "Unité";
-constexpr const char* CleMini = "Mini";
-constexpr const char* CleMaxi = "Maxi";
-}  // namespace
+#include "fileio/Ini.h"
 
 TreglagesWifi::TreglagesWifi(TcarteReseau c)
     : carte(c), host(c == TcarteReseau::Udp ? HoteUdpDefaut : HotePointAccesDefaut), getCommand(getDefaut()) {}
@@ -43,13 +33,7 @@ void TreglagesWifi::Lit(const TFichierIni& ini) {
   dureeMax = static_cast<int>(std::clamp<long long>(ini.LitEntier(s, "DureeMax", 15), 1, 4096));
   modeTemps = ModeTemporelDe(ini.LitEntier(s, "Mode", 0));
   pointparpoint = ini.LitBooleen(s, "PointParPoint", true);
-  for (int i = 0; i < 7; ++i) {
-    const auto k = static_cast<size_t>(i);
-    nom[k] = ini.LitTexte(s, cle(CleNom, i), nom[k]);
-    unite[k] = ini.LitTexte(s, cle(CleUnite, i), unite[k]);
-    mini[k] = ini.LitTexte(s, cle(CleMini, i));
-    maxi[k] = ini.LitTexte(s, cle(CleMaxi, i));
-  }
+  TgrilleArduino::Lit(ini, "Unité");  // these windows' unit key is the row title
 }
 
 void TreglagesWifi::Ecrit(TFichierIni& ini) const {
@@ -66,11 +50,5 @@ void TreglagesWifi::Ecrit(TFichierIni& ini) const {
   ini.EcritEntier(s, "DureeMax", dureeMax);
   ini.EcritEntier(s, "Mode", modeTemps);
   ini.EcritBooleen(s, "PointParPoint", pointparpoint);
-  for (int i = 0; i < 7; ++i) {
-    const auto k = static_cast<size_t>(i);
-    if (!nom[k].empty()) ini.EcritTexte(s, cle(CleNom, i), nom[k]);
-    if (!unite[k].empty()) ini.EcritTexte(s, cle(CleUnite, i), unite[k]);
-    if (!mini[k].empty()) ini.EcritTexte(s, cle(CleMini, i), mini[k]);
-    if (!maxi[k].empty()) ini.EcritTexte(s, cle(CleMaxi, i), maxi[k]);
-  }
+  TgrilleArduino::Ecrit(ini, "Unité");
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "serie/ReceptionArduino.h"
+#include "serie/ReglagesArduino.h"
 
 class TFichierIni;
 
@@ -14,7 +15,7 @@ inline constexpr char HoteUdpDefaut[] = "192.168.1.177";
 inline constexpr char HotePointAccesDefaut[] = "192.168.4.1";  // the address a board gives itself as access point
 constexpr int PortUdpDefaut = 2390;
 
-struct TreglagesWifi {
+struct TreglagesWifi : TgrilleArduino {
   explicit TreglagesWifi(TcarteReseau c = TcarteReseau::Udp);
   TcarteReseau carte;
   std::string host;
@@ -24,9 +25,6 @@ struct TreglagesWifi {
   int dureeMax = 15;
   TModeTemporel modeTemps = mDeclenche;
   bool pointparpoint = true;
-  std::array<std::string, 7> nom{"t", "X", "Y", "Z", "aX", "aY", "aZ"};
-  std::array<std::string, 7> unite{"s", "", "", "", "", "", ""};
-  std::array<std::string, 7> mini, maxi;
 
   // The request when none is stored: "Get" over UDP, "L" over HTTP.
   const char* getDefaut() const { return carte == TcarteReseau::Udp ? "Get" : "L"; }

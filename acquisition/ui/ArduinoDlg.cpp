@@ -105,6 +105,39 @@ QGroupBox* BoutonsCommandeArduino(QWidget* parent, QTableWidget*& grille) {
   return boutons;
 }
 
+void PiedDialogueArduino(QDialog& d, QBoxLayout& principal, const std::vector<QWidget*>& autres, QPushButton*& ide,
+                         QPushButton*& boutonAide, const std::function<void()>& aide) {
+  auto* pied = new QHBoxLayout;
+  for (QWidget* w : autres) pied->addWidget(w);
+  ide = new QPushButton("Lancer IDE Arduino", &d);
+  ide->setObjectName("arduinoExeBtn");
+  QObject::connect(ide, &QPushButton::clicked, &d, [] { TArduinoDlg::LanceIDE(); });
+  pied->addWidget(ide);
+  pied->addStretch();
+  principal.addLayout(pied);
+  boutonAide = RangeeBoutons(d, *pied, {"OK", "", "Aide"}).aide;
+  boutonAide->setVisible(true);
+  QObject::connect(boutonAide, &QPushButton::clicked, &d, [&aide] {
+    if (aide) aide();
+  });
+}
+
+void RemplitBoutonsCommande(QTableWidget& grille, const std::array<std::string, 4>& commande,
+                            const std::array<std::string, 4>& caption) {
+  for (int c = 1; c <= 3; ++c) {
+    grille.item(1, c)->setText(qs(commande[static_cast<size_t>(c)]));
+    grille.item(2, c)->setText(qs(caption[static_cast<size_t>(c)]));
+  }
+}
+
+void ReprendBoutonsCommande(const QTableWidget& grille, std::array<std::string, 4>& commande,
+                            std::array<std::string, 4>& caption) {
+  for (int c = 1; c <= 3; ++c) {
+    commande[static_cast<size_t>(c)] = grille.item(1, c)->text().toStdString();
+    caption[static_cast<size_t>(c)] = grille.item(2, c)->text().toStdString();
+  }
+}
+
 #include <QDesktopServices>
 #include <QProcess>
 #include <QUrl>
@@ -220,18 +253,7 @@ TArduinoDlg::TArduinoDlg(QWidget* parent) : QDialog(parent) {
     exemples[static_cast<size_t>(i)] = b;
   }
   principal->addLayout(ex);
-  arduinoExeBtn = new QPushButton("Lancer IDE Arduino", this);
-  arduinoExeBtn->setObjectName("arduinoExeBtn");
-  connect(arduinoExeBtn, &QPushButton::clicked, this, [this] { arduinoExeBtnClick(); });
-  auto* pied = new QHBoxLayout;
-  pied->addWidget(arduinoExeBtn);
-  pied->addStretch();
-  principal->addLayout(pied);
-  BoutonAide = RangeeBoutons(*this, *pied, {"OK", "", "Aide"}).aide;
-  BoutonAide->setVisible(true);
-  connect(BoutonAide, &QPushButton::clicked, this, [this] {
-    if (aide) aide();
-  });
+  PiedDialogueArduino(*this, *principal, {}, arduinoExeBtn, BoutonAide, aide);
 
   connect(groupeMode, &QButtonGroup::idClicked, this, [this] { ModeRGClick(); });
   connect(groupeModeTemps, &QButtonGroup::idClicked, this, [this] { ModeTempsRGClick(); });
@@ -248,10 +270,7 @@ bool TArduinoDlg::Remplit(const TreglagesArduino& r, const QString& portCourant,
   StartEdit->setText(qs(r.startCommand));
   StopEdit->setText(qs(r.stopCommand));
   groupeTerminateur->button(r.terminateur)->setChecked(true);
-  for (int c = 1; c <= 3; ++c) {
-    SendGrid->item(1, c)->setText(qs(r.commande[static_cast<size_t>(c)]));
-    SendGrid->item(2, c)->setText(qs(r.caption[static_cast<size_t>(c)]));
-  }
+  RemplitBoutonsCommande(*SendGrid, r.commande, r.caption);
   ChoisitBaud(BaudArduino(r.baud));
   // the ports, by device name
   for (QAbstractButton* b : groupePorts->buttons()) delete b;
@@ -285,10 +304,7 @@ void TArduinoDlg::Reprend(TreglagesArduino& r) const {
   r.startCommand = StartEdit->text().toStdString();
   r.stopCommand = StopEdit->text().toStdString();
   r.terminateur = TerminateurDe(groupeTerminateur->checkedId());
-  for (int c = 1; c <= 3; ++c) {
-    r.commande[static_cast<size_t>(c)] = SendGrid->item(1, c)->text().toStdString();
-    r.caption[static_cast<size_t>(c)] = SendGrid->item(2, c)->text().toStdString();
-  }
+  ReprendBoutonsCommande(*SendGrid, r.commande, r.caption);
   r.pointparpoint = groupeMode->checkedId() == 0;
   r.trigger = TriggerDe(groupeTrigger->checkedId());
   r.modeTemps = ModeTemporelDe(groupeModeTemps->checkedId());
@@ -354,7 +370,9 @@ void TArduinoDlg::ExempleClick(int exemple) {
     AfficheErreur(std::string(MsgInstallationArduino) + Chemin().toStdString());
 }
 
-void TArduinoDlg::arduinoExeBtnClick() {
+void TArduinoDlg::arduinoExeBtnClick() { LanceIDE(); }
+
+void TArduinoDlg::LanceIDE() {
   const QString p = ProgrammeIDE();
   if (p.isEmpty() || !ouvreurExterne().LanceProgramme(p))
     AfficheErreur(std::string(MsgImpossibleAcceder) + (p.isEmpty() ? dossiers().NomExeArduino : p.toStdString()));

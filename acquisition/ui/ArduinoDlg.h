@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "serie/ReglagesArduino.h"
 
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -24,6 +26,14 @@ QGroupBox* GroupeRadioArduino(QWidget* parent, const char* titre, const QStringL
                               QButtonGroup*& g, const char* nom);
 // "Boutons de commande": the grid of the three buttons' commands (row 1) and captions (row 2), columns 1 to 3.
 QGroupBox* BoutonsCommandeArduino(QWidget* parent, QTableWidget*& grille);
+// The foot of the board dialogs: "Lancer IDE Arduino" (the IDE started), the others given, then OK and "Aide",
+// which calls aide as it is when clicked.
+void PiedDialogueArduino(QDialog& d, QBoxLayout& principal, const std::vector<QWidget*>& autres, QPushButton*& ide,
+                         QPushButton*& boutonAide, const std::function<void()>& aide);
+void RemplitBoutonsCommande(QTableWidget& grille, const std::array<std::string, 4>& commande,
+                            const std::array<std::string, 4>& caption);
+void ReprendBoutonsCommande(const QTableWidget& grille, std::array<std::string, 4>& commande,
+                            std::array<std::string, 4>& caption);
 
 class TArduinoDlg : public QDialog {
 public:
@@ -43,6 +53,8 @@ public:
   void arduinoExeBtnClick();
   // The IDE's program: "arduino", "arduino-ide", then the configured one; empty when none exists.
   static QString ProgrammeIDE();
+  // The IDE started, or a French message.
+  static void LanceIDE();
 
   QGroupBox *Comports, *BaudRG, *ModeRG, *ModeTempsRG, *TriggerRG, *TerminateurRG;
   QButtonGroup *groupePorts, *groupeBaud, *groupeMode, *groupeModeTemps, *groupeTrigger, *groupeTerminateur;

@@ -19,6 +19,7 @@
 #include "data/Contexte.h"
 #include "platform/PortsSerie.h"
 #include "text/Dossiers.h"
+#include "text/LectureNombre.h"
 
 inline bool Attend(const std::function<bool()>& condition, int ms = 8000) {
   QElapsedTimer t;
@@ -44,6 +45,19 @@ inline std::vector<std::string> JournalSimulateur(const QString& chemin, char ge
   if (!f.open(QIODevice::ReadOnly)) return r;
   for (const QByteArray& l : f.readAll().split('\n'))
     if (l.size() > 2 && l[0] == genre) r.push_back(l.mid(2).toStdString());
+  return r;
+}
+
+// The fields of a line a simulator logged.
+inline std::vector<double> Champs(const std::string& l) {
+  std::vector<double> r;
+  size_t p = 0;
+  while (p <= l.size()) {
+    size_t q = l.find(',', p);
+    if (q == std::string::npos) q = l.size();
+    r.push_back(StrToFloatPoint(l.substr(p, q - p)));
+    p = q + 1;
+  }
   return r;
 }
 

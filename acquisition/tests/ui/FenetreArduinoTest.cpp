@@ -23,19 +23,6 @@
 
 namespace {
 
-// the fields of a line the simulator logged
-std::vector<double> Champs(const std::string& l) {
-  std::vector<double> r;
-  size_t p = 0;
-  while (p <= l.size()) {
-    size_t q = l.find(',', p);
-    if (q == std::string::npos) q = l.size();
-    r.push_back(StrToFloatPoint(l.substr(p, q - p)));
-    p = q + 1;
-  }
-  return r;
-}
-
 class FenetreArduino : public CarteSerie {
 protected:
   THoteAcquisitionMemoire hote;

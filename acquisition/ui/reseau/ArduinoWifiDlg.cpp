@@ -97,19 +97,7 @@ TArduinoWifiDlg::TArduinoWifiDlg(TcarteReseau c, QWidget* parent) : QDialog(pare
   ExPointBtn = new QPushButton("Exemple Arduino point par point", this);
   ExPointBtn->setObjectName("ExPointBtn");
   connect(ExPointBtn, &QPushButton::clicked, this, [this] { ExPointBtnClick(); });
-  arduinoExeBtn = new QPushButton("Lancer IDE Arduino", this);
-  arduinoExeBtn->setObjectName("arduinoExeBtn");
-  connect(arduinoExeBtn, &QPushButton::clicked, this, [this] { arduinoExeBtnClick(); });
-  auto* pied = new QHBoxLayout;
-  pied->addWidget(ExPointBtn);
-  pied->addWidget(arduinoExeBtn);
-  pied->addStretch();
-  principal->addLayout(pied);
-  BoutonAide = RangeeBoutons(*this, *pied, {"OK", "", "Aide"}).aide;
-  BoutonAide->setVisible(true);
-  connect(BoutonAide, &QPushButton::clicked, this, [this] {
-    if (aide) aide();
-  });
+  PiedDialogueArduino(*this, *principal, {ExPointBtn}, arduinoExeBtn, BoutonAide, aide);
   connect(groupeMode, &QButtonGroup::idClicked, this, [this] { ModeRGClick(); });
 }
 
@@ -121,10 +109,7 @@ QString TArduinoWifiDlg::Exemple() const {
 void TArduinoWifiDlg::Remplit(const TreglagesWifi& r, int Tech) {
   dureeMaxSE->setValue(r.dureeMax);
   GetEdit->setText(qs(r.getCommand));
-  for (int c = 1; c <= 3; ++c) {
-    SendGrid->item(1, c)->setText(qs(r.commande[static_cast<size_t>(c)]));
-    SendGrid->item(2, c)->setText(qs(r.caption[static_cast<size_t>(c)]));
-  }
+  RemplitBoutonsCommande(*SendGrid, r.commande, r.caption);
   groupeModeTemps->button(r.modeTemps)->setChecked(true);
   TechSE->setValue(Tech > 0 ? Tech : 100);
   HostEdit->setText(qs(r.host));
@@ -144,10 +129,7 @@ bool TArduinoWifiDlg::Reprend(TreglagesWifi& r, int& Tech) const {
   r.getCommand = GetEdit->text().toStdString();
   if (r.getCommand.empty()) r.getCommand = r.getDefaut();
   Tech = TechSE->value();
-  for (int c = 1; c <= 3; ++c) {
-    r.commande[static_cast<size_t>(c)] = SendGrid->item(1, c)->text().toStdString();
-    r.caption[static_cast<size_t>(c)] = SendGrid->item(2, c)->text().toStdString();
-  }
+  ReprendBoutonsCommande(*SendGrid, r.commande, r.caption);
   r.pointparpoint = groupeMode->checkedId() == 0;
   r.modeTemps = ModeTemporelDe(groupeModeTemps->checkedId());
   return true;
@@ -174,8 +156,4 @@ void TArduinoWifiDlg::ExPointBtnClick() {
   if (!ouvreurExterne().OuvreFichier(Exemple())) AfficheErreur(std::string(MsgInstallationArduino) + Exemple().toStdString());
 }
 
-void TArduinoWifiDlg::arduinoExeBtnClick() {
-  const QString p = TArduinoDlg::ProgrammeIDE();
-  if (p.isEmpty() || !ouvreurExterne().LanceProgramme(p))
-    AfficheErreur(std::string(MsgImpossibleAcceder) + (p.isEmpty() ? dossiers().NomExeArduino : p.toStdString()));
-}
+void TArduinoWifiDlg::arduinoExeBtnClick() { TArduinoDlg::LanceIDE(); }

@@ -26,13 +26,12 @@
 #include "ui/GrapheArduino.h"
 #include "ui/HoteAcquisition.h"
 #include "ui/MessagesArduino.h"
+#include "ui/PiecesArduino.h"
 #include "ui/reseau/ArduinoWifiDlg.h"
 #include "ui/reseau/MessagesWifi.h"
 
 namespace {
-const QColor couleursLabels[7] = {Qt::black, Qt::blue, Qt::red, Qt::black, Qt::green, QColor(128, 0, 128), Qt::yellow};
 std::string su(const QString& s) { return s.toStdString(); }
-constexpr const char* TitresLignes[4] = {"Nom", "Unité", "Mini", "Maxi"};
 }  // namespace
 
 TArduinoWifiForm::TArduinoWifiForm(IHoteAcquisition& hote, std::function<std::int64_t()> horloge, QWidget* parent)
@@ -60,59 +59,22 @@ TArduinoWifiForm::TArduinoWifiForm(IHoteAcquisition& hote, TcarteReseau carte, s
   ToolsBtn = action("Options", "ToolsBtn");
   VexmetraBtn = action("Traitements", "VexmetraBtn");
   HelpBtn = action("Aide", "HelpBtn");
+  barre->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);  // "Connexion" keeps its caption beside its mark
   vbox->addWidget(barre);
 
-  panneauLabels = new QWidget(this);
-  auto* hl = new QHBoxLayout(panneauLabels);
-  hl->setContentsMargins(0, 0, 0, 0);
-  for (int i = 0; i < 7; ++i) {
-    auto* l = new QLabel(panneauLabels);
-    l->setObjectName(QString("labelVoie%1").arg(i));
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, couleursLabels[i]);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(pal);
-    l->setMinimumWidth(90);
-    l->setMargin(3);
-    hl->addWidget(l);
-    labelVoie[static_cast<size_t>(i)] = l;
-  }
+  panneauLabels = PanneauLabelsArduino(this, labelVoie);
   vbox->addWidget(panneauLabels);
   statut = new QLabel(this);
   statut->setObjectName("statut");
   vbox->addWidget(statut);
 
   // no title row: name, unit, minimum, maximum; column c is channel c-1
-  grid = new QTableWidget(4, 8, this);
-  grid->setObjectName("grid");
-  grid->horizontalHeader()->setVisible(false);
-  grid->verticalHeader()->setVisible(false);
-  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  for (int r = 0; r < 4; ++r) grid->setRowHeight(r, 22);
-  for (int c = 0; c < 8; ++c) grid->setColumnWidth(c, c == 0 ? 60 : 86);
-  grid->setFixedHeight(4 * 22 + 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 8; ++c) {
-      auto* it = new QTableWidgetItem(c == 0 ? QString::fromUtf8(TitresLignes[r]) : QString());
-      if (c == 0) it->setFlags(Qt::ItemIsEnabled);
-      grid->setItem(r, c, it);
-    }
+  grid = GrilleArduino(this, {"Nom", "Unité", "Mini", "Maxi"}, false);
   vbox->addWidget(grid);
 
-  groupeCommande = new QGroupBox(qs(MsgCommandeArduino), this);
-  auto* gl = new QHBoxLayout(groupeCommande);
-  CommandeEdit = new QLineEdit(groupeCommande);
-  CommandeEdit->setObjectName("CommandeEdit");
-  gl->addWidget(CommandeEdit);
-  for (int i = 0; i < 4; ++i) {
-    auto* b = new QPushButton(i == 0 ? QString("Envoyer") : QString(), groupeCommande);
-    b->setObjectName(QString("SendBtn%1").arg(i));
-    gl->addWidget(b);
-    SendBtn[static_cast<size_t>(i)] = b;
-    if (i == 0) connect(b, &QPushButton::clicked, this, [this] { EnvoiBtnClick(); });
-    else connect(b, &QPushButton::clicked, this, [this, i] { CommandeBtnClick(i); });
-  }
+  groupeCommande = CommandesArduino(this, CommandeEdit, SendBtn, [this] { EnvoiBtnClick(); },
+                                    [this](int tag) { CommandeBtnClick(tag); });
+  groupeCommande->setTitle(qs(MsgCommandeArduino));
   vbox->addWidget(groupeCommande);
   paintBox = new TpaintBoxArduino(reception_->graphe, this);
   vbox->addWidget(paintBox, 1);
@@ -168,37 +130,15 @@ void TArduinoWifiForm::AppliqueReglages() {
   r.pointparpoint = reglages.pointparpoint;
   r.modeTemps = reglages.modeTemps;
   r.dureeMax = reglages.dureeMax;
-  for (int i = 1; i <= 3; ++i) {
-    const auto k = static_cast<size_t>(i);
-    SendBtn[k]->setText(qs(reglages.caption[k].empty() ? reglages.commande[k] : reglages.caption[k]));
-    SendBtn[k]->setVisible(!reglages.commande[k].empty());
-  }
-  CommandeEdit->setText(qs(reglages.commande[0]));
-  SendBtn[0]->setVisible(!reglages.commande[0].empty());
+  MontreBoutonsCommande(SendBtn, *CommandeEdit, reglages.commande, reglages.caption);
 }
 
 void TArduinoWifiForm::VoiesVersGrille() {
-  QSignalBlocker b(grid);
-  for (int v = 0; v < 7; ++v) {
-    const auto k = static_cast<size_t>(v);
-    grid->item(0, v + 1)->setText(qs(reglages.nom[k]));
-    grid->item(1, v + 1)->setText(qs(reglages.unite[k]));
-    grid->item(2, v + 1)->setText(qs(reglages.mini[k]));
-    grid->item(3, v + 1)->setText(qs(reglages.maxi[k]));
-  }
+  VoiesVersGrilleArduino(*grid, 0, reglages);
   GrilleVersVoies();
 }
 
-void TArduinoWifiForm::GrilleVersVoies() {
-  for (int v = 0; v < 7; ++v) {
-    const auto k = static_cast<size_t>(v);
-    TmondeArduino& m = *graphe().monde[k];
-    reglages.nom[k] = m.nom = su(grid->item(0, v + 1)->text());
-    reglages.unite[k] = m.unite = su(grid->item(1, v + 1)->text());
-    reglages.mini[k] = m.miniStr = su(grid->item(2, v + 1)->text());
-    reglages.maxi[k] = m.maxiStr = su(grid->item(3, v + 1)->text());
-  }
-}
+void TArduinoWifiForm::GrilleVersVoies() { GrilleVersVoiesArduino(*grid, 0, reglages, graphe()); }
 
 // channel 0: the index in point mode, the computer's time in time mode
 void TArduinoWifiForm::Colonne1() {
@@ -343,15 +283,7 @@ void TArduinoWifiForm::VexmetraBtnClick() {
   auto& r = *reception_;
   if (!r.TraitementsPossible()) return;
   std::array<std::string, 7> noms, unites;
-  {
-    QSignalBlocker b(grid);
-    for (int v = 0; v <= r.DerniereVoie(); ++v) {
-      const auto k = static_cast<size_t>(v);
-      if (grid->item(0, v + 1)->text().trimmed().isEmpty()) grid->item(0, v + 1)->setText(QString("x%1").arg(v));
-      noms[k] = su(grid->item(0, v + 1)->text());
-      unites[k] = su(grid->item(1, v + 1)->text());
-    }
-  }
+  NomsTransfertArduino(*grid, 0, r.DerniereVoie(), noms, unites);
   GrilleVersVoies();
   TransfereArduino(hote_, r, noms, unites);
   close();
