@@ -138,7 +138,8 @@ IWifi* gWifi = nullptr;
 std::unique_ptr<IWifi> WifiNetworkManager() { return std::make_unique<TwifiNM>(); }
 
 IWifi& wifi() {
-  static std::unique_ptr<IWifi> systeme = WifiNetworkManager();
+  // never destroyed: its bus connection must not outlive the application object at exit
+  static IWifi* const systeme = WifiNetworkManager().release();
   return gWifi ? *gWifi : *systeme;
 }
 void DefinitWifi(IWifi* w) { gWifi = w; }

@@ -72,6 +72,7 @@ TEST_F(FenetreWifi, PointParPointSeulementLaCarte) {
   // the neighbour's datagrams were there, counted and never taken
   EXPECT_FALSE(Journal('X').empty());
   EXPECT_GT(f.liaison()->etrangers, 0);
+  EXPECT_TRUE(f.statut->text().startsWith("Datagrammes étrangers ignorés : ")) << f.statut->text().toStdString();
   const auto envoyees = Journal('E');
   for (int j = 0; j < 6; ++j) {
     EXPECT_EQ(v(f, 0, j), j);

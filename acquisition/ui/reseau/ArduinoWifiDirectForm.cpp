@@ -7,6 +7,7 @@
 
 #include "platform/ClientHttp.h"
 #include "platform/Dialogues.h"
+#include "platform/MessagesReseau.h"
 #include "platform/TexteQt.h"
 #include "platform/Wifi.h"
 #include "serie/TexteHtml.h"
@@ -95,7 +96,7 @@ void TArduinoWifiDirectForm::AttenteAssociation() {
     wifi().Quitte();
     arduinoConnected = false;
     MontreStatut({});
-    AfficheErreur((erreur.isEmpty() ? qs(MsgWifiEchecReseau).arg(reseauChoisi) : erreur).toStdString());
+    AfficheErreur((erreur.isEmpty() ? qs(MsgWifiEchec).arg(reseauChoisi) : erreur).toStdString());
   }
 }
 

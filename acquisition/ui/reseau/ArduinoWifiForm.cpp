@@ -178,6 +178,7 @@ void TArduinoWifiForm::UdpConnectBtnClick() {
 
 void TArduinoWifiForm::ConnexionEtablie() {
   connecte_ = true;
+  etrangersVus_ = 0;
   UdpConnectBtn->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
   const bool point = reglages.pointparpoint;
   TimerAcq->setInterval(point ? PeriodePoint() : PeriodeTemps());
@@ -185,7 +186,14 @@ void TArduinoWifiForm::ConnexionEtablie() {
   EtatBoutons();
 }
 
-void TArduinoWifiForm::TimerAcqTimer() { EnvoieTexte(reglages.getCommand); }
+void TArduinoWifiForm::TimerAcqTimer() {
+  EnvoieTexte(reglages.getCommand);
+  // a neighbour's board on the same port: its datagrams were set aside, the user is told how many
+  if (liaison_ && liaison_->etrangers != etrangersVus_) {
+    etrangersVus_ = liaison_->etrangers;
+    MontreStatut(qs(MsgEtrangers).arg(etrangersVus_));
+  }
+}
 
 void TArduinoWifiForm::EnvoieCommande(const std::string& commande) { EnvoieTexte(commande); }
 

@@ -104,4 +104,5 @@ private:
   std::unique_ptr<TArduinoWifiDlg> dialogue_;
   std::unique_ptr<TliaisonUdp> liaison_;
   bool connecte_ = false;
+  int etrangersVus_ = 0;
 };

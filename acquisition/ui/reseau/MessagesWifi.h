@@ -20,5 +20,4 @@ inline constexpr std::string_view MsgMemoPoint =
 inline constexpr std::string_view MsgMemoTemps =
     "Le logiciel s'attend à ce que Arduino envoie des lignes de données \npar println(), les données étant séparées "
     "par des virgules.\nLe temps est géré par le PC et sera l'abscisse";
-inline constexpr std::string_view MsgWifiEchecReseau = "Connexion au réseau %1 impossible";
 inline constexpr std::string_view MsgAdresseCarte = "Adresse de la carte incorrecte : %1";
