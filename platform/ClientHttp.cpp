@@ -13,6 +13,9 @@ TclientHttp::TclientHttp(QObject* parent) : nam_(new QNetworkAccessManager(paren
   nam_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
+// a pending reply (a child of the parent's manager) must not call back into a client that is gone
+TclientHttp::~TclientHttp() { Abandonne(); }
+
 QUrl TclientHttp::Adresse(const QString& hote, const QString& commande) {
   QUrl u;
   u.setScheme("http");

@@ -21,6 +21,9 @@ struct TreponseHttp {
 class TclientHttp {
 public:
   explicit TclientHttp(QObject* parent);
+  ~TclientHttp();
+  TclientHttp(const TclientHttp&) = delete;
+  TclientHttp& operator=(const TclientHttp&) = delete;
   // http://hote/commande; an empty URL when the host is not a host name or address
   static QUrl Adresse(const QString& hote, const QString& commande);
   // false when a request is pending (this one is then skipped) or the address is not valid

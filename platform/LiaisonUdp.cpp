@@ -34,7 +34,8 @@ TliaisonUdp::TliaisonUdp(QObject* parent) : socket_(new QUdpSocket(parent)) {
   QObject::connect(socket_, &QUdpSocket::readyRead, socket_, [this] { Lecture(); });
 }
 
-TliaisonUdp::~TliaisonUdp() = default;  // the socket belongs to the parent
+// the socket belongs to the parent, which may outlive the link a moment
+TliaisonUdp::~TliaisonUdp() { QObject::disconnect(socket_, nullptr, nullptr, nullptr); }
 
 bool TliaisonUdp::Ouvre(const QString& hote, int port, QString& erreur) {
   Ferme();
