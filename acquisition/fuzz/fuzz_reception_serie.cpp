@@ -1,6 +1,7 @@
 // Bytes of a board through the serial window's reception path: the first bytes choose the mode (point by point,
 // with or without a point command, each timed mode and trigger, board or computer time), the rest arrives in
-// chunks whose sizes the data give, the clock advancing between them. The stored points stay within their arrays.
+// chunks whose sizes the data give, the clock advancing between them; in the network mode each chunk is a datagram.
+// The stored points stay within their arrays.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -36,13 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   r.donneeUtilisateur = (reglage & 4) ? NAN : reglage;
   r.dureeMax = 1 + (reglage >> 3);
   r.seuilTrigger = static_cast<int8_t>(data[2]);
+  const bool reseau = (data[2] & 1) != 0;
+  if (reseau) r.ReglageReseau();
   r.Raz();
   if (r.pointparpoint) r.DemarrePoint();
   else r.DemarreTemps();
   size_t i = 3;
   while (i < size) {
     const size_t n = std::min<size_t>(size - i, 1 + data[i] % 64);
-    r.RecoitOctets(std::string_view(reinterpret_cast<const char*>(data + i), n));
+    const std::string_view morceau(reinterpret_cast<const char*>(data + i), n);
+    if (reseau) r.RecoitLigne(morceau);
+    else r.RecoitOctets(morceau);
     ms += data[i] % 32;
     if (r.pointparpoint && (data[i] & 0x40)) r.DemarrePoint();
     i += n;

@@ -1,5 +1,6 @@
 #include "serie/ReceptionArduino.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <cmath>
@@ -31,25 +32,69 @@ void TreceptionArduino::RecoitOctets(std::string_view octets) {
     const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(fin - p)));
     const char* bout = cr ? cr : fin;
     char* ligne = lignes_[static_cast<size_t>(courant_)].data();
-    for (; p < bout; ++p) {
-      const auto c = static_cast<unsigned char>(*p);
-      if (c <= 32) continue;  // blanks, LF, NUL and other control characters
-      if (c > 59) actions_.AvertitVitesse();
-      if (longueur_ < LongueurMaxLigne) ligne[longueur_++] = *p;
+    // blanks, LF, NUL and other control characters are dropped; letters warn of a wrong speed
+    int alertes = 0;
+    if (static_cast<size_t>(bout - p) <= static_cast<size_t>(LongueurMaxLigne - longueur_)) {
+      // room for the whole piece: copied without branches, a dropped byte being overwritten by the next
+      int l = longueur_, nv = nVirgules_;
+      bool guillemet = false;
+      for (; p < bout; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        ligne[l] = *p;
+        virgules_[static_cast<size_t>(nv)] = l;
+        nv += c == ',';
+        guillemet |= c == '"';
+        l += c > 32;
+        alertes += c > 59;
+      }
+      longueur_ = l;
+      nVirgules_ = nv;
+      guillemet_ = guillemet_ || guillemet;
+    } else {
+      for (; p < bout; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c <= 32) continue;
+        alertes += c > 59;
+        if (longueur_ >= LongueurMaxLigne) continue;
+        if (c == ',') virgules_[static_cast<size_t>(nVirgules_++)] = longueur_;
+        guillemet_ = guillemet_ || c == '"';
+        ligne[longueur_++] = *p;
+      }
     }
+    for (; alertes > 0; --alertes) actions_.AvertitVitesse();
     if (!cr) break;
     ++p;
     // an empty line changes nothing, not even the fields the labels show
     if (longueur_ > 0) {
       Decoupe();
-      longueur_ = 0;
+      VideLigne();
       courant_ ^= 1;
       TraiteLigne();
     }
   }
 }
 
-void TreceptionArduino::VideLigne() { longueur_ = 0; }
+void TreceptionArduino::VideLigne() {
+  longueur_ = 0;
+  nVirgules_ = 0;
+  guillemet_ = false;
+}
+
+void TreceptionArduino::RecoitLigne(std::string_view texte) {
+  VideLigne();
+  const size_t fin = texte.find_first_of("\r\n");
+  RecoitOctets(texte.substr(0, fin));
+  RecoitOctets("\r");
+}
+
+void TreceptionArduino::ReglageReseau() {
+  tempsArduino = false;
+  userData = false;
+  trigger = tClavier;
+  monocoup = true;
+  startCommand.clear();
+  stopCommand.clear();
+}
 
 // Comma text: fields separated by commas; a field opened by a double quote runs to its closing quote, two quotes
 // inside standing for one.
@@ -58,6 +103,17 @@ void TreceptionArduino::Decoupe() {
   champs_.clear();
   const char* s = lignes_[static_cast<size_t>(courant_)].data();
   const int n = longueur_;
+  if (!guillemet_) {
+    // no quote: fields between the commas noted while copying
+    int debut = 0;
+    for (int k = 0; k < nVirgules_; ++k) {
+      const int v = virgules_[static_cast<size_t>(k)];
+      champs_.emplace_back(s + debut, static_cast<size_t>(v - debut));
+      debut = v + 1;
+    }
+    champs_.emplace_back(s + debut, static_cast<size_t>(n - debut));
+    return;
+  }
   int i = 0;
   while (true) {
     if (i < n && s[i] == '"') {
@@ -96,7 +152,20 @@ std::string_view TreceptionArduino::Champ(int i) const {
   return champs_[static_cast<size_t>(i - 1)];
 }
 
-double TreceptionArduino::champ(int i) const { return StrToFloatPoint(Champ(i)); }
+double TreceptionArduino::champ(int i) const {
+  const std::string_view t = Champ(i);
+  // the plain number a board prints, read at once; anything else (a sign '+', a comma, "inf", a quoted field)
+  // by the general reading
+  const char* d = t.data();
+  const char* f = d + t.size();
+  const char* c = d != f && *d == '-' ? d + 1 : d;
+  if (c != f && *c >= '0' && *c <= '9') {
+    double v;
+    const auto r = std::from_chars(d, f, v);
+    if (r.ec == std::errc() && r.ptr == f) return v;
+  }
+  return StrToFloatPoint(t);
+}
 
 void TreceptionArduino::TraiteLigne() {
   if (pointparpoint) TraiteLignePoint();

@@ -68,6 +68,12 @@ public:
 
   // The bytes read from the port, in order.
   void RecoitOctets(std::string_view octets);
+  // One datagram or page text: its first line alone, read as a line of the port (capped and filtered the same
+  // way), processed at once; the line under way is dropped first.
+  void RecoitLigne(std::string_view texte);
+  // The settings of the network boards: computer clock, no trigger, no start or stop command; mDeclenche is one
+  // sweep that ends the acquisition.
+  void ReglageReseau();
   // The line being assembled is dropped (input flushed).
   void VideLigne();
   // Fields of the last complete line, numbered from 1; empty beyond.
@@ -111,6 +117,10 @@ private:
   std::array<std::array<char, LongueurMaxLigne>, 2> lignes_{};
   int courant_ = 0;
   int longueur_ = 0;
+  // the commas of the line under way, noted while it is copied, and whether it holds a quote
+  std::array<int, LongueurMaxLigne + 1> virgules_{};
+  int nVirgules_ = 0;
+  bool guillemet_ = false;
   bool vitesseSignalee_ = false;
   bool pleinSignale_ = false;
   std::string tampon_;                   // quoted fields without their quotes (never reallocated: a line is capped)

@@ -13,6 +13,42 @@ int BaudArduino(long long baud) {
                                                                                          : 9600;
 }
 
+void LitCommandesArduino(const TFichierIni& ini, std::array<std::string, 4>& commande,
+                         std::array<std::string, 4>& caption) {
+  for (int i = 1; i <= 3; ++i) {
+    commande[static_cast<size_t>(i)] = ini.LitTexte(SectionArduino, cle("Commande", i));
+    caption[static_cast<size_t>(i)] = ini.LitTexte(SectionArduino, cle("Caption", i));
+  }
+}
+
+void EcritCommandesArduino(TFichierIni& ini, const std::array<std::string, 4>& commande,
+                           const std::array<std::string, 4>& caption) {
+  for (int i = 0; i <= 3; ++i) {
+    ini.EcritTexte(SectionArduino, cle("Commande", i), commande[static_cast<size_t>(i)]);
+    ini.EcritTexte(SectionArduino, cle("Caption", i), caption[static_cast<size_t>(i)]);
+  }
+}
+
+void TgrilleArduino::Lit(const TFichierIni& ini, const char* cleUnite) {
+  for (int i = 0; i < 7; ++i) {
+    const auto k = static_cast<size_t>(i);
+    nom[k] = ini.LitTexte(SectionArduino, cle("Nom", i), nom[k]);
+    unite[k] = ini.LitTexte(SectionArduino, cle(cleUnite, i), unite[k]);
+    mini[k] = ini.LitTexte(SectionArduino, cle("Mini", i));
+    maxi[k] = ini.LitTexte(SectionArduino, cle("Maxi", i));
+  }
+}
+
+void TgrilleArduino::Ecrit(TFichierIni& ini, const char* cleUnite) const {
+  for (int i = 0; i < 7; ++i) {
+    const auto k = static_cast<size_t>(i);
+    if (!nom[k].empty()) ini.EcritTexte(SectionArduino, cle("Nom", i), nom[k]);
+    if (!unite[k].empty()) ini.EcritTexte(SectionArduino, cle(cleUnite, i), unite[k]);
+    if (!mini[k].empty()) ini.EcritTexte(SectionArduino, cle("Mini", i), mini[k]);
+    if (!maxi[k].empty()) ini.EcritTexte(SectionArduino, cle("Maxi", i), maxi[k]);
+  }
+}
+
 void TreglagesArduino::Lit(const TFichierIni& ini) {
   const auto* s = SectionArduino;
   *this = TreglagesArduino();
@@ -20,10 +56,7 @@ void TreglagesArduino::Lit(const TFichierIni& ini) {
   com = static_cast<int>(std::clamp<long long>(ini.LitEntier(s, "Com", 3), -1, 1000));
   terminateur = TerminateurDe(ini.LitEntier(s, "Terminateur", 0));
   baud = BaudArduino(ini.LitEntier(s, "Baud", 9600));
-  for (int i = 1; i <= 3; ++i) {
-    commande[static_cast<size_t>(i)] = ini.LitTexte(s, cle("Commande", i));
-    caption[static_cast<size_t>(i)] = ini.LitTexte(s, cle("Caption", i));
-  }
+  LitCommandesArduino(ini, commande, caption);
   startCommand = ini.LitTexte(s, "Start");
   stopCommand = ini.LitTexte(s, "Stop");
   dureeMax = static_cast<int>(std::clamp<long long>(ini.LitEntier(s, "DureeMax", 15), 1, 4096));
@@ -33,13 +66,7 @@ void TreglagesArduino::Lit(const TFichierIni& ini) {
   userData = ini.LitBooleen(s, "UserData", false);
   trigger = TriggerDe(ini.LitEntier(s, "Trigger", 0));
   monocoup = ini.LitBooleen(s, "Monocoup", true);
-  for (int i = 0; i < 7; ++i) {
-    const auto k = static_cast<size_t>(i);
-    nom[k] = ini.LitTexte(s, cle("Nom", i), nom[k]);
-    unite[k] = ini.LitTexte(s, cle("Unit", i), unite[k]);
-    mini[k] = ini.LitTexte(s, cle("Mini", i));
-    maxi[k] = ini.LitTexte(s, cle("Maxi", i));
-  }
+  TgrilleArduino::Lit(ini, "Unit");
 }
 
 void TreglagesArduino::Ecrit(TFichierIni& ini) const {
@@ -48,10 +75,7 @@ void TreglagesArduino::Ecrit(TFichierIni& ini) const {
   ini.EcritEntier(s, "Com", com);
   ini.EcritEntier(s, "Terminateur", terminateur);
   ini.EcritEntier(s, "Baud", baud);
-  for (int i = 0; i <= 3; ++i) {
-    ini.EcritTexte(s, cle("Commande", i), commande[static_cast<size_t>(i)]);
-    ini.EcritTexte(s, cle("Caption", i), caption[static_cast<size_t>(i)]);
-  }
+  EcritCommandesArduino(ini, commande, caption);
   ini.EcritTexte(s, "Start", startCommand);
   ini.EcritTexte(s, "Stop", stopCommand);
   ini.EcritEntier(s, "DureeMax", dureeMax);
@@ -61,11 +85,5 @@ void TreglagesArduino::Ecrit(TFichierIni& ini) const {
   ini.EcritBooleen(s, "UserData", userData);
   ini.EcritEntier(s, "Trigger", trigger);
   ini.EcritBooleen(s, "Monocoup", monocoup);
-  for (int i = 0; i < 7; ++i) {
-    const auto k = static_cast<size_t>(i);
-    if (!nom[k].empty()) ini.EcritTexte(s, cle("Nom", i), nom[k]);
-    if (!unite[k].empty()) ini.EcritTexte(s, cle("Unit", i), unite[k]);
-    if (!mini[k].empty()) ini.EcritTexte(s, cle("Mini", i), mini[k]);
-    if (!maxi[k].empty()) ini.EcritTexte(s, cle("Maxi", i), maxi[k]);
-  }
+  TgrilleArduino::Ecrit(ini, "Unit");
 }

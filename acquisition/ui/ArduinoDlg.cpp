@@ -62,8 +62,10 @@ public:
 };
 IOuvreurExterne* gOuvreur = nullptr;
 
-QGroupBox* groupeRadio(QWidget* parent, const char* titre, const QStringList& items, int colonnes, QButtonGroup*& g,
-                       const char* nom) {
+}  // namespace
+
+QGroupBox* GroupeRadioArduino(QWidget* parent, const char* titre, const QStringList& items, int colonnes,
+                              QButtonGroup*& g, const char* nom) {
   auto* box = new QGroupBox(QString::fromUtf8(titre), parent);
   box->setObjectName(nom);
   auto* l = new QGridLayout(box);
@@ -75,7 +77,66 @@ QGroupBox* groupeRadio(QWidget* parent, const char* titre, const QStringList& it
   }
   return box;
 }
-}  // namespace
+
+QGroupBox* BoutonsCommandeArduino(QWidget* parent, QTableWidget*& grille) {
+  auto* boutons = new QGroupBox("Boutons de commande", parent);
+  auto* bl = new QVBoxLayout(boutons);
+  grille = new QTableWidget(3, 4, boutons);
+  grille->setObjectName("SendGrid");
+  grille->horizontalHeader()->setVisible(false);
+  grille->verticalHeader()->setVisible(false);
+  grille->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (int r = 0; r < 3; ++r) grille->setRowHeight(r, 22);
+  grille->setColumnWidth(0, 80);
+  for (int c = 1; c < 4; ++c) grille->setColumnWidth(c, 72);
+  grille->setFixedSize(80 + 3 * 72 + 2 * grille->frameWidth(), 3 * 22 + 2 * grille->frameWidth());
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) {
+      auto* it = new QTableWidgetItem;
+      if (r == 0 || c == 0) it->setFlags(Qt::ItemIsEnabled);
+      grille->setItem(r, c, it);
+    }
+  for (int c = 1; c <= 3; ++c) grille->item(0, c)->setText(QString::number(c));
+  grille->item(1, 0)->setText("Commande");
+  grille->item(2, 0)->setText("Texte");
+  bl->addWidget(grille);
+  boutons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return boutons;
+}
+
+void PiedDialogueArduino(QDialog& d, QBoxLayout& principal, const std::vector<QWidget*>& autres, QPushButton*& ide,
+                         QPushButton*& boutonAide, const std::function<void()>& aide) {
+  auto* pied = new QHBoxLayout;
+  for (QWidget* w : autres) pied->addWidget(w);
+  ide = new QPushButton("Lancer IDE Arduino", &d);
+  ide->setObjectName("arduinoExeBtn");
+  QObject::connect(ide, &QPushButton::clicked, &d, [] { TArduinoDlg::LanceIDE(); });
+  pied->addWidget(ide);
+  pied->addStretch();
+  principal.addLayout(pied);
+  boutonAide = RangeeBoutons(d, *pied, {"OK", "", "Aide"}).aide;
+  boutonAide->setVisible(true);
+  QObject::connect(boutonAide, &QPushButton::clicked, &d, [&aide] {
+    if (aide) aide();
+  });
+}
+
+void RemplitBoutonsCommande(QTableWidget& grille, const std::array<std::string, 4>& commande,
+                            const std::array<std::string, 4>& caption) {
+  for (int c = 1; c <= 3; ++c) {
+    grille.item(1, c)->setText(qs(commande[static_cast<size_t>(c)]));
+    grille.item(2, c)->setText(qs(caption[static_cast<size_t>(c)]));
+  }
+}
+
+void ReprendBoutonsCommande(const QTableWidget& grille, std::array<std::string, 4>& commande,
+                            std::array<std::string, 4>& caption) {
+  for (int c = 1; c <= 3; ++c) {
+    commande[static_cast<size_t>(c)] = grille.item(1, c)->text().toStdString();
+    caption[static_cast<size_t>(c)] = grille.item(2, c)->text().toStdString();
+  }
+}
 
 #include <QDesktopServices>
 #include <QProcess>
@@ -121,16 +182,16 @@ TArduinoDlg::TArduinoDlg(QWidget* parent) : QDialog(parent) {
   new QGridLayout(Comports);
   groupePorts = new QButtonGroup(Comports);
   gauche->addWidget(Comports);
-  BaudRG = groupeRadio(this, "Vitesse/baud", {"9600", "19200", "38400", "57600", "115200"}, 5, groupeBaud, "BaudRG");
+  BaudRG = GroupeRadioArduino(this, "Vitesse/baud", {"9600", "19200", "38400", "57600", "115200"}, 5, groupeBaud, "BaudRG");
   gauche->addWidget(BaudRG);
-  ModeRG = groupeRadio(this, "Mode d'acquisition", {"Point par point", "Temporel"}, 1, groupeMode, "ModeRG");
+  ModeRG = GroupeRadioArduino(this, "Mode d'acquisition", {"Point par point", "Temporel"}, 1, groupeMode, "ModeRG");
   gauche->addWidget(ModeRG);
-  ModeTempsRG = groupeRadio(this, "Mode temporel", {"Déclenché", "Relaxé", "Rouleau"}, 1, groupeModeTemps, "ModeTempsRG");
+  ModeTempsRG = GroupeRadioArduino(this, "Mode temporel", {"Déclenché", "Relaxé", "Rouleau"}, 1, groupeModeTemps, "ModeTempsRG");
   gauche->addWidget(ModeTempsRG);
-  TriggerRG = groupeRadio(this, "Déclenchement", {"Seuil montant", "Seuil descendant", "Bouton"}, 1, groupeTrigger,
+  TriggerRG = GroupeRadioArduino(this, "Déclenchement", {"Seuil montant", "Seuil descendant", "Bouton"}, 1, groupeTrigger,
                           "TriggerRG");
   gauche->addWidget(TriggerRG);
-  TerminateurRG = groupeRadio(this, "Terminateur", {"Sans", "CR 13", "LF  10", "CR+LF"}, 4, groupeTerminateur,
+  TerminateurRG = GroupeRadioArduino(this, "Terminateur", {"Sans", "CR 13", "LF  10", "CR+LF"}, 4, groupeTerminateur,
                               "TerminateurRG");
   gauche->addWidget(TerminateurRG);
 
@@ -163,30 +224,7 @@ TArduinoDlg::TArduinoDlg(QWidget* parent) : QDialog(parent) {
   droite->addWidget(TempsArduinoCB);
   droite->addWidget(UserDataCB);
 
-  auto* boutons = new QGroupBox("Boutons de commande", this);
-  auto* bl = new QVBoxLayout(boutons);
-  SendGrid = new QTableWidget(3, 4, boutons);
-  SendGrid->setObjectName("SendGrid");
-  SendGrid->horizontalHeader()->setVisible(false);
-  SendGrid->verticalHeader()->setVisible(false);
-  SendGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  SendGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  for (int r = 0; r < 3; ++r) SendGrid->setRowHeight(r, 22);
-  SendGrid->setColumnWidth(0, 80);
-  for (int c = 1; c < 4; ++c) SendGrid->setColumnWidth(c, 72);
-  SendGrid->setFixedSize(80 + 3 * 72 + 2 * SendGrid->frameWidth(), 3 * 22 + 2 * SendGrid->frameWidth());
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 4; ++c) {
-      auto* it = new QTableWidgetItem;
-      if (r == 0 || c == 0) it->setFlags(Qt::ItemIsEnabled);
-      SendGrid->setItem(r, c, it);
-    }
-  for (int c = 1; c <= 3; ++c) SendGrid->item(0, c)->setText(QString::number(c));
-  SendGrid->item(1, 0)->setText("Commande");
-  SendGrid->item(2, 0)->setText("Texte");
-  bl->addWidget(SendGrid);
-  boutons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  droite->addWidget(boutons);
+  droite->addWidget(BoutonsCommandeArduino(this, SendGrid));
 
   MemoPoint = new QPlainTextEdit(this);
   MemoPoint->setObjectName("MemoPoint");
@@ -215,14 +253,7 @@ TArduinoDlg::TArduinoDlg(QWidget* parent) : QDialog(parent) {
     exemples[static_cast<size_t>(i)] = b;
   }
   principal->addLayout(ex);
-  arduinoExeBtn = new QPushButton("Lancer IDE Arduino", this);
-  arduinoExeBtn->setObjectName("arduinoExeBtn");
-  connect(arduinoExeBtn, &QPushButton::clicked, this, [this] { arduinoExeBtnClick(); });
-  auto* pied = new QHBoxLayout;
-  pied->addWidget(arduinoExeBtn);
-  pied->addStretch();
-  principal->addLayout(pied);
-  RangeeBoutons(*this, *pied, {"OK", "", "Aide"});
+  PiedDialogueArduino(*this, *principal, {}, arduinoExeBtn, BoutonAide, aide);
 
   connect(groupeMode, &QButtonGroup::idClicked, this, [this] { ModeRGClick(); });
   connect(groupeModeTemps, &QButtonGroup::idClicked, this, [this] { ModeTempsRGClick(); });
@@ -239,10 +270,7 @@ bool TArduinoDlg::Remplit(const TreglagesArduino& r, const QString& portCourant,
   StartEdit->setText(qs(r.startCommand));
   StopEdit->setText(qs(r.stopCommand));
   groupeTerminateur->button(r.terminateur)->setChecked(true);
-  for (int c = 1; c <= 3; ++c) {
-    SendGrid->item(1, c)->setText(qs(r.commande[static_cast<size_t>(c)]));
-    SendGrid->item(2, c)->setText(qs(r.caption[static_cast<size_t>(c)]));
-  }
+  RemplitBoutonsCommande(*SendGrid, r.commande, r.caption);
   ChoisitBaud(BaudArduino(r.baud));
   // the ports, by device name
   for (QAbstractButton* b : groupePorts->buttons()) delete b;
@@ -276,10 +304,7 @@ void TArduinoDlg::Reprend(TreglagesArduino& r) const {
   r.startCommand = StartEdit->text().toStdString();
   r.stopCommand = StopEdit->text().toStdString();
   r.terminateur = TerminateurDe(groupeTerminateur->checkedId());
-  for (int c = 1; c <= 3; ++c) {
-    r.commande[static_cast<size_t>(c)] = SendGrid->item(1, c)->text().toStdString();
-    r.caption[static_cast<size_t>(c)] = SendGrid->item(2, c)->text().toStdString();
-  }
+  ReprendBoutonsCommande(*SendGrid, r.commande, r.caption);
   r.pointparpoint = groupeMode->checkedId() == 0;
   r.trigger = TriggerDe(groupeTrigger->checkedId());
   r.modeTemps = ModeTemporelDe(groupeModeTemps->checkedId());
@@ -345,7 +370,9 @@ void TArduinoDlg::ExempleClick(int exemple) {
     AfficheErreur(std::string(MsgInstallationArduino) + Chemin().toStdString());
 }
 
-void TArduinoDlg::arduinoExeBtnClick() {
+void TArduinoDlg::arduinoExeBtnClick() { LanceIDE(); }
+
+void TArduinoDlg::LanceIDE() {
   const QString p = ProgrammeIDE();
   if (p.isEmpty() || !ouvreurExterne().LanceProgramme(p))
     AfficheErreur(std::string(MsgImpossibleAcceder) + (p.isEmpty() ? dossiers().NomExeArduino : p.toStdString()));

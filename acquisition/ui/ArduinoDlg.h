@@ -4,9 +4,12 @@
 #include <QDialog>
 #include <QStringList>
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "serie/ReglagesArduino.h"
 
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -17,6 +20,20 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
+
+// A titled group of radio buttons in columns; g receives their group, numbered from 0.
+QGroupBox* GroupeRadioArduino(QWidget* parent, const char* titre, const QStringList& items, int colonnes,
+                              QButtonGroup*& g, const char* nom);
+// "Boutons de commande": the grid of the three buttons' commands (row 1) and captions (row 2), columns 1 to 3.
+QGroupBox* BoutonsCommandeArduino(QWidget* parent, QTableWidget*& grille);
+// The foot of the board dialogs: "Lancer IDE Arduino" (the IDE started), the others given, then OK and "Aide",
+// which calls aide as it is when clicked.
+void PiedDialogueArduino(QDialog& d, QBoxLayout& principal, const std::vector<QWidget*>& autres, QPushButton*& ide,
+                         QPushButton*& boutonAide, const std::function<void()>& aide);
+void RemplitBoutonsCommande(QTableWidget& grille, const std::array<std::string, 4>& commande,
+                            const std::array<std::string, 4>& caption);
+void ReprendBoutonsCommande(const QTableWidget& grille, std::array<std::string, 4>& commande,
+                            std::array<std::string, 4>& caption);
 
 class TArduinoDlg : public QDialog {
 public:
@@ -36,6 +53,8 @@ public:
   void arduinoExeBtnClick();
   // The IDE's program: "arduino", "arduino-ide", then the configured one; empty when none exists.
   static QString ProgrammeIDE();
+  // The IDE started, or a French message.
+  static void LanceIDE();
 
   QGroupBox *Comports, *BaudRG, *ModeRG, *ModeTempsRG, *TriggerRG, *TerminateurRG;
   QButtonGroup *groupePorts, *groupeBaud, *groupeMode, *groupeModeTemps, *groupeTrigger, *groupeTerminateur;
@@ -48,6 +67,9 @@ public:
   QPlainTextEdit *MemoPoint, *MemoTemps;
   std::array<QPushButton*, 8> exemples{};
   QPushButton* arduinoExeBtn;
+  QPushButton* BoutonAide;
+  // "Aide": the program's help, given by the window
+  std::function<void()> aide;
 
 protected:
   void showEvent(QShowEvent* e) override;

@@ -36,9 +36,10 @@
 #include "ui/GrapheArduino.h"
 #include "ui/HoteAcquisition.h"
 #include "ui/MessagesArduino.h"
+#include "ui/PiecesArduino.h"
+#include "ui/TransfertArduino.h"
 
 namespace {
-const QColor couleursLabels[7] = {Qt::black, Qt::blue, Qt::red, Qt::black, Qt::green, QColor(128, 0, 128), Qt::yellow};
 std::string su(const QString& s) { return s.toStdString(); }
 }  // namespace
 
@@ -65,22 +66,7 @@ TArduinoForm::TArduinoForm(IHoteAcquisition& hote, std::function<std::int64_t()>
   HelpBtn->setVisible(false);  // the help comes with the main window's commands
   vbox->addWidget(barre);
 
-  panneauLabels = new QWidget(this);
-  auto* hl = new QHBoxLayout(panneauLabels);
-  hl->setContentsMargins(0, 0, 0, 0);
-  for (int i = 0; i < 7; ++i) {
-    auto* l = new QLabel(panneauLabels);
-    l->setObjectName(QString("labelVoie%1").arg(i));
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, couleursLabels[i]);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(pal);
-    l->setMinimumWidth(90);
-    l->setMargin(3);
-    hl->addWidget(l);
-    labelVoie[static_cast<size_t>(i)] = l;
-  }
+  panneauLabels = PanneauLabelsArduino(this, labelVoie);
   labelVoie[6]->setVisible(false);
   vbox->addWidget(panneauLabels);
   vitesseLabel = new QLabel(qs(MsgVerifierVitesse), this);
@@ -89,38 +75,12 @@ TArduinoForm::TArduinoForm(IHoteAcquisition& hote, std::function<std::int64_t()>
   vitesseLabel->setVisible(false);
   vbox->addWidget(vitesseLabel);
 
-  grid = new QTableWidget(5, 8, this);
-  grid->setObjectName("grid");
-  grid->horizontalHeader()->setVisible(false);
-  grid->verticalHeader()->setVisible(false);
-  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  for (int r = 0; r < 5; ++r) grid->setRowHeight(r, 22);
-  for (int c = 0; c < 8; ++c) grid->setColumnWidth(c, c == 0 ? 60 : 86);
-  // the five rows whole, and the scroll bar of a narrow window
-  grid->setFixedHeight(5 * 22 + 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-  const char* titres[] = {"", "Nom", "Unité", "Mini", "Maxi"};
-  for (int r = 0; r < 5; ++r) grid->setItem(r, 0, new QTableWidgetItem(QString::fromUtf8(titres[r])));
-  for (int c = 2; c < 8; ++c) grid->setItem(0, c, new QTableWidgetItem(QString("Arduino%1").arg(c - 2)));
-  for (int r = 0; r < 5; ++r)
-    for (int c = 0; c < 8; ++c) {
-      if (!grid->item(r, c)) grid->setItem(r, c, new QTableWidgetItem);
-      if (r == 0 || c == 0) grid->item(r, c)->setFlags(Qt::ItemIsEnabled);
-    }
+  grid = GrilleArduino(this, {"", "Nom", "Unité", "Mini", "Maxi"}, true);
+  for (int c = 2; c < 8; ++c) grid->item(0, c)->setText(QString("Arduino%1").arg(c - 2));
   vbox->addWidget(grid);
 
-  groupeCommande = new QGroupBox(this);
-  auto* gl = new QHBoxLayout(groupeCommande);
-  CommandeEdit = new QLineEdit(groupeCommande);
-  CommandeEdit->setObjectName("CommandeEdit");
-  gl->addWidget(CommandeEdit);
-  for (int i = 0; i < 4; ++i) {
-    auto* b = new QPushButton(i == 0 ? QString("Envoyer") : QString(), groupeCommande);
-    b->setObjectName(QString("SendBtn%1").arg(i));
-    gl->addWidget(b);
-    SendBtn[static_cast<size_t>(i)] = b;
-    if (i == 0) connect(b, &QPushButton::clicked, this, [this] { EnvoiBtnClick(); });
-    else connect(b, &QPushButton::clicked, this, [this, i] { CommandeBtnClick(i); });
-  }
+  groupeCommande = CommandesArduino(this, CommandeEdit, SendBtn, [this] { EnvoiBtnClick(); },
+                                    [this](int tag) { CommandeBtnClick(tag); });
   vbox->addWidget(groupeCommande);
 
   auto* bas = new QHBoxLayout;
@@ -215,37 +175,15 @@ void TArduinoForm::AppliqueReglages() {
   r.dureeMax = reglages.dureeMax;
   r.startCommand = reglages.startCommand;
   r.stopCommand = reglages.stopCommand;
-  for (int i = 1; i <= 3; ++i) {
-    const auto k = static_cast<size_t>(i);
-    SendBtn[k]->setText(qs(reglages.caption[k].empty() ? reglages.commande[k] : reglages.caption[k]));
-    SendBtn[k]->setVisible(!reglages.commande[k].empty());
-  }
-  CommandeEdit->setText(qs(reglages.commande[0]));
-  SendBtn[0]->setVisible(!reglages.commande[0].empty());
+  MontreBoutonsCommande(SendBtn, *CommandeEdit, reglages.commande, reglages.caption);
 }
 
 void TArduinoForm::VoiesVersGrille() {
-  QSignalBlocker b(grid);
-  for (int v = 0; v < 7; ++v) {
-    const auto k = static_cast<size_t>(v);
-    grid->item(1, v + 1)->setText(qs(reglages.nom[k]));
-    grid->item(2, v + 1)->setText(qs(reglages.unite[k]));
-    grid->item(3, v + 1)->setText(qs(reglages.mini[k]));
-    grid->item(4, v + 1)->setText(qs(reglages.maxi[k]));
-  }
+  VoiesVersGrilleArduino(*grid, 1, reglages);
   GrilleVersVoies();
 }
 
-void TArduinoForm::GrilleVersVoies() {
-  for (int v = 0; v < 7; ++v) {
-    const auto k = static_cast<size_t>(v);
-    TmondeArduino& m = *graphe().monde[k];
-    reglages.nom[k] = m.nom = su(grid->item(1, v + 1)->text());
-    reglages.unite[k] = m.unite = su(grid->item(2, v + 1)->text());
-    reglages.mini[k] = m.miniStr = su(grid->item(3, v + 1)->text());
-    reglages.maxi[k] = m.maxiStr = su(grid->item(4, v + 1)->text());
-  }
-}
+void TArduinoForm::GrilleVersVoies() { GrilleVersVoiesArduino(*grid, 1, reglages, graphe()); }
 
 void TArduinoForm::OuvreVoieSerie() {
   if (VoieSerie->isOpen()) return;
@@ -376,7 +314,7 @@ void TArduinoForm::StartBtnClick() {
     StopBtn->setVisible(false);
     r.DemarrePoint();
   } else {
-    sauvegardeSignalee_ = false;
+    sauvegarde.signalee = false;
     {
       QSignalBlocker b(grid);
       grid->item(4, 1)->setText(QString::number(r.dureeMax));
@@ -470,53 +408,25 @@ void TArduinoForm::TimerGrapheTimer() {
   EtatBoutons();
 }
 
-void TArduinoForm::SauveFichierCSV() {
-  if (!reception_->TraitementsPossible()) return;
-  const std::string nom = dossiers().RepertoireUtilisateur + "VexmetraArduino" + std::to_string(indexFichier) + ".csv";
-  indexFichier = indexFichier >= 128 ? 0 : indexFichier + 1;
-  if (!EcritFichierAtomique(nom, reception_->LignesSauvegarde()) && !sauvegardeSignalee_) {
-    // told once per acquisition, which goes on
-    sauvegardeSignalee_ = true;
-    AfficheErreur(std::string(MsgSauvegardeImpossible) + nom);
-  }
-}
+void TArduinoForm::SauveFichierCSV() { sauvegarde.Sauve(*reception_); }
 
 void TArduinoForm::VexmetraBtnClick() {
   auto& r = *reception_;
   if (!r.TraitementsPossible()) return;
   GrilleVersVoies();
   std::array<std::string, 7> noms, unites;
-  {
-    QSignalBlocker b(grid);
-    for (int v = 0; v <= r.DerniereVoie(); ++v) {
-      const auto k = static_cast<size_t>(v);
-      if (grid->item(1, v + 1)->text().trimmed().isEmpty()) grid->item(1, v + 1)->setText(QString("x%1").arg(v));
-      noms[k] = su(grid->item(1, v + 1)->text());
-      unites[k] = su(grid->item(2, v + 1)->text());
-    }
-  }
+  NomsTransfertArduino(*grid, 1, r.DerniereVoie(), noms, unites);
   GrilleVersVoies();
-  const std::string texte = r.TexteTransfert(su(QCoreApplication::applicationFilePath()), noms, unites);
-  QGuiApplication::clipboard()->setText(qs(texte));
-  auto& c = ctx();
-  TFormDDE* dde = FormDDE();
-  if (c.pageCourante != 0) {
-    if (dde) dde->AjoutePressePapier(texte);
-  } else {
-    hote_.GrandeursOpen();
-    hote_.GrapheOpen();
-    if (dde && dde->ImportePressePapier(texte)) {
-      hote_.ModifConfigAcqSelonOption();
-      hote_.MontreBoutonAcquisition();
-    }
-  }
-  c.genreAcquisition = 10;
+  TransfereArduino(hote_, r, noms, unites);
   close();
 }
 
 void TArduinoForm::ToolsBtnClick() {
   FermeVoieSerie();
-  if (!dialogue_) dialogue_ = std::make_unique<TArduinoDlg>(this);
+  if (!dialogue_) {
+    dialogue_ = std::make_unique<TArduinoDlg>(this);
+    dialogue_->aide = [this] { hote_.Aide(); };
+  }
   GrilleVersVoies();
   if (dialogue_->Remplit(reglages, ChoisitPort(), listePorts())) {
     if (ExecuteDialogue(*dialogue_) == QDialog::Accepted) {

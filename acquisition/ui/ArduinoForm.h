@@ -10,6 +10,7 @@
 
 #include "serie/ReceptionArduino.h"
 #include "serie/ReglagesArduino.h"
+#include "ui/TransfertArduino.h"
 
 class IHoteAcquisition;
 class QAction;
@@ -38,7 +39,7 @@ public:
   TreglagesArduino reglages;  // port, baud, commands, captions, names (kept in step with the grid)
   QString portOuvert() const;
   std::function<QStringList()> listePorts;
-  int indexFichier = 0;
+  TsauvegardeArduino sauvegarde;  // its own cycle of file numbers
 
   // the handlers, by the design's names
   void OuvreVoieSerie();
@@ -94,5 +95,4 @@ private:
   std::unique_ptr<TreceptionArduino> reception_;
   std::unique_ptr<TArduinoDlg> dialogue_;
   std::string lu_;
-  bool sauvegardeSignalee_ = false;
 };

@@ -13,6 +13,10 @@ public:
   // after a new document from a window: the acquisition button shown, ModifConfigAcq from the option "SaveCfgAcq"
   virtual void MontreBoutonAcquisition() = 0;
   virtual void ModifConfigAcqSelonOption() = 0;
+  // the program's help (the contents the Help menu opens)
+  virtual void Aide() {}
+  // the window's table became the document's: the new-page command brings this window back
+  virtual void TableauTransfere() {}
 };
 
 class THoteAcquisitionMemoire : public IHoteAcquisition {
@@ -21,6 +25,8 @@ public:
   void GrapheOpen() override { appels.push_back("GrapheOpen"); }
   void MontreBoutonAcquisition() override { appels.push_back("MontreBoutonAcquisition"); }
   void ModifConfigAcqSelonOption() override { appels.push_back("ModifConfigAcq"); }
+  void Aide() override { appels.push_back("Aide"); }
+  void TableauTransfere() override { appels.push_back("TableauTransfere"); }
   QStringList appels;
 };
 

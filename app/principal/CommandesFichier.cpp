@@ -15,6 +15,7 @@
 #include "app/MessagesApp.h"
 #include "app/principal/MessagesCommandes.h"
 #include "app/principal/NewClavierDlg.h"
+#include "app/demarrage/FenetresAcquisitionApp.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/RegistreFichiers.h"
 #include "app/principal/VexMain.h"
@@ -134,6 +135,7 @@ void NouvelleAcquisition(TFVexmetraMain& m, TformeMesure forme, std::string_view
   if (!OuvreFormeMesure(forme, m, SansEsperluette(titre), &avec) || !m.VerifSauve()) return;
   ctx().NomFichierData.clear();
   ctx().genreAcquisition = genre;
+  OublieFormeCarte();
   if (mesure >= 0 && avec.ChoixMesure) avec.ChoixMesure(mesure);
   m.AfficheFormeMesure(static_cast<int>(forme), maximise);
 }

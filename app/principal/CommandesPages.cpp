@@ -12,6 +12,7 @@
 #include "app/principal/MessagesCommandes.h"
 #include "app/pages/MessagesPagesDlg.h"
 #include "app/pages/PagesDlg.h"
+#include "app/demarrage/FenetresAcquisitionApp.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/pages/SelectionDlg.h"
 #include "app/valeurs/Valeurs.h"
@@ -168,9 +169,16 @@ void TFVexmetraMain::PageAddClick() {
       AllumeModule(13);
       if (FormeMesureCreee(TformeMesure::Video)) AfficheFormeMesure(static_cast<int>(TformeMesure::Video), false);
       break;
-    // a board's form comes back from the task bar
-    case 10: forme(TformeMesure::Arduino, MsgMenuArduino, false); break;
-    case 11: forme(TformeMesure::OscilloArduino, MsgMenuOscilloArduino, false); break;
+    // a board's form comes back from the task bar: the one whose table made the document, else by the kind
+    case 10:
+    case 11: {
+      const auto carte = FormeCarteDuDocument();
+      if (carte == TformeMesure::ArduinoWifi) forme(*carte, MsgMenuArduinoWifi, false);
+      else if (carte == TformeMesure::ArduinoWifiDirect) forme(*carte, MsgMenuArduinoWifiDirect, false);
+      else if (c.genreAcquisition == 10) forme(TformeMesure::Arduino, MsgMenuArduino, false);
+      else forme(TformeMesure::OscilloArduino, MsgMenuOscilloArduino, false);
+      break;
+    }
     default: PageVierge(); break;
   }
   c.ModifFichier = true;

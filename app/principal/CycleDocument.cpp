@@ -14,6 +14,7 @@
 #include "app/MessagesApp.h"
 #include "app/principal/BarreAvancement.h"
 #include "app/principal/MessagesCommandes.h"
+#include "app/demarrage/FenetresAcquisitionApp.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/RegistreFichiers.h"
 #include "app/principal/VexMain.h"
@@ -86,6 +87,7 @@ void TFVexmetraMain::FermeDocument() {
   for (TformeMesure f : {TformeMesure::Son, TformeMesure::Optique, TformeMesure::Video})
     if (QWidget* w = FormeMesureCreee(f)) w->close();
   CommPagePanel->hide();
+  OublieFormeCarte();
   RazDonnees();
   ctx().ModifFichier = false;
   MajBarrePage();

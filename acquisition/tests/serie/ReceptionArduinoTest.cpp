@@ -348,3 +348,61 @@ TEST(ReglagesHorsBornes, Defauts) {
 }
 
 }  // namespace
+
+// datagrams and page lines: the first line alone, read as a line of the port
+TEST_F(Reception, LignesDuReseau) {
+  r.ReglageReseau();
+  struct Cas {
+    std::string texte;
+    std::vector<std::string> champs;
+  };
+  const std::string enorme = "7," + std::string(65505, '1');
+  const Cas cas[] = {
+      {"12.5,3.2", {"12.5", "3.2"}},
+      {"12.5,3.2\r\n4,5\r\n", {"12.5", "3.2"}},
+      {"1,2\n3", {"1", "2"}},
+      {" 8 , 9 ", {"8", "9"}},
+      {enorme, {"7", std::string(LongueurMaxLigne - 2, '1')}},
+  };
+  for (const auto& c : cas) {
+    r.RecoitOctets("99,");  // a piece of a line under way is dropped
+    r.RecoitLigne(c.texte);
+    ASSERT_EQ(r.NbreChamps(), static_cast<int>(c.champs.size())) << c.texte.substr(0, 20);
+    for (size_t i = 0; i < c.champs.size(); ++i) EXPECT_EQ(r.Champ(static_cast<int>(i) + 1), c.champs[i]);
+  }
+  r.RecoitLigne("5,6");
+  r.RecoitLigne("");  // empty: nothing changes
+  r.RecoitLigne("\r\n");
+  EXPECT_EQ(r.Champ(1), "5");
+  EXPECT_EQ(r.graphe.monde[0]->valeurC, 0);  // point mode: the index
+  r.RecoitLigne("a,b");
+  EXPECT_TRUE(std::isnan(r.graphe.monde[1]->valeurC));
+  EXPECT_TRUE(std::isnan(r.graphe.monde[2]->valeurC));
+}
+
+// "Monocoup": one sweep on the computer's clock that ends the acquisition; no command is ever sent
+TEST_F(Reception, MonocoupDuReseau) {
+  r.startCommand = "S";
+  r.stopCommand = "F";
+  r.tempsArduino = true;
+  temps(mDeclenche, tMontant);
+  r.ReglageReseau();
+  r.dureeMax = 1;
+  r.DemarreTemps();
+  for (int k = 0; k < 40 && r.tempsActif; ++k) {
+    r.RecoitLigne(std::to_string(k) + ",1");
+    ms += 33;
+  }
+  EXPECT_FALSE(r.tempsActif);
+  EXPECT_EQ(actions.fins, 1);
+  EXPECT_TRUE(actions.commandes.empty());
+  // the first answer sets the origin; then one point per answer up to the one past 1 s
+  const int n = r.graphe.NbrePoints();
+  EXPECT_EQ(n, 31);
+  for (int j = 0; j < n; ++j) {
+    EXPECT_EQ(v(1, j), j + 1);
+    EXPECT_DOUBLE_EQ(v(0, j), 0.033 * (j + 1));
+  }
+  r.RecoitLigne("100,1");  // after the end: ignored
+  EXPECT_EQ(r.graphe.NbrePoints(), n);
+}

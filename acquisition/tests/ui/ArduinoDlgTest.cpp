@@ -92,6 +92,9 @@ TEST_F(DialogueArduino, PortDisparuEtAnnulation) {
     d.groupePorts->button(1)->click();
     d.SendGrid->item(1, 1)->setText("B");
     d.groupeMode->button(1)->click();
+    EXPECT_TRUE(d.BoutonAide->isVisible());
+    d.BoutonAide->click();  // the program's help, the dialog stays
+    EXPECT_EQ(hote.appels, QStringList{"Aide"});
     return false;  // cancelled: nothing changes, the port is opened again
   });
   EXPECT_EQ(f->portOuvert(), fenetre);

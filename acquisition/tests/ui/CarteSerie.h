@@ -19,6 +19,7 @@
 #include "data/Contexte.h"
 #include "platform/PortsSerie.h"
 #include "text/Dossiers.h"
+#include "text/LectureNombre.h"
 
 inline bool Attend(const std::function<bool()>& condition, int ms = 8000) {
   QElapsedTimer t;
@@ -35,6 +36,29 @@ inline void Patiente(int ms) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The non-empty lines of a simulator's log that begin with genre and a blank, without them.
+inline std::vector<std::string> JournalSimulateur(const QString& chemin, char genre) {
+  std::vector<std::string> r;
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return r;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.size() > 2 && l[0] == genre) r.push_back(l.mid(2).toStdString());
+  return r;
+}
+
+// The fields of a line a simulator logged.
+inline std::vector<double> Champs(const std::string& l) {
+  std::vector<double> r;
+  size_t p = 0;
+  while (p <= l.size()) {
+    size_t q = l.find(',', p);
+    if (q == std::string::npos) q = l.size();
+    r.push_back(StrToFloatPoint(l.substr(p, q - p)));
+    p = q + 1;
+  }
+  return r;
 }
 
 class CarteSerie : public ::testing::Test {
@@ -85,12 +109,5 @@ protected:
     ASSERT_TRUE(Attend([&] { return QFileInfo::exists(journal); }, 8000)) << "simulateur_carte.py needs python3-serial";
   }
   // the simulator's log: lines sent ("E ...") and commands received ("R ...")
-  std::vector<std::string> Journal(char genre) const {
-    std::vector<std::string> r;
-    QFile f(journal);
-    if (!f.open(QIODevice::ReadOnly)) return r;
-    for (const QByteArray& l : f.readAll().split('\n'))
-      if (l.size() > 2 && l[0] == genre) r.push_back(l.mid(2).toStdString());
-    return r;
-  }
+  std::vector<std::string> Journal(char genre) const { return JournalSimulateur(journal, genre); }
 };

@@ -23,19 +23,6 @@
 
 namespace {
 
-// the fields of a line the simulator logged
-std::vector<double> Champs(const std::string& l) {
-  std::vector<double> r;
-  size_t p = 0;
-  while (p <= l.size()) {
-    size_t q = l.find(',', p);
-    if (q == std::string::npos) q = l.size();
-    r.push_back(StrToFloatPoint(l.substr(p, q - p)));
-    p = q + 1;
-  }
-  return r;
-}
-
 class FenetreArduino : public CarteSerie {
 protected:
   THoteAcquisitionMemoire hote;
@@ -81,7 +68,8 @@ TEST_F(FenetreArduino, PointParPointEtPassationAuDocument) {
   f.VexmetraBtnClick();
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.grid->item(1, 3)->text(), "x2");
-  EXPECT_EQ(hote.appels, (QStringList{"GrandeursOpen", "GrapheOpen", "ModifConfigAcq", "MontreBoutonAcquisition"}));
+  EXPECT_EQ(hote.appels,
+            (QStringList{"GrandeursOpen", "GrapheOpen", "ModifConfigAcq", "MontreBoutonAcquisition", "TableauTransfere"}));
   auto& c = ctx();
   EXPECT_EQ(c.genreAcquisition, 10);
   ASSERT_EQ(c.NbrePages, 1);
@@ -99,7 +87,8 @@ TEST_F(FenetreArduino, PointParPointEtPassationAuDocument) {
   for (int i = 0; i < 6; ++i) f.StartBtnClick();
   f.VexmetraBtnClick();
   EXPECT_EQ(c.NbrePages, 2);
-  EXPECT_EQ(hote.appels.size(), 4);
+  // pages added: only the window is remembered again
+  EXPECT_EQ(hote.appels.mid(5), QStringList{"TableauTransfere"});
   SetFormDDE(nullptr);
 }
 
@@ -173,7 +162,7 @@ TEST_F(FenetreArduino, BalayageHorlogeDuPCEtSauvegarde) {
   const QStringList sommes = sortie[1].mid(1, sortie[1].size() - 2).split(',');
   ASSERT_EQ(sommes.size(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(sommes[i].trimmed().toDouble(), somme[i], 1e-9 * (1 + std::fabs(somme[i])));
-  EXPECT_EQ(f.indexFichier, 1);
+  EXPECT_EQ(f.sauvegarde.indexFichier, 1);
 }
 
 TEST_F(FenetreArduino, RouleauAuTempsDeLaCarte) {
@@ -352,10 +341,10 @@ TEST_F(FenetreArduino, SansVoieSerie) {
 TEST_F(FenetreArduino, SauvegardesCycliquesEtDossierInterdit) {
   TArduinoForm f(hote, {}, [] { return QStringList(); });
   for (int i = 0; i < 6; ++i) f.StartBtnClick();
-  f.indexFichier = 128;
+  f.sauvegarde.indexFichier = 128;
   f.SauveFichierCSV();
   EXPECT_TRUE(QFileInfo::exists(tmp.path() + "/VexmetraArduino128.csv"));
-  EXPECT_EQ(f.indexFichier, 0);  // the 130th file reuses number 0
+  EXPECT_EQ(f.sauvegarde.indexFichier, 0);  // the 130th file reuses number 0
   dossiers().RepertoireUtilisateur = tmp.path().toStdString() + "/absent/";
   dialoguesParDefaut().erreurs.clear();
   f.SauveFichierCSV();

@@ -7,6 +7,8 @@
 
 #include "FenetresApp.h"
 #include "acquisition/ui/ArduinoForm.h"
+#include "acquisition/ui/reseau/ArduinoWifiDirectForm.h"
+#include "acquisition/ui/reseau/ArduinoWifiForm.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/Programme.h"
 #include "app/options/OptionsProgramme.h"
@@ -61,6 +63,67 @@ TEST_F(ArduinoProgramme, NouveauDocumentPuisNouvellePage) {
   // the page command of kind 10 brings the window back
   m.PageAddClick();
   EXPECT_TRUE(a->isVisible());
+  if (FormDDE() == &dde) SetFormDDE(nullptr);
+}
+
+// The network board windows: their menu commands set kind 11, their tables kind 10, and the new-page command brings
+// back the window that made the document, not the serial window or the scope; a document read afterwards follows
+// its kind alone.
+TEST_F(ArduinoProgramme, FenetresReseauEtNouvellePage) {
+  EnregistreFormatsDocuments();
+  EnregistreFenetresProgramme();
+  TFVexmetraMain& m = Principal();
+  TFormDDE dde;
+  if (!FormDDE()) SetFormDDE(&dde);
+  struct Cas {
+    TformeMesure forme;
+    std::function<void()> menu;
+  };
+  const Cas cas[] = {{TformeMesure::ArduinoWifi, [&] { m.ArduinoWifiItemClick(); }},
+                     {TformeMesure::ArduinoWifiDirect, [&] { m.ArduinoWifiDirectItemClick(); }}};
+  for (const auto& c : cas) {
+    ctx().ModifFichier = false;
+    c.menu();
+    const int pages = ctx().NbrePages;
+    auto* f = dynamic_cast<TArduinoWifiForm*>(FormeMesureCreee(c.forme));
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(ctx().genreAcquisition, 11);
+    EXPECT_EQ(c.forme == TformeMesure::ArduinoWifiDirect, dynamic_cast<TArduinoWifiDirectForm*>(f) != nullptr);
+    for (int i = 0; i < 6; ++i) {
+      f->TraiteDatagramme(std::to_string(i * 2) + "," + std::to_string(i * i));
+      f->StartBtnClick();
+    }
+    f->VexmetraBtnClick();
+    EXPECT_FALSE(f->isVisible());
+    ASSERT_EQ(ctx().NbrePages, pages + 1);
+    EXPECT_EQ(ctx().page(pages + 1).nmes(), 6);
+    EXPECT_EQ(ctx().genreAcquisition, 10);
+    m.PageAddClick();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(FormeMesureCreee(TformeMesure::Arduino), nullptr);
+    f->close();
+  }
+  // the serial window's table: the serial window comes back
+  ctx().ModifFichier = false;
+  m.ArduinoItemClick();
+  auto* a = dynamic_cast<TArduinoForm*>(FormeMesureCreee(TformeMesure::Arduino));
+  ASSERT_NE(a, nullptr);
+  for (int i = 0; i < 6; ++i) {
+    a->reception().RecoitOctets(std::to_string(i) + "\r\n");
+    a->StartBtnClick();
+  }
+  a->VexmetraBtnClick();
+  m.PageAddClick();
+  EXPECT_TRUE(a->isVisible());
+  EXPECT_FALSE(FormeMesureCreee(TformeMesure::ArduinoWifi)->isVisible());
+  a->close();
+  // a closed document forgets its board window: kind 10 alone is the serial window
+  m.FermeDocument();
+  ctx().genreAcquisition = 10;
+  m.PageAddClick();
+  EXPECT_TRUE(a->isVisible());
+  EXPECT_FALSE(FormeMesureCreee(TformeMesure::ArduinoWifiDirect)->isVisible());
   if (FormDDE() == &dde) SetFormDDE(nullptr);
 }
 
