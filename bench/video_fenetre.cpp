@@ -90,25 +90,31 @@ BENCHMARK(BM_cache_ref)->Name("video_cache/ref")->UseManualTime()->Iterations(2)
 // command line writing the first frame of the same clip to a BMP file.
 void BM_premiere_vex(benchmark::State& etat) {
   if (!Widgets(etat)) return;
-  double total = 0;
+  double total = 0, ouverture = 0;
   for (auto _ : etat) {
     dossiers().RepertoireTemp = Sous("premiere");
     TffmpegForm f;
     f.resize(1280, 900);
     f.show();
+    // the window already on screen: only the opening is timed
+    QApplication::processEvents();
     const auto debut = std::chrono::steady_clock::now();
     if (!f.OuvreFichier(Clip1080())) {
       etat.SkipWithError("the clip did not open");
       return;
     }
+    const auto finOuverture = std::chrono::steady_clock::now();
     while (f.ImgPreview->image.isNull() && f.VideoActive()) QApplication::processEvents();
     f.ImgPreview->repaint();
     const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    ouverture += std::chrono::duration<double>(finOuverture - debut).count();
     etat.SetIterationTime(t);
     total += t;
     f.StopBtnClick();
   }
   etat.counters["premiere_ms"] = 1000 * total / static_cast<double>(etat.iterations());
+  // of which OuvreFichier itself (the decoders opened, the frame index read)
+  etat.counters["ouverture_ms"] = 1000 * ouverture / static_cast<double>(etat.iterations());
 }
 BENCHMARK(BM_premiere_vex)->Name("video_premiere/vex")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

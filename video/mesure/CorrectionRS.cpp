@@ -126,20 +126,26 @@ void TCorrectionRS::Interpole(int jdebut, int jfin, int j0, int index) {
   const double T = TempsRS[1][j0];
   // times counted from the window's middle: the sums of powers stay well scaled
   const double t0 = TempsRS[index][(jdebut + jfin) / 2];
+  double plusGrand = 0;
+  for (int k = jdebut; k <= jfin; ++k) plusGrand = std::max(plusGrand, std::abs(TempsRS[index][k] - t0));
+  // a quadratic needs three different times: equal ones are told here, not left to a pivot test
+  const double tolerance = 1e-9 * std::max(1.0, plusGrand);
+  int distincts = 0;
+  for (int k = jdebut; k <= jfin; ++k) {
+    bool nouveau = true;
+    for (int m = jdebut; m < k && nouveau; ++m)
+      nouveau = std::abs(TempsRS[index][k] - TempsRS[index][m]) > tolerance;
+    distincts += nouveau ? 1 : 0;
+  }
+  if (distincts < 3) return;
   double ax = Absente, ay = Absente;
   if (n == 3) {
-    double t[3], x[3], y[3], plusGrand = 0;
+    double t[3], x[3], y[3];
     for (int k = 0; k < 3; ++k) {
       t[k] = TempsRS[index][jdebut + k] - t0;
       x[k] = XY[index][jdebut + k].x;
       y[k] = XY[index][jdebut + k].y;
-      plusGrand = std::max(plusGrand, std::abs(t[k]));
     }
-    // two equal times: no quadratic through the three points
-    const double tolerance = 1e-9 * std::max(1.0, plusGrand);
-    if (std::abs(t[0] - t[1]) <= tolerance || std::abs(t[0] - t[2]) <= tolerance ||
-        std::abs(t[1] - t[2]) <= tolerance)
-      return;
     ax = Lagrange3(t, x, T - t0);
     ay = Lagrange3(t, y, T - t0);
   } else {

@@ -9,10 +9,15 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QSpinBox>
 #include <fstream>
 #include <iterator>
 
 #include "FenetresApp.h"
+#include "ReglagesApp.h"
+#include "app/demarrage/InstanceUnique.h"
+#include "app/demarrage/ReglagesPrincipal.h"
+#include "fileio/Ini.h"
 #include "app/demarrage/FenetreVideoApp.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/Programme.h"
@@ -189,6 +194,41 @@ TEST_F(FenetreVideoApp, LaMesureDevientUnDocumentPuisDesPages) {
   f->PageAddClick();
   EXPECT_TRUE(fenetre->isVisible());
   services().environnement = nullptr;
+}
+
+// The video window's section of the user settings file outlives the main program's own writing at its close.
+class FenetreVideoReglages : public ReglagesApp {
+protected:
+  void SetUp() override {
+    ReglagesApp::SetUp();
+    PremiereInstance = true;
+    EnregistreFormatsDocuments();
+    InstalleReglages();
+    EnregistreFenetreVideo();
+  }
+  void TearDown() override {
+    OublieFormesMesure();
+    autoSauvegarde().Termine();
+    ReglagesApp::TearDown();
+  }
+};
+
+TEST_F(FenetreVideoReglages, LaSectionAVIResteApresLaFermetureDuProgramme) {
+  EcritUtilisateur("[Fichier]\nMRU0=/home/eleve/a.kv3\n[Couleurs]\nAutre=7\n");
+  const std::string clip = std::string(VEX_CLIPS_VIDEO) + "h264.mp4";
+  TFVexmetraMain& m = Principal();
+  ASSERT_TRUE(m.LitFichier(clip, false, false));
+  auto* v = dynamic_cast<TffmpegForm*>(FormeMesureCreee(TformeMesure::Video));
+  ASSERT_NE(v, nullptr);
+  v->IncertitudeSE->setValue(4);
+  v->close();
+  EXPECT_EQ(TFichierIni(dossiers().NomFichierIni).LitEntier("AVI", "PixelIncert", -1), 4);
+  m.close();
+  const TFichierIni u(dossiers().NomFichierIni);
+  EXPECT_EQ(u.LitEntier("AVI", "PixelIncert", -1), 4);
+  EXPECT_EQ(u.LitTexte("Fichier", "MRU0"), clip);
+  EXPECT_EQ(u.LitEntier("Couleurs", "Autre", -1), 7);
+  m.hide();
 }
 
 }  // namespace

@@ -226,6 +226,12 @@ TEST_F(CorrectionRSTest, UneFenetrePlusLongueEstAjusteeAuxMoindresCarres) {
   C().Interpole(1, 5, 3, 2);
   EXPECT_NEAR(C().XYc[2][3].x, RefCinq[0], 2e-4 * std::abs(RefCinq[0]));
   EXPECT_NEAR(C().XYc[2][3].y, RefCinq[1], 2e-4 * std::abs(RefCinq[1]));
+  // only two different times among the five: no quadratic, the raw position
+  const double deux[5] = {0.1, 0.1, 0.2, 0.2, 0.1};
+  for (int k = 0; k < 5; ++k) C().TempsRS[2][1 + k] = deux[k];
+  C().Interpole(1, 5, 3, 2);
+  EXPECT_EQ(C().XYc[2][3].x, C().XY[2][3].x);
+  EXPECT_EQ(C().XYc[2][3].y, C().XY[2][3].y);
 }
 
 TEST_F(CorrectionRSTest, MoinsDeTroisImagesGardentLesPositionsBrutes) {
