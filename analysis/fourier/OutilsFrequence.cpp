@@ -476,19 +476,7 @@ void TFGrapheFFT::MarqueSonagramme(int x, int y) {
   int it, iF;
   double frequence;
   if (!F.getIndexSonagramme(t, f, it, iF, frequence)) return;
-  auto* d = new Tdessin(&F);
-  d->isTexte = true;
-  d->avecLigneRappel = false;
-  d->MotifTexte = mtNone;
-  d->hauteur = 2;
-  d->NumPage = 0;
-  d->vertical = false;
-  d->pen.couleur = couleurs::noir;
-  d->isOpaque = true;
-  d->x1 = d->x2 = t;
-  d->y1 = d->y2 = frequence + F.monde[1].maxi / 64;
-  d->iMonde = 1;
-  if (Tgrandeur* fq = grandeur(cFrequence)) d->Texte = {fq->formatValeurEtUnite(frequence)};
-  F.Dessins.Add(d);
+  const double y2 = frequence + F.monde[1].maxi / 64;
+  NouvelleEtiquette(t, y2, y2, frequence, couleurs::noir, 1)->isOpaque = true;
   PaintBoxFrequence->Invalide();
 }
