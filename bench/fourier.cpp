@@ -24,6 +24,8 @@
 #include "data/TableGrandeurs.h"
 #include "fourier/GrapheFFT.h"
 #include "fourier/HoteFourier.h"
+#include "model/ReglagesGraphe.h"
+#include <QMouseEvent>
 #include "model/GrapheVex.h"
 #include "ui/PaintBoxGraphe.h"
 
@@ -172,10 +174,125 @@ void Enveloppe_ref(benchmark::State& state) {
       "print(best)\n";
   for (auto _ : state) state.SetIterationTime(TempsPython(s));
 }
+
+// The sonagram of a 2^20-sample page at 44,100 Hz: "Sonag." computing the map and one paint of it at 1920 x 1080.
+// The repaint after a change of the decades (nothing recomputed) is shown apart, in ms.
+void SonagrammeFenetre_vex(benchmark::State& state) {
+  if (!Widgets(state)) return;
+  Document(1, 1 << 20);
+  reglages().FenetreFFT = 0;
+  auto f = Fenetre(1, false);
+  f->TableauBtn->setChecked(false);
+  f->SonagrammeBtn->setEnabled(true);
+  f->SonagrammeBtn->setChecked(true);
+  f->GrapheFrequence->modif = {gmXY};
+  f->Reconstruit();
+  TpaintBoxGraphe& boite = *f->PaintBoxFrequence;
+  boite.resize(1920, 1080);
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  boite.render(&image);
+  for (auto _ : state) {
+    f->RecalculSonagramme();
+    boite.Invalide();
+    boite.render(&image);
+  }
+  const auto debut = std::chrono::steady_clock::now();
+  constexpr int repeints = 5;
+  for (int k = 0; k < repeints; ++k) {
+    reglagesGraphe().decadesSonagramme = 1 + k % 3;
+    boite.Invalide();
+    boite.render(&image);
+  }
+  state.counters["repeint_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count() / repeints;
+  if (f->GrapheFrequence->courbes.Count() != 1 || !f->GrapheFrequence->courbes[0]->trace.contient(trSonagramme) ||
+      f->etatSon_.NbreLignesSon < 100)
+    state.SkipWithError("no sonagram");
+}
+// scipy's spectrogram with the core's segments: at 0.03 s a line, 1323 samples decimated by 2 into 661-sample
+// periodic Hamming segments, no overlap, nfft 1024, magnitude.
+void SonagrammeFenetre_ref(benchmark::State& state) {
+  const std::string s =
+      "import time, numpy as np\n"
+      "from scipy.signal import spectrogram, get_window\n"
+      "n = 1 << 20; r = np.arange(n); t = r / 44100.0\n"
+      "y = np.sin(2*np.pi*440*t) + 0.3*np.sin(2*np.pi*1320*t) + 0.001*((r*7919 + 1) % 1000)\n"
+      "best = 1e9\n"
+      "for _ in range(3):\n"
+      "    t0 = time.perf_counter()\n"
+      "    f, tt, S = spectrogram(y[::2], fs=22050, window=get_window('hamming', 661), nperseg=661, noverlap=0,\n"
+      "                           nfft=1024, mode='magnitude')\n"
+      "    best = min(best, time.perf_counter() - t0)\n"
+      "print(best)\n";
+  for (auto _ : state) state.SetIterationTime(TempsPython(s));
+}
+
+// The analysed interval dragged on the time graph of a 2^20-row page: the release of its end at the middle
+// (524,288 rows) recomputes the page's spectrum once and repaints it. Each move of the drag (overlay only) is
+// shown apart, in microseconds.
+void Intervalle_vex(benchmark::State& state) {
+  if (!Widgets(state)) return;
+  Document(1, 1 << 20);
+  auto f = Fenetre(1, false);
+  f->TableauBtn->setChecked(false);
+  f->show();
+  f->Reconstruit();
+  TpaintBoxGraphe& temps = *f->PaintBoxTemps;
+  TpaintBoxGraphe& spectre = *f->PaintBoxFrequence;
+  QImage image(spectre.width(), spectre.height(), QImage::Format_RGB32);
+  QImage imageTemps(temps.width(), temps.height(), QImage::Format_RGB32);
+  temps.render(&imageTemps);
+  spectre.render(&image);
+  auto souris = [&](QEvent::Type type, int x, Qt::MouseButton b, Qt::MouseButtons bs) {
+    const int y = temps.height() / 2;
+    QMouseEvent e(type, QPointF(x, y), temps.mapToGlobal(QPointF(x, y)), b, bs, Qt::NoModifier);
+    QApplication::sendEvent(&temps, &e);
+  };
+  double deplacements = 0;
+  int nDeplacements = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f->ToutBtnClick();
+    f->Reconstruit();
+    spectre.render(&image);
+    temps.render(&imageTemps);
+    const int fin = f->XfinInt, milieu = (f->XdebutInt + f->XfinInt) / 2;
+    souris(QEvent::MouseButtonPress, fin - 1, Qt::LeftButton, Qt::LeftButton);
+    const auto d0 = std::chrono::steady_clock::now();
+    for (int x = fin - 1; x > milieu; x -= 8) souris(QEvent::MouseMove, x, Qt::NoButton, Qt::LeftButton);
+    deplacements += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - d0).count();
+    nDeplacements += (fin - 1 - milieu + 7) / 8;
+    state.ResumeTiming();
+    souris(QEvent::MouseButtonRelease, milieu, Qt::LeftButton, Qt::NoButton);
+    f->Reconstruit();
+    spectre.render(&image);
+  }
+  state.counters["deplacement_us"] = nDeplacements ? deplacements / nDeplacements : 0;
+  const Tpage& p = ctx().page(1);
+  if (std::abs(p.finFFT - p.debutFFT - (1 << 19)) > 4096)
+    state.SkipWithError(("the release did not halve the interval: " + std::to_string(p.debutFFT) + ".." +
+                         std::to_string(p.finFFT))
+                            .c_str());
+}
+void Intervalle_ref(benchmark::State& state) {
+  const std::string s =
+      "import time, numpy as np\n"
+      "from scipy.signal import get_window\n"
+      "n = 1 << 20; r = np.arange(n); t = r / 44100.0\n"
+      "y = np.sin(2*np.pi*440*t) + 0.3*np.sin(2*np.pi*1320*t) + 0.001*((r*7919 + 1) % 1000)\n"
+      "m = 1 << 19; w = get_window('hamming', m)\n"
+      "best = 1e9\n"
+      "for _ in range(3):\n"
+      "    t0 = time.perf_counter()\n"
+      "    a = np.abs(np.fft.rfft(y[:m] * w)) * (2 / np.sum(w))\n"
+      "    best = min(best, time.perf_counter() - t0)\n"
+      "print(best)\n";
+  for (auto _ : state) state.SetIterationTime(TempsPython(s));
+}
 }  // namespace
 
-// references: numpy's rfft and scipy's find_peaks (FourierReconstruit, FourierSuperpose, Enveloppe), QPainter's
-// drawLines (FourierRepeint)
+// references: numpy's rfft and scipy's find_peaks (FourierReconstruit, FourierSuperpose, Enveloppe, Intervalle),
+// QPainter's drawLines (FourierRepeint), scipy's spectrogram (SonagrammeFenetre)
 BENCHMARK(FourierReconstruit_vex)->Name("FourierReconstruit/vex")->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(FourierReconstruit_ref)->Name("FourierReconstruit/ref")->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(FourierSuperpose_vex)->Name("FourierSuperpose/vex")->Arg(6)->Unit(benchmark::kMillisecond);
@@ -183,4 +300,8 @@ BENCHMARK(FourierSuperpose_ref)->Name("FourierSuperpose/ref")->Arg(6)->Unit(benc
 BENCHMARK(FourierRepeint_vex)->Name("FourierRepeint/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(FourierRepeint_ref)->Name("FourierRepeint/ref")->Unit(benchmark::kMillisecond);
 BENCHMARK(Enveloppe_vex)->Name("Enveloppe/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(SonagrammeFenetre_vex)->Name("SonagrammeFenetre/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(SonagrammeFenetre_ref)->Name("SonagrammeFenetre/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(Intervalle_vex)->Name("Intervalle/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(Intervalle_ref)->Name("Intervalle/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(Enveloppe_ref)->Name("Enveloppe/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();

@@ -248,8 +248,12 @@ private:
   std::string texteX_, texteY_;  // the last readings
   void ChercheRaieProche(double& x, double& y, int& xi, int& yi);
   void AjouteEtiquetteRaie(double f, double h, double yTexte, TColor couleur, int monde);
+  // A text of the spectrum graph showing a frequency with its unit, ends at x, from y1 to y2.
+  Tdessin* NouvelleEtiquette(double x, double y1, double y2, double frequence, TColor couleur, int monde);
   // The space bar at the engine pixel (x, y): the label of the nearest peak added, or removed when one is there.
   void MarquePic(int x, int y);
+  // The same over the sonagram: any annotation near the mouse removed, else the strongest bin near it labelled.
+  void MarqueSonagramme(int x, int y);
   void keyPressEvent(QKeyEvent* e) override;
   int xSouris_ = -1, ySouris_ = -1;  // the last mouse position over the spectrum (-1: none)
   void RecalculIntervalle();

@@ -15,6 +15,8 @@
 #include <cmath>
 
 #include "data/Contexte.h"
+#include "data/Grandeur.h"
+#include "data/TableGrandeurs.h"
 #include "fourier/GrapheFFT.h"
 #include "fourier/MessagesOutilsFourier.h"
 #include "graphvar/ui/outils/MessagesOutils.h"
@@ -442,11 +444,39 @@ bool TFGrapheFFT::ToucheFrequence(QKeyEvent* e) {
     case Qt::Key_PageUp: DeplacePointeur(-16, 0); return true;
     case Qt::Key_PageDown: DeplacePointeur(16, 0); return true;
     case Qt::Key_Space:
-      if ((CurseurF == curSelectF || CurseurF == curReticuleF) && !SonagrammeBtn->isChecked()) {
+      if (SonagrammeBtn->isChecked()) {
+        MarqueSonagramme(xSouris_, ySouris_);
+        return true;
+      }
+      if (CurseurF == curSelectF || CurseurF == curReticuleF) {
         MarquePic(xSouris_, ySouris_);
         return true;
       }
       return false;
     default: return false;
   }
+}
+
+void TFGrapheFFT::MarqueSonagramme(int x, int y) {
+  TgrapheVex& F = *GrapheFrequence;
+  if (!F.grapheOK) return;
+  // an annotation near the mouse goes; otherwise the strongest bin near it gets a label
+  for (int i = F.Dessins.Count() - 1; i >= 0; --i) {
+    Tdessin* d = F.Dessins[i];
+    int xd, yd;
+    F.WindowRT(d->x2, d->y2, d->iMonde, xd, yd);
+    if (std::abs(xd - x) < 16 && std::abs(yd - y) < 32) {
+      F.SupprimeDessin(d);
+      PaintBoxFrequence->Invalide();
+      return;
+    }
+  }
+  double t, f;
+  F.MondeRT(x, y, 1, t, f);
+  int it, iF;
+  double frequence;
+  if (!F.getIndexSonagramme(t, f, it, iF, frequence)) return;
+  const double y2 = frequence + F.monde[1].maxi / 64;
+  NouvelleEtiquette(t, y2, y2, frequence, couleurs::noir, 1)->isOpaque = true;
+  PaintBoxFrequence->Invalide();
 }

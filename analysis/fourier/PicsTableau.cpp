@@ -66,7 +66,7 @@ void TFGrapheFFT::EffaceHarmoniques() {
     if (F.Dessins[k]->Identification == identRaie) F.SupprimeDessin(F.Dessins[k]);
 }
 
-void TFGrapheFFT::AjouteEtiquetteRaie(double f, double h, double yTexte, TColor couleur, int monde) {
+Tdessin* TFGrapheFFT::NouvelleEtiquette(double x, double y1, double y2, double frequence, TColor couleur, int monde) {
   TgrapheVex& F = *GrapheFrequence;
   auto* d = new Tdessin(&F);
   d->isTexte = true;
@@ -76,13 +76,17 @@ void TFGrapheFFT::AjouteEtiquetteRaie(double f, double h, double yTexte, TColor 
   d->NumPage = 0;
   d->vertical = false;
   d->pen.couleur = couleur;
-  d->Identification = identRaie;
-  d->x1 = d->x2 = f;
-  d->y1 = h;
-  d->y2 = yTexte;
+  d->x1 = d->x2 = x;
+  d->y1 = y1;
+  d->y2 = y2;
   d->iMonde = monde;
-  d->Texte = {grandeur(cFrequence)->formatValeurEtUnite(f)};
+  if (Tgrandeur* fq = grandeur(cFrequence)) d->Texte = {fq->formatValeurEtUnite(frequence)};
   F.Dessins.Add(d);
+  return d;
+}
+
+void TFGrapheFFT::AjouteEtiquetteRaie(double f, double h, double yTexte, TColor couleur, int monde) {
+  NouvelleEtiquette(f, h, yTexte, f, couleur, monde)->Identification = identRaie;
 }
 
 void TFGrapheFFT::AfficheHarmoniques() {

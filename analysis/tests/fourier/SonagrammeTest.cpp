@@ -145,4 +145,24 @@ TEST_F(SonagrammeFFT, GlisserLeMaximum) {
   EXPECT_EQ(f->CurseurF, TFGrapheFFT::curSelectF);
 }
 
+// The space bar over the map labels the strongest bin near the mouse; a second press removes the label.
+TEST_F(SonagrammeFFT, BarreDEspaceSurLeSonagramme) {
+  Document();
+  Ouvre(1000, 700);
+  f->SonagrammeBtn->click();
+  Peint();
+  int x, y;
+  F().WindowRT(1.0, 1180, 1, x, y);
+  QTest::mouseMove(f->PaintBoxFrequence, QPoint(x, y));
+  QTest::keyClick(f.get(), Qt::Key_Space);
+  ASSERT_EQ(F().Dessins.Count(), 1);
+  EXPECT_NEAR(F().Dessins[0]->x1, 1.0, 0.01);
+  // within a few bins and the sweep across one column of the map
+  EXPECT_NEAR(F().Dessins[0]->y1 - F().monde[1].maxi / 64, 1100,
+              3 * f->etatSon_.DeltaFreqSon + 900 * reglages().PasSonagramme);
+  Peint();
+  QTest::keyClick(f.get(), Qt::Key_Space);
+  EXPECT_EQ(F().Dessins.Count(), 0);
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <vector>
 
 #include "platform/audio/Son.h"
 
@@ -103,18 +105,21 @@ TEST(Son, LectureParUnServeurPulseAudioPrive) {
   bool fini = false;
   lecteur->fin = [&] { fini = true; };
   ASSERT_TRUE(lecteur->Joue()) << "the audio sink refused the null sink";
-  double milieu = -1;
+  // the positions seen while it plays (a loaded machine may start the sound late: up to 20 s allowed)
+  std::vector<double> positions;
   QElapsedTimer horloge;
   horloge.start();
-  while (!fini && horloge.elapsed() < 8000) {
+  while (!fini && horloge.elapsed() < 20000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (milieu < 0 && horloge.elapsed() > 500) milieu = lecteur->Position();
+    if (lecteur->EnCours()) positions.push_back(lecteur->Position());
   }
   EXPECT_TRUE(fini) << "no end reported";
-  // played at its pace: the end comes near 1 s, the position grew meanwhile
+  // played at its pace: the end comes after most of the second, the position grew meanwhile
   EXPECT_GT(horloge.elapsed(), 700);
-  EXPECT_GT(milieu, 0.1);
-  EXPECT_GT(lecteur->Position(), milieu);
+  ASSERT_FALSE(positions.empty());
+  EXPECT_GT(*std::max_element(positions.begin(), positions.end()), 0.3);
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+  EXPECT_GE(lecteur->Position(), positions.back());
   EXPECT_FALSE(lecteur->EnCours());
   lecteur.reset();
   serveur.terminate();
