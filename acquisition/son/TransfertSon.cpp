@@ -8,6 +8,7 @@
 #include "calc/MessagesPages.h"
 #include "calc/Recalcul.h"
 #include "data/Contexte.h"
+#include "data/MessagesData.h"
 #include "data/Page.h"
 #include "data/TableGrandeurs.h"
 #include "fileio/Wav.h"
@@ -67,7 +68,7 @@ Ttransfert TransfereSon(const TvecteurSon& v, int32_t debut, int32_t fin, bool t
     for (int k = presentes; k < voulues; ++k)
       if (IndexNom(noms[static_cast<size_t>(k)]) != grandeurInconnue)
         return Refus(std::string(MsgNomSonPris) + noms[static_cast<size_t>(k)]);
-    if (c.NbGrandeurs + (voulues - presentes) > MaxGrandeurs) return Refus(std::string(MsgGrandeursSon));
+    if (c.NbGrandeurs + (voulues - presentes) > MaxGrandeurs) return Refus(MsgMaxGrandeurs);
     if (!AjoutePage()) return Refus(MsgPagesPleines);
     std::vector<TcodeGrandeur> codes;
     for (int k = 0; k < presentes; ++k) codes.push_back(static_cast<TcodeGrandeur>(k));
@@ -89,7 +90,7 @@ Ttransfert TransfereSon(const TvecteurSon& v, int32_t debut, int32_t fin, bool t
 
   for (const std::string& nom : noms)
     if (IndexNom(nom) != grandeurInconnue) return Refus(std::string(MsgNomSonPris) + nom);
-  if (c.NbGrandeurs + voulues > MaxGrandeurs) return Refus(std::string(MsgGrandeursSon));
+  if (c.NbGrandeurs + voulues > MaxGrandeurs) return Refus(MsgMaxGrandeurs);
   if (!AjoutePage()) return Refus(MsgPagesPleines);
   std::vector<TcodeGrandeur> codes;
   for (const std::string& nom : noms) codes.push_back(AjouteGrandeurExp(nom, Variable));

@@ -157,3 +157,15 @@ TEST_F(TransfertSon, FullDocumentRefusesAndKeepsItsPages) {
   EXPECT_EQ(ctx().NbrePages, MaxPages);
   EXPECT_EQ(ctx().pages[MaxPages]->nmes(), 2);
 }
+
+TEST_F(TransfertSon, NoRoomForTheSoundsQuantitiesRefuses) {
+  // quantities typed but no page yet: the sound makes a new document beside them
+  for (int k = 0; k < MaxGrandeurs - 1; ++k) AjouteEssai("g" + std::to_string(k), Variable);
+  MajListesGrandeurs();
+  const TvecteurSon v = Lu("mono16.wav");
+  const Ttransfert r = TransfereSon(v, 0, v.NbrePoints() - 1, false);
+  EXPECT_EQ(r.issue, TissueTransfert::Refuse);
+  EXPECT_EQ(r.message, "Nombre maximum de grandeurs atteint");
+  EXPECT_EQ(ctx().NbGrandeurs, MaxGrandeurs - 1);
+  EXPECT_EQ(ctx().NbrePages, 0);
+}

@@ -28,6 +28,16 @@ ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=2" -filter_complex
 ff -f lavfi -i "color=c=red:s=64x48:d=1" -c:v mpeg4 muet.mp4
 # cut in its middle
 head -c 16000 la440.mp3 > coupe.mp3
+# WAV files the reader refuses: A-law, 12 bits per sample, no data chunk
+sox -r 8000 -c 1 -n -e a-law alaw.wav synth 100s sine 440
+/usr/bin/python3 -c "
+import struct
+fmt = struct.pack('<HHIIHH', 1, 1, 8000, 16000, 2, 12)
+donnees = bytes(200)
+corps = b'WAVE' + b'fmt ' + struct.pack('<I', 16) + fmt + b'data' + struct.pack('<I', len(donnees)) + donnees
+open('douze.wav', 'wb').write(b'RIFF' + struct.pack('<I', len(corps)) + corps)
+"
+head -c 36 mono16.wav > sansdonnees.wav
 # a rate above what the window takes, under a compressed sound's name
 sox -r 400000 -c 1 -n -b 16 -t wav rapide.aac synth 1000s sine 440
 printf 'Ceci est un texte, pas un son.\n' > texte.mp3

@@ -152,7 +152,10 @@ TEST_F(WaveForm, BadFilesResetTheWindowAndLeaveNoFile) {
              {"muet.mp4", "Décodage impossible : muet.mp4"},
              {"absent.wav", "Le fichier n'existe pas"},
              {"absent.aac", "Décodage impossible : absent.aac"},
-             {"rapide.aac", "Décodage impossible : rapide.aac"}};
+             {"rapide.aac", "Décodage impossible : rapide.aac"},
+             {"alaw.wav", "Format de fichier attendu : PCM"},
+             {"douze.wav", "Format de fichier attendu : PCM 8/16/24/32 bits"},
+             {"sansdonnees.wav", "Problème de lecture du fichier .wav"}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.fichier);
     ASSERT_FALSE(f_->OuvreFichier(Son("mono16.wav")));
