@@ -244,13 +244,17 @@ TEST_F(FenetreStatistique, ChangeNotices) {
     if (c.avantLecture) f->WMVexMaj(majRaz, 0);
     f->WMVexMaj(c.code, c.parametre);
     EXPECT_EQ(G().modif.contient(gmXY), c.recalcul);
-    if (c.code == majPagesActives && c.parametre != 0) EXPECT_EQ(f->superposition, c.parametre > 1);
+    if (c.code == majPagesActives && c.parametre != 0) {
+      EXPECT_EQ(f->superposition, c.parametre > 1);
+    }
     if (c.code == majRaz) {
       EXPECT_TRUE(f->choix.NomStat.empty());
       EXPECT_TRUE(f->majFichierEnCours);
       f->WMVexMaj(majGrandeur, 0);
     }
-    if (c.avantLecture) EXPECT_FALSE(f->majFichierEnCours);
+    if (c.avantLecture) {
+      EXPECT_FALSE(f->majFichierEnCours);
+    }
   }
   const int avant = f->reconstructions;
   f->WMVexMaj(majValeur, 0);
