@@ -1,6 +1,8 @@
 // The statistics window: what it studies, its tables, the histogram and markers as drawn, the notices, the eraser,
 // the options dialog and its document section.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QToolButton>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include "calculstat/MessagesStatistique.h"
 #include "fileio/FichierTexte.h"
 #include "model/Dessin.h"
+#include "platform/TexteQt.h"
 #include "model/GrapheVex.h"
 #include "statistique/FenetreStatistique.h"
 #include "statistique/HoteStatistique.h"
@@ -113,6 +116,11 @@ TEST_F(FenetreStatistique, ThirtyLengthsWithTheirMarkersAndGauss) {
     if (G().courbes[i]->valX && G().courbes[i]->valX->size() == 61) gauss = true;
   EXPECT_TRUE(gauss);
   Sauve(*f, "statistique_longueurs");
+  // the characteristics table as rich text: its title, then its rows
+  f->CopierTableauClick();
+  const QString texte = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(texte.contains(qs(std::string(MsgCaracteristique) + "L"))) << texte.toStdString();
+  EXPECT_TRUE(texte.contains("Taille \t30")) << texte.toStdString();
 }
 
 TEST_F(FenetreStatistique, TooFewValuesSayNotEnoughData) {
