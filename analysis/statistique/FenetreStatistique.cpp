@@ -60,17 +60,6 @@ QLineEdit* Edit(QWidget* parent, const char* nom) {
   return e;
 }
 
-TgrilleTexte Grille(const QTableWidget* t) {
-  TgrilleTexte g;
-  g.lignes = t->rowCount() + 1;
-  g.colonnes = t->columnCount();
-  g.cellule = [t](int ligne, int colonne) {
-    const QTableWidgetItem* item = ligne == 0 ? t->horizontalHeaderItem(colonne) : t->item(ligne - 1, colonne);
-    return item ? item->text().toStdString() : std::string();
-  };
-  return g;
-}
-
 // A typed number; NaN when it cannot be read.
 double Lu(const QString& texte) {
   try {
@@ -744,7 +733,7 @@ void TFstatistique::ImprimerGraphe(int& y) {
 
 bool TFstatistique::VersLatex(const std::string& NomFichier) { return ::VersLatex(*Graphe, NomFichier, 'S'); }
 
-std::vector<TgrilleTexte> TFstatistique::Tableaux() { return {Grille(StatGrid), Grille(DistGrid)}; }
+std::vector<TgrilleTexte> TFstatistique::Tableaux() { return {GrilleTableau(*StatGrid), GrilleTableau(*DistGrid)}; }
 
 void TFstatistique::EcritConfig(TFichierTexte& f) {
   TsectionStatistique s;

@@ -74,21 +74,34 @@ void RemplitTableau(QTableWidget& t, const TlignesTableau& lignes, const std::ve
 }
 
 namespace {
+// The table's cells with its header as row 0 when it shows one. An empty first cell would mark a column of row
+// numbers, which copies leave out: a blank stands there so that the labels' column is kept.
+bool AvecEntete(const QTableWidget& t) { return !t.horizontalHeader()->isHidden(); }
 QString Cellule(const QTableWidget& t, int ligne, int colonne) {
-  if (ligne == 0) {
-    const QTableWidgetItem* h = t.horizontalHeaderItem(colonne);
-    return h ? h->text() : QString();
+  if (AvecEntete(t)) {
+    if (ligne == 0) {
+      const QTableWidgetItem* h = t.horizontalHeaderItem(colonne);
+      const QString texte = h ? h->text() : QString();
+      return colonne == 0 && texte.isEmpty() ? QString(" ") : texte;
+    }
+    --ligne;
   }
-  const QTableWidgetItem* item = t.item(ligne - 1, colonne);
+  const QTableWidgetItem* item = t.item(ligne, colonne);
   return item ? item->text() : QString();
 }
+int Lignes(const QTableWidget& t) { return t.rowCount() + (AvecEntete(t) ? 1 : 0); }
 }  // namespace
 
-void CopieTableauRTF(const QTableWidget& t, const std::string& titre) {
+TgrilleTexte GrilleTableau(const QTableWidget& t) {
   TgrilleTexte grille;
-  grille.lignes = t.rowCount() + 1;
+  grille.lignes = Lignes(t);
   grille.colonnes = t.columnCount();
   grille.cellule = [&t](int ligne, int colonne) { return Cellule(t, ligne, colonne).toStdString(); };
+  return grille;
+}
+
+void CopieTableauRTF(const QTableWidget& t, const std::string& titre) {
+  const TgrilleTexte grille = GrilleTableau(t);
   TcopieRTF copie;
   copie.RazRTF();
   copie.AjouteStringList({titre});
@@ -111,7 +124,7 @@ void ImprimeGrapheEtTableaux(TgrapheVex& g, double hauteur, const std::string& t
     ImprimeLigne(qs(titre), y);
     for (const QTableWidget* t : tableaux) {
       TGrilleTexte grille;
-      grille.lignes = t->rowCount() + 1;
+      grille.lignes = Lignes(*t);
       grille.colonnes = t->columnCount();
       grille.cellule = [t](int colonne, int ligne) { return Cellule(*t, ligne, colonne); };
       ImprimeGrille(grille, y);

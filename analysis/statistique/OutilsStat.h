@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calculstat/DessinStat.h"
+#include "documents/Echange.h"
 #include "model/TypesGraphe.h"
 
 class QPainter;
@@ -27,6 +28,8 @@ void AjouteHistogramme(TgrapheVex& g, TcalculStatistique& s, Tgrandeur* gx, Tgra
 TCourbe* AjouteCourbePropre(TgrapheVex& g, TpointsCourbe points, Tgrandeur* gx, Tgrandeur* gy, int page);
 // The rows into the table (row 0 the header when `entete`), column widths given.
 void RemplitTableau(QTableWidget& t, const TlignesTableau& lignes, const std::vector<int>& largeurs, bool entete);
+// The table's texts, its header (when shown) as row 0.
+TgrilleTexte GrilleTableau(const QTableWidget& t);
 // Title then the table, as rich text on the clipboard.
 void CopieTableauRTF(const QTableWidget& t, const std::string& titre);
 // After "Impression du graphe": the graph in portrait over `hauteur` of the page; after "Impression des tableaux":

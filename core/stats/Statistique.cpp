@@ -97,7 +97,9 @@ bool TcalculStatistique::TestFrequence() {
 void TcalculStatistique::Trie(bool avecEffectif) {
   const int N = FNbre;
   if (!avecEffectif) {
-    std::sort(Donnees.begin(), Donnees.begin() + N, Avant);
+    // missing values last, then a plain sort of the others: the comparison inlined (a million values a recount)
+    const auto fin = std::partition(Donnees.begin(), Donnees.begin() + N, [](double v) { return !std::isnan(v); });
+    std::sort(Donnees.begin(), fin);
     return;
   }
   std::vector<std::pair<double, double>> paires(N);

@@ -115,10 +115,11 @@ TEST(Cornish, TooManyRowsAreRefusedNotCut) {
     K.SetNbre(3);
     int ecartees = 0;
     EXPECT_EQ(EstimationsCornish(S, v, c.lignes, K, V, ecartees), c.accepte) << c.lignes;
-    if (c.accepte)
+    if (c.accepte) {
       EXPECT_EQ(K.Nbre() + ecartees, c.lignes * (c.lignes - 1) / 2);
-    else
+    } else {
       EXPECT_EQ(K.Nbre(), 3);
+    }
   }
 }
 

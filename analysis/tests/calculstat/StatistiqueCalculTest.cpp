@@ -73,7 +73,9 @@ TEST(ChoixStat, QuantitiesChosenAsTheDocumentSuggests) {
     ASSERT_TRUE(choix.Choisit());
     EXPECT_EQ(choix.NomStat, c.etudiee);
     EXPECT_EQ(choix.classe, c.classe);
-    if (c.classe != csAuto) EXPECT_EQ(choix.NomEffectif, c.effectif);
+    if (c.classe != csAuto) {
+      EXPECT_EQ(choix.NomEffectif, c.effectif);
+    }
     if (c.etudiee.empty()) {
       // the second variable is studied, the first taken as counts, the name left to be found again
       EXPECT_EQ(grandeur(choix.indexStat)->nom, "B");

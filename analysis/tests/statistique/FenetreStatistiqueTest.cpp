@@ -1,6 +1,8 @@
 // The statistics window: what it studies, its tables, the histogram and markers as drawn, the notices, the eraser,
 // the options dialog and its document section.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QToolButton>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include "calculstat/MessagesStatistique.h"
 #include "fileio/FichierTexte.h"
 #include "model/Dessin.h"
+#include "platform/TexteQt.h"
 #include "model/GrapheVex.h"
 #include "statistique/FenetreStatistique.h"
 #include "statistique/HoteStatistique.h"
@@ -113,6 +116,11 @@ TEST_F(FenetreStatistique, ThirtyLengthsWithTheirMarkersAndGauss) {
     if (G().courbes[i]->valX && G().courbes[i]->valX->size() == 61) gauss = true;
   EXPECT_TRUE(gauss);
   Sauve(*f, "statistique_longueurs");
+  // the characteristics table as rich text: its title, then its rows
+  f->CopierTableauClick();
+  const QString texte = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(texte.contains(qs(std::string(MsgCaracteristique) + "L"))) << texte.toStdString();
+  EXPECT_TRUE(texte.contains("Taille \t30")) << texte.toStdString();
 }
 
 TEST_F(FenetreStatistique, TooFewValuesSayNotEnoughData) {
@@ -244,13 +252,17 @@ TEST_F(FenetreStatistique, ChangeNotices) {
     if (c.avantLecture) f->WMVexMaj(majRaz, 0);
     f->WMVexMaj(c.code, c.parametre);
     EXPECT_EQ(G().modif.contient(gmXY), c.recalcul);
-    if (c.code == majPagesActives && c.parametre != 0) EXPECT_EQ(f->superposition, c.parametre > 1);
+    if (c.code == majPagesActives && c.parametre != 0) {
+      EXPECT_EQ(f->superposition, c.parametre > 1);
+    }
     if (c.code == majRaz) {
       EXPECT_TRUE(f->choix.NomStat.empty());
       EXPECT_TRUE(f->majFichierEnCours);
       f->WMVexMaj(majGrandeur, 0);
     }
-    if (c.avantLecture) EXPECT_FALSE(f->majFichierEnCours);
+    if (c.avantLecture) {
+      EXPECT_FALSE(f->majFichierEnCours);
+    }
   }
   const int avant = f->reconstructions;
   f->WMVexMaj(majValeur, 0);

@@ -384,3 +384,20 @@ TEST_F(Fenetre, DialoguesDesCoordonneesEtDeLEchelle) {
 }
 
 }  // namespace
+
+TEST_F(Fenetre, LeBoutonCBSuitLeModuleEtNommeLaVitesseEtLaConcentration) {
+  Document();
+  for (bool module : {false, true}) {
+    SCOPED_TRACE(module);
+    if (module) reglages().modulesPermis |= 1u << 12;
+    else reglages().modulesPermis &= ~(1u << 12);
+    Ouvre();
+    EXPECT_EQ(f->CornishBtn->isVisibleTo(f.get()), module);
+    if (!module) continue;
+    f->Graphes[1]->coordonnee[1].nomX = "S";
+    f->Graphes[1]->coordonnee[1].nomY = "v";
+    f->CornishBtn->click();
+    ASSERT_EQ(hote->cornish.size(), 1u);
+    EXPECT_EQ(hote->cornish[0], (std::pair<std::string, std::string>{"v", "S"}));
+  }
+}
