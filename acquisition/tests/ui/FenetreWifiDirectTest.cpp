@@ -93,7 +93,9 @@ TEST_F(FenetreWifiDirect, ChoixDuReseauPuisPointParPoint) {
   EXPECT_EQ(propose, "ESP32-lab");
   EXPECT_EQ(wifiFaux.appels, (QStringList{"Liste", "Rejoint ESP-2"}));
   EXPECT_FALSE(f.Connecte());
-  // no request before the association
+  // no request before the association, not even a command
+  f.CommandeEdit->setText("Z");
+  f.EnvoiBtnClick();
   Patiente(300);
   EXPECT_TRUE(Journal('R').empty());
   ASSERT_TRUE(Attend([&] { return f.Connecte(); }, 3000));
