@@ -36,29 +36,20 @@ void TreceptionArduino::RecoitOctets(std::string_view octets) {
     int alertes = 0;
     if (static_cast<size_t>(bout - p) <= static_cast<size_t>(LongueurMaxLigne - longueur_)) {
       // room for the whole piece: copied without branches, a dropped byte being overwritten by the next
-      int l = longueur_, nv = nVirgules_;
-      bool guillemet = false;
+      int l = longueur_;
       for (; p < bout; ++p) {
         const auto c = static_cast<unsigned char>(*p);
         ligne[l] = *p;
-        virgules_[static_cast<size_t>(nv)] = l;
-        nv += c == ',';
-        guillemet |= c == '"';
         l += c > 32;
         alertes += c > 59;
       }
       longueur_ = l;
-      nVirgules_ = nv;
-      guillemet_ = guillemet_ || guillemet;
     } else {
       for (; p < bout; ++p) {
         const auto c = static_cast<unsigned char>(*p);
         if (c <= 32) continue;
         alertes += c > 59;
-        if (longueur_ >= LongueurMaxLigne) continue;
-        if (c == ',') virgules_[static_cast<size_t>(nVirgules_++)] = longueur_;
-        guillemet_ = guillemet_ || c == '"';
-        ligne[longueur_++] = *p;
+        if (longueur_ < LongueurMaxLigne) ligne[longueur_++] = *p;
       }
     }
     for (; alertes > 0; --alertes) actions_.AvertitVitesse();
@@ -67,18 +58,14 @@ void TreceptionArduino::RecoitOctets(std::string_view octets) {
     // an empty line changes nothing, not even the fields the labels show
     if (longueur_ > 0) {
       Decoupe();
-      VideLigne();
+      longueur_ = 0;
       courant_ ^= 1;
       TraiteLigne();
     }
   }
 }
 
-void TreceptionArduino::VideLigne() {
-  longueur_ = 0;
-  nVirgules_ = 0;
-  guillemet_ = false;
-}
+void TreceptionArduino::VideLigne() { longueur_ = 0; }
 
 void TreceptionArduino::RecoitLigne(std::string_view texte) {
   VideLigne();
@@ -103,14 +90,14 @@ void TreceptionArduino::Decoupe() {
   champs_.clear();
   const char* s = lignes_[static_cast<size_t>(courant_)].data();
   const int n = longueur_;
-  if (!guillemet_) {
-    // no quote: fields between the commas noted while copying
+  if (!std::memchr(s, '"', static_cast<size_t>(n))) {
+    // no quote: fields between the commas
     int debut = 0;
-    for (int k = 0; k < nVirgules_; ++k) {
-      const int v = virgules_[static_cast<size_t>(k)];
-      champs_.emplace_back(s + debut, static_cast<size_t>(v - debut));
-      debut = v + 1;
-    }
+    for (int i = 0; i < n; ++i)
+      if (s[i] == ',') {
+        champs_.emplace_back(s + debut, static_cast<size_t>(i - debut));
+        debut = i + 1;
+      }
     champs_.emplace_back(s + debut, static_cast<size_t>(n - debut));
     return;
   }

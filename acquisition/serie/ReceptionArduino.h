@@ -117,10 +117,6 @@ private:
   std::array<std::array<char, LongueurMaxLigne>, 2> lignes_{};
   int courant_ = 0;
   int longueur_ = 0;
-  // the commas of the line under way, noted while it is copied, and whether it holds a quote
-  std::array<int, LongueurMaxLigne + 1> virgules_{};
-  int nVirgules_ = 0;
-  bool guillemet_ = false;
   bool vitesseSignalee_ = false;
   bool pleinSignale_ = false;
   std::string tampon_;                   // quoted fields without their quotes (never reallocated: a line is capped)
