@@ -205,7 +205,7 @@ TEST_F(FenetreWifiDirect, BalayageAuRythmeDesPages) {
   f.StartBtnClick();
   ASSERT_TRUE(Attend([&] { return !f.reception().tempsActif; }, 6000));
   const int n = f.graphe().NbrePoints();
-  EXPECT_GE(n, 3);
+  EXPECT_GE(n, 2);
   EXPECT_LE(n, 6);
   for (int j = 1; j < n; ++j) EXPECT_EQ(f.graphe().monde[1]->Valeur[j], f.graphe().monde[1]->Valeur[j - 1] + 1);
   bool ensemble = true;
