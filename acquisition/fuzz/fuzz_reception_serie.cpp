@@ -2,11 +2,13 @@
 // with or without a point command, each timed mode and trigger, board or computer time), the rest arrives in
 // chunks whose sizes the data give, the clock advancing between them; in the network mode each chunk is a datagram.
 // The stored points stay within their arrays.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "serie/ReceptionArduino.h"
+#include "text/LectureNombre.h"
 
 namespace {
 struct Actions : IActionsArduino {
@@ -52,6 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.pointparpoint && (data[i] & 0x40)) r.DemarrePoint();
     i += n;
     if (r.graphe.NbrePoints() > NbreMaxArduino || r.indiceCourant > NbreMaxArduino) std::abort();
+    // the numbers read while splitting are the general reading of the fields
+    for (int k = 1; k <= r.NbreChamps(); ++k) {
+      const double a = r.ValeurChamp(k), b = StrToFloatPoint(r.Champ(k));
+      if (!(a == b || (std::isnan(a) && std::isnan(b))) || std::signbit(a) != std::signbit(b)) std::abort();
+    }
   }
   (void)r.LignesSauvegarde();
   r.graphe.mondeMax = r.DerniereVoie();

@@ -23,6 +23,7 @@ TreceptionArduino::TreceptionArduino(IActionsArduino& actions, std::function<std
     : actions_(actions), horloge_(horloge ? std::move(horloge) : std::function<std::int64_t()>(horlogeMonotone)) {
   tampon_.reserve(LongueurMaxLigne);
   champs_.reserve(LongueurMaxLigne + 1);
+  valeurs_.reserve(LongueurMaxLigne + 1);
 }
 
 void TreceptionArduino::RecoitOctets(std::string_view octets) {
@@ -34,31 +35,38 @@ void TreceptionArduino::RecoitOctets(std::string_view octets) {
     char* ligne = lignes_[static_cast<size_t>(courant_)].data();
     // blanks, LF, NUL and other control characters are dropped; letters warn of a wrong speed
     int alertes = 0;
-    if (static_cast<size_t>(bout - p) <= static_cast<size_t>(LongueurMaxLigne - longueur_)) {
+    while (p < bout && static_cast<unsigned char>(*p) <= 32) ++p;  // the LF after a CR
+    const size_t n = static_cast<size_t>(bout - p);
+    bool propre = n <= static_cast<size_t>(LongueurMaxLigne - longueur_);
+    if (propre) {
+      // digits and separators only, as a board prints them: copied at once
+      unsigned autres = 0;
+      for (size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        autres |= static_cast<unsigned>(c <= 32) | static_cast<unsigned>(c > 59);
+      }
+      propre = autres == 0;
+    }
+    if (propre) {
+      std::memcpy(ligne + longueur_, p, n);
+      longueur_ += static_cast<int>(n);
+      p = bout;
+    } else if (n <= static_cast<size_t>(LongueurMaxLigne - longueur_)) {
       // room for the whole piece: copied without branches, a dropped byte being overwritten by the next
-      int l = longueur_, nv = nVirgules_;
-      bool guillemet = false;
+      int l = longueur_;
       for (; p < bout; ++p) {
         const auto c = static_cast<unsigned char>(*p);
         ligne[l] = *p;
-        virgules_[static_cast<size_t>(nv)] = l;
-        nv += c == ',';
-        guillemet |= c == '"';
         l += c > 32;
         alertes += c > 59;
       }
       longueur_ = l;
-      nVirgules_ = nv;
-      guillemet_ = guillemet_ || guillemet;
     } else {
       for (; p < bout; ++p) {
         const auto c = static_cast<unsigned char>(*p);
         if (c <= 32) continue;
         alertes += c > 59;
-        if (longueur_ >= LongueurMaxLigne) continue;
-        if (c == ',') virgules_[static_cast<size_t>(nVirgules_++)] = longueur_;
-        guillemet_ = guillemet_ || c == '"';
-        ligne[longueur_++] = *p;
+        if (longueur_ < LongueurMaxLigne) ligne[longueur_++] = *p;
       }
     }
     for (; alertes > 0; --alertes) actions_.AvertitVitesse();
@@ -67,18 +75,14 @@ void TreceptionArduino::RecoitOctets(std::string_view octets) {
     // an empty line changes nothing, not even the fields the labels show
     if (longueur_ > 0) {
       Decoupe();
-      VideLigne();
+      longueur_ = 0;
       courant_ ^= 1;
       TraiteLigne();
     }
   }
 }
 
-void TreceptionArduino::VideLigne() {
-  longueur_ = 0;
-  nVirgules_ = 0;
-  guillemet_ = false;
-}
+void TreceptionArduino::VideLigne() { longueur_ = 0; }
 
 void TreceptionArduino::RecoitLigne(std::string_view texte) {
   VideLigne();
@@ -103,15 +107,30 @@ void TreceptionArduino::Decoupe() {
   champs_.clear();
   const char* s = lignes_[static_cast<size_t>(courant_)].data();
   const int n = longueur_;
-  if (!guillemet_) {
-    // no quote: fields between the commas noted while copying
-    int debut = 0;
-    for (int k = 0; k < nVirgules_; ++k) {
-      const int v = virgules_[static_cast<size_t>(k)];
-      champs_.emplace_back(s + debut, static_cast<size_t>(v - debut));
-      debut = v + 1;
+  valeurs_.clear();
+  if (!std::memchr(s, '"', static_cast<size_t>(n))) {
+    // no quote: each field read where it stands; the plain number a board prints ends at its comma, anything
+    // else (a sign '+', "inf", several points) runs to the comma and takes the general reading
+    const char* d = s;
+    const char* const f = s + n;
+    while (true) {
+      const char* c = d != f && *d == '-' ? d + 1 : d;
+      const char* bout = nullptr;
+      double v = NAN;
+      if (c != f && *c >= '0' && *c <= '9') {
+        const auto r = std::from_chars(d, f, v);
+        if (r.ec == std::errc() && (r.ptr == f || *r.ptr == ',')) bout = r.ptr;
+      }
+      if (!bout) {
+        bout = static_cast<const char*>(std::memchr(d, ',', static_cast<size_t>(f - d)));
+        if (!bout) bout = f;
+        v = StrToFloatPoint(std::string_view(d, static_cast<size_t>(bout - d)));
+      }
+      champs_.emplace_back(d, static_cast<size_t>(bout - d));
+      valeurs_.push_back(v);
+      if (bout == f) break;
+      d = bout + 1;
     }
-    champs_.emplace_back(s + debut, static_cast<size_t>(n - debut));
     return;
   }
   int i = 0;
@@ -145,26 +164,12 @@ void TreceptionArduino::Decoupe() {
       break;
     }
   }
+  for (std::string_view c : champs_) valeurs_.push_back(StrToFloatPoint(c));
 }
 
 std::string_view TreceptionArduino::Champ(int i) const {
   if (i < 1 || i > NbreChamps()) return {};
   return champs_[static_cast<size_t>(i - 1)];
-}
-
-double TreceptionArduino::champ(int i) const {
-  const std::string_view t = Champ(i);
-  // the plain number a board prints, read at once; anything else (a sign '+', a comma, "inf", a quoted field)
-  // by the general reading
-  const char* d = t.data();
-  const char* f = d + t.size();
-  const char* c = d != f && *d == '-' ? d + 1 : d;
-  if (c != f && *c >= '0' && *c <= '9') {
-    double v;
-    const auto r = std::from_chars(d, f, v);
-    if (r.ec == std::errc() && r.ptr == f) return v;
-  }
-  return StrToFloatPoint(t);
 }
 
 void TreceptionArduino::TraiteLigne() {
@@ -181,7 +186,7 @@ void TreceptionArduino::Enregistre(int voieMax) {
 
 void TreceptionArduino::TraiteLignePoint() {
   NbreColonnes = std::min(NbreChamps(), 6);
-  for (int i = 1; i <= NbreColonnes; ++i) graphe.monde[static_cast<size_t>(i)]->valeurC = champ(i);
+  for (int i = 1; i <= NbreColonnes; ++i) graphe.monde[static_cast<size_t>(i)]->valeurC = ValeurChamp(i);
   graphe.monde[0]->valeurC = userData && std::isfinite(donneeUtilisateur) ? donneeUtilisateur : indiceCourant;
   if (startCommand.empty()) return;
   // a board that keeps answering is not allowed past the arrays
@@ -243,7 +248,7 @@ void TreceptionArduino::TraiteLigneTemps() {
   TmondeArduino& m0 = *m[0];
   if (tempsArduino) {
     NbreColonnes = std::min(NbreChamps() - 1, 6);
-    for (int i = 0; i <= NbreColonnes; ++i) m[static_cast<size_t>(i)]->valeurC = champ(i + 1);
+    for (int i = 0; i <= NbreColonnes; ++i) m[static_cast<size_t>(i)]->valeurC = ValeurChamp(i + 1);
     if (indiceCourant == 0 && (modeTemps != mRoll || PremierAppel)) tempsZero = m0.valeurC;
     m0.valeurC -= tempsZero;
   } else {
@@ -251,7 +256,7 @@ void TreceptionArduino::TraiteLigneTemps() {
     if (attenteTrigger) tZero_ = horloge_();
     NbreColonnes = std::min(NbreChamps(), 6);
     m0.valeurC = std::floor(static_cast<double>(horloge_() - tZero_)) / 1000.0;
-    for (int i = 1; i <= NbreColonnes; ++i) m[static_cast<size_t>(i)]->valeurC = champ(i);
+    for (int i = 1; i <= NbreColonnes; ++i) m[static_cast<size_t>(i)]->valeurC = ValeurChamp(i);
   }
   if (indiceCourant < 0 || indiceCourant >= NbreMaxArduino) indiceCourant = 0;
   const bool dansValeur = PremierAppel || modeTemps == mRoll;

@@ -79,6 +79,10 @@ public:
   // Fields of the last complete line, numbered from 1; empty beyond.
   int NbreChamps() const { return static_cast<int>(champs_.size()); }
   std::string_view Champ(int i) const;
+  // Field i read as a number (StrToFloatPoint); NaN beyond the fields.
+  double ValeurChamp(int i) const {
+    return i >= 1 && i <= NbreChamps() ? valeurs_[static_cast<size_t>(i - 1)] : NAN;
+  }
 
   // The processing of one line already split (the fields as given).
   void TraiteLigne();
@@ -117,15 +121,11 @@ private:
   std::array<std::array<char, LongueurMaxLigne>, 2> lignes_{};
   int courant_ = 0;
   int longueur_ = 0;
-  // the commas of the line under way, noted while it is copied, and whether it holds a quote
-  std::array<int, LongueurMaxLigne + 1> virgules_{};
-  int nVirgules_ = 0;
-  bool guillemet_ = false;
   bool vitesseSignalee_ = false;
   bool pleinSignale_ = false;
   std::string tampon_;                   // quoted fields without their quotes (never reallocated: a line is capped)
   std::vector<std::string_view> champs_;  // into ligne_, or into tampon_ for a quoted field
-  double champ(int i) const;                          // field i read as a number
+  std::vector<double> valeurs_;           // each field read as a number
   void Decoupe();
   void Enregistre(int voieMax);
   void FinBalayage();

@@ -57,6 +57,28 @@ TEST_F(Reception, DecoupageDesLignes) {
   EXPECT_EQ(r.Champ(99), "");
 }
 
+// each field read as the general reading does, whether the split reads it at once or not
+TEST_F(Reception, ValeursDesChamps) {
+  struct Cas {
+    const char* champ;
+    double valeur;  // NaN: unreadable
+  };
+  const Cas cas[] = {{"12.5", 12.5}, {"-3", -3},     {"+1.5", 1.5},   {"-.5", -0.5},  {".25", 0.25},
+                     {"1e3", 1000},  {"2E-2", 0.02}, {"1.5.3", NAN},  {"0x10", NAN},  {"inf", NAN},
+                     {"-", NAN},     {"", NAN},      {"1e999", NAN},  {"1e-999", 0},  {"7a", NAN},
+                     {"\"4\"", 4}};
+  for (const auto& c : cas) {
+    r.RecoitOctets(std::string("0,") + c.champ + ",9\r");
+    ASSERT_EQ(r.NbreChamps(), 3) << c.champ;
+    const double v = r.ValeurChamp(2);
+    if (std::isnan(c.valeur)) EXPECT_TRUE(std::isnan(v)) << c.champ;
+    else EXPECT_EQ(v, c.valeur) << c.champ;
+    EXPECT_EQ(r.ValeurChamp(3), 9) << c.champ;
+  }
+  EXPECT_TRUE(std::isnan(r.ValeurChamp(4)));
+  EXPECT_TRUE(std::isnan(r.ValeurChamp(0)));
+}
+
 TEST_F(Reception, LignePointParPoint) {
   ligne("1.5, 2,3");
   EXPECT_EQ(r.NbreColonnes, 3);

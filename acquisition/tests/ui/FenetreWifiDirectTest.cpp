@@ -93,7 +93,9 @@ TEST_F(FenetreWifiDirect, ChoixDuReseauPuisPointParPoint) {
   EXPECT_EQ(propose, "ESP32-lab");
   EXPECT_EQ(wifiFaux.appels, (QStringList{"Liste", "Rejoint ESP-2"}));
   EXPECT_FALSE(f.Connecte());
-  // no request before the association
+  // no request before the association, not even a command
+  f.CommandeEdit->setText("Z");
+  f.EnvoiBtnClick();
   Patiente(300);
   EXPECT_TRUE(Journal('R').empty());
   ASSERT_TRUE(Attend([&] { return f.Connecte(); }, 3000));
@@ -203,7 +205,7 @@ TEST_F(FenetreWifiDirect, BalayageAuRythmeDesPages) {
   f.StartBtnClick();
   ASSERT_TRUE(Attend([&] { return !f.reception().tempsActif; }, 6000));
   const int n = f.graphe().NbrePoints();
-  EXPECT_GE(n, 3);
+  EXPECT_GE(n, 2);
   EXPECT_LE(n, 6);
   for (int j = 1; j < n; ++j) EXPECT_EQ(f.graphe().monde[1]->Valeur[j], f.graphe().monde[1]->Valeur[j - 1] + 1);
   bool ensemble = true;

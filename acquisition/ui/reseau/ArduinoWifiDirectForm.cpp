@@ -106,7 +106,8 @@ void TArduinoWifiDirectForm::DejaConnecteBtnClick() {
 }
 
 void TArduinoWifiDirectForm::EnvoieTexte(const std::string& texte) {
-  if (texte.empty()) return;
+  // before the board's network is joined the address may be another machine's
+  if (texte.empty() || !Connecte()) return;
   if (http_->EnCours()) {
     ++requetesSautees;  // never two requests at once: this tick is skipped
     return;
