@@ -1,12 +1,15 @@
 // One curve: markers, lines clipped at the world's band and decimated to the output's width, smoothing.
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
+#include "base/Processeurs.h"
 #include "base/Reglages.h"
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
@@ -240,19 +243,58 @@ void ParColonnes(const TgrapheVex& g, const TVecteur& X, const TVecteur& Y, int 
   const double* y = Y.data();
   const double ax = mx.a, bx = mx.b, ay = my.a, by = my.b;
   const int mini = std::max(mx.miniInt, 0), maxi = mx.maxiInt;
-  ParColonnes(
-      debut, fin, my.miniInt, my.maxiInt,
-      [&](int i, int& xi, double& q) {
-        // as Tmonde::affecteEntier, every code there being negative
-        const double p = ax * x[i] + bx;
-        xi = -1;
-        if (p > -2.0e9 && p < 2.0e9) [[likely]] {
-          const int ip = Arrondi(p);
-          if (ip >= mini && ip <= maxi) xi = ip;
-        }
-        q = ay * y[i] + by;
-      },
-      f);
+  auto pixel = [&](int i, int& xi, double& q) {
+    // as Tmonde::affecteEntier, every code there being negative
+    const double p = ax * x[i] + bx;
+    xi = -1;
+    if (p > -2.0e9 && p < 2.0e9) [[likely]] {
+      const int ip = Arrondi(p);
+      if (ip >= mini && ip <= maxi) xi = ip;
+    }
+    q = ay * y[i] + by;
+  };
+  // A long curve in parts on threads, each part starting where a column starts or a point breaks the line: there the
+  // walk along the whole curve starts afresh too, so the parts hand on the same points.
+  constexpr int PointsParPartie = 1 << 15;
+  const int parties = std::min(ProcesseursDisponibles(), (fin - debut + 1) / PointsParPartie);
+  if (parties < 2) {
+    ParColonnes(debut, fin, my.miniInt, my.maxiInt, pixel, f);
+    return;
+  }
+  auto rompt = [&](int i) {
+    int xi;
+    double q;
+    pixel(i, xi, q);
+    return xi < 0 || !(q > -2.0e9 && q < 2.0e9) ? -1 : xi;
+  };
+  std::vector<int> bornes{debut};
+  for (int k = 1; k < parties; ++k) {
+    int i = std::max(debut + static_cast<int>(static_cast<int64_t>(fin - debut + 1) * k / parties), bornes.back() + 1);
+    for (int avant = i <= fin ? rompt(i - 1) : -1; i <= fin; ++i) {
+      const int ici = rompt(i);
+      if (ici < 0 || avant < 0 || ici != avant) break;
+      avant = ici;
+    }
+    if (i <= fin) bornes.push_back(i);
+  }
+  bornes.push_back(fin + 1);
+  const std::size_t n = bornes.size() - 1;
+  std::vector<std::vector<int>> remis(n);
+  auto partie = [&](std::size_t k) {
+    ParColonnes(bornes[k], bornes[k + 1] - 1, my.miniInt, my.maxiInt, pixel, [&remis, k](int i) { remis[k].push_back(i); });
+  };
+  std::vector<std::thread> fils;
+  for (std::size_t k = 1; k < n; ++k) {
+    try {
+      fils.emplace_back(partie, k);
+    } catch (const std::system_error&) {
+      partie(k);  // no thread to be had
+    }
+  }
+  partie(0);
+  for (auto& t : fils) t.join();
+  for (const auto& r : remis)
+    for (int i : r) f(i);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Curves on a recording canvas: decimation, clipping at the band, run reduction, smoothing, markers.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cmath>
 #include <numbers>
@@ -194,6 +195,51 @@ TEST_F(Trace, ColonnesDePixelsCommeChaquePoint) {
       EXPECT_LT(sommets[0], static_cast<size_t>(k.n) / 4) << k.nom << " " << largeur;
       if (differents) images[0].save(QString("colonnes_%1_%2.png").arg(k.nom).arg(largeur));
     }
+  }
+}
+
+TEST_F(Trace, UneLongueCourbeEnPartiesCommeDUnTrait) {
+  // A long curve reduced in parts on threads hands on the vertices of the walk along it in one go (this thread kept
+  // to one processor), missing values, points beyond the band and points beyond any pixel at the parts' starts.
+  const int n = 400000;
+  const int p = AjoutePageDonnees(n);
+  for (int i = 0; i < n; ++i) {
+    Colonne(p, t)[i] = i;
+    const double v = std::sin(2 * std::numbers::pi * 50 * i / 20000.0) * (1 + 0.5 * std::sin(i / 5000.0));
+    Colonne(p, y)[i] = i % 50000 < 40 ? NAN : i % 100000 == 777 ? 1e300 : v;
+  }
+  ctx().indexTri = t;
+  auto trace = [&] {
+    ImageTest img(400, 300);
+    TcanvasEnregistreur enr(*img.canvas);
+    TgrapheVex g;
+    Courbe(g, p, {trLigne});
+    g.useDefault = g.useDefaultX = true;
+    g.monde[1].SetMinMaxDefaut(-1.2, 1.2);
+    g.monde[1].defini = true;
+    g.monde[0].SetMinMaxDefaut(0, n - 1);
+    Dessine(g, img, enr);
+    return enr.polylignes;
+  };
+  cpu_set_t avant;
+  ASSERT_EQ(sched_getaffinity(0, sizeof avant, &avant), 0);
+  cpu_set_t un;
+  CPU_ZERO(&un);
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &avant)) {
+      CPU_SET(c, &un);
+      break;
+    }
+  ASSERT_EQ(sched_setaffinity(0, sizeof un, &un), 0);
+  const auto dUnTrait = trace();
+  ASSERT_EQ(sched_setaffinity(0, sizeof avant, &avant), 0);
+  const auto enParties = trace();
+  ASSERT_GT(dUnTrait.size(), 8u);
+  ASSERT_EQ(enParties.size(), dUnTrait.size());
+  for (size_t k = 0; k < dUnTrait.size(); ++k) {
+    ASSERT_EQ(enParties[k].size(), dUnTrait[k].size()) << k;
+    for (size_t j = 0; j < dUnTrait[k].size(); ++j)
+      ASSERT_TRUE(enParties[k][j].x == dUnTrait[k][j].x && enParties[k][j].y == dUnTrait[k][j].y) << k << " " << j;
   }
 }
 
