@@ -1,8 +1,6 @@
 #include "statistique/FenetreStatistique.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QSpinBox>
 #include <QHBoxLayout>
@@ -28,6 +26,7 @@
 #include "data/Page.h"
 #include "data/TableGrandeurs.h"
 #include "export/Exports.h"
+#include "graphvar/ui/fenetre/ImagesGraphe.h"
 #include "model/Dessin.h"
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
@@ -68,9 +67,6 @@ double Lu(const QString& texte) {
     return NAN;
   }
 }
-
-constexpr const char* FiltreSauvegarde = "Metafichier Windows (*.emf);;JPEG (*.jpg);;PNG (*.png);;Bitmap (*.bmp)";
-constexpr const char* MsgFormatGraphe = "Format « %1 » impossible : enregistrer le graphe en EMF, JPEG, PNG ou BMP";
 
 }  // namespace
 
@@ -221,13 +217,8 @@ TFstatistique::TFstatistique(std::unique_ptr<IHoteStatistique> hote, QWidget* pa
   connect(CopierBtn, &QToolButton::clicked, this, [this] { CopierGrapheClick(); });
   connect(EchelleBtn, &QToolButton::toggled, this, [this](bool bas) { EchelleClick(bas); });
   connect(SaveGrapheBtn, &QToolButton::clicked, this, [this] {
-    QFileDialog d(this, qs("Enregistrer"));
-    d.setOption(QFileDialog::DontUseNativeDialog);
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setNameFilters(QString::fromUtf8(FiltreSauvegarde).split(";;"));
-    d.setDefaultSuffix("emf");
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-    Enregistre(d.selectedFiles().first().toStdString());
+    const std::string nom = ChoixImageGraphe(this);
+    if (!nom.empty()) Enregistre(nom);
   });
   connect(ListeNom, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { ListeNomClick(item->text().toStdString()); });
@@ -717,15 +708,7 @@ void TFstatistique::ImprimeClick() {
 
 void TFstatistique::CopierGrapheClick() { VersPressePapier(*Graphe, reglagesGraphe().FormatPressePapier); }
 
-bool TFstatistique::Enregistre(const std::string& nom) {
-  const QString ext = QFileInfo(qs(nom)).suffix().toLower();
-  if (ext != "emf" && ext != "jpg" && ext != "jpeg" && ext != "png" && ext != "bmp") {
-    AfficheErreur(QString::fromUtf8(MsgFormatGraphe).arg("." + ext).toStdString());
-    return false;
-  }
-  if (!Graphe->modif.vide() || Graphe->courbes.Count() == 0) PaintBox->repaint();
-  return VersFichier(*Graphe, nom);
-}
+bool TFstatistique::Enregistre(const std::string& nom) { return EnregistreImageGraphe(*Graphe, PaintBox, nom); }
 
 void TFstatistique::ImprimerGraphe(int& y) {
   if (QPainter* p = CanevasImpression()) VersImprimante(*Graphe, *p, 0.32, y);
