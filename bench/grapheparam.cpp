@@ -12,6 +12,7 @@
 
 #include "AppliWidgets.h"
 #include "base/Reglages.h"
+#include "base/Services.h"
 #include "data/Contexte.h"
 #include "data/Grandeur.h"
 #include "data/Liaison.h"
