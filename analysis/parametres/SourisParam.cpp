@@ -297,6 +297,7 @@ void TfgrapheParam::keyPressEvent(QKeyEvent* e) {
   TgrapheVex& g = *GrapheP;
   switch (e->key()) {
     case Qt::Key_Space: Espace(x, y); return;
+    case Qt::Key_F9: AfficheModelisation(!PanneauModeleOuvert()); return;
     case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
       if (dedans) {
         const int dx = e->key() == Qt::Key_Left ? -1 : e->key() == Qt::Key_Right ? 1 : 0;

@@ -423,7 +423,7 @@ TEST_F(GrapheParam, CourbeDuModeleGlobal) {
   G().OptionModele.retire(OmExtrapole);
   f->etatModele.ajoute(ModeleDefini);
   f->ModeleCalcule = true;
-  f->AfficheModelisation(true);
+  QTest::keyClick(f.get(), Qt::Key_F9);  // the modelling panel opened
   Peint();
   ASSERT_TRUE(f->PanneauModeleOuvert());
   ASSERT_EQ(G().courbes.Count(), 2);
@@ -453,4 +453,8 @@ TEST_F(GrapheParam, CourbeDuModeleGlobal) {
   f->Redessine();
   Peint();
   EXPECT_EQ(G().courbes.Count(), 1);
+  // F9 again closes the panel: the settings' own trace comes back
+  QTest::keyClick(f.get(), Qt::Key_F9);
+  Peint();
+  EXPECT_FALSE(f->PanneauModeleOuvert());
 }

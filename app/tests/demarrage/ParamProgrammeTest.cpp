@@ -49,6 +49,13 @@ protected:
     }
     AffecteConstParam(ctx().page(1));
   }
+  // The document saved as a kv3 file of that name, its bytes read back.
+  QByteArray Enregistre(TFVexmetraMain& m, const QString& nom) {
+    const QString chemin = temp.filePath(nom);
+    EXPECT_TRUE(m.EnregistreSous(chemin.toStdString(), 1));
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+  }
   TfgrapheParam* Fenetre() { return dynamic_cast<TfgrapheParam*>(f->Fenetre(TfenetreEnfant::GrapheParam)); }
   static void Peint(TfgrapheParam& w) {
     for (int k = 0; k < 2; ++k) {
@@ -97,11 +104,7 @@ TEST_F(ParamDuProgramme, LeDocumentGardeLaFenetreEtSonModele) {
   TFVexmetraMain& m = Principal();
   m.GrandeursOpen();
   // no window: no section and no model text
-  const std::string sans = temp.filePath("sans.kv3").toStdString();
-  ASSERT_TRUE(m.EnregistreSous(sans, 1));
-  QFile fs(QString::fromStdString(sans));
-  ASSERT_TRUE(fs.open(QIODevice::ReadOnly));
-  const QByteArray contenuSans = fs.readAll();
+  const QByteArray contenuSans = Enregistre(m, "sans.kv3");
   EXPECT_FALSE(contenuSans.contains("GRAPHE CONST"));
   EXPECT_FALSE(contenuSans.contains("MODELEGLB"));
   for (const char* extension : {"kv3", "kvx"}) {
@@ -147,11 +150,7 @@ TEST_F(ParamDuProgramme, LeDocumentGardeLaFenetreEtSonModele) {
   Peint(*w);
   EXPECT_TRUE(w->GrapheP->grapheOK);
   // its model text is written back
-  const std::string encore = temp.filePath("encore.kv3").toStdString();
-  ASSERT_TRUE(autre.EnregistreSous(encore, 1));
-  QFile fe(QString::fromStdString(encore));
-  ASSERT_TRUE(fe.open(QIODevice::ReadOnly));
-  const QByteArray contenu = fe.readAll();
+  const QByteArray contenu = Enregistre(autre, "encore.kv3");
   EXPECT_TRUE(contenu.contains("2 MODELEGLB\r\nk = a*m + b\r\n' essai\r\n"));
   EXPECT_TRUE(contenu.contains("GRAPHE CONST"));
 }
