@@ -65,6 +65,14 @@ void TPantoGraph::setColor(TColor c) {
   Canvas.SetStylo(s);
 }
 
+void TPantoGraph::setStyle(TstylePen style, int largeur) {
+  Termine();
+  Tstylo s = Canvas.Stylo();
+  s.style = style;
+  s.largeur = largeur;
+  Canvas.SetStylo(s);
+}
+
 void TPantoGraph::Erreur(const std::string& titre, double a, double b, double c, double d) {
   AfficheErreur(titre + "\nxMin =" + Format00(a) + "  xMax =" + Format00(b) + "  \nyMin =" + Format00(c) +
                 "  yMax =" + Format00(d));

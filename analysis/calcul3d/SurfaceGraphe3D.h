@@ -34,6 +34,8 @@ public:
   void setClipping(bool c) { FClipping = c; }
   TColor color() const { return Fcolor; }
   void setColor(TColor c);
+  // Pen style and width of the lines drawn next.
+  void setStyle(TstylePen style, int largeur);
   const TMatrix& Transformation() const { return xform3D; }
   void setTransformation(const TMatrix& m) { xform3D = m; }
 

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "calcul3d/Matrices3D.h"
+#include "model/TypesGraphe.h"
 
 using namespace calcul3d;
 
