@@ -1,5 +1,6 @@
 // The Euler window's graph: axes, the data and model curves, the memo's completion at each drawing, the
 // magnifier, the coordinates dialog, the copies, the saved pictures and the printout.
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -125,6 +126,11 @@ void TFgrapheEuler::MajCourbes(TgrapheVex& g) {
 void TFgrapheEuler::Peint(TgrapheVex& g) {
   auto& c = ctx();
   if (!Page() || c.LectureEnCours || c.ImportEnCours) return;
+  // a redraw of a long page takes a while: the wait cursor until it ends, whatever way it ends
+  struct TcurseurAttente {
+    TcurseurAttente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TcurseurAttente() { QApplication::restoreOverrideCursor(); }
+  } attente;
   enPeinture_ = true;
   const bool dessinable = c.Variab.Nbre >= 2 && c.NbrePages >= 1;
   if (!dessinable) {

@@ -2,6 +2,7 @@
 // (checked at the pixels the world transforms give), the tuning buttons and their repeat, the errors, the change
 // notices, the copies and the saved pictures.
 #include <QAbstractButton>
+#include <QAction>
 #include <QClipboard>
 #include <QDomDocument>
 #include <QDomElement>
@@ -94,6 +95,63 @@ TEST_F(FenetreEuler, NewWindowStepsAndMemoCompleted) {
   for (int k = 0; k < 3; ++k) w.NpasMoins->click();
   EXPECT_EQ(w.nbrePas, 4);
   EXPECT_EQ(w.oldNbre, "N=4");
+}
+
+TEST_F(FenetreEuler, HelpButtonAsksTheHost) {
+  Chute();
+  TFgrapheEuler& w = Ouvre();
+  EXPECT_EQ(w.ToolButton1->text(), "Aide");
+  QTest::mouseClick(w.ToolButton1, Qt::LeftButton);
+  EXPECT_EQ(hote->aides, std::vector<int>{107});
+}
+
+TEST_F(FenetreEuler, WaitCursorWhileRedrawing) {
+  Chute();
+  TFgrapheEuler& w = Ouvre();
+  w.memoModele->clear();
+  // the redraw completes the emptied memo: the cursor is seen from there
+  std::vector<int> pendant;
+  QObject::connect(w.memoModele, &QTextEdit::textChanged, [&] {
+    pendant.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+  });
+  w.GraphePrinc->modif = {gmXY};
+  w.PaintBoxPrinc->Invalide();
+  Peint();
+  EXPECT_EQ(LignesMemo(), (std::vector<std::string>{"t[i]=", "y[i]="}));
+  ASSERT_FALSE(pendant.empty());
+  for (int forme : pendant) EXPECT_EQ(forme, Qt::WaitCursor);
+  // and the cursor is back once the redraw is over
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FenetreEuler, DeleteKeyGoesToTheMemo) {
+  Chute();
+  TFgrapheEuler& w = Ouvre();
+  Tape(w, ModeleChute);
+  Peint();
+  ASSERT_TRUE(w.etatModele.ModeleDefini);
+  // a frame's command on the same key must not take it from the memo
+  int commandes = 0;
+  auto* supprimer = new QAction("Supprimer", &w);
+  supprimer->setShortcut(QKeySequence(Qt::Key_Delete));
+  supprimer->setShortcutContext(Qt::WindowShortcut);
+  w.addAction(supprimer);
+  QObject::connect(supprimer, &QAction::triggered, [&] { ++commandes; });
+  w.activateWindow();
+  w.memoModele->setFocus();
+  QTextCursor c = w.memoModele->textCursor();
+  c.movePosition(QTextCursor::Start);
+  w.memoModele->setTextCursor(c);
+  QTest::keyClick(w.memoModele, Qt::Key_Delete);
+  EXPECT_EQ(commandes, 0);
+  EXPECT_EQ(LignesMemo().front(), "[i]=t[i-1]+Δt");
+  // the memo changed: the model is to be updated again
+  EXPECT_FALSE(w.etatModele.ModeleDefini);
+  EXPECT_TRUE(w.MajBtn->isEnabled());
+  // away from the memo the key is the frame's
+  w.MajBtn->setFocus();
+  QTest::keyClick(w.MajBtn, Qt::Key_Delete);
+  EXPECT_EQ(commandes, 1);
 }
 
 TEST_F(FenetreEuler, FreeFallTypedDrawnAndTuned) {
