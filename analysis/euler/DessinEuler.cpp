@@ -22,6 +22,7 @@
 #include "euler/HoteEuler.h"
 #include "euler/MessagesEuler.h"
 #include "export/Exports.h"
+#include "graphvar/ui/fenetre/IncertitudesCourbe.h"
 #include "graphvar/ui/fenetre/MessagesGrapheVariab.h"
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
@@ -95,6 +96,8 @@ void TFgrapheEuler::MajCourbes(TgrapheVex& g) {
   donnees->setStyle(couleurs::noir, psSolid, mCroix);
   donnees->trace = {trPoint};
   donnees->CourbeExp = true;
+  // the bars are drawn by the engine from these columns, as on the variables graph
+  if (reglagesGraphe().traceIncertitudes) Incertitudes(*donnees, page, co.codeX, co.codeY);
   if (!etatModele.ModeleDefini) return;
   const int n = std::clamp(c.NbreModele, 0, NbreModelesMax);
   // the steps are drawn against the model of the horizontal quantity

@@ -18,7 +18,9 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "FenetreEuler.h"
 #include "calcul/CalculEuler.h"
@@ -152,6 +154,36 @@ TEST_F(FenetreEuler, DeleteKeyGoesToTheMemo) {
   w.MajBtn->setFocus();
   QTest::keyClick(w.MajBtn, Qt::Key_Delete);
   EXPECT_EQ(commandes, 1);
+}
+
+TEST_F(FenetreEuler, UncertaintyBarsOnTheData) {
+  Tpage& p = Chute();
+  // ±0.3 m on y, none on t: vertical bars
+  p.IncertVar[1] = std::make_unique<TVecteur>(static_cast<size_t>(p.nmes()), 0.3);
+  TFgrapheEuler& w = Ouvre();
+  auto noirPres = [&](const QImage& im, double x, double y) {
+    int xi = 0, yi = 0;
+    w.Graphe().WindowXY(x, y, 1, xi, yi);
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -2; dy <= 2; ++dy) {
+        const QColor c(im.pixel(std::clamp(xi + dx, 0, im.width() - 1), std::clamp(yi + dy, 0, im.height() - 1)));
+        if (c.red() < 80 && c.green() < 80 && c.blue() < 80) return true;
+      }
+    return false;
+  };
+  const int r = 20;
+  const double t = (*p.ValeurVar[0])[r], y = (*p.ValeurVar[1])[r];
+  for (bool affiche : {false, true}) {
+    reglagesGraphe().traceIncertitudes = affiche;
+    w.GraphePrinc->modif = {gmXY};
+    w.PaintBoxPrinc->Invalide();
+    const QImage im = Image(affiche ? "euler_incertitudes" : "euler_sans_incertitudes");
+    ASSERT_TRUE(w.Graphe().grapheOK);
+    EXPECT_TRUE(noirPres(im, t, y)) << affiche;
+    // the bar reaches two thirds of the uncertainty above and below the point
+    EXPECT_EQ(noirPres(im, t, y + 0.2), affiche);
+    EXPECT_EQ(noirPres(im, t, y - 0.2), affiche);
+  }
 }
 
 TEST_F(FenetreEuler, FreeFallTypedDrawnAndTuned) {
