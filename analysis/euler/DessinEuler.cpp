@@ -1,5 +1,6 @@
 // The Euler window's graph: axes, the data and model curves, the memo's completion at each drawing, the
 // magnifier, the coordinates dialog, the copies, the saved pictures and the printout.
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "euler/MessagesEuler.h"
 #include "export/Exports.h"
 #include "graphvar/ui/fenetre/ImagesGraphe.h"
+#include "graphvar/ui/fenetre/IncertitudesCourbe.h"
 #include "graphvar/ui/fenetre/MessagesGrapheVariab.h"
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
@@ -89,6 +91,8 @@ void TFgrapheEuler::MajCourbes(TgrapheVex& g) {
   donnees->setStyle(couleurs::noir, psSolid, mCroix);
   donnees->trace = {trPoint};
   donnees->CourbeExp = true;
+  // the bars are drawn by the engine from these columns, as on the variables graph
+  if (reglagesGraphe().traceIncertitudes) Incertitudes(*donnees, page, co.codeX, co.codeY);
   if (!etatModele.ModeleDefini) return;
   const int n = std::clamp(c.NbreModele, 0, NbreModelesMax);
   // the steps are drawn against the model of the horizontal quantity
@@ -120,6 +124,11 @@ void TFgrapheEuler::MajCourbes(TgrapheVex& g) {
 void TFgrapheEuler::Peint(TgrapheVex& g) {
   auto& c = ctx();
   if (!Page() || c.LectureEnCours || c.ImportEnCours) return;
+  // a redraw of a long page takes a while: the wait cursor until it ends, whatever way it ends
+  struct TcurseurAttente {
+    TcurseurAttente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TcurseurAttente() { QApplication::restoreOverrideCursor(); }
+  } attente;
   enPeinture_ = true;
   const bool dessinable = c.Variab.Nbre >= 2 && c.NbrePages >= 1;
   if (!dessinable) {

@@ -136,6 +136,7 @@ TFgrapheEuler::TFgrapheEuler(std::unique_ptr<IHoteEuler> hote, QWidget* parent)
   JpegItem = CopierMenu->addAction(qs("copier comme &JPEG"));
   EnregistrerItem = CopierMenu->addAction(qs("&Enregistrer"));
   CopierBtn->setMenu(CopierMenu);
+  ToolButton1 = ajoute("ToolButton1", "Aide", "Aide");
 
   Splitter = new QSplitter(Qt::Horizontal, this);
   Splitter->setObjectName("Splitter");
@@ -247,6 +248,7 @@ TFgrapheEuler::TFgrapheEuler(std::unique_ptr<IHoteEuler> hote, QWidget* parent)
   connect(BitmapItem, &QAction::triggered, this, [this] { CopierBitmapClick(); });
   connect(JpegItem, &QAction::triggered, this, [this] { CopierBitmapClick(); });
   connect(EnregistrerItem, &QAction::triggered, this, [this] { EnregistrerClick(); });
+  connect(ToolButton1, &QToolButton::clicked, this, [this] { hote_->Aide(AideEuler); });
 
   CoordonneesEuler = new TFcoordonneesEuler(this);
   texteAide = HintMenuLocal;
@@ -432,6 +434,12 @@ void TFgrapheEuler::EntreeClick(const QString& texte) {
 }
 
 bool TFgrapheEuler::eventFilter(QObject* objet, QEvent* e) {
+  // Delete belongs to the memo while it has the focus, whatever shortcut the frame gives the key
+  if (objet == memoModele && e->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+    e->accept();
+    return true;
+  }
   if (objet == memoModele && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     const bool retour = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;

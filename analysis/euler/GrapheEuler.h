@@ -34,6 +34,8 @@ struct TsourisGraphe;
 
 // The window's own messages (numbers from WM_USER = 1024).
 enum TmessageEuler { WM_VexCalculEuler = 1025, WM_VexResultatEuler = 1030 };
+// The window's help topic.
+constexpr int AideEuler = 107;
 
 // The model's state: compiled (ModeleDefini, or PasDeModele without a model line), built, units inferred.
 struct TetatEuler {
@@ -122,7 +124,7 @@ public:
   QSplitter* Splitter;
   QWidget* PanelModele;
   QTextEdit *memoModele, *memoResultat;
-  QToolButton *MajBtn, *CoordonneesBtn, *ZommAvantBtn, *ZoomAutoBtn, *ImprimeBtn, *CopierBtn;
+  QToolButton *MajBtn, *CoordonneesBtn, *ZommAvantBtn, *ZoomAutoBtn, *ImprimeBtn, *CopierBtn, *ToolButton1;
   QToolButton *DeltatBtn, *VarBtn, *tBtn, *NpasPlus, *NpasMoins;
   std::vector<QToolButton*> boutonsEntree;
   QLabel *DeltatLabel, *NbrePasLabel, *LabelInit;

@@ -24,6 +24,8 @@ public:
   // The program's model table now holds this window's recurrences: the variables graph, which fits from the same
   // table, must compile its own models again before it uses them.
   virtual void ModelesRemplaces() = 0;
+  // The program's help on a topic.
+  virtual void Aide(int sujet) = 0;
 };
 
 class THoteEulerMemoire : public IHoteEuler {
@@ -45,4 +47,6 @@ public:
   std::pair<int, int> Zone() override { return zone; }
   int remplacements = 0;
   void ModelesRemplaces() override { ++remplacements; }
+  std::vector<int> aides;
+  void Aide(int sujet) override { aides.push_back(sujet); }
 };

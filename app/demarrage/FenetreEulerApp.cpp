@@ -51,6 +51,8 @@ public:
     else if (c[0] == 2) cadre->showMaximized();
   }
   void ModelesRemplaces() override { grapheVariabPrincipal().OublieModele(); }
+  // as the acquisition windows: no help by topic, the help's table of contents
+  void Aide(int) override { p_.TOCitemClick(); }
   std::pair<int, int> Zone() override {
     const QSize s = p_.ZoneClient()->viewport()->size();
     return {s.width(), s.height()};

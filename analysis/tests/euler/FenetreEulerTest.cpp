@@ -2,6 +2,7 @@
 // (checked at the pixels the world transforms give), the tuning buttons and their repeat, the errors, the change
 // notices, the copies and the saved pictures.
 #include <QAbstractButton>
+#include <QAction>
 #include <QClipboard>
 #include <QDomDocument>
 #include <QDomElement>
@@ -17,7 +18,9 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "FenetreEuler.h"
 #include "calcul/CalculEuler.h"
@@ -94,6 +97,93 @@ TEST_F(FenetreEuler, NewWindowStepsAndMemoCompleted) {
   for (int k = 0; k < 3; ++k) w.NpasMoins->click();
   EXPECT_EQ(w.nbrePas, 4);
   EXPECT_EQ(w.oldNbre, "N=4");
+}
+
+TEST_F(FenetreEuler, HelpButtonAsksTheHost) {
+  Chute();
+  TFgrapheEuler& w = Ouvre();
+  EXPECT_EQ(w.ToolButton1->text(), "Aide");
+  QTest::mouseClick(w.ToolButton1, Qt::LeftButton);
+  EXPECT_EQ(hote->aides, std::vector<int>{107});
+}
+
+TEST_F(FenetreEuler, WaitCursorWhileRedrawing) {
+  Chute();
+  TFgrapheEuler& w = Ouvre();
+  w.memoModele->clear();
+  // the redraw completes the emptied memo: the cursor is seen from there
+  std::vector<int> pendant;
+  QObject::connect(w.memoModele, &QTextEdit::textChanged, [&] {
+    pendant.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+  });
+  w.GraphePrinc->modif = {gmXY};
+  w.PaintBoxPrinc->Invalide();
+  Peint();
+  EXPECT_EQ(LignesMemo(), (std::vector<std::string>{"t[i]=", "y[i]="}));
+  ASSERT_FALSE(pendant.empty());
+  for (int forme : pendant) EXPECT_EQ(forme, Qt::WaitCursor);
+  // and the cursor is back once the redraw is over
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FenetreEuler, DeleteKeyGoesToTheMemo) {
+  Chute();
+  TFgrapheEuler& w = Ouvre();
+  Tape(w, ModeleChute);
+  Peint();
+  ASSERT_TRUE(w.etatModele.ModeleDefini);
+  // a frame's command on the same key must not take it from the memo
+  int commandes = 0;
+  auto* supprimer = new QAction("Supprimer", &w);
+  supprimer->setShortcut(QKeySequence(Qt::Key_Delete));
+  supprimer->setShortcutContext(Qt::WindowShortcut);
+  w.addAction(supprimer);
+  QObject::connect(supprimer, &QAction::triggered, [&] { ++commandes; });
+  w.activateWindow();
+  w.memoModele->setFocus();
+  QTextCursor c = w.memoModele->textCursor();
+  c.movePosition(QTextCursor::Start);
+  w.memoModele->setTextCursor(c);
+  QTest::keyClick(w.memoModele, Qt::Key_Delete);
+  EXPECT_EQ(commandes, 0);
+  EXPECT_EQ(LignesMemo().front(), "[i]=t[i-1]+Δt");
+  // the memo changed: the model is to be updated again
+  EXPECT_FALSE(w.etatModele.ModeleDefini);
+  EXPECT_TRUE(w.MajBtn->isEnabled());
+  // away from the memo the key is the frame's
+  w.MajBtn->setFocus();
+  QTest::keyClick(w.MajBtn, Qt::Key_Delete);
+  EXPECT_EQ(commandes, 1);
+}
+
+TEST_F(FenetreEuler, UncertaintyBarsOnTheData) {
+  Tpage& p = Chute();
+  // ±0.3 m on y, none on t: vertical bars
+  p.IncertVar[1] = std::make_unique<TVecteur>(static_cast<size_t>(p.nmes()), 0.3);
+  TFgrapheEuler& w = Ouvre();
+  auto noirPres = [&](const QImage& im, double x, double y) {
+    int xi = 0, yi = 0;
+    w.Graphe().WindowXY(x, y, 1, xi, yi);
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -2; dy <= 2; ++dy) {
+        const QColor c(im.pixel(std::clamp(xi + dx, 0, im.width() - 1), std::clamp(yi + dy, 0, im.height() - 1)));
+        if (c.red() < 80 && c.green() < 80 && c.blue() < 80) return true;
+      }
+    return false;
+  };
+  const int r = 20;
+  const double t = (*p.ValeurVar[0])[r], y = (*p.ValeurVar[1])[r];
+  for (bool affiche : {false, true}) {
+    reglagesGraphe().traceIncertitudes = affiche;
+    w.GraphePrinc->modif = {gmXY};
+    w.PaintBoxPrinc->Invalide();
+    const QImage im = Image(affiche ? "euler_incertitudes" : "euler_sans_incertitudes");
+    ASSERT_TRUE(w.Graphe().grapheOK);
+    EXPECT_TRUE(noirPres(im, t, y)) << affiche;
+    // the bar reaches two thirds of the uncertainty above and below the point
+    EXPECT_EQ(noirPres(im, t, y + 0.2), affiche);
+    EXPECT_EQ(noirPres(im, t, y - 0.2), affiche);
+  }
 }
 
 TEST_F(FenetreEuler, FreeFallTypedDrawnAndTuned) {

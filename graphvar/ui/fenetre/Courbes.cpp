@@ -13,6 +13,7 @@
 #include "fit/OptionsModele.h"
 #include "model/ReglagesGraphe.h"
 #include "graphvar/ui/fenetre/GrapheVariab.h"
+#include "graphvar/ui/fenetre/IncertitudesCourbe.h"
 #include "graphvar/ui/fenetre/TraceDefaut.h"
 #include "ui/PaintBoxGraphe.h"
 #include "platform/CouleursQt.h"
@@ -40,14 +41,14 @@ TVecteur* Incertitude(Tpage& page, TcodeGrandeur code, int ligne) {
   return u;
 }
 
+}  // namespace
+
 void Incertitudes(TCourbe& c, Tpage& page, TcodeGrandeur x, TcodeGrandeur y) {
   c.incertX = Incertitude(page, x, std::max(c.DebutC, 0));
   c.incertY = Incertitude(page, y, std::max(c.DebutC, 0));
   if (c.incertY && !c.incertX) c.incertX = &page.incertNulle();
   if (c.incertX && !c.incertY) c.incertY = &page.incertNulle();
 }
-
-}  // namespace
 
 TColor CouleurModele(int i) {
   static constexpr TColor table[9] = {couleurs::sarcelle, couleurs::marron, couleurs::fuchsia, couleurs::marine,
