@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <cmath>
 #include <memory>
 
@@ -383,4 +384,69 @@ TEST_F(FenetreStatistique, PictureFormats) {
   EXPECT_FALSE(f->Enregistre("/proc/interdit/stat.png"));
   QApplication::processEvents();
   EXPECT_EQ(dialogues.erreurs.size(), 2u);
+}
+
+TEST_F(FenetreStatistique, HelpOfTheWindowAndOfItsOptions) {
+  Longueurs();
+  Ouvre();
+  QTest::keyClick(f.get(), Qt::Key_F1);
+  f->OptDlg->AideBtn->click();
+  EXPECT_EQ(hote->aides, (std::vector<int>{27, 56}));
+}
+
+TEST_F(FenetreStatistique, ScaleEditsTakeNumberKeysOnly) {
+  Longueurs();
+  Ouvre();
+  reglages().SeparateurDecimal = ',';
+  f->EchelleBtn->click();
+  QLineEdit* e = f->miniXedit;
+  e->clear();
+  e->setFocus();
+  // letters refused, both separators typed as the user's, exponent and sign kept
+  QTest::keyClicks(e, "1a.5zE-3,2");
+  EXPECT_EQ(e->text().toStdString(), "1,5E-3,2");
+}
+
+TEST_F(FenetreStatistique, TextToolDragsItsRecallLineThenTheCursorShowsTheAnnotation) {
+  Longueurs();
+  Ouvre();
+  const int avant = G().Dessins.Count();
+  auto souris = [this](TsourisGraphe::Genre genre, int x, int y, Qt::MouseButtons boutons) {
+    TsourisGraphe s;
+    s.genre = genre;
+    s.x = x;
+    s.y = y;
+    s.bouton = genre == TsourisGraphe::deplacement ? Qt::NoButton : Qt::LeftButton;
+    s.boutons = boutons;
+    f->PaintBox->souris(s);
+  };
+  f->TexteBtn->click();
+  souris(TsourisGraphe::appui, 200, 150, Qt::LeftButton);
+  souris(TsourisGraphe::deplacement, 300, 100, Qt::LeftButton);
+  EXPECT_EQ(f->outils->Rappel(), QLine(200, 150, 300, 100));
+  dialogue = [](QDialog& d) {
+    if (auto* ok = d.findChild<QPushButton*>("OKBtn")) ok->click();
+    else d.accept();
+  };
+  souris(TsourisGraphe::relache, 300, 100, Qt::NoButton);
+  dialogue = nullptr;
+  EXPECT_TRUE(f->outils->Rappel().isNull());
+  EXPECT_EQ(f->outils->CurseurStat, crsSelect);
+  ASSERT_EQ(G().Dessins.Count(), avant + 1);
+  Tdessin& d = *G().Dessins[avant];
+  EXPECT_TRUE(d.isTexte);
+  EXPECT_TRUE(d.avecLigneRappel);
+  EXPECT_EQ(std::make_pair(d.x1i, d.y1i), std::make_pair(200, 150));
+  EXPECT_EQ(std::make_pair(d.x2i, d.y2i), std::make_pair(300, 100));
+  d.Texte = {"note"};
+  f->PaintBox->Invalide();
+  Peint();
+  // over the annotation without a button: the four-way cursor; elsewhere the default one
+  const Trect c = d.cadre;
+  souris(TsourisGraphe::deplacement, (c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2, Qt::NoButton);
+  EXPECT_EQ(G().DessinCourant, &d);
+  EXPECT_EQ(f->PaintBox->cursor().shape(), Qt::SizeAllCursor);
+  souris(TsourisGraphe::deplacement, 5, f->PaintBox->height() - 5, Qt::NoButton);
+  EXPECT_EQ(G().DessinCourant, nullptr);
+  EXPECT_EQ(f->PaintBox->cursor().shape(), Qt::ArrowCursor);
 }
