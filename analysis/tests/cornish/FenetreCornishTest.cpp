@@ -7,6 +7,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -17,6 +20,7 @@
 #include "cornish/CornishOptDlg.h"
 #include "cornish/FenetreCornish.h"
 #include "model/Dessin.h"
+#include "platform/Impression.h"
 #include "model/GrapheVex.h"
 #include "statistique/HoteStatistique.h"
 #include "statistique/OutilsStat.h"
@@ -354,4 +358,30 @@ TEST_F(FenetreCornish, DragFromOutsideTakesTheAnnotationMetOnTheWay) {
   EXPECT_FALSE(f->outils->zoneActive);
   Peint();
   EXPECT_NE(d->cadre.Left, c.Left);
+}
+
+// Printed to a PDF (read back with pdftotext, poppler-utils): the caption and the statistics table after the graph.
+TEST_F(FenetreCornish, PrintingToPdf) {
+  Document(ref::CbBruitS, ref::CbBruitV);
+  Ouvre();
+  const std::string cellule = Cellule(*f->StatGrid, 1, 1);
+  ASSERT_FALSE(cellule.empty());
+  QTemporaryDir temp;
+  const QString pdf = temp.path() + "/cornish.pdf";
+  QPrinter imprimante(QPrinter::HighResolution);
+  imprimante.setOutputFormat(QPrinter::PdfFormat);
+  imprimante.setOutputFileName(pdf);
+  DefinitImprimante(&imprimante);
+  dialogues.reponses = {true, true};
+  f->ImprimeBtn->click();
+  DefinitImprimante(nullptr);
+  ASSERT_EQ(dialogues.questions.size(), 2u);
+  EXPECT_EQ(dialogues.questions[0], MsgImpressionGraphe);
+  EXPECT_EQ(dialogues.questions[1], MsgImpressionTableaux);
+  QProcess texte;
+  texte.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(texte.waitForFinished(60000) && texte.exitCode() == 0) << "pdftotext (poppler-utils)";
+  const std::string t = QString::fromUtf8(texte.readAll()).toStdString();
+  EXPECT_NE(t.find("Cornish-Bowden"), std::string::npos) << t;
+  EXPECT_NE(t.find(cellule), std::string::npos) << cellule;
 }

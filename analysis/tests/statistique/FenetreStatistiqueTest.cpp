@@ -9,7 +9,15 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <deque>
 #include <cmath>
 #include <memory>
 
@@ -18,6 +26,7 @@
 #include "calculstat/MessagesStatistique.h"
 #include "fileio/FichierTexte.h"
 #include "model/Dessin.h"
+#include "platform/Impression.h"
 #include "platform/TexteQt.h"
 #include "model/GrapheVex.h"
 #include "statistique/FenetreStatistique.h"
@@ -449,4 +458,73 @@ TEST_F(FenetreStatistique, TextToolDragsItsRecallLineThenTheCursorShowsTheAnnota
   souris(TsourisGraphe::deplacement, 5, f->PaintBox->height() - 5, Qt::NoButton);
   EXPECT_EQ(G().DessinCourant, nullptr);
   EXPECT_EQ(f->PaintBox->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Printed to a PDF (read back with pdftotext and pdfinfo, poppler-utils): the graph in portrait, then on a second
+// "Yes" the caption line and both tables.
+TEST_F(FenetreStatistique, PrintingToPdf) {
+  Longueurs();
+  Ouvre();
+  QTemporaryDir temp;
+  const std::string moyenne = Cellule(*f->StatGrid, 1, 1);
+  ASSERT_FALSE(moyenne.empty());
+  struct Cas {
+    std::deque<bool> reponses;
+    bool imprime, tableaux;
+  } cas[] = {{{true, true}, true, true}, {{true, false}, true, false}, {{false}, false, false}};
+  int k = 0;
+  for (const Cas& c : cas) {
+    const QString pdf = temp.path() + QString("/impression%1.pdf").arg(k++);
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(pdf);
+    DefinitImprimante(&imprimante);
+    dialogues.reponses = c.reponses;
+    dialogues.questions.clear();
+    f->ImprimeClick();
+    DefinitImprimante(nullptr);
+    EXPECT_EQ(dialogues.questions.size(), c.reponses.size());
+    EXPECT_EQ(dialogues.questions.front(), MsgImpressionGraphe);
+    EXPECT_EQ(CanevasImpression(), nullptr);
+    ASSERT_EQ(QFileInfo::exists(pdf), c.imprime);
+    if (!c.imprime) continue;
+    EXPECT_EQ(dialogues.questions.back(), MsgImpressionTableaux);
+    QProcess texte, info;
+    texte.start("pdftotext", {"-layout", pdf, "-"});
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(texte.waitForFinished(60000) && texte.exitCode() == 0) << "pdftotext (poppler-utils)";
+    ASSERT_TRUE(info.waitForFinished(60000) && info.exitCode() == 0) << "pdfinfo (poppler-utils)";
+    const std::string t = QString::fromUtf8(texte.readAll()).toStdString();
+    const std::string i = QString::fromUtf8(info.readAll()).toStdString();
+    const size_t taille = i.find("Page size:");
+    ASSERT_NE(taille, std::string::npos);
+    double l = 0, h = 0;
+    ASSERT_EQ(std::sscanf(i.c_str() + taille, "Page size: %lf x %lf", &l, &h), 2);
+    EXPECT_LT(l, h) << "portrait";
+    EXPECT_EQ(t.find(std::string(MsgCaptionStatistique) + f->windowTitle().toStdString()) != std::string::npos,
+              c.tableaux)
+        << t;
+    EXPECT_EQ(t.find(moyenne) != std::string::npos, c.tableaux) << moyenne;
+  }
+}
+
+// The LaTeX picture: the tikz lines in the document's list, one data file per curve beside the .tex file.
+TEST_F(FenetreStatistique, LatexExport) {
+  Longueurs();
+  Ouvre();
+  QTemporaryDir temp;
+  ctx().LignesLatex.clear();
+  ASSERT_TRUE(f->VersLatex(temp.path().toStdString() + "/rapport.tex"));
+  const auto& L = ctx().LignesLatex;
+  auto contient = [&L](const std::string& morceau) {
+    return std::any_of(L.begin(), L.end(), [&](const std::string& l) { return l.find(morceau) != std::string::npos; });
+  };
+  EXPECT_TRUE(contient("\\begin{tikzpicture}"));
+  EXPECT_TRUE(contient("file {rapportS0.txt}"));
+  EXPECT_TRUE(contient("\\end{tikzpicture}"));
+  QFile donnees(temp.path() + "/rapportS0.txt");
+  ASSERT_TRUE(donnees.open(QIODevice::ReadOnly));
+  EXPECT_GT(donnees.readAll().count('\n'), 3);
+  // a folder that cannot be written: refused
+  EXPECT_FALSE(f->VersLatex("/proc/interdit/rapport.tex"));
 }
