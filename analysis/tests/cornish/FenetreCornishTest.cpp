@@ -368,13 +368,7 @@ TEST_F(FenetreCornish, PrintingToPdf) {
   ASSERT_FALSE(cellule.empty());
   QTemporaryDir temp;
   const QString pdf = temp.path() + "/cornish.pdf";
-  QPrinter imprimante(QPrinter::HighResolution);
-  imprimante.setOutputFormat(QPrinter::PdfFormat);
-  imprimante.setOutputFileName(pdf);
-  DefinitImprimante(&imprimante);
-  dialogues.reponses = {true, true};
-  f->ImprimeBtn->click();
-  DefinitImprimante(nullptr);
+  ImprimeEnPdf(pdf, {true, true}, [this] { f->ImprimeBtn->click(); });
   ASSERT_EQ(dialogues.questions.size(), 2u);
   EXPECT_EQ(dialogues.questions[0], MsgImpressionGraphe);
   EXPECT_EQ(dialogues.questions[1], MsgImpressionTableaux);

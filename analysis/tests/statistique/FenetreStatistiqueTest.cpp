@@ -475,14 +475,7 @@ TEST_F(FenetreStatistique, PrintingToPdf) {
   int k = 0;
   for (const Cas& c : cas) {
     const QString pdf = temp.path() + QString("/impression%1.pdf").arg(k++);
-    QPrinter imprimante(QPrinter::HighResolution);
-    imprimante.setOutputFormat(QPrinter::PdfFormat);
-    imprimante.setOutputFileName(pdf);
-    DefinitImprimante(&imprimante);
-    dialogues.reponses = c.reponses;
-    dialogues.questions.clear();
-    f->ImprimeClick();
-    DefinitImprimante(nullptr);
+    ImprimeEnPdf(pdf, c.reponses, [this] { f->ImprimeClick(); });
     EXPECT_EQ(dialogues.questions.size(), c.reponses.size());
     EXPECT_EQ(dialogues.questions.front(), MsgImpressionGraphe);
     EXPECT_EQ(CanevasImpression(), nullptr);
