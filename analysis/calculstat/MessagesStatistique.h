@@ -8,6 +8,9 @@ inline constexpr std::string_view MsgSuppressionDonnees = "Suppression des donn�
 inline constexpr std::string_view MsgTropDeMesuresCornish =
     "Trop de mesures pour la méthode de Cornish-Bowden (2048 au plus)";
 inline constexpr std::string_view MsgEstimationsEcartees = " estimation(s) écartée(s) : droites parallèles";
+inline constexpr std::string_view HintPointActif =
+    "|Suppr : suppression du point cliqué ; barre : désactivation du point";
+inline constexpr std::string_view HintPointInactif = "|Suppr : suppression du point cliqué ; barre : activation du point";
 inline constexpr std::string_view MsgImpressionGraphe = "Impression du graphe";
 inline constexpr std::string_view MsgImpressionTableaux = "Impression des tableaux";
 inline constexpr std::string_view MsgCaptionStatistique = "Statistique : ";

@@ -100,6 +100,7 @@ TCornishOptDlg::TCornishOptDlg(QWidget* parent) : QDialog(parent) {
   tout->addWidget(affichage);
 
   const TboutonsDialogue b = RangeeBoutons(*this, *tout, {"&OK", "&Abandon", "&Aide"});
+  AideBtn = b.aide;
   connect(b.ok, &QPushButton::clicked, this, &QDialog::accept);
   MajVisibilite();
 }

@@ -9,6 +9,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QGroupBox;
@@ -28,6 +29,8 @@ public:
   int exec() override;
 
   bool modifCoord = false;  // a list was clicked since the dialog opened
+  // "Aide": the window answers it through its host.
+  QPushButton* AideBtn;
   QListWidget *ConcentrationListe, *VitesseListe;
   QGroupBox* ClasseGroupe;
   std::array<QRadioButton*, 3> ClasseRB{};

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -24,6 +25,7 @@
 #include "data/Page.h"
 #include "data/TableGrandeurs.h"
 #include "export/Exports.h"
+#include "graphvar/ui/outils/Hints.h"
 #include "model/Dessin.h"
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
@@ -36,6 +38,8 @@
 #include "ui/PaintBoxGraphe.h"
 
 namespace {
+// Help topic of the window and of its options.
+constexpr int AideCornish = 11;
 
 QToolButton* Bouton(QToolBar* barre, const char* nom, const char* texte, const char* aide, bool cochable = false) {
   auto* b = new QToolButton(barre);
@@ -79,6 +83,7 @@ TFcornish::TFcornish(std::unique_ptr<IHoteStatistique> hote, QWidget* parent)
   ImprimeBtn = Bouton(barre, "ImprimeBtn", "Imprimer", "Imprimer");
   CopierBtn = Bouton(barre, "CopierBtn", "Copier graphe", "Copier le graphe dans le presse-papiers");
   ClipGridBtn = Bouton(barre, "ClipGridBtn", "Copier tableau", "Copier le tableau dans le presse-papiers");
+  AideModeleBtn = Bouton(barre, "AideModeleBtn", "Aide", "Aide");
   TexteBtn = Bouton(barre, "TexteBtn", "Texte", "Placer un texte sur le graphe");
   GommeBtn = Bouton(barre, "GommeBtn", "Effacer", "Supprimer un point");
   ImprimeBtn->setVisible(hote_->Module(10));
@@ -120,9 +125,11 @@ TFcornish::TFcornish(std::unique_ptr<IHoteStatistique> hote, QWidget* parent)
   PaintBox->SetGraphe(Graphe.get());
   PaintBox->dessin = [this](TgrapheVex& g) { Peint(g); };
   outils = std::make_unique<ToutilsStat>(*Graphe, *PaintBox);
+  outils->prendAuPassage = true;
   PaintBox->souris = [this](const TsourisGraphe& s) {
     if (s.genre == TsourisGraphe::appui) setFocus();
     outils->Souris(s);
+    if (s.genre == TsourisGraphe::appui && outils->IndexPointCourant >= 0) HintEstimation(outils->IndexPointCourant);
   };
   PaintBox->surcouche = [this](QPainter& p) { outils->Dessine(p); };
   outils->redessine = [this] { Redessine(); };
@@ -150,6 +157,8 @@ TFcornish::TFcornish(std::unique_ptr<IHoteStatistique> hote, QWidget* parent)
   connect(ImprimeBtn, &QToolButton::clicked, this, [this] { ImprimeClick(); });
   connect(CopierBtn, &QToolButton::clicked, this, [this] { CopierClick(); });
   connect(ClipGridBtn, &QToolButton::clicked, this, [this] { ClipGridClick(); });
+  connect(AideModeleBtn, &QToolButton::clicked, this, [this] { hote_->Aide(AideCornish); });
+  connect(OptDlg->AideBtn, &QPushButton::clicked, this, [this] { hote_->Aide(AideCornish); });
   connect(TexteBtn, &QToolButton::clicked, this, [this] { outils->Outil(crsTexte); });
   connect(GommeBtn, &QToolButton::clicked, this, [this] { outils->Outil(crsEfface); });
 }
@@ -410,7 +419,23 @@ void TFcornish::SupprimeEstimation(int index) {
   Demande();
 }
 
+void TFcornish::HintEstimation(int index) {
+  // an estimate is no row of the page: the row of the same index gives the text, as the window always did
+  const Tpage* p = ctx().pageCouranteP();
+  const bool actif = !p || p->getPointActif(index);
+  Hint(PaintBox, (actif ? HintPointActif : HintPointInactif).data());
+}
+
 void TFcornish::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Left: outils->DeplacePointeur(-1, 0); return;
+    case Qt::Key_Right: outils->DeplacePointeur(1, 0); return;
+    case Qt::Key_Up: outils->DeplacePointeur(0, -1); return;
+    case Qt::Key_Down: outils->DeplacePointeur(0, 1); return;
+    case Qt::Key_PageUp: outils->DeplacePointeur(-10, 0); return;
+    case Qt::Key_PageDown: outils->DeplacePointeur(10, 0); return;
+    default: break;
+  }
   const bool decimaleClavier = e->key() == Qt::Key_Period && (e->modifiers() & Qt::KeypadModifier);
   if ((e->key() != Qt::Key_Period || decimaleClavier) && outils->Touche(e->key())) {
     Redessine();

@@ -53,7 +53,7 @@ public:
   QTableWidget *StatGrid, *DistGrid;
   std::array<QRadioButton*, 3> CornishRG{};
   QLabel* Etat;
-  QToolButton *OptionsBtn, *ImprimeBtn, *CopierBtn, *ClipGridBtn, *TexteBtn, *GommeBtn;
+  QToolButton *OptionsBtn, *ImprimeBtn, *CopierBtn, *ClipGridBtn, *AideModeleBtn, *TexteBtn, *GommeBtn;
 
 protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -64,6 +64,8 @@ private:
   void Demande();
   void Redessine();
   void Distribution(TcalculStatistique& s, Tgrandeur* axe);
+  // The hint over the selected estimate.
+  void HintEstimation(int index);
 
   std::unique_ptr<IHoteStatistique> hote_;
   std::unique_ptr<THotePaintBox> hotePaintBox_;

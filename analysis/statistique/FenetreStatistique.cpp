@@ -5,6 +5,7 @@
 #include <QSpinBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +28,7 @@
 #include "data/TableGrandeurs.h"
 #include "export/Exports.h"
 #include "graphvar/ui/fenetre/ImagesGraphe.h"
+#include "graphvar/ui/modelisation/EditeurReel.h"
 #include "model/Dessin.h"
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
@@ -41,6 +43,8 @@
 #include "ui/PaintBoxGraphe.h"
 
 namespace {
+// Help topics of the window and of its options.
+constexpr int AideFenetre = 27, AideOptions = 56;
 
 QToolButton* Bouton(QToolBar* barre, const char* nom, const char* texte, const char* aide, bool cochable = false) {
   auto* b = new QToolButton(barre);
@@ -56,6 +60,7 @@ QLineEdit* Edit(QWidget* parent, const char* nom) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(nom);
   e->setMaximumWidth(90);
+  FiltreReel(e);
   return e;
 }
 
@@ -211,6 +216,7 @@ TFstatistique::TFstatistique(std::unique_ptr<IHoteStatistique> hote, QWidget* pa
                                   "enfoncée pour recommencer)"));
   });
   connect(OptionsBtn, &QToolButton::clicked, this, [this] { OptionsClick(); });
+  connect(OptDlg->AideBtn, &QPushButton::clicked, this, [this] { hote_->Aide(AideOptions); });
   connect(GridBtn, &QToolButton::toggled, PanelTableau, &QWidget::setVisible);
   connect(CopyBtn, &QToolButton::clicked, this, [this] { CopierTableauClick(); });
   connect(ImprimeBtn, &QToolButton::clicked, this, [this] { ImprimeClick(); });
@@ -642,6 +648,10 @@ void TFstatistique::WMVexMaj(int typeMaj, intptr_t codeMaj) {
 }
 
 void TFstatistique::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1) {
+    hote_->Aide(AideFenetre);
+    return;
+  }
   if (e->key() == Qt::Key_C && (e->modifiers() & Qt::AltModifier)) {
     ListeNom->setFocus();
     return;

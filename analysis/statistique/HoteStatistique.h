@@ -15,6 +15,8 @@ public:
   virtual std::array<int, 5> Place() = 0;
   // The frame put at a place read from a document, kept within the main window's client area.
   virtual void Place(const std::array<int, 5>& place) = 0;
+  // The program's help at the topic `contexte`.
+  virtual void Aide(int contexte) = 0;
 };
 
 class THoteStatistiqueMemoire : public IHoteStatistique {
@@ -23,8 +25,10 @@ public:
   bool modules = true;
   std::array<int, 5> place{0, 0, 0, 400, 300};
   std::vector<std::array<int, 5>> places;
+  std::vector<int> aides;
   int Disposition() override { return disposition; }
   bool Module(int) override { return modules; }
   std::array<int, 5> Place() override { return place; }
   void Place(const std::array<int, 5>& p) override { places.push_back(p); }
+  void Aide(int contexte) override { aides.push_back(contexte); }
 };

@@ -1,5 +1,7 @@
 #include "statistique/OutilsStat.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableWidget>
@@ -141,6 +143,7 @@ void ToutilsStat::Outil(TcurseurStat outil) {
   if (outil == crsSelect) boite_.unsetCursor();
   else boite_.setCursor(CurseurProgramme(outil == crsTexte ? 1 : 2));
   zoneActive = false;
+  rappel_ = QLine();
   appui_ = glisse_ = false;
   boite_.update();
 }
@@ -183,8 +186,26 @@ void ToutilsStat::Souris(const TsourisGraphe& s) {
       return;
     }
     case TsourisGraphe::deplacement:
+      if (CurseurStat == crsSelect && !(s.boutons & Qt::LeftButton)) {
+        // the annotation under the mouse stays the current one, shown by the four-way cursor
+        g_.SetDessinCourant(s.x, s.y);
+        if (g_.DessinCourant) boite_.setCursor(Qt::SizeAllCursor);
+        else boite_.unsetCursor();
+        return;
+      }
       if (!appui_ || !(s.boutons & Qt::LeftButton)) return;
+      if (CurseurStat == crsSelect && !glisse_ && prendAuPassage) {
+        g_.SetDessinCourant(s.x, s.y);
+        if (g_.DessinCourant) {
+          glisse_ = true;
+          const Trect& c = g_.DessinCourant->cadre;
+          zoneSelect = QRect(QPoint(c.Left, c.Top), QPoint(c.Right, c.Bottom));
+          zoneActive = true;
+          boite_.setCursor(Qt::SizeAllCursor);
+        }
+      }
       if (CurseurStat == crsEfface) zoneSelect = QRect(QPoint(xAppui_, yAppui_), QPoint(s.x, s.y)).normalized();
+      else if (CurseurStat == crsTexte) rappel_ = QLine(xAppui_, yAppui_, s.x, s.y);
       else if (CurseurStat == crsSelect && zoneActive) {
         Trect r{zoneSelect.left(), zoneSelect.top(), zoneSelect.right(), zoneSelect.bottom()};
         g_.AffecteCentreRect(s.x, s.y, r);
@@ -206,9 +227,17 @@ void ToutilsStat::Souris(const TsourisGraphe& s) {
           if (redessine) redessine();
         }
       } else if (CurseurStat == crsTexte) {
+        rappel_ = QLine();
         auto* d = new Tdessin(&g_);
         d->isTexte = true;
-        d->SetUnPointInt(s.x, s.y);
+        // anchored where pressed, written where released, the recall line between them
+        d->SetUnPointInt(xAppui_, yAppui_);
+        if (s.x != xAppui_ || s.y != yAppui_) {
+          d->x2i = s.x;
+          d->y2i = s.y;
+          d->PointsDepuisPixels(false, true);
+          d->avecLigneRappel = true;
+        }
         d->pen.couleur = 0;
         if (d->LitOption(g_)) {
           g_.Dessins.Add(d);
@@ -248,6 +277,17 @@ bool ToutilsStat::Touche(int touche) {
   return true;
 }
 
+void ToutilsStat::DeplacePointeur(int dx, int dy) {
+  TsourisGraphe s;
+  s.genre = TsourisGraphe::deplacement;
+  s.x = std::clamp(xSouris_ + dx, 0, std::max(0, boite_.width() - 1));
+  s.y = std::clamp(ySouris_ + dy, 0, std::max(0, boite_.height() - 1));
+  s.boutons = QGuiApplication::mouseButtons();
+  // pointer warping is refused on Wayland and meaningless offscreen
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) QCursor::setPos(boite_.mapToGlobal(QPoint(s.x, s.y)));
+  Souris(s);
+}
+
 void ToutilsStat::Dessine(QPainter& p) const {
   const auto& r = reglagesGraphe();
   QPen stylo(VersQColor(r.couleurReticule[0]));
@@ -255,5 +295,6 @@ void ToutilsStat::Dessine(QPainter& p) const {
   p.setPen(stylo);
   p.setBrush(Qt::NoBrush);
   if (zoneActive) p.drawRect(zoneSelect);
+  if (!rappel_.isNull()) p.drawLine(rappel_);
   if (IndexPointCourant >= 0) p.drawEllipse(QPoint(xPoint, yPoint), rayon, rayon);
 }

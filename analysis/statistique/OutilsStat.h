@@ -2,6 +2,7 @@
 // What the statistics and Cornish-Bowden windows share: the histogram curves of a statistics object, the table
 // cells, the rich-text copy of a table, the print of a graph then its tables, and the mouse tools (select and
 // drag an annotation or mark a value, place a text, erase annotations or values), with their overlay.
+#include <QLine>
 #include <QRect>
 #include <functional>
 #include <string>
@@ -55,11 +56,19 @@ public:
   // A text added or an annotation changed: the window redraws.
   std::function<void()> redessine;
   int xPoint = 0, yPoint = 0, rayon = 6;
+  // Moving with the button held from outside any annotation takes the one met on the way and drags it.
+  bool prendAuPassage = false;
 
   void Souris(const TsourisGraphe& s);
   // Delete, Backspace or the keypad's decimal key; Break (VK_CANCEL) back to the select tool.
   bool Touche(int touche);
+  // The pointer moved from the keyboard (within the box), acting as the mouse would; the real pointer follows
+  // where the platform lets it.
+  void DeplacePointeur(int dx, int dy);
+  QPoint Pointeur() const { return {xSouris_, ySouris_}; }
   void Dessine(QPainter& p) const;
+  // The text tool's recall line while it is dragged (null otherwise).
+  QLine Rappel() const { return rappel_; }
   void Outil(TcurseurStat outil);
 
 private:
@@ -69,4 +78,5 @@ private:
   int xSouris_ = 0, ySouris_ = 0;
   bool appui_ = false;
   bool glisse_ = false;
+  QLine rappel_;
 };

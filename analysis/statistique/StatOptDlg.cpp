@@ -142,6 +142,7 @@ TStatOptDlg::TStatOptDlg(QWidget* parent) : QDialog(parent) {
   auto* tout = new QVBoxLayout(this);
   tout->addLayout(principal);
   const TboutonsDialogue b = RangeeBoutons(*this, *tout, {"&OK", "&Abandon", "&Aide"});
+  AideBtn = b.aide;
   connect(b.ok, &QPushButton::clicked, this, [this] {
     PrendNoms();
     accept();

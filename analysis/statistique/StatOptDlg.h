@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
@@ -42,6 +43,8 @@ public:
   QComboBox* EffectifCB;
   QCheckBox* CibleCB;
   QListWidget* ListeGr;
+  // "Aide": the window answers it through its host.
+  QPushButton* AideBtn;
   QCheckBox *t95CB, *t99CB, *int2SigmaCB, *int3SigmaCB, *Int1SigmaCB, *MedianeCB, *MoyenneCB, *GrilleCB, *GaussCB,
       *BinomialeCB, *PoissonCB, *DistributionCB, *SuperPagesCB;
 };

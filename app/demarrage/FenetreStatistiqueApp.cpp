@@ -1,5 +1,6 @@
 #include "app/demarrage/FenetreStatistiqueApp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -47,6 +48,8 @@ public:
     if (p[0] == 1) c->showMinimized();
     else if (p[0] == 2) c->showMaximized();
   }
+  // The help opens at its table of contents: it has no topics.
+  void Aide(int) override { p_.TOCitemClick(); }
 
 private:
   TFVexmetraMain& p_;
@@ -82,6 +85,19 @@ void EnregistreFenetreStatistique() {
   EnregistreCreateurFenetre(TfenetreEnfant::Statistique, [](TFVexmetraMain& principal) {
     auto* f = new TFstatistique(std::make_unique<THoteStatistiqueApp>(principal, TfenetreEnfant::Statistique));
     principal.DefinitCopieFenetre(TfenetreEnfant::Statistique, [f] { f->CopierGrapheClick(); });
+    // the main window's button stays down while this window is the active one
+    QPointer<QAction> bouton = principal.BoutonStatistique;
+    auto enfonce = [f, bouton, &principal] {
+      if (!bouton || principal.ZoneClient()->activeSubWindow() != principal.Cadre(f)) return;
+      bouton->setCheckable(true);
+      bouton->setChecked(true);
+    };
+    QObject::connect(principal.ZoneClient(), &QMdiArea::subWindowActivated, f, enfonce);
+    // a click on the button down would raise it while the window stays active
+    if (bouton) QObject::connect(bouton, &QAction::triggered, f, enfonce);
+    QObject::connect(f, &QObject::destroyed, [bouton] {
+      if (bouton) bouton->setChecked(false);
+    });
     // withdrawn, the window gives its section back to the entry
     QObject::connect(f, &QObject::destroyed, [] {
       if (!SectionFenetre(TsectionFenetre::Statistique)) EnregistreSectionFenetre(TsectionFenetre::Statistique, &entree);

@@ -7,6 +7,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <memory>
 
 #include "../ref/RefStat.h"
@@ -14,6 +19,8 @@
 #include "calculstat/MessagesStatistique.h"
 #include "cornish/CornishOptDlg.h"
 #include "cornish/FenetreCornish.h"
+#include "model/Dessin.h"
+#include "platform/Impression.h"
 #include "model/GrapheVex.h"
 #include "statistique/HoteStatistique.h"
 #include "statistique/OutilsStat.h"
@@ -252,4 +259,123 @@ TEST_F(FenetreCornish, OptionsDialogListsAndClickedLists) {
     EXPECT_EQ(ctx().page(2).MajCornishAfaire, clique);
   }
   EXPECT_EQ(d.Vitesse(), "v");
+}
+
+TEST_F(FenetreCornish, HelpButtonsAskTheHostForTheirTopic) {
+  Document(ref::CbExactS, ref::CbExactV);
+  auto h = std::make_unique<THoteStatistiqueMemoire>();
+  THoteStatistiqueMemoire* hote = h.get();
+  f = std::make_unique<TFcornish>(std::move(h));
+  f->AideModeleBtn->click();
+  f->OptDlg->AideBtn->click();
+  EXPECT_EQ(hote->aides, (std::vector<int>{11, 11}));
+}
+
+TEST_F(FenetreCornish, ArrowsAndPageKeysMoveThePointerWithinTheGraph) {
+  Document(ref::CbExactS, ref::CbExactV);
+  Ouvre();
+  TsourisGraphe s;
+  s.x = 100;
+  s.y = 100;
+  f->outils->Souris(s);
+  struct Cas {
+    Qt::Key touche;
+    QPoint attendu;
+  };
+  for (const Cas& c : {Cas{Qt::Key_Right, {101, 100}}, Cas{Qt::Key_Down, {101, 101}}, Cas{Qt::Key_Left, {100, 101}},
+                       Cas{Qt::Key_Up, {100, 100}}, Cas{Qt::Key_PageUp, {90, 100}}, Cas{Qt::Key_PageDown, {100, 100}}}) {
+    QTest::keyClick(f.get(), c.touche);
+    EXPECT_EQ(f->outils->Pointeur(), c.attendu) << c.touche;
+  }
+  // never out of the graph's box
+  s.x = 3;
+  f->outils->Souris(s);
+  QTest::keyClick(f.get(), Qt::Key_PageUp);
+  EXPECT_EQ(f->outils->Pointeur(), QPoint(0, 100));
+  s.x = f->PaintBox->width() - 5;
+  f->outils->Souris(s);
+  QTest::keyClick(f.get(), Qt::Key_PageDown);
+  EXPECT_EQ(f->outils->Pointeur(), QPoint(f->PaintBox->width() - 1, 100));
+}
+
+TEST_F(FenetreCornish, HintOverTheSelectedEstimateFollowsTheRowOfTheSameIndex) {
+  Document(ref::CbBruitS, ref::CbBruitV);
+  Ouvre();
+  f->CornishRG[2]->setChecked(true);
+  Peint();
+  int x, y;
+  f->Graphe->WindowXY(P().statK->Donnees[2], P().statV->Donnees[2], 1, x, y);
+  TsourisGraphe appui;
+  appui.genre = TsourisGraphe::appui;
+  appui.bouton = Qt::LeftButton;
+  appui.x = x;
+  appui.y = y;
+  f->PaintBox->souris(appui);
+  const int i = f->outils->IndexPointCourant;
+  ASSERT_GE(i, 0);
+  EXPECT_EQ(f->PaintBox->statusTip().toStdString(), HintPointActif.substr(1));
+  ASSERT_LT(i, P().nmes());
+  P().setPointActif(i, false);
+  TsourisGraphe relache = appui;
+  relache.genre = TsourisGraphe::relache;
+  f->PaintBox->souris(relache);
+  f->PaintBox->souris(appui);
+  EXPECT_EQ(f->outils->IndexPointCourant, i);
+  EXPECT_EQ(f->PaintBox->statusTip().toStdString(), HintPointInactif.substr(1));
+  EXPECT_EQ(f->PaintBox->toolTip().toStdString(), HintPointInactif.substr(1));
+}
+
+TEST_F(FenetreCornish, DragFromOutsideTakesTheAnnotationMetOnTheWay) {
+  Document(ref::CbBruitS, ref::CbBruitV);
+  Ouvre();
+  auto* d = new Tdessin(f->Graphe.get());
+  d->isTexte = true;
+  d->Texte = {"note"};
+  d->SetUnPointInt(400, 200);
+  f->Graphe->Dessins.Add(d);
+  f->PaintBox->Invalide();
+  Peint();
+  const Trect c = d->cadre;
+  ASSERT_LT(c.Left, c.Right);
+  TsourisGraphe s;
+  s.genre = TsourisGraphe::appui;
+  s.bouton = Qt::LeftButton;
+  s.boutons = Qt::LeftButton;
+  s.x = 5;
+  s.y = 5;
+  f->PaintBox->souris(s);
+  EXPECT_FALSE(f->outils->zoneActive);
+  s.genre = TsourisGraphe::deplacement;
+  s.x = (c.Left + c.Right) / 2;
+  s.y = (c.Top + c.Bottom) / 2;
+  f->PaintBox->souris(s);
+  EXPECT_TRUE(f->outils->zoneActive);
+  EXPECT_EQ(f->PaintBox->cursor().shape(), Qt::SizeAllCursor);
+  s.x += 40;
+  f->PaintBox->souris(s);
+  s.genre = TsourisGraphe::relache;
+  f->PaintBox->souris(s);
+  EXPECT_FALSE(f->outils->zoneActive);
+  Peint();
+  EXPECT_NE(d->cadre.Left, c.Left);
+}
+
+// Printed to a PDF (read back with pdftotext, poppler-utils): the caption and the statistics table after the graph.
+TEST_F(FenetreCornish, PrintingToPdf) {
+  Document(ref::CbBruitS, ref::CbBruitV);
+  Ouvre();
+  const std::string cellule = Cellule(*f->StatGrid, 1, 1);
+  ASSERT_FALSE(cellule.empty());
+  QTemporaryDir temp;
+  const QString pdf = temp.path() + "/cornish.pdf";
+  ImprimeEnPdf(pdf, {true, true}, [this] { f->ImprimeBtn->click(); });
+  ASSERT_EQ(dialogues.questions.size(), 2u);
+  EXPECT_EQ(dialogues.questions[0], MsgImpressionGraphe);
+  EXPECT_EQ(dialogues.questions[1], MsgImpressionTableaux);
+  QProcess texte;
+  texte.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(texte.waitForFinished(60000) && texte.exitCode() == 0) << "pdftotext (poppler-utils)";
+  const std::string t = QString::fromUtf8(texte.readAll()).toStdString();
+  EXPECT_NE(t.find("Cornish-Bowden"), std::string::npos) << t;
+  EXPECT_NE(t.find(cellule), std::string::npos) << cellule;
 }

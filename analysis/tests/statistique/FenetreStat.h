@@ -7,8 +7,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QPrinter>
 #include <QTableWidget>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "data/TableGrandeurs.h"
 #include "model/ReglagesGraphe.h"
 #include "platform/Dialogues.h"
+#include "platform/Impression.h"
 
 class DocumentFenetreStat : public ::testing::Test {
 protected:
@@ -76,6 +79,17 @@ protected:
   static std::string Cellule(const QTableWidget& t, int ligne, int colonne) {
     const QTableWidgetItem* i = t.item(ligne, colonne);
     return i ? i->text().toStdString() : std::string();
+  }
+  // The window's print command run on a PDF printer writing `pdf`, the questions answered as given.
+  void ImprimeEnPdf(const QString& pdf, std::deque<bool> reponses, const std::function<void()>& imprime) {
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(pdf);
+    DefinitImprimante(&imprimante);
+    dialogues.reponses = std::move(reponses);
+    dialogues.questions.clear();
+    imprime();
+    DefinitImprimante(nullptr);
   }
   static std::string Entete(const QTableWidget& t, int colonne) {
     const QTableWidgetItem* i = t.horizontalHeaderItem(colonne);

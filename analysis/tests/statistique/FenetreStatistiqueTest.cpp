@@ -9,6 +9,15 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <deque>
 #include <cmath>
 #include <memory>
 
@@ -17,6 +26,7 @@
 #include "calculstat/MessagesStatistique.h"
 #include "fileio/FichierTexte.h"
 #include "model/Dessin.h"
+#include "platform/Impression.h"
 #include "platform/TexteQt.h"
 #include "model/GrapheVex.h"
 #include "statistique/FenetreStatistique.h"
@@ -383,4 +393,131 @@ TEST_F(FenetreStatistique, PictureFormats) {
   EXPECT_FALSE(f->Enregistre("/proc/interdit/stat.png"));
   QApplication::processEvents();
   EXPECT_EQ(dialogues.erreurs.size(), 2u);
+}
+
+TEST_F(FenetreStatistique, HelpOfTheWindowAndOfItsOptions) {
+  Longueurs();
+  Ouvre();
+  QTest::keyClick(f.get(), Qt::Key_F1);
+  f->OptDlg->AideBtn->click();
+  EXPECT_EQ(hote->aides, (std::vector<int>{27, 56}));
+}
+
+TEST_F(FenetreStatistique, ScaleEditsTakeNumberKeysOnly) {
+  Longueurs();
+  Ouvre();
+  reglages().SeparateurDecimal = ',';
+  f->EchelleBtn->click();
+  QLineEdit* e = f->miniXedit;
+  e->clear();
+  e->setFocus();
+  // letters refused, both separators typed as the user's, exponent and sign kept
+  QTest::keyClicks(e, "1a.5zE-3,2");
+  EXPECT_EQ(e->text().toStdString(), "1,5E-3,2");
+}
+
+TEST_F(FenetreStatistique, TextToolDragsItsRecallLineThenTheCursorShowsTheAnnotation) {
+  Longueurs();
+  Ouvre();
+  const int avant = G().Dessins.Count();
+  auto souris = [this](TsourisGraphe::Genre genre, int x, int y, Qt::MouseButtons boutons) {
+    TsourisGraphe s;
+    s.genre = genre;
+    s.x = x;
+    s.y = y;
+    s.bouton = genre == TsourisGraphe::deplacement ? Qt::NoButton : Qt::LeftButton;
+    s.boutons = boutons;
+    f->PaintBox->souris(s);
+  };
+  f->TexteBtn->click();
+  souris(TsourisGraphe::appui, 200, 150, Qt::LeftButton);
+  souris(TsourisGraphe::deplacement, 300, 100, Qt::LeftButton);
+  EXPECT_EQ(f->outils->Rappel(), QLine(200, 150, 300, 100));
+  dialogue = [](QDialog& d) {
+    if (auto* ok = d.findChild<QPushButton*>("OKBtn")) ok->click();
+    else d.accept();
+  };
+  souris(TsourisGraphe::relache, 300, 100, Qt::NoButton);
+  dialogue = nullptr;
+  EXPECT_TRUE(f->outils->Rappel().isNull());
+  EXPECT_EQ(f->outils->CurseurStat, crsSelect);
+  ASSERT_EQ(G().Dessins.Count(), avant + 1);
+  Tdessin& d = *G().Dessins[avant];
+  EXPECT_TRUE(d.isTexte);
+  EXPECT_TRUE(d.avecLigneRappel);
+  EXPECT_EQ(std::make_pair(d.x1i, d.y1i), std::make_pair(200, 150));
+  EXPECT_EQ(std::make_pair(d.x2i, d.y2i), std::make_pair(300, 100));
+  d.Texte = {"note"};
+  f->PaintBox->Invalide();
+  Peint();
+  // over the annotation without a button: the four-way cursor; elsewhere the default one
+  const Trect c = d.cadre;
+  souris(TsourisGraphe::deplacement, (c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2, Qt::NoButton);
+  EXPECT_EQ(G().DessinCourant, &d);
+  EXPECT_EQ(f->PaintBox->cursor().shape(), Qt::SizeAllCursor);
+  souris(TsourisGraphe::deplacement, 5, f->PaintBox->height() - 5, Qt::NoButton);
+  EXPECT_EQ(G().DessinCourant, nullptr);
+  EXPECT_EQ(f->PaintBox->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Printed to a PDF (read back with pdftotext and pdfinfo, poppler-utils): the graph in portrait, then on a second
+// "Yes" the caption line and both tables.
+TEST_F(FenetreStatistique, PrintingToPdf) {
+  Longueurs();
+  Ouvre();
+  QTemporaryDir temp;
+  const std::string moyenne = Cellule(*f->StatGrid, 1, 1);
+  ASSERT_FALSE(moyenne.empty());
+  struct Cas {
+    std::deque<bool> reponses;
+    bool imprime, tableaux;
+  } cas[] = {{{true, true}, true, true}, {{true, false}, true, false}, {{false}, false, false}};
+  int k = 0;
+  for (const Cas& c : cas) {
+    const QString pdf = temp.path() + QString("/impression%1.pdf").arg(k++);
+    ImprimeEnPdf(pdf, c.reponses, [this] { f->ImprimeClick(); });
+    EXPECT_EQ(dialogues.questions.size(), c.reponses.size());
+    EXPECT_EQ(dialogues.questions.front(), MsgImpressionGraphe);
+    EXPECT_EQ(CanevasImpression(), nullptr);
+    ASSERT_EQ(QFileInfo::exists(pdf), c.imprime);
+    if (!c.imprime) continue;
+    EXPECT_EQ(dialogues.questions.back(), MsgImpressionTableaux);
+    QProcess texte, info;
+    texte.start("pdftotext", {"-layout", pdf, "-"});
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(texte.waitForFinished(60000) && texte.exitCode() == 0) << "pdftotext (poppler-utils)";
+    ASSERT_TRUE(info.waitForFinished(60000) && info.exitCode() == 0) << "pdfinfo (poppler-utils)";
+    const std::string t = QString::fromUtf8(texte.readAll()).toStdString();
+    const std::string i = QString::fromUtf8(info.readAll()).toStdString();
+    const size_t taille = i.find("Page size:");
+    ASSERT_NE(taille, std::string::npos);
+    double l = 0, h = 0;
+    ASSERT_EQ(std::sscanf(i.c_str() + taille, "Page size: %lf x %lf", &l, &h), 2);
+    EXPECT_LT(l, h) << "portrait";
+    EXPECT_EQ(t.find(std::string(MsgCaptionStatistique) + f->windowTitle().toStdString()) != std::string::npos,
+              c.tableaux)
+        << t;
+    EXPECT_EQ(t.find(moyenne) != std::string::npos, c.tableaux) << moyenne;
+  }
+}
+
+// The LaTeX picture: the tikz lines in the document's list, one data file per curve beside the .tex file.
+TEST_F(FenetreStatistique, LatexExport) {
+  Longueurs();
+  Ouvre();
+  QTemporaryDir temp;
+  ctx().LignesLatex.clear();
+  ASSERT_TRUE(f->VersLatex(temp.path().toStdString() + "/rapport.tex"));
+  const auto& L = ctx().LignesLatex;
+  auto contient = [&L](const std::string& morceau) {
+    return std::any_of(L.begin(), L.end(), [&](const std::string& l) { return l.find(morceau) != std::string::npos; });
+  };
+  EXPECT_TRUE(contient("\\begin{tikzpicture}"));
+  EXPECT_TRUE(contient("file {rapportS0.txt}"));
+  EXPECT_TRUE(contient("\\end{tikzpicture}"));
+  QFile donnees(temp.path() + "/rapportS0.txt");
+  ASSERT_TRUE(donnees.open(QIODevice::ReadOnly));
+  EXPECT_GT(donnees.readAll().count('\n'), 3);
+  // a folder that cannot be written: refused
+  EXPECT_FALSE(f->VersLatex("/proc/interdit/rapport.tex"));
 }

@@ -127,3 +127,25 @@ TEST_F(StatistiqueDuProgramme, CornishBowdenFromTheVariablesGraph) {
 }
 
 }  // namespace
+
+TEST_F(StatistiqueDuProgramme, ActivatingTheWindowPressesTheButton) {
+  EnregistreFenetresProgramme();
+  Document();
+  TFVexmetraMain& m = Principal();
+  m.GrandeursOpen();
+  m.UpdateMenuItems();
+  m.BoutonStatistique->trigger();
+  QWidget* s = m.Fenetre(TfenetreEnfant::Statistique);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(m.BoutonStatistique->isChecked());
+  // a click while it is active leaves it down
+  m.BoutonStatistique->trigger();
+  EXPECT_TRUE(m.BoutonStatistique->isChecked());
+  m.BoutonStatistique->setChecked(false);
+  m.GrandeursBtnClick();
+  EXPECT_EQ(m.ZoneClient()->activeSubWindow(), m.Cadre(m.Fenetre(TfenetreEnfant::Valeurs)));
+  EXPECT_FALSE(m.BoutonStatistique->isChecked());
+  m.ZoneClient()->setActiveSubWindow(m.Cadre(s));
+  EXPECT_EQ(m.ZoneClient()->activeSubWindow(), m.Cadre(s));
+  EXPECT_TRUE(m.BoutonStatistique->isChecked());
+}
