@@ -173,12 +173,9 @@ bool Tfgraphe3D::eventFilter(QObject* o, QEvent* e) {
   }
 }
 
-void Tfgraphe3D::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::ActivationChange) {
-    if (isActiveWindow()) VisibiliteImprime();
-    if (boutonEnfonce) boutonEnfonce(isActiveWindow());
-  }
-  QWidget::changeEvent(e);
+void Tfgraphe3D::Activation(bool active) {
+  if (active) VisibiliteImprime();
+  if (boutonEnfonce) boutonEnfonce(active);
 }
 
 void Tfgraphe3D::CoordonneesClick() {

@@ -25,6 +25,8 @@ public:
   std::function<void(bool)> boutonEnfonce;
 
   void WMVexMaj(int typeMaj, intptr_t codeMaj);
+  // The window's frame became active (or another did): the main window's button follows, the print button is set.
+  void Activation(bool active);
   void CoordonneesClick();
   void ImprimeClick();
   void CopierClick();
@@ -43,7 +45,6 @@ public:
   TFcoordonnees3D* Fcoordonnees3D = nullptr;
 
 protected:
-  void changeEvent(QEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "app/demarrage/FenetreGraphe3DApp.h"
 
 #include <QAction>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "app/principal/VexMain.h"
@@ -19,6 +20,8 @@ void EnregistreFenetreGraphe3D() {
       p->BoutonGraphe3D->setCheckable(true);
       p->BoutonGraphe3D->setChecked(enfonce);
     };
+    QObject::connect(principal.ZoneClient(), &QMdiArea::subWindowActivated, f,
+                     [f](QMdiSubWindow* w) { f->Activation(w && w->widget() == f); });
     principal.DefinitCopieFenetre(TfenetreEnfant::Graphe3D, [f] { f->CopierClick(); });
     // opened on a document already read, no read's end comes: it gets at once what that end brings
     const auto& c = ctx();

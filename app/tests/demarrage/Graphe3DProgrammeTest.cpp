@@ -53,6 +53,7 @@ TEST_F(Graphe3DDuProgramme, LeBoutonOuvreLeGrapheEtLeCopie) {
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->windowTitle(), QString::fromUtf8("Graphe des paramètres"));
   EXPECT_EQ(m.ZoneClient()->activeSubWindow()->widget(), g);
+  EXPECT_TRUE(m.BoutonGraphe3D->isChecked());
   // the same window again
   m.BoutonGraphe3D->trigger();
   EXPECT_EQ(m.Fenetre(TfenetreEnfant::Graphe3D), g);
