@@ -1,6 +1,6 @@
 # The analysis windows (Qt Widgets), one room each, with their tests.
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
-set(analysis_rooms fourier parametres statistique cornish euler)
+set(analysis_rooms fourier parametres statistique cornish euler graphe3d)
 set(analysis_srcs "")
 foreach(room ${analysis_rooms})
   file(GLOB s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${room}/*.cpp)
@@ -14,6 +14,7 @@ target_link_libraries(analysis PUBLIC vex_options analysis_calcul graphvar_ui gr
 target_link_libraries(analysis PUBLIC analysis_sectionparamxml)
 target_link_libraries(analysis PUBLIC analysis_stat)
 target_link_libraries(analysis PUBLIC analysis_eulerxml)
+target_link_libraries(analysis PUBLIC analysis_calcul3d)
 
 vex_tests(analysis_tests tests ROOMS ${analysis_rooms} LIBS analysis Qt6::Test LABELS gui)
 if(TARGET analysis_tests)

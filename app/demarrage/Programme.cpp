@@ -13,6 +13,7 @@
 #include "app/options/ui/IndicateurDlg.h"
 #include "app/options/ui/OptionCouleurDlg.h"
 #include "app/demarrage/FenetreEulerApp.h"
+#include "app/demarrage/FenetreGraphe3DApp.h"
 #include "app/demarrage/FenetreFourierApp.h"
 #include "app/demarrage/FenetreParamApp.h"
 #include "app/demarrage/FenetreStatistiqueApp.h"
@@ -138,6 +139,7 @@ void EnregistreFenetresProgramme() {
   EnregistreFenetreParam();
   EnregistreFenetreStatistique();
   EnregistreFenetreEuler();
+  EnregistreFenetreGraphe3D();
   EnregistreFenetresAcquisition();
   EnregistreFenetreVideo();
   EnregistreFenetreSon();

@@ -169,7 +169,7 @@ void TFVexmetraMain::MenuEditionClick() {
     QMdiSubWindow* active = ZoneClient()->activeSubWindow();
     bool graphe = false;
     for (TfenetreEnfant f : {TfenetreEnfant::GrapheVariab, TfenetreEnfant::GrapheParam, TfenetreEnfant::GrapheFFT,
-                             TfenetreEnfant::Statistique})
+                             TfenetreEnfant::Statistique, TfenetreEnfant::Graphe3D})
       graphe = graphe || (active && Fenetre(f) && active->widget() == Fenetre(f));
     ActionCopier->setEnabled(graphe);
   }
@@ -205,7 +205,7 @@ void TFVexmetraMain::CopyItemClick() {
     if (!bloc.isEmpty()) QApplication::clipboard()->setText(TexteBloc(*ActiveGrid, bloc));
   } else if (QMdiSubWindow* active = ZoneClient()->activeSubWindow()) {
     for (TfenetreEnfant f : {TfenetreEnfant::GrapheVariab, TfenetreEnfant::GrapheParam, TfenetreEnfant::GrapheFFT,
-                             TfenetreEnfant::Statistique})
+                             TfenetreEnfant::Statistique, TfenetreEnfant::Graphe3D})
       if (Fenetre(f) && active->widget() == Fenetre(f) && CopieFenetre(f)) CopieFenetre(f)();
   }
 }

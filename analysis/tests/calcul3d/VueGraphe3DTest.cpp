@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CanvasNul.h"
-#include "OutilsDocument.h"
+#include "Document3D.h"
 #include "calcul3d/VueGraphe3D.h"
 #include "data/Contexte.h"
 #include "data/Grandeur.h"
@@ -27,20 +27,10 @@ protected:
   void SetUp() override { ResetContexte(); }
   // pages of the given columns, each a list of columns in the order of the variables
   static void Pages(const std::vector<std::string>& noms, const std::vector<std::vector<std::vector<double>>>& pages) {
-    for (const auto& n : noms) AjouteEssai(n, Variable);
-    for (const auto& colonnes : pages) {
-      ASSERT_TRUE(AjoutePage());
-      Tpage& p = ctx().page(ctx().NbrePages);
-      ASSERT_TRUE(p.SetNmes(static_cast<int>(colonnes[0].size())));
-      for (size_t c = 0; c < colonnes.size(); ++c)
-        for (size_t r = 0; r < colonnes[c].size(); ++r) (*p.ValeurVar[c])[r] = colonnes[c][r];
-    }
-    ctx().pageCourante = 1;
+    PagesDocument3D(noms, pages);
   }
   static void ParametreModele(const std::string& nom, const std::vector<double>& valeurs) {
-    ctx().NbreParamNormal() = 1;
-    ctx().parametres[ParamNormal - ParamGlb][1]->nom = nom;
-    for (size_t p = 0; p < valeurs.size(); ++p) ctx().page(static_cast<TCodePage>(p + 1)).ValeurParam[0][1] = valeurs[p];
+    ParametreModeleDocument3D(nom, valeurs);
   }
   static std::vector<std::vector<Tpixel>> Dessin(const TvueGraphe3D& vue) {
     CanvasNul nul;
