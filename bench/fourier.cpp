@@ -1,12 +1,14 @@
 // The Fourier window: its rebuild (spectra, ordinates, peaks, curves) against numpy's rfft and scipy's find_peaks
 // on the same windowed arrays, one paint of half a million bars against QPainter::drawLines of one segment per
-// pixel column, and the fine spectrum against numpy's zero-padded rfft.
+// pixel column, the fine spectrum against numpy's zero-padded rfft, and the reticle's snap against numpy's
+// searchsorted and argmax with a picture copy.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QToolButton>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -227,16 +229,22 @@ void SonagrammeFenetre_ref(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(TempsPython(s));
 }
 
-// The analysed interval dragged on the time graph of a 2^20-row page: the release of its end at the middle
-// (524,288 rows) recomputes the page's spectrum once and repaints it. Each move of the drag (overlay only) is
-// shown apart, in microseconds.
-void Intervalle_vex(benchmark::State& state) {
-  if (!Widgets(state)) return;
+// The window shown over one 2^20-row page, its graphs without the side table, spectrum made.
+std::unique_ptr<TFGrapheFFT> FenetreGrandePage() {
   Document(1, 1 << 20);
   auto f = Fenetre(1, false);
   f->TableauBtn->setChecked(false);
   f->show();
   f->Reconstruit();
+  return f;
+}
+
+// The analysed interval dragged on the time graph of a 2^20-row page: the release of its end at the middle
+// (524,288 rows) recomputes the page's spectrum once and repaints it. Each move of the drag (overlay only) is
+// shown apart, in microseconds.
+void Intervalle_vex(benchmark::State& state) {
+  if (!Widgets(state)) return;
+  auto f = FenetreGrandePage();
   TpaintBoxGraphe& temps = *f->PaintBoxTemps;
   TpaintBoxGraphe& spectre = *f->PaintBoxFrequence;
   QImage image(spectre.width(), spectre.height(), QImage::Format_RGB32);
@@ -289,10 +297,58 @@ void Intervalle_ref(benchmark::State& state) {
       "print(best)\n";
   for (auto _ : state) state.SetIterationTime(TempsPython(s));
 }
+// The reticle swept across the spectrum of a 2^20-row page (524,289 lines): each move snaps onto the highest line
+// within ±range/256 and repaints the overlay over the kept picture. One iteration is a sweep of 64 moves; the
+// reference, 64 times: the same window found by bisection and its highest line with numpy, then a copy of a
+// 1920×1080 32-bit picture (the kept picture put back under the overlay).
+constexpr int kMovesReticule = 64;
+void Reticule_vex(benchmark::State& state) {
+  if (!Widgets(state)) return;
+  auto f = FenetreGrandePage();
+  TpaintBoxGraphe& spectre = *f->PaintBoxFrequence;
+  QImage image(spectre.width(), spectre.height(), QImage::Format_RGB32);
+  spectre.render(&image);
+  f->AffecteCurseur(TFGrapheFFT::curReticuleF);
+  const int y = spectre.height() / 2, largeur = spectre.width();
+  const auto debut = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    for (int k = 0; k < kMovesReticule; ++k) {
+      const int x = largeur / 8 + k * (largeur * 3 / 4) / kMovesReticule;
+      QMouseEvent e(QEvent::MouseMove, QPointF(x, y), spectre.mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
+      QApplication::sendEvent(&spectre, &e);
+      spectre.render(&image);
+    }
+  }
+  state.counters["deplacement_us"] =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - debut).count() /
+      std::max<double>(1, static_cast<double>(state.iterations()) * kMovesReticule);
+  if (!f->GrapheFrequence->superposition.reticule[1] || f->frequenceReticule <= 0)
+    state.SkipWithError("the reticle did not snap");
+}
+void Reticule_ref(benchmark::State& state) {
+  const std::string s =
+      "import time, numpy as np\n"
+      "f = np.linspace(0, 22050, (1 << 19) + 1); a = np.abs(np.sin(f * 0.37)) + 1e-3 * (np.arange(f.size) % 97)\n"
+      "d = 22050 / 256\n"
+      "garde = np.zeros((1080, 1920), np.uint32); ecran = np.empty_like(garde)\n"
+      "best = 1e9\n"
+      "for _ in range(3):\n"
+      "    t0 = time.perf_counter()\n"
+      "    for k in range(" + std::to_string(kMovesReticule) + "):\n"
+      "        x = 22050 / 8 + k * (22050 * 3 / 4) / " + std::to_string(kMovesReticule) + "\n"
+      "        i = np.searchsorted(f, x - d, 'left'); j = np.searchsorted(f, x + d, 'right')\n"
+      "        m = i + int(np.argmax(a[i:j]))\n"
+      "        np.copyto(ecran, garde)\n"
+      "    best = min(best, time.perf_counter() - t0)\n"
+      "print(best)\n";
+  for (auto _ : state) state.SetIterationTime(TempsPython(s));
+}
 }  // namespace
 
 // references: numpy's rfft and scipy's find_peaks (FourierReconstruit, FourierSuperpose, Enveloppe, Intervalle),
-// QPainter's drawLines (FourierRepeint), scipy's spectrogram (SonagrammeFenetre)
+// QPainter's drawLines (FourierRepeint), scipy's spectrogram (SonagrammeFenetre), numpy's searchsorted and argmax
+// (Reticule)
 BENCHMARK(FourierReconstruit_vex)->Name("FourierReconstruit/vex")->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(FourierReconstruit_ref)->Name("FourierReconstruit/ref")->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(FourierSuperpose_vex)->Name("FourierSuperpose/vex")->Arg(6)->Unit(benchmark::kMillisecond);
@@ -305,3 +361,5 @@ BENCHMARK(SonagrammeFenetre_ref)->Name("SonagrammeFenetre/ref")->Unit(benchmark:
 BENCHMARK(Intervalle_vex)->Name("Intervalle/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(Intervalle_ref)->Name("Intervalle/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(Enveloppe_ref)->Name("Enveloppe/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(Reticule_vex)->Name("Reticule/vex")->Unit(benchmark::kMillisecond);
+BENCHMARK(Reticule_ref)->Name("Reticule/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();

@@ -1,17 +1,25 @@
 // The Fourier window's graphs saved as pictures through the graph windows' save routine (read back by Qt's image
 // reader and, for SVG, by xmllint), the replace confirmation, refused formats and folders; printed to PDF (checked
-// by pdfinfo and pdftotext); written for LaTeX with their suffixes.
+// by pdfinfo and pdftotext), by Alt+I and inside a report; written for LaTeX with their suffixes; copied to the
+// clipboard; the colours' options asked of the program.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMenu>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include "FenetreFourier.h"
+#include "export/Exports.h"
+#include "fourier/MessagesFourier.h"
 #include "platform/Impression.h"
 
 namespace {
@@ -40,6 +48,17 @@ protected:
         if (m.size() >= 3) return {m[0].toDouble(), m[2].toDouble()};
       }
     return {};
+  }
+  static void VersPdf(QPrinter& imprimante, const QString& pdf) {
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(pdf);
+  }
+  // "Pages: n" of pdfinfo.
+  static int Pages(const QString& pdf) {
+    const Sortie s = Execute("pdfinfo", {pdf});
+    for (const QString& l : s.texte.split('\n'))
+      if (l.startsWith("Pages:")) return l.mid(6).trimmed().toInt();
+    return 0;
   }
 };
 
@@ -115,8 +134,7 @@ TEST_F(ExportsFFT, ImpressionEnPdf) {
     Peint();
     const QString pdf = F(QString("impression%1.pdf").arg(k++));
     QPrinter imprimante(QPrinter::HighResolution);
-    imprimante.setOutputFormat(QPrinter::PdfFormat);
-    imprimante.setOutputFileName(pdf);
+    VersPdf(imprimante, pdf);
     DefinitImprimante(&imprimante);
     dialogues.reponses = c.reponses;
     dialogues.questions.clear();
@@ -147,6 +165,89 @@ TEST_F(ExportsFFT, ImpressionEnPdf) {
   EXPECT_EQ(dialogues.erreurs.size() + dialoguesParDefaut().erreurs.size(), 1u);
   EXPECT_EQ(CanevasImpression(), nullptr);
   DefinitImprimante(nullptr);
+}
+
+// Alt+I prints as the menu's command does: its first question is asked, and "No" prints nothing.
+TEST_F(ExportsFFT, AltIImprime) {
+  DocumentDeuxSignaux();
+  Ouvre();
+  EXPECT_EQ(f->ImprimerItem->shortcut(), QKeySequence("Alt+I"));
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  f->PaintBoxFrequence->setFocus();
+  dialogues.reponses = {false};
+  dialogues.questions.clear();
+  QTest::keyClick(f->PaintBoxFrequence, Qt::Key_I, Qt::AltModifier);
+  ASSERT_EQ(dialogues.questions.size(), 1u);
+  EXPECT_EQ(dialogues.questions[0], TxtImpressionGraphe);
+}
+
+// In a report the window's graphs follow what is already on the page; on a landscape printer they start after it,
+// each on a page of its own. The time graph goes when it is shown.
+TEST_F(ExportsFFT, ImprimerGrapheDansUnRapport) {
+  DocumentDeuxSignaux();
+  Ouvre();
+  struct Cas {
+    QPageLayout::Orientation orientation;
+    bool temps;
+    int pages, axesY;
+  } cas[] = {{QPageLayout::Landscape, true, 3, 2},
+             {QPageLayout::Landscape, false, 2, 1},
+             {QPageLayout::Portrait, true, 1, 2}};
+  int k = 0;
+  for (const Cas& c : cas) {
+    f->TempsBtn->setChecked(c.temps);
+    Peint();
+    const QString pdf = F(QString("rapport%1.pdf").arg(k++));
+    QPrinter imprimante(QPrinter::HighResolution);
+    VersPdf(imprimante, pdf);
+    imprimante.setPageOrientation(c.orientation);
+    {
+      QPainter p(&imprimante);
+      p.drawText(QPointF(100, 100), "Compte rendu");
+      int bas = 400;
+      f->ImprimerGraphe(p, bas);
+      EXPECT_GT(bas, c.orientation == QPageLayout::Landscape ? 0 : 400);
+    }
+    EXPECT_EQ(Pages(pdf), c.pages) << pdf.toStdString();
+    const QSizeF page = Page(pdf);
+    EXPECT_EQ(page.width() > page.height(), c.orientation == QPageLayout::Landscape);
+    const Sortie texte = Execute("pdftotext", {pdf, "-"});
+    EXPECT_EQ(texte.code, 0) << "pdftotext (poppler-utils, scripts/install-deps.sh)";
+    EXPECT_EQ(texte.texte.count("y/V"), c.axesY) << texte.texte.toStdString();
+    // the report's text stays on the first page, the graphs after it
+    EXPECT_LT(texte.texte.indexOf("Compte rendu"), texte.texte.indexOf("y/V"));
+  }
+}
+
+// The time graph's "Copier" puts its picture on the clipboard with the analysed interval marked (a copy without the
+// marks differs), and leaves the graph unmarked; "Options graphiques" asks the program for the spectrum's colours.
+TEST_F(ExportsFFT, CopierTempsEtOptionsGraphiques) {
+  DocumentDeuxSignaux();
+  Ouvre();
+  ctx().page(1).debutFFT = 0;
+  ctx().page(1).finFFT = 2047;
+  Peint();
+  reglagesGraphe().FormatPressePapier = gcPng;
+  QApplication::clipboard()->clear();
+  ASSERT_TRUE(VersPressePapier(T(), gcPng));
+  const QImage sansMarques = QApplication::clipboard()->image();
+  ASSERT_FALSE(sansMarques.isNull());
+  QApplication::clipboard()->clear();
+  f->CopierTempsItem->trigger();
+  const QImage copie = QApplication::clipboard()->image();
+  ASSERT_FALSE(copie.isNull());
+  EXPECT_EQ(copie.size(), sansMarques.size());
+  EXPECT_NE(copie, sansMarques);
+  EXPECT_FALSE(T().withDebutFin);
+  EXPECT_EQ(f->CopierTempsItem->text(), TxtCopier);
+  EXPECT_TRUE(f->PopupMenuTemps->actions().contains(f->CopierTempsItem));
+
+  EXPECT_TRUE(f->PopupMenuFFT->actions().contains(f->OptionsGraphiquesItem));
+  EXPECT_EQ(f->OptionsGraphiquesItem->text(), TxtOptionsGraphiques);
+  hote->couleurs.clear();
+  f->OptionsGraphiquesItem->trigger();
+  EXPECT_EQ(hote->couleurs, std::vector<TgrapheVex*>{f->GrapheFrequence.get()});
 }
 
 // LaTeX: the time graph under "T", the spectrum under "F", no spectrum in sonagram mode.
