@@ -11,11 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
-#include <QSvgGenerator>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <vector>
@@ -46,11 +42,6 @@ QString Bulle(const char* t) {
   return parties[0].isEmpty() && parties.size() > 1 ? parties[1] : parties[0];
 }
 std::string Remplace(const char* modele, const QString& valeur) { return Tr3D(modele).arg(valeur).toStdString(); }
-
-bool Ecrit(const QString& nom, const QByteArray& octets) {
-  QSaveFile f(nom);
-  return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size() && f.commit();
-}
 
 }  // namespace
 
@@ -213,36 +204,11 @@ QImage Image(Tfgraphe3D& f, QImage::Format format) {
 }
 
 QByteArray Svg(Tfgraphe3D& f) {
-  QBuffer tampon;
-  tampon.open(QIODevice::WriteOnly);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&tampon);
-  svg.setSize(QSize(LargeurImageGraphe, HauteurImageGraphe));
-  svg.setViewBox(QRect(0, 0, LargeurImageGraphe, HauteurImageGraphe));
-  svg.setResolution(96);
-  svg.setTitle(Tr3D(TxtTitreGraphe3D));
-  {
-    QPainter p(&svg);
-    p.fillRect(QRect(0, 0, LargeurImageGraphe, HauteurImageGraphe), fondGraphe3D);
-    f.DessineSur(p, LargeurImageGraphe, HauteurImageGraphe);
-  }
-  return tampon.data();
+  return SvgDessin(Tr3D(TxtTitreGraphe3D), fondGraphe3D, [&f](QPainter& p, int w, int h) { f.DessineSur(p, w, h); });
 }
 
 QByteArray Pdf(Tfgraphe3D& f) {
-  QBuffer tampon;
-  tampon.open(QIODevice::WriteOnly);
-  QPdfWriter pdf(&tampon);
-  pdf.setPageSize(QPageSize(QPageSize::A4));
-  pdf.setPageOrientation(QPageLayout::Landscape);
-  pdf.setResolution(150);
-  pdf.setTitle(Tr3D(TxtTitreGraphe3D));
-  {
-    QPainter p(&pdf);
-    const QRect r = p.viewport();
-    f.DessineSur(p, r.width(), r.height());
-  }
-  return tampon.data();
+  return PdfDessin(Tr3D(TxtTitreGraphe3D), [&f](QPainter& p, int w, int h) { f.DessineSur(p, w, h); });
 }
 
 QByteArray EnFormat(const QImage& image, const char* format) {
@@ -270,7 +236,7 @@ bool Tfgraphe3D::Enregistre(const std::string& nomDonne) {
     octets = QByteArray(o.data(), static_cast<qsizetype>(o.size()));
   }
   else octets = Pdf(*this);
-  if (octets.isEmpty() || !Ecrit(nom, octets)) {
+  if (octets.isEmpty() || !EcritImage(nom, octets)) {
     AfficheErreur(Remplace(MsgEnregistrementImpossible, nom));
     return false;
   }

@@ -46,7 +46,7 @@ void DessineGrapheSur(TgrapheVex& g, QPainter& p, int w, int h) {
   etatDessin().enBitmap = false;
 }
 
-QByteArray SvgGraphe(TgrapheVex& g) {
+QByteArray SvgDessin(const QString& titre, const QColor& fond, const TdessinImage& dessine) {
   QBuffer tampon;
   tampon.open(QIODevice::WriteOnly);
   QSvgGenerator svg;
@@ -54,36 +54,45 @@ QByteArray SvgGraphe(TgrapheVex& g) {
   svg.setSize(QSize(LargeurImageGraphe, HauteurImageGraphe));
   svg.setViewBox(QRect(0, 0, LargeurImageGraphe, HauteurImageGraphe));
   svg.setResolution(96);
-  svg.setTitle(QString::fromUtf8(TxtGraphe));
+  svg.setTitle(titre);
   {
     QPainter p(&svg);
-    p.fillRect(QRect(0, 0, LargeurImageGraphe, HauteurImageGraphe), VersQColor(g.hote().CouleurFenetre()));
-    DessineGrapheSur(g, p, LargeurImageGraphe, HauteurImageGraphe);
+    p.fillRect(QRect(0, 0, LargeurImageGraphe, HauteurImageGraphe), fond);
+    dessine(p, LargeurImageGraphe, HauteurImageGraphe);
   }
   return tampon.data();
 }
 
-namespace {
-
-QByteArray Pdf(TgrapheVex& g) {
+QByteArray PdfDessin(const QString& titre, const TdessinImage& dessine) {
   QBuffer tampon;
   tampon.open(QIODevice::WriteOnly);
   QPdfWriter pdf(&tampon);
   pdf.setPageSize(QPageSize(QPageSize::A4));
   pdf.setPageOrientation(QPageLayout::Landscape);
   pdf.setResolution(150);
-  pdf.setTitle(QString::fromUtf8(TxtGraphe));
+  pdf.setTitle(titre);
   {
     QPainter p(&pdf);
     const QRect r = p.viewport();
-    DessineGrapheSur(g, p, r.width(), r.height());
+    dessine(p, r.width(), r.height());
   }
   return tampon.data();
 }
 
-bool Ecrit(const QString& nom, const QByteArray& octets) {
+bool EcritImage(const QString& nom, const QByteArray& octets) {
   QSaveFile f(nom);
   return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size() && f.commit();
+}
+
+QByteArray SvgGraphe(TgrapheVex& g) {
+  return SvgDessin(QString::fromUtf8(TxtGraphe), VersQColor(g.hote().CouleurFenetre()),
+                   [&g](QPainter& p, int w, int h) { DessineGrapheSur(g, p, w, h); });
+}
+
+namespace {
+
+QByteArray Pdf(TgrapheVex& g) {
+  return PdfDessin(QString::fromUtf8(TxtGraphe), [&g](QPainter& p, int w, int h) { DessineGrapheSur(g, p, w, h); });
 }
 
 }  // namespace
@@ -117,7 +126,7 @@ bool EnregistreImagesGraphe(const std::vector<TimageGraphe>& images, const QStri
     else if (ext == "bmp") ok = VersBitmap(g, chemin);
     else if (ext == "emf") ok = VersMetaFile(g, chemin);
     else {
-      ok = Ecrit(i.fichier, ext == "svg" ? SvgGraphe(g) : Pdf(g));
+      ok = EcritImage(i.fichier, ext == "svg" ? SvgGraphe(g) : Pdf(g));
       g.hote().DemandeRepeint();
       if (!ok) AfficheErreur(Remplace(MsgEnregistrementImpossible, i.fichier));
     }

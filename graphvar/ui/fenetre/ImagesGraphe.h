@@ -2,10 +2,12 @@
 // The one routine every graph window saves its graphs with as pictures (PNG by default, JPEG, BMP, SVG, PDF, the
 // metafile): the formats offered and written, the replace confirmation, the writers and their French messages.
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
 class QByteArray;
+class QColor;
 class QPainter;
 class QWidget;
 class TgrapheVex;
@@ -34,4 +36,11 @@ void CopieGraphe(TgrapheVex& g);
 void DessineGrapheSur(TgrapheVex& g, QPainter& p, int w, int h);
 // The graph as an SVG picture of the pictures' size.
 QByteArray SvgGraphe(TgrapheVex& g);
+
+// Any window's drawing (painter, width, height) as an SVG picture of the pictures' size on a background, or on an A4
+// landscape PDF page; and bytes written to a file atomically. What the graph pictures above are made with.
+using TdessinImage = std::function<void(QPainter&, int, int)>;
+QByteArray SvgDessin(const QString& titre, const QColor& fond, const TdessinImage& dessine);
+QByteArray PdfDessin(const QString& titre, const TdessinImage& dessine);
+bool EcritImage(const QString& nom, const QByteArray& octets);
 inline constexpr int LargeurImageGraphe = 800, HauteurImageGraphe = 450;
