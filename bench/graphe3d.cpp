@@ -1,22 +1,23 @@
-// One repaint of the 3-D graph while the view turns: every point transformed, clipped, projected and drawn on a
-// picture of the screen's size, against numpy multiplying the same points by one 4 x 4 matrix and dividing by z.
+// One repaint of the 3-D graph window while the mouse turns the view: every point transformed, clipped, projected and
+// drawn on a 1920 x 1080 paint box, against numpy multiplying the same points by one 4 x 4 matrix and dividing by z.
 // Arg 1: one page of 1,048,576 rows, Y a variable; arg 32: 32 pages of 32,768 rows, Y a model parameter.
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-#include <QPainter>
+#include <QMouseEvent>
+#include <QWidget>
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include "AppliWidgets.h"
 #include "ReferencePython.h"
+#include "base/Services.h"
 #include "calcul3d/VueGraphe3D.h"
 #include "data/Contexte.h"
 #include "data/Grandeur.h"
 #include "data/Page.h"
 #include "data/TableGrandeurs.h"
-#include "draw/CanvasQt.h"
+#include "graphe3d/Graphe3D.h"
 
 namespace {
 
@@ -51,29 +52,36 @@ bool Document3D(int pages, int lignes) {
 }
 
 void Graphe3D_vex(benchmark::State& state) {
-  AppliWidgets();
+  if (!AppliWidgets() && !Widgets(state)) return;
   const int pages = static_cast<int>(state.range(0));
   if (!Document3D(pages, (1 << 20) / pages)) {
     state.SkipWithError("document not made");
     return;
   }
-  calcul3d::TvueGraphe3D vue;
-  vue.Coordonnee.nomX = "x", vue.Coordonnee.nomZ = "z", vue.Coordonnee.nomY = pages > 1 ? "k" : "y";
-  if (!vue.VerifieCoordonnees()) {
+  Tfgraphe3D fenetre;
+  fenetre.vue.Coordonnee.nomX = "x", fenetre.vue.Coordonnee.nomZ = "z";
+  fenetre.vue.Coordonnee.nomY = pages > 1 ? "k" : "y";
+  if (!fenetre.vue.VerifieCoordonnees()) {
     state.SkipWithError("quantities not found");
     return;
   }
-  QImage image(1920, 1080, QImage::Format_RGB32);
+  fenetre.WMVexMaj(majValeur, 0);  // as after a load: the window draws from now on
+  fenetre.show();
+  fenetre.PaintBox->setFixedSize(1920, 1080);
+  QApplication::processEvents();
+  fenetre.PaintBox->repaint();  // the bounds, once
+  auto souris = [&](QEvent::Type type, int x) {
+    QMouseEvent e(type, QPointF(x, 500), QPointF(x, 500), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(fenetre.PaintBox, &e);
+  };
+  souris(QEvent::MouseButtonPress, 0);
   int pas = 0;
   for (auto _ : state) {
-    vue.Clic(0, 0);
-    vue.Tourne(++pas % 200, 0, 1920, 1080);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    TcanvasQt canvas(painter);
-    calcul3d::TPantoGraph pg(canvas, Trect{0, 0, 1920, 1080});
-    vue.Dessine(pg, 1);
+    souris(QEvent::MouseMove, ++pas % 200);  // the drag turns the view
+    fenetre.PaintBox->repaint();
   }
+  souris(QEvent::MouseButtonRelease, pas % 200);
 }
 
 void Graphe3D_ref(benchmark::State& state) {

@@ -1,5 +1,8 @@
 #include "calcul3d/SurfaceGraphe3D.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,7 +17,7 @@ int Arrondi(double v) {
   constexpr double limite = 1e8;
   if (!(v > -limite)) return -static_cast<int>(limite);
   if (!(v < limite)) return static_cast<int>(limite);
-  return static_cast<int>(std::nearbyint(v));
+  return _mm_cvtsd_si32(_mm_set_sd(v));  // rounds by the current mode, as nearbyint does
 }
 
 std::string Format00(double v) {
@@ -86,6 +89,24 @@ void TPantoGraph::CalculePixels() {
   MoveToIJ(iWest, jSouth);
 }
 
+// The same sums in the same order as TransformVector (h = 1), without its indexing.
+inline void TPantoGraph::Transforme4(double x, double y, double z, double& rx, double& ry, double& rz) const {
+  const auto& m = xform3D.matrix;
+  rx = SnapToZero(x * m[0][0] + y * m[1][0] + z * m[2][0] + 1.0 * m[3][0]);
+  ry = SnapToZero(x * m[0][1] + y * m[1][1] + z * m[2][1] + 1.0 * m[3][1]);
+  rz = SnapToZero(x * m[0][2] + y * m[1][2] + z * m[2][2] + 1.0 * m[3][2]);
+}
+
+inline Tpixel TPantoGraph::Pixel(double x, double y, double z) const {
+  double X = vcx, Y = vcy;
+  z = SnapToZero(z);
+  if (z != 0) {
+    X = vsx * x / z + vcx;
+    Y = vsy * y / z + vcy;
+  }
+  return {Arrondi((X - xWest) * xPixel) + iWest, Arrondi((Y - ySouth) * yPixel) + jSouth};
+}
+
 void TPantoGraph::ViewPort(double x0, double x1, double y0, double y1) {
   auto dans = [](double f) { return f >= 0 && f <= 1; };
   if (!(dans(x0) && dans(x1) && dans(y0) && dans(y1) && x0 < x1 && y0 < y1))
@@ -117,18 +138,13 @@ void TPantoGraph::NameAxis(const std::string& nomX, const std::string& nomY, con
 
 TVector TPantoGraph::Transforme(const TVector& v) const {
   if (xform3D.size != v.size) return v;  // cleared transformation
-  return TransformVector(v, xform3D);
+  if (v.size != 4 || v.h != 1) return TransformVector(v, xform3D);
+  TVector r;
+  Transforme4(v.x, v.y, v.z, r.x, r.y, r.z);
+  return r;
 }
 
-Tpixel TPantoGraph::WorldToPixel(const TVector& p) const {
-  double X = vcx, Y = vcy;
-  const double z = SnapToZero(p.z);
-  if (z != 0) {
-    X = vsx * p.x / z + vcx;
-    Y = vsy * p.y / z + vcy;
-  }
-  return {Arrondi((X - xWest) * xPixel) + iWest, Arrondi((Y - ySouth) * yPixel) + jSouth};
-}
+Tpixel TPantoGraph::WorldToPixel(const TVector& p) const { return Pixel(p.x, p.y, p.z); }
 
 void TPantoGraph::Termine() {
   if (trace_.size() >= 2) Canvas.Polyligne(trace_.data(), static_cast<int>(trace_.size()));
@@ -176,17 +192,65 @@ void TPantoGraph::LineTo(const TVector& v) {
     const Tpixel q = WorldToPixel(p);
     LineToIJ(q.x, q.y);
   } else {
-    TVector a = uSaveX, b = p;
-    if (ClipSegment(a, b)) {
-      if (a.x != uSaveX.x || a.y != uSaveX.y || a.z != uSaveX.z) {
-        const Tpixel q = WorldToPixel(a);
-        MoveToIJ(q.x, q.y);
-      }
-      const Tpixel q = WorldToPixel(b);
-      LineToIJ(q.x, q.y);
-    }
+    LigneCoupee(p);
   }
   uSaveX = p;
+}
+
+void TPantoGraph::LigneCoupee(const TVector& p) {
+  TVector a = uSaveX, b = p;
+  if (!ClipSegment(a, b)) return;
+  if (a.x != uSaveX.x || a.y != uSaveX.y || a.z != uSaveX.z) {
+    const Tpixel q = WorldToPixel(a);
+    MoveToIJ(q.x, q.y);
+  }
+  const Tpixel q = WorldToPixel(b);
+  LineToIJ(q.x, q.y);
+}
+
+void TPantoGraph::Courbe(const double* x, const double* y, double yFixe, const double* z, int n) {
+  // Points go by blocks: first every point of the block transformed, coded and projected (independent work that the
+  // processor overlaps), then the pen follows them in order. The arithmetic is MoveTo's and LineTo's, point for
+  // point; only a segment with an end outside the pyramid takes the general clipping.
+  constexpr int bloc = 256;
+  double tx[bloc], ty[bloc], tz[bloc];
+  int code[bloc];  // -1: missing point
+  Tpixel pixel[bloc];
+  for (int debut = 0; debut < n; debut += bloc) {
+    const int m = std::min(bloc, n - debut);
+    if (xform3D.size == 4) {
+      for (int k = 0; k < m; ++k) {
+        const int r = debut + k;
+        Transforme4(x[r], y ? y[r] : yFixe, z[r], tx[k], ty[k], tz[k]);
+      }
+    } else {
+      for (int k = 0; k < m; ++k) {
+        const int r = debut + k;
+        const TVector p = Transforme(TVector{4, x[r], y ? y[r] : yFixe, z[r], 1});
+        tx[k] = p.x, ty[k] = p.y, tz[k] = p.z;
+      }
+    }
+    for (int k = 0; k < m; ++k) {
+      const bool fini = std::isfinite(tx[k]) && std::isfinite(ty[k]) && std::isfinite(tz[k]);
+      code[k] = fini ? Code(TVector{4, tx[k], ty[k], tz[k], 1}) : -1;
+      pixel[k] = fini ? Pixel(tx[k], ty[k], tz[k]) : Tpixel{0, 0};
+    }
+    for (int k = 0; k < m; ++k) {
+      const TVector p{4, tx[k], ty[k], tz[k], 1};
+      if (debut + k == 0 || code[k] < 0 || !Fini(uSaveX)) {
+        // the first point, a missing one, or the one after a missing one: as MoveTo and LineTo do
+        uSaveX = p;
+        if (code[k] >= 0 && (!FClipping || DansViewport(pixel[k]))) MoveToIJ(pixel[k].x, pixel[k].y);
+        continue;
+      }
+      if (!FClipping || (code[k] == 0 && Code(uSaveX) == 0)) {
+        LineToIJ(pixel[k].x, pixel[k].y);
+      } else {
+        LigneCoupee(p);
+      }
+      uSaveX = p;
+    }
+  }
 }
 
 void TPantoGraph::TextOut(const TVector& v, const std::string& texte) {

@@ -47,6 +47,9 @@ public:
 
   void MoveTo(const TVector& v);
   void LineTo(const TVector& v);
+  // A curve of n points, as MoveTo on the first and LineTo on the others; y from its column, or yFixe when there is
+  // none. One call per curve keeps the per-point work in one place, where it is inlined.
+  void Courbe(const double* x, const double* y, double yFixe, const double* z, int n);
   void TextOut(const TVector& v, const std::string& texte);
   void DrawAxis();
 
@@ -67,6 +70,10 @@ public:
 
 private:
   TVector Transforme(const TVector& v) const;
+  void Transforme4(double x, double y, double z, double& rx, double& ry, double& rz) const;
+  Tpixel Pixel(double x, double y, double z) const;
+  // The segment from the pen's point to p (eye coordinates), clipped, then drawn.
+  void LigneCoupee(const TVector& p);
   void Erreur(const std::string& titre, double a, double b, double c, double d);
   void CalculePixels();
   bool DansViewport(Tpixel p) const { return p.x >= iWest && p.x <= iEast && p.y >= jSouth && p.y <= jNorth; }

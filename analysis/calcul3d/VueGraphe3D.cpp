@@ -117,13 +117,7 @@ void TvueGraphe3D::Dessine(TPantoGraph& pg, int largeurTrait) const {
     const TVecteur* xv = page.ValeurVar[Coordonnee.codeX].get();
     const TVecteur* zv = page.ValeurVar[Coordonnee.codeZ].get();
     if (!xv || !zv || page.nmes() < 1) return;
-    for (int r = 0; r < page.nmes(); ++r) {
-      const TVector p = MakeVector3D((*xv)[r], yv ? (*yv)[r] : y, (*zv)[r]);
-      if (r == 0)
-        pg.MoveTo(p);
-      else
-        pg.LineTo(p);
-    }
+    pg.Courbe(xv->data(), yv ? yv->data() : nullptr, y, zv->data(), page.nmes());
   };
   if (ordonneeParam) {
     for (TCodePage p = 1; p <= x.NbrePages; ++p) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "base/Services.h"
 #include "CanvasNul.h"
@@ -165,4 +166,52 @@ TEST(SurfaceGraphe3D, BadWindowOrViewportShowsItsValuesAndRaises) {
                                    "View parameter error(s):\nxMin =0.50  xMax =0.50  \nyMin =0.00  yMax =1.00",
                                    "View parameter error(s):\nxMin =0.00  xMax =1.00  \nyMin =-0.25  yMax =1.00",
                                }));
+}
+
+// A whole curve in one call, as it is drawn on screen, against the same points sent one by one: every case crosses
+// the blocks the curve is worked in, and mixes points inside, beside and behind the eye with missing ones.
+TEST(SurfaceGraphe3D, CurveInOneCallAsPointByPoint) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Cas {
+    const char* nom;
+    bool clipping;
+    bool vue;  // a viewing transformation, or none
+    bool yFixe;
+  };
+  const Cas cas[] = {{"clipped, viewed", true, true, false},   {"clipped, no transformation", true, false, false},
+                     {"not clipped", false, true, false},      {"y fixed, viewed", true, true, true},
+                     {"y fixed, not clipped", false, false, true}};
+  const int n = 700;
+  std::vector<double> x(n), y(n), z(n);
+  for (int r = 0; r < n; ++r) {
+    const double t = 0.05 * r;
+    x[r] = 3 * std::cos(t) * (1 + 0.01 * r);
+    y[r] = 2 * std::sin(1.3 * t);
+    z[r] = 2 + 2.5 * std::sin(0.7 * t);  // goes behind the eye (z < 0) and back
+  }
+  x[0] = nan;                          // a missing first point
+  x[255] = nan, x[256] = 1;            // a gap at a block's end
+  y[300] = inf;
+  z[400] = nan, z[401] = nan;          // two in a row
+  x[511] = 50, x[512] = -50;           // a segment across the whole pyramid
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Surface un, tous;
+    for (Surface* s : {&un, &tous}) {
+      s->pg.setClipping(c.clipping);
+      if (c.vue)  // otherwise the surface's transformation stays cleared
+        s->pg.setTransformation(MatrixProduct(RotationMatrix(dimen3D, axisY, directionDirecte, 0.4),
+                                              TranslationMatrix(MakeVector3D(0.5, -0.2, 1))));
+    }
+    for (int r = 0; r < n; ++r) {
+      const TVector p = MakeVector3D(x[r], c.yFixe ? 0.75 : y[r], z[r]);
+      r == 0 ? un.pg.MoveTo(p) : un.pg.LineTo(p);
+    }
+    tous.pg.Courbe(x.data(), c.yFixe ? nullptr : y.data(), 0.75, z.data(), n);
+    un.pg.Termine();
+    tous.pg.Termine();
+    ASSERT_GE(un.canvas.polylignes.size(), 3u);
+    EXPECT_EQ(tous.canvas.polylignes, un.canvas.polylignes);
+    EXPECT_EQ(tous.pg.Pen(), un.pg.Pen());
+  }
 }

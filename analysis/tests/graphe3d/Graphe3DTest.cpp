@@ -12,11 +12,13 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,5 +276,30 @@ TEST_F(Graphe3D, PicturesCopyAndPrint) {
   w.ImprimeClick();
   DefinitImprimante(nullptr);
   EXPECT_EQ(dialogues.questions.back(), "Impression du graphe");
-  EXPECT_GT(QFile(pdf).size(), 500);
+  ASSERT_GT(QFile(pdf).size(), 500);
+  // read by poppler: one landscape page holding the three axes' names, and the red axes drawn on it
+  const std::string p = pdf.toStdString(), sortie = dir.path().toStdString() + "/impression";
+  ASSERT_EQ(std::system(("pdfinfo '" + p + "' > '" + sortie + ".info'").c_str()), 0) << "pdfinfo (poppler-utils)";
+  QFile info(QString::fromStdString(sortie + ".info"));
+  ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+  const QString texteInfo = QString::fromUtf8(info.readAll());
+  EXPECT_TRUE(texteInfo.contains(QRegularExpression("Pages:\\s+1\\n"))) << texteInfo.toStdString();
+  const QRegularExpressionMatch taille = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(texteInfo);
+  ASSERT_TRUE(taille.hasMatch());
+  EXPECT_GT(taille.captured(1).toDouble(), taille.captured(2).toDouble());
+  ASSERT_EQ(std::system(("pdftotext '" + p + "' '" + sortie + ".txt'").c_str()), 0);
+  QFile texte(QString::fromStdString(sortie + ".txt"));
+  ASSERT_TRUE(texte.open(QIODevice::ReadOnly));
+  const QString lu = QString::fromUtf8(texte.readAll());
+  for (const char* nom : {"x", "y", "z"}) EXPECT_TRUE(lu.contains(nom)) << lu.toStdString();
+  ASSERT_EQ(std::system(("pdftoppm -png -r 40 -singlefile '" + p + "' '" + sortie + "'").c_str()), 0);
+  const QImage page(QString::fromStdString(sortie + ".png"));
+  ASSERT_FALSE(page.isNull());
+  int rouges = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      rouges += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+    }
+  EXPECT_GT(rouges, 50);
 }
