@@ -187,22 +187,23 @@ void TAVConverter::AttendPause() {
   }
 }
 
-int TAVConverter::Progress() const {
-  const double S = static_cast<double>(FConvertOptions.StartTime);
-  const double R = static_cast<double>(FConvertOptions.RecordingTime);
-  const double D = Duration(), C = ConvertedDuration();
+int ProgressConversion(int64_t S64, int64_t R64, double D, double C) {
+  const double S = static_cast<double>(S64), R = static_cast<double>(R64);
   double p;
   if (S <= 0 && D * 1e6 <= R) {
     if (D <= 0) return 0;
     p = std::nearbyint(C / D * 100);
   } else {
-    double L = std::nearbyint(D * 1e6) - S;
-    double M = std::min(R, L);
+    double M = std::min(R, std::nearbyint(D * 1e6) - S);
     if (M <= 0) return 0;
     p = std::nearbyint(C * 100 * 1e6 / M);
   }
   if (!std::isfinite(p)) return 0;
   return static_cast<int>(std::clamp(p, -1e9, 1e9));
+}
+
+int TAVConverter::Progress() const {
+  return ProgressConversion(FConvertOptions.StartTime, FConvertOptions.RecordingTime, Duration(), ConvertedDuration());
 }
 
 int64_t TAVConverter::GetUsedTime() const { return (FLastTime.load() - FStartTime.load()) / 1000000; }

@@ -25,6 +25,10 @@ class TAVBitmap;
 enum class TAVConvertState { csNone, csRunning, csStopped, csPaused, csWaiting };
 enum class TAVLogLevel { llPanic, llFatal, llError, llWarning, llInfo, llVerbose, llDebug };
 
+// Percent done: S and R the options' StartTime and RecordingTime (µs), D the input's duration and C the position
+// reached (s); rounded to even.
+int ProgressConversion(int64_t S, int64_t R, double D, double C);
+
 class TAVConverter;
 using TAVProgressEvent = std::function<void(TAVConverter* sender)>;
 using TNotifyEvent = std::function<void(TAVConverter* sender)>;
