@@ -70,8 +70,7 @@ int TConversion::VideoSyncMethod(OutputFile* of, OutputStream* ost) const {
 
 void TConversion::VideoStats(OutputStream* ost, int taille) {
   if (!c.OnVideoStats) return;
-  double t = ost->last_mux_dts == AV_NOPTS_VALUE ? 0 : ost->last_mux_dts * av_q2d(ost->st->time_base);
-  if (t < 0.01) t = 0.01;
+  double t = std::max(ost->fin, 0.01);
   AVCodecContext* e = ost->enc_ctx;
   double tb = av_q2d(e->time_base);
   c.OnVideoStats(&c, e->width, e->height, tb > 0 ? taille * 8 / tb / 1000 : 0, c.FVideoSize * 8 / t / 1000,
@@ -91,6 +90,7 @@ void TConversion::UpdateReport(bool last) {
   int64_t taille = 0;
   if (!output_files.empty() && output_files[0]->ctx->pb) {
     AVIOContext* pb = output_files[0]->ctx->pb;
+    if (last) avio_flush(pb);
     taille = avio_size(pb);
     if (taille < 0) taille = avio_tell(pb);
     if (taille < 0) taille = 0;
@@ -99,10 +99,7 @@ void TConversion::UpdateReport(bool last) {
   if (!input_files.empty() && input_files[0]->ctx->pb) c.FSourceFileSize = std::max<int64_t>(0, avio_size(input_files[0]->ctx->pb));
   double t = 1e10;
   for (auto& ost : output_streams)
-    if (ost->last_mux_dts != AV_NOPTS_VALUE) {
-      double fin = ost->last_mux_dts * av_q2d(ost->st->time_base);
-      if (fin > 0) t = std::min(t, fin);
-    }
+    if (ost->fin > 0) t = std::min(t, ost->fin);
   c.FBitrate = static_cast<double>(taille) * 8 / (t >= 0.01 ? t : 0.01) / 1000;
 }
 
@@ -125,6 +122,8 @@ void TConversion::OutputPacket(OutputFile* of, AVPacket* pkt, OutputStream* ost,
       }
     }
   }
+  int64_t t = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+  if (t != AV_NOPTS_VALUE) ost->fin = std::max(ost->fin, (t + pkt->duration) * av_q2d(st->time_base));
   std::lock_guard<std::recursive_mutex> l(AVMutex());
   ost->last_mux_dts = pkt->dts;
   pkt->stream_index = ost->index;
@@ -167,6 +166,36 @@ void TConversion::WritePacket(OutputFile* of, AVPacket* pkt, OutputStream* ost) 
 
 // --- encoding ---
 
+TDecisionSync DecisionSync(int methode, double delta0, double duration, bool premiere) {
+  TDecisionSync d;
+  double delta = delta0 + duration;
+  switch (methode) {
+    case 254:
+      // the first picture late: the output starts at its time instead of repeating it
+      if (premiere && delta0 >= 0.5) {
+        delta = duration;
+        delta0 = 0;
+        d.recale = true;
+      }
+      [[fallthrough]];
+    case 1:
+      if (delta < -1.1) d.nb = 0;
+      else if (delta > 1.1) {
+        d.nb = std::llrint(delta);
+        if (delta0 > 1.1) d.nb0 = std::llrint(delta0 - 0.6);
+      }
+      break;
+    case 2:
+      if (delta <= -0.6) d.nb = 0;
+      else if (delta > 0.6) d.recale = true;
+      break;
+    default:  // 0 and 255
+      d.recale = true;
+      break;
+  }
+  return d;
+}
+
 void TConversion::DoVideoOut(OutputFile* of, OutputStream* ost, AVFrame* picture, double sync_ipts) {
   AVCodecContext* enc = ost->enc_ctx;
   InputStream* ist = ost->sync_ist;
@@ -190,29 +219,10 @@ void TConversion::DoVideoOut(OutputFile* of, OutputStream* ost, AVFrame* picture
       duration -= cor;
       delta0 += cor;
     }
-    switch (methode) {
-      case 254:
-        if (ost->frame_number == 0 && delta0 >= 0.5) {
-          delta = duration;
-          delta0 = 0;
-          ost->sync_opts = std::llrint(sync_ipts);
-        }
-        [[fallthrough]];
-      case 1:
-        if (delta < -1.1) nb = 0;
-        else if (delta > 1.1) {
-          nb = std::llrint(delta);
-          if (delta0 > 1.1) nb0 = std::llrint(delta0 - 0.6);
-        }
-        break;
-      case 2:
-        if (delta <= -0.6) nb = 0;
-        else if (delta > 0.6) ost->sync_opts = std::llrint(sync_ipts);
-        break;
-      default:  // 0 and 255
-        ost->sync_opts = std::llrint(sync_ipts);
-        break;
-    }
+    TDecisionSync dec = DecisionSync(methode, delta0, duration, ost->frame_number == 0);
+    if (dec.recale) ost->sync_opts = std::llrint(sync_ipts);
+    nb = dec.nb;
+    nb0 = dec.nb0;
   } else {
     nb = nb0 = Median3(ost->last_nb0_frames[0], ost->last_nb0_frames[1], ost->last_nb0_frames[2]);
   }
@@ -248,6 +258,7 @@ void TConversion::DoVideoOut(OutputFile* of, OutputStream* ost, AVFrame* picture
       if (r < 0) Echec("Video encoding failed");
       if (ost->pkt->pts == AV_NOPTS_VALUE && !(ost->enc->capabilities & AV_CODEC_CAP_DELAY))
         ost->pkt->pts = ost->sync_opts;
+      if (!ost->pkt->duration) ost->pkt->duration = 1;  // one picture in the encoder's time base
       av_packet_rescale_ts(ost->pkt, enc->time_base, ost->st->time_base);
       int taille = ost->pkt->size;
       WritePacket(of, ost->pkt, ost);
@@ -386,6 +397,7 @@ void TConversion::FlushEncoders() {
         av_packet_unref(ost->pkt);
         continue;
       }
+      if (enc->codec_type == AVMEDIA_TYPE_VIDEO && !ost->pkt->duration) ost->pkt->duration = 1;
       av_packet_rescale_ts(ost->pkt, enc->time_base, ost->st->time_base);
       WritePacket(of, ost->pkt, ost);
       if (enc->codec_type == AVMEDIA_TYPE_VIDEO) VideoStats(ost, taille);
@@ -465,7 +477,8 @@ int TConversion::ReapFilters(bool flush) {
 int TConversion::Decode(AVCodecContext* avctx, AVFrame* frame, bool* got, const AVPacket* pkt) {
   *got = false;
   if (pkt) {
-    int r = avcodec_send_packet(avctx, pkt);
+    // a packet without data is the end of the stream
+    int r = avcodec_send_packet(avctx, pkt->data || pkt->size ? pkt : nullptr);
     if (r < 0 && r != AVERROR_EOF) return r;
   }
   int r = avcodec_receive_frame(avctx, frame);
@@ -547,12 +560,12 @@ int TConversion::DecodeVideo(InputStream* ist, const AVPacket* pkt, bool* got, b
   if (!ist->filter_frame && !(ist->filter_frame = av_frame_alloc())) Echec("cannot allocate memory for frame");
   AVFrame* f = ist->decoded_frame;
   AVPacket* p = nullptr;
-  if (pkt) {
+  if (pkt && pkt->size) {
     p = av_packet_clone(pkt);
     if (!p) Echec("cannot allocate memory for frame");
     p->dts = av_rescale_q(ist->dts, AV_TIME_BASE_Q, ist->st->time_base);
   }
-  int r = Decode(ist->dec_ctx, f, got, p);
+  int r = Decode(ist->dec_ctx, f, got, p ? p : pkt);
   av_packet_free(&p);
   if (!*got || r < 0) return r;
   *duration_pts = f->pkt_duration;

@@ -152,7 +152,7 @@ struct OutputStream {
   char* stats_in = nullptr;
   AVPacket* pkt = nullptr;
   bool pass1 = false, pass2 = false;
-  bool global_quality = false;
+  double fin = 0;  // end of the last packet written, in seconds
   ~OutputStream();
 };
 
@@ -244,6 +244,14 @@ struct TConversion {
   void UpdateReport(bool last);
   int VideoSyncMethod(OutputFile* of, OutputStream* ost) const;
 };
+
+// How many times a filtered picture is encoded (nb), of which how many times the previous one is repeated first
+// (nb0), by the video timing method; resynchronised: the output time jumps to the picture's.
+struct TDecisionSync {
+  int64_t nb = 1, nb0 = 0;
+  bool recale = false;
+};
+TDecisionSync DecisionSync(int methode, double delta0, double duration, bool premiere);
 
 [[noreturn]] inline void Echec(const std::string& m) { throw EAVError(m); }
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -46,6 +46,24 @@ TEST(video_conversion, RouteDeLaCapture) {
   auto images = ImagesFfmpeg(d / "vexmetra.mpg", 640, 480, {"-frames:v", "1"});
   ASSERT_FALSE(images.empty());
   EXPECT_EQ(CodeImage(images[0]), 10);
+  // the pictures match the command line's (its psnr filter, frame by frame)
+  auto psnr = Lignes(Sortie({"ffmpeg", "-nostdin", "-v", "error", "-i", d / "vexmetra.mpg", "-i", d / "ref.mp4",
+                             "-lavfi", "psnr=stats_file=-", "-frames:v", "10", "-f", "null", "-"}));
+  ASSERT_GE(psnr.size(), 10u);
+  for (const std::string& l : psnr) {
+    size_t p = l.find("psnr_avg:");
+    ASSERT_NE(p, std::string::npos) << l;
+    std::string v = l.substr(p + 9, l.find(' ', p) - p - 9);
+    if (v != "inf") EXPECT_GE(Nombre(v), 40.0) << l;
+  }
+
+  // progress rose to 100; the figures of the report are those of the file
+  ASSERT_FALSE(j.progres.empty());
+  EXPECT_TRUE(std::is_sorted(j.progres.begin(), j.progres.end()));
+  EXPECT_EQ(j.progres.back(), 100);
+  EXPECT_EQ(c.TargetFileSize(), static_cast<int64_t>(std::filesystem::file_size(d / "vexmetra.mpg")));
+  EXPECT_NEAR(c.Bitrate() * 1000, Nombre(Conteneur(d / "vexmetra.mpg")["bit_rate"]), 0.01 * c.Bitrate() * 1000);
+  EXPECT_EQ(c.State(), TAVConvertState::csNone);
 }
 
 }  // namespace

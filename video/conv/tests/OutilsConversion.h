@@ -75,7 +75,10 @@ inline void Convertit(TAVConverter& c, TJournal& j, const std::vector<std::strin
 // ffprobe's fields of every stream ("codec_name", "nb_read_frames", ...), one map per stream.
 inline std::vector<std::map<std::string, std::string>> Flux(const std::string& fichier, bool compte = true) {
   std::vector<std::string> a = {"ffprobe", "-v", "error"};
-  if (compte) a.push_back("-count_frames");
+  if (compte) {
+    a.push_back("-count_frames");
+    a.push_back("-count_packets");
+  }
   for (const char* x : {"-show_entries",
                         "stream=index,codec_name,codec_type,width,height,pix_fmt,level,nb_read_frames,nb_read_packets,"
                         "time_base,r_frame_rate,sample_rate,channels,sample_fmt,duration",
