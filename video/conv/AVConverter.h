@@ -20,6 +20,8 @@
 
 #include "video/conv/ConvertOptions.h"
 
+struct AVFormatContext;
+
 class TAVBitmap;
 
 enum class TAVConvertState { csNone, csRunning, csStopped, csPaused, csWaiting };
@@ -44,6 +46,9 @@ using TAVOnAudioBufferEvent = std::function<void(TAVConverter* sender, const voi
 // Queues the call on the caller's user-interface thread and returns (the converter waits for it itself).
 using TExecuteur = std::function<void(std::function<void()>)>;
 using TAVSemaphore = std::counting_semaphore<>;
+// Opens an in-process input (a stream object through OuvreIOAV, a picture source, the screen capture): FFmpeg's
+// code; *ic is null on failure. The object opened must outlive the conversion.
+using TOuvreurEntree = std::function<int(AVFormatContext** ic)>;
 
 namespace conv {
 struct TConversion;
@@ -59,7 +64,10 @@ public:
 
   TAVConvertOptions& ConvertOptions() { return FConvertOptions; }
   void SetConvertOptions(const TAVConvertOptions& o) { FConvertOptions.Assign(o); }
+  // File names (only the "file" protocol may be reached from them), or labels of in-process inputs.
   std::vector<std::string> InputFiles;
+  // Entry i, when set, opens input i instead of its file name.
+  std::vector<TOuvreurEntree> InputObjects;
   // File names; "live" sends the packets to LiveMuxer() instead of a file.
   std::vector<std::string> OutputFiles;
   TAVLogLevel LogLevel = TAVLogLevel::llInfo;

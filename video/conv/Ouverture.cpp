@@ -137,18 +137,28 @@ void TConversion::OpenInputFile(int i) {
     if (const char* n = av_get_pix_fmt_name(static_cast<AVPixelFormat>(v.FramePixFormat)))
       av_dict_set(&format_opts, "pixel_format", n, 0);
 
-  AVFormatContext* ic = avformat_alloc_context();
-  if (!ic) Echec("Could not alloc memory for stream options.");
-  ic->video_codec_id = ic->audio_codec_id = ic->subtitle_codec_id = AV_CODEC_ID_NONE;
+  AVFormatContext* ic = nullptr;
   bool scanPose = false;
-  if (!av_dict_get(format_opts, "scan_all_pmts", nullptr, AV_DICT_MATCH_CASE)) {
-    av_dict_set(&format_opts, "scan_all_pmts", "1", AV_DICT_DONT_OVERWRITE);
-    scanPose = true;
+  int err;
+  const TOuvreurEntree* objet =
+      static_cast<size_t>(i) < c.InputObjects.size() && c.InputObjects[static_cast<size_t>(i)]
+          ? &c.InputObjects[static_cast<size_t>(i)]
+          : nullptr;
+  if (objet) {
+    err = (*objet)(&ic);
+  } else {
+    ic = avformat_alloc_context();
+    if (!ic) Echec("Could not alloc memory for stream options.");
+    ic->video_codec_id = ic->audio_codec_id = ic->subtitle_codec_id = AV_CODEC_ID_NONE;
+    if (!av_dict_get(format_opts, "scan_all_pmts", nullptr, AV_DICT_MATCH_CASE)) {
+      av_dict_set(&format_opts, "scan_all_pmts", "1", AV_DICT_DONT_OVERWRITE);
+      scanPose = true;
+    }
+    // a file the user named: no other protocol may be reached from it (a playlist, a concat list)
+    av_dict_set(&format_opts, "protocol_whitelist", "file", 0);
+    err = avformat_open_input(&ic, nom.c_str(), format, &format_opts);
   }
-  // a file the user named: no other protocol may be reached from it (a playlist, a concat list)
-  av_dict_set(&format_opts, "protocol_whitelist", "file", 0);
-  int err = avformat_open_input(&ic, nom.c_str(), format, &format_opts);
-  if (err < 0) Echec(Format("Could not open file:%s error(%d)!", nom.c_str(), err));
+  if (err < 0 || !ic) Echec(Format("Could not open file:%s error(%d)!", nom.c_str(), err));
   auto f = std::make_unique<InputFile>();
   f->ctx = ic;
   if (scanPose) av_dict_set(&format_opts, "scan_all_pmts", nullptr, AV_DICT_MATCH_CASE);

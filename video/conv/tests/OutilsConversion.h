@@ -81,7 +81,7 @@ inline std::vector<std::map<std::string, std::string>> Flux(const std::string& f
   }
   for (const char* x : {"-show_entries",
                         "stream=index,codec_name,codec_type,width,height,pix_fmt,level,nb_read_frames,nb_read_packets,"
-                        "time_base,r_frame_rate,sample_rate,channels,sample_fmt,duration",
+                        "time_base,r_frame_rate,sample_rate,channels,sample_fmt,duration,duration_ts",
                         "-of", "flat"})
     a.push_back(x);
   a.push_back(fichier);
