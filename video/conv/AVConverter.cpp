@@ -37,15 +37,18 @@ std::vector<std::pair<const TAVConverter*, std::shared_ptr<TLivraison>>>& Table(
   static std::vector<std::pair<const TAVConverter*, std::shared_ptr<TLivraison>>> t;
   return t;
 }
-void Enregistre(const TAVConverter* c, std::shared_ptr<TLivraison> l) {
+// False, nothing registered, once the converter is closing (checked under the table's lock, which Annule takes too).
+bool Enregistre(const TAVConverter* c, std::shared_ptr<TLivraison> l, const std::atomic<bool>& fermeture) {
   std::lock_guard<std::mutex> g(MutexTable());
+  if (fermeture) return false;
   auto& t = Table();
   for (auto& e : t)
     if (e.first == c) {
       e.second = std::move(l);
-      return;
+      return true;
     }
   t.emplace_back(c, std::move(l));
+  return true;
 }
 void Annule(const TAVConverter* c) {
   std::lock_guard<std::mutex> g(MutexTable());
@@ -226,9 +229,8 @@ void TAVConverter::Livre(const std::function<void()>& f) {
     f();
     return;
   }
-  if (FFermeture) return;
   auto l = std::make_shared<TLivraison>();
-  Enregistre(this, l);
+  if (!Enregistre(this, l, FFermeture)) return;
   FExecuteur([l, f] {
     {
       std::lock_guard<std::mutex> g(l->m);
