@@ -313,6 +313,8 @@ void TAVConverter::RunConversion() {
     std::unique_ptr<TConversion> cv;
     try {
       if (InputFiles.empty()) Echec("At least one input file must be specified");
+      // nothing to write would end as a success with no file
+      if (OutputFiles.empty()) Echec("At least one output file must be specified");
       if (FConvertOptions.StartTime < 0 || FConvertOptions.RecordingTime < 0)
         Echec("StartTime and RecordingTime must not be negative");
       if (!FConvertOptions.OutputFormat.empty() && !av_guess_format(FConvertOptions.OutputFormat.c_str(), nullptr, nullptr))

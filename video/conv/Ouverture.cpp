@@ -163,7 +163,7 @@ void TConversion::OpenInputFile(int i) {
   f->ctx = ic;
   if (scanPose) av_dict_set(&format_opts, "scan_all_pmts", nullptr, AV_DICT_MATCH_CASE);
   av_dict_free(&format_opts);  // leftovers are dropped without a message
-  if (ic->iformat->flags & AVFMT_NOFILE) {
+  if (ic->ctx_flags & AVFMTCTX_NOHEADER) {
     ic->probesize *= 10;
     ic->max_analyze_duration *= 10;
   }

@@ -46,6 +46,7 @@ TEST(video_convertisseur, EchecsParTable) {
     std::string attendu;  // the start of OnError's message
   } cas[] = {
       {{}, "a.mp4", nullptr, "At least one input file must be specified"},
+      {{ClipConv("capture.avi")}, "", nullptr, "At least one output file must be specified"},
       {{pasla}, "a.mp4", nullptr, "Could not open file:" + pasla + " error(-2)!"},
       {{ClipConv("texte.avi")}, "a.mp4", nullptr, "Could not open file:" + ClipConv("texte.avi") + " error("},
       {{ClipConv("vide.mp4")}, "a.mp4", nullptr, "Could not open file:" + ClipConv("vide.mp4") + " error("},
@@ -85,8 +86,9 @@ TEST(video_convertisseur, EchecsParTable) {
     TAVConverter c;
     if (k.regle) k.regle(c.ConvertOptions());
     TJournal j;
-    std::string sortie = k.sortie.empty() ? "" : d / k.sortie;
-    Convertit(c, j, k.entrees, {sortie});
+    std::vector<std::string> sorties;
+    if (!k.sortie.empty()) sorties.push_back(d / k.sortie);
+    Convertit(c, j, k.entrees, sorties);
     ASSERT_EQ(j.erreurs.size(), 1u) << k.attendu;
     EXPECT_EQ(j.erreurs[0].substr(0, k.attendu.size()), k.attendu);
     EXPECT_EQ(j.completes, 0) << k.attendu;
