@@ -96,6 +96,20 @@ TEST(video_convertisseur, EchecsParTable) {
   }
 }
 
+TEST(video_convertisseur, OptionsInconnuesEcartees) {
+  TDossierConv d;
+  TAVConverter c;
+  c.ConvertOptions().RecordingTime = 400000;
+  c.ConvertOptions().VideoOptions.VideoCodecName = "mpeg4";
+  c.ConvertOptions().OutputOptions = {"zzzz=1", "sans egal", "=5", "g=10"};
+  c.ConvertOptions().InputOptions = {"yyyy=2"};
+  TJournal j;
+  Convertit(c, j, {ClipConv("capture.avi")}, {d / "a.avi"});
+  EXPECT_TRUE(j.erreurs.empty());
+  EXPECT_EQ(j.completes, 1);
+  EXPECT_EQ(Flux(d / "a.avi")[0]["nb_read_frames"], "10");
+}
+
 TEST(video_convertisseur, DossiersDeSortie) {
   TDossierConv d;
   {  // a missing folder is created
@@ -201,7 +215,7 @@ TEST(video_convertisseur, PauseRepriseArret) {
     std::lock_guard<std::mutex> l(j.m);
     j.progres.push_back(s->Progress());
     ++pas;
-    std::this_thread::sleep_for(5ms);  // long enough to act while it runs
+    std::this_thread::sleep_for(10ms);  // long enough to act while it runs
   };
   c.InputFiles = {ClipConv("capture.avi")};
   c.OutputFiles = {d / "a.mp4"};
@@ -247,7 +261,10 @@ TEST(video_convertisseur, PausePuisArretEtAttenteDuSemaphore) {
     TJournal j;
     Ecoute(c, j);
     std::atomic<int> pas{0};
-    c.OnProgress = [&](TAVConverter*) { ++pas; };
+    c.OnProgress = [&](TAVConverter*) {
+      ++pas;
+      std::this_thread::sleep_for(10ms);
+    };
     c.InputFiles = {ClipConv("capture.avi")};
     c.OutputFiles = {d / "a.avi"};
     c.ConvertOptions().VideoOptions.VideoCodecName = "mpeg4";
@@ -287,7 +304,10 @@ TEST(video_convertisseur, DetruitPendantLaConversion) {
   for (bool pause : {false, true}) {
     std::atomic<int> pas{0};
     auto c = std::make_unique<TAVConverter>();
-    c->OnProgress = [&](TAVConverter*) { ++pas; };
+    c->OnProgress = [&](TAVConverter*) {
+      ++pas;
+      std::this_thread::sleep_for(10ms);
+    };
     c->InputFiles = {ClipConv("capture.avi")};
     c->OutputFiles = {d / "a.avi"};
     c->Convert();
