@@ -221,18 +221,24 @@ TEST(video_conversion, DeuxPasses) {
     return v;
   };
   const size_t avant = statistiques().size();
-  {
+  // libx264 writes its statistics itself; other encoders through the converter (MPEG-4 at a rate it can reach:
+  // libavcodec 5.1 aborts the process when its second pass finds the rate too low, the command line's too)
+  const std::pair<const char*, int> encodeurs[] = {{"libx264", 300000}, {"mpeg4", 2000000}};
+  for (const auto& [encodeur, debit] : encodeurs) {
     TAVConverter c;
     for (int passe : {1, 2}) {
-      c.ConvertOptions().VideoOptions.VideoCodecName = "libx264";
-      c.ConvertOptions().VideoOptions.Bitrate = 300000;
+      c.ConvertOptions().VideoOptions.VideoCodecName = encodeur;
+      c.ConvertOptions().VideoOptions.Bitrate = debit;
       c.ConvertOptions().VideoOptions.SetPass(passe);
       TJournal j;
-      Convertit(c, j, {ClipConv("hd720.mp4")}, {d / ("passe" + std::to_string(passe) + ".mp4")});
-      ASSERT_TRUE(j.erreurs.empty()) << j.erreurs[0];
+      Convertit(c, j, {ClipConv("hd720.mp4")}, {d / (encodeur + std::to_string(passe) + ".mp4")});
+      ASSERT_TRUE(j.erreurs.empty()) << encodeur << " " << j.erreurs[0];
       EXPECT_FALSE(fs::exists("ffmpeg2pass-0.log"));  // never in the current folder
-      EXPECT_EQ(statistiques().size(), avant + 1);    // in a private folder of the converter
+      auto s = statistiques();
+      ASSERT_EQ(s.size(), avant + 1);                  // in a private folder of the converter
+      EXPECT_GT(fs::file_size(s.back() / "ffmpeg2pass-0.log"), 0u);
     }
+    EXPECT_NEAR(Nombre(Conteneur(d / (encodeur + std::string("2.mp4")))["bit_rate"]), debit, 0.25 * debit) << encodeur;
   }
   EXPECT_EQ(statistiques().size(), avant);  // removed with the converter
   // the command line's two passes
@@ -241,12 +247,11 @@ TEST(video_conversion, DeuxPasses) {
                      d / "cli1.mp4"));
   ASSERT_TRUE(Ffmpeg({"-i", ClipConv("hd720.mp4"), "-c:v", "libx264", "-b:v", "300k", "-pass", "2", "-passlogfile", log},
                      d / "cli2.mp4"));
-  auto nous = Flux(d / "passe2.mp4"), ref = Flux(d / "cli2.mp4");
+  auto nous = Flux(d / "libx2642.mp4"), ref = Flux(d / "cli2.mp4");
   ASSERT_EQ(nous.size(), 1u);
   EXPECT_EQ(nous[0]["nb_read_frames"], ref[0]["nb_read_frames"]);
-  double bn = Nombre(Conteneur(d / "passe2.mp4")["bit_rate"]), br = Nombre(Conteneur(d / "cli2.mp4")["bit_rate"]);
+  double bn = Nombre(Conteneur(d / "libx2642.mp4")["bit_rate"]), br = Nombre(Conteneur(d / "cli2.mp4")["bit_rate"]);
   EXPECT_NEAR(bn, br, 0.1 * br);
-  EXPECT_NEAR(bn, 300000, 0.25 * 300000);
 }
 
 }  // namespace
