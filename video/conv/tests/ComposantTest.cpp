@@ -299,6 +299,27 @@ TEST(video_convertisseur, PausePuisArretEtAttenteDuSemaphore) {
   }
 }
 
+TEST(video_convertisseur, EchecRendSonCreneau) {
+  // a failure of the opening phase gives its slot back: the next conversion does not wait for it
+  TDossierConv d;
+  TAVSemaphore sem(1);
+  TAVConverter c;
+  TJournal j;
+  Ecoute(c, j);
+  c.InputFiles = {d / "absent.avi"};
+  c.OutputFiles = {d / "a.avi"};
+  c.Convert(&sem);
+  c.WaitFor();
+  ASSERT_EQ(j.erreurs.size(), 1u);
+  c.InputFiles = {ClipConv("capture.avi")};
+  c.ConvertOptions().RecordingTime = 200000;
+  c.Convert(&sem);
+  c.WaitFor();
+  EXPECT_EQ(j.completes, 1);
+  EXPECT_TRUE(sem.try_acquire());
+  EXPECT_FALSE(sem.try_acquire());
+}
+
 TEST(video_convertisseur, DetruitPendantLaConversion) {
   TDossierConv d;
   for (bool pause : {false, true}) {
