@@ -5,7 +5,6 @@
 namespace optique {
 inline constexpr std::string_view MsgCaption = "Lecture d'intensité lumineuse ";
 inline constexpr std::string_view MsgEchelleIncorrecte = "Echelle incorrecte";
-inline constexpr std::string_view MsgFormatImage = "Format d'image non reconnu : ";
 inline constexpr std::string_view MsgCameraDeconnectee = "Caméra déconnectée";
 inline constexpr std::string_view MsgEnregistrementImpossible = "Impossible d'enregistrer l'image : ";
 

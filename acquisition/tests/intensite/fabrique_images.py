@@ -51,6 +51,20 @@ Image.fromarray(couleurs).save(os.path.join(dossier, "couleurs.png"))
 for nom in ("couleurs", "franges"):
     Image.open(os.path.join(dossier, nom + ".png")).convert("RGB").save(os.path.join(dossier, nom + ".ppm"))
 
+# the JPEG as PIL decodes it, and a PNG announcing 30,000 x 30,000 pixels (header, a scrap of data, end)
+Image.open(os.path.join(dossier, "franges.jpg")).convert("RGB").save(os.path.join(dossier, "franges_jpg.ppm"))
+import struct
+import zlib
+
+
+def bloc(genre, donnees):
+    return struct.pack(">I", len(donnees)) + genre + donnees + struct.pack(">I", zlib.crc32(genre + donnees))
+
+
+with open(os.path.join(dossier, "geante.png"), "wb") as g:
+    g.write(b"\x89PNG\r\n\x1a\n" + bloc(b"IHDR", struct.pack(">IIBBBBB", 30000, 30000, 8, 2, 0, 0, 0)) +
+            bloc(b"IDAT", zlib.compress(b"\x00" * 90001)) + bloc(b"IEND", b""))
+
 # --- references, on the PNG as PIL decodes it ---
 im = np.asarray(Image.open(os.path.join(dossier, "couleurs.png")).convert("RGB")).astype(np.int64)
 H, W = im.shape[:2]
