@@ -6,6 +6,7 @@ namespace optique {
 inline constexpr std::string_view MsgCaption = "Lecture d'intensité lumineuse ";
 inline constexpr std::string_view MsgEchelleIncorrecte = "Echelle incorrecte";
 inline constexpr std::string_view MsgCameraDeconnectee = "Caméra déconnectée";
+inline constexpr std::string_view MsgFichierExisteOptique = "Le fichier %1 existe déjà. Le remplacer ?";
 inline constexpr std::string_view MsgEnregistrementImpossible = "Impossible d'enregistrer l'image : ";
 
 inline constexpr std::string_view MsgStatutOrigine = "Déplacer la position de mesure";
