@@ -661,6 +661,8 @@ void TOptiqueForm::changeEvent(QEvent* e) {
 }
 
 void TOptiqueForm::closeEvent(QCloseEvent* e) {
+  // the device is released: the window only hides, and another program may want the camera
+  if (enVideo) FinVideo(false);
   EcritReglages();
   if (!repertoire.empty()) dossiers().RepertoireImages = repertoire + "/";
   QWidget::closeEvent(e);

@@ -65,6 +65,7 @@ void TOptiqueForm::ConnectBtnClick() {
   AcquireBtn->setEnabled(true);
   ConfigVideoBtn->setEnabled(true);
   SaveBtn->setEnabled(false);
+  VexmetraBtn->setEnabled(false);
   Finitializing = true;
   const auto controles = camera_->Controles();
   for (TpropCtrl& c : PropCtrl) {

@@ -406,6 +406,12 @@ TEST_F(OptiqueForm, WebcamPreviewPropertiesAcquisitionAndSave) {
 TEST_F(OptiqueForm, UnpluggedDuringThePreview) {
   cameras_.peripheriques = {v4l2::TsourceFactice::Exemple("/dev/video0", "Webcam A")};
   TOptiqueForm& f = Fenetre();
+  // closing the window during the preview releases the camera
+  f.ConnectBtnClick();
+  f.close();
+  EXPECT_FALSE(f.enVideo);
+  EXPECT_EQ(cameras_.journal.back(), "Arrete");
+  f.show();
   f.ConnectBtnClick();
   cameras_.EmetImage();
   QTRY_COMPARE(f.LargeurI, 320);
