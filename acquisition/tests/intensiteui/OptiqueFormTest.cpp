@@ -399,6 +399,17 @@ TEST_F(OptiqueForm, WebcamPreviewPropertiesAcquisitionAndSave) {
   f.SaveBtnClick();
   EXPECT_EQ(dialogues_.questions.back(), "Le fichier " + dossier_ + "/franges_webcam.png existe déjà. Le remplacer ?");
   EXPECT_EQ(f.windowTitle(), "Lecture d'intensité lumineuse [franges_webcam.png]");
+  // another extension, another format
+  const QString jpeg = QString::fromStdString(dossier_ + "/cliche.JPEG");
+  DefinitPuitsDialogues([&](QDialog& d) {
+    auto& fd = dynamic_cast<QFileDialog&>(d);
+    fd.selectFile(jpeg);
+    QMetaObject::invokeMethod(&fd, "accept", Qt::QueuedConnection);
+  });
+  f.SaveBtnClick();
+  std::ifstream entete(jpeg.toStdString(), std::ios::binary);
+  EXPECT_EQ(entete.get(), 0xFF);
+  EXPECT_EQ(entete.get(), 0xD8);
   // nothing left in the shared temporary folder's place
   EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "interf.bmp"));
 }
