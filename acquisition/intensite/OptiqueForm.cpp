@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSocketNotifier>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolButton>
@@ -90,7 +91,7 @@ TOptiqueForm::TOptiqueForm(IHoteAcquisition& hote, QWidget* parent)
 
 TOptiqueForm::~TOptiqueForm() {
   delete notificateur_;
-  camera_.reset();
+  if (camera_) camera_->Arrete();
 }
 
 void TOptiqueForm::Construit() {

@@ -157,6 +157,8 @@ private:
   void Legende();
   void NouvelleImageVideo();
   void FinVideo(bool deconnectee);
+  // frames read when the camera's descriptor is readable
+  void SurveilleCamera();
   void AfficheStatut(std::string_view t);
   optique::TimageRGB Pixels() const;
   optique::TpoigneesOptique::Tcontexte Contexte() const;

@@ -85,6 +85,13 @@ void TOptiqueForm::ConnectBtnClick() {
   }
   Finitializing = false;
   AppliqueVisibilite();
+  SurveilleCamera();
+}
+
+void TOptiqueForm::SurveilleCamera() {
+  delete notificateur_;
+  notificateur_ = nullptr;
+  if (!camera_ || camera_->Descripteur() < 0) return;
   notificateur_ = new QSocketNotifier(camera_->Descripteur(), QSocketNotifier::Read, this);
   connect(notificateur_, &QSocketNotifier::activated, this, [this] { NouvelleImageVideo(); });
 }
@@ -181,13 +188,15 @@ void TOptiqueForm::ConfigVideoBtnClick() {
   if (ExecuteDialogue(d) != QDialog::Accepted || liste->count() == 0 || !camera_) return;
   const QSize taille = liste->currentData().toSize();
   std::string erreur;
+  delete notificateur_;
+  notificateur_ = nullptr;
   camera_->Arrete();
   if (!camera_->Demarre(taille.width(), taille.height(), erreur)) {
     AfficheErreur(erreur);
     FinVideo(false);
     return;
   }
-  notificateur_->setSocket(camera_->Descripteur());
+  SurveilleCamera();
 }
 
 void TOptiqueForm::SaveBtnClick() {

@@ -365,6 +365,22 @@ TEST_F(OptiqueForm, WebcamPreviewPropertiesAcquisitionAndSave) {
   EXPECT_EQ(cameras_.valeurs[V4L2_CID_GAIN], 10);
   EXPECT_EQ(cameras_.valeurs[V4L2_CID_AUTOGAIN], 1);
   EXPECT_EQ(f.PropCtrl[4].curseur->value(), 10);
+  // "Options": the sizes and rates the device lists; the chosen one restarts the preview
+  QStringList lignes;
+  DefinitPuitsDialogues([&](QDialog& d) {
+    auto* liste = d.findChild<QComboBox*>();
+    for (int i = 0; i < liste->count(); ++i) lignes << liste->itemText(i);
+    liste->setCurrentIndex(3);
+    d.grab().save("png/optique_options_webcam.png");
+    QMetaObject::invokeMethod(&d, "accept", Qt::QueuedConnection);
+  });
+  f.ConfigVideoBtnClick();
+  EXPECT_EQ(lignes, (QStringList{"YUYV 4:2:2 — 320 × 240 (30, 15 im/s)", "YUYV 4:2:2 — 640 × 480 (30 im/s)",
+                                 "Motion-JPEG — 640 × 480 (30 im/s)", "Motion-JPEG — 1280 × 720 (30, 10 im/s)"}));
+  EXPECT_EQ(cameras_.journal.back(), "Demarre 1280x720");
+  EXPECT_TRUE(cameras_.EmetImage());
+  for (int k = 0; k < 100 && f.LargeurI != 1280; ++k) QTest::qWait(10);
+  EXPECT_EQ(f.LargeurI, 1280);
   // a short frame is dropped
   cameras_.phase = 16;
   cameras_.imageCourte = true;
@@ -394,7 +410,7 @@ TEST_F(OptiqueForm, WebcamPreviewPropertiesAcquisitionAndSave) {
   f.SaveBtnClick();
   EXPECT_EQ(f.NomFichier, dossier_ + "/franges_webcam.png");
   QImage relue(QString::fromStdString(f.NomFichier), "PNG");
-  EXPECT_EQ(relue.size(), QSize(320, 240));
+  EXPECT_EQ(relue.size(), QSize(1280, 720));
   dialogues_.reponses = {false};
   f.SaveBtnClick();
   EXPECT_EQ(dialogues_.questions.back(), "Le fichier " + dossier_ + "/franges_webcam.png existe déjà. Le remplacer ?");
@@ -433,4 +449,14 @@ TEST_F(OptiqueForm, UnpluggedDuringThePreview) {
   EXPECT_FALSE(f.ConnectBtn->isEnabled());
   EXPECT_FALSE(f.AcquireBtn->isEnabled());
   EXPECT_TRUE(f.OuvreFichier(Images + "franges.png"));
+}
+
+TEST_F(OptiqueForm, DestroyedDuringThePreview) {
+  cameras_.peripheriques = {v4l2::TsourceFactice::Exemple("/dev/video0", "Webcam A")};
+  TOptiqueForm& f = Fenetre();
+  f.ConnectBtnClick();
+  cameras_.EmetImage();
+  QTRY_COMPARE(f.LargeurI, 320);
+  f_.reset();
+  EXPECT_EQ(cameras_.journal.back(), "Arrete");
 }
