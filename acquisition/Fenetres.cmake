@@ -1,6 +1,6 @@
 # The board windows (Qt Widgets), with their tests.
 find_package(Qt6 REQUIRED COMPONENTS Widgets SerialPort Test)
-vex_library(acquisition ui EXTRA grapheu wave ui/reseau DEPS acquisition_serie acquisition_son documents_ui documents platform core Qt6::Widgets Qt6::SerialPort)
+vex_library(acquisition ui EXTRA grapheu wave ui/reseau intensite DEPS acquisition_serie acquisition_son acquisition_intensite platform_v4l2 documents_ui documents platform core Qt6::Widgets Qt6::SerialPort)
 target_include_directories(acquisition PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
 
 vex_tests(acquisition_tests tests/ui LIBS acquisition documents_qt Qt6::Test LABELS gui acquisition)
@@ -36,3 +36,11 @@ endforeach()
 add_custom_target(exemples_arduino ALL DEPENDS ${vex_arduino_copies})
 include(GNUInstallDirs)
 install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/exemples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vexmetra/Arduino)
+
+# The light intensity window, with the pictures of tests/intensite and the fake webcam.
+vex_tests(acquisition_intensite_ui_tests tests/intensiteui LIBS acquisition documents_qt Qt6::Test LABELS gui acquisition)
+if(TARGET acquisition_intensite_ui_tests)
+  target_sources(acquisition_intensite_ui_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests/QtEnvironnement.cpp
+                 ${PROJECT_SOURCE_DIR}/core/tests/EtatInitial.cpp)
+  target_compile_definitions(acquisition_intensite_ui_tests PRIVATE VEX_INTENSITE_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/tests/intensite/")
+endif()

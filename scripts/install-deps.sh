@@ -24,6 +24,8 @@ PACKAGES=(
   qt6-base-dev qt6-serialport-dev qt6-svg-dev xdg-user-dirs socat
   # the serial board simulator of the acquisition tests
   python3-serial
+  # the webcam of the light intensity window: libv4l2 converts the camera formats to RGB; v4l-utils reads back controls
+  libv4l-dev v4l-utils
   # Qt's own texts (standard buttons, file and print dialogs) in French
   qt6-translations-l10n
   # printing tests: PDF pages read back as text; graph pictures checked by programs we did not write

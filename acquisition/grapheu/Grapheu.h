@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <array>
 
+#include "acquisition/intensite/calcul/VecteurOptique.h"
 #include "acquisition/son/MondeGrapheu.h"
 #include "text/TypesVex.h"
 
@@ -13,17 +14,6 @@ class TvecteurSon;
 
 namespace grapheu {
 
-// Index range of a profile and one component along it (8,193 values, -4096..4096).
-inline constexpr int IndiceOptiqueMin = -4096, IndiceOptiqueMax = 4096;
-class TvecteurOptique {
-public:
-  double& operator[](int i) { return v_[static_cast<size_t>(i - IndiceOptiqueMin)]; }
-  double operator[](int i) const { return v_[static_cast<size_t>(i - IndiceOptiqueMin)]; }
-  void fill(double x) { v_.fill(x); }
-
-private:
-  std::array<double, IndiceOptiqueMax - IndiceOptiqueMin + 1> v_{};
-};
 // Reference points of the picture windows.
 using TarrayPoint = std::array<QPoint, 11>;
 

@@ -26,9 +26,7 @@ void TsauvegardeArduino::Sauve(const TreceptionArduino& r) {
   }
 }
 
-void TransfereArduino(IHoteAcquisition& hote, const TreceptionArduino& r, const std::array<std::string, 7>& noms,
-                      const std::array<std::string, 7>& unites) {
-  const std::string texte = r.TexteTransfert(QCoreApplication::applicationFilePath().toStdString(), noms, unites);
+void TransfereTableau(IHoteAcquisition& hote, const std::string& texte, int genreAcquisition) {
   QGuiApplication::clipboard()->setText(qs(texte));
   auto& c = ctx();
   TFormDDE* dde = FormDDE();
@@ -42,6 +40,11 @@ void TransfereArduino(IHoteAcquisition& hote, const TreceptionArduino& r, const 
       hote.MontreBoutonAcquisition();
     }
   }
-  c.genreAcquisition = 10;
+  c.genreAcquisition = genreAcquisition;
   hote.TableauTransfere();
+}
+
+void TransfereArduino(IHoteAcquisition& hote, const TreceptionArduino& r, const std::array<std::string, 7>& noms,
+                      const std::array<std::string, 7>& unites) {
+  TransfereTableau(hote, r.TexteTransfert(QCoreApplication::applicationFilePath().toStdString(), noms, unites), 10);
 }

@@ -13,6 +13,9 @@ struct TsauvegardeArduino {
   void Sauve(const TreceptionArduino& r);
 };
 
+// A table (the exchange's text) to the open document (pages added) or as a new document, which then takes the
+// window's source kind.
+void TransfereTableau(IHoteAcquisition& hote, const std::string& texte, int genreAcquisition);
 // The table of r, with these names and units, to the open document (pages added) or as a new document; the
 // document is then a board's (kind 10).
 void TransfereArduino(IHoteAcquisition& hote, const TreceptionArduino& r, const std::array<std::string, 7>& noms,

@@ -20,6 +20,7 @@
 #include "app/demarrage/FenetresAcquisitionApp.h"
 #include "app/demarrage/FenetreVideoApp.h"
 #include "app/demarrage/FenetreSonApp.h"
+#include "app/demarrage/FenetreOptiqueApp.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/InstanceUnique.h"
 #include "app/demarrage/RegistreFichiers.h"
@@ -143,6 +144,7 @@ void EnregistreFenetresProgramme() {
   EnregistreFenetresAcquisition();
   EnregistreFenetreVideo();
   EnregistreFenetreSon();
+  EnregistreFenetreOptique();
   // the print and LaTeX dialogs behind the File menu's commands
   EnregistreRapports();
 }
