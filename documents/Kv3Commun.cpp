@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -171,8 +172,12 @@ struct TlotRangees {
   enum Fin { plein, finFichier, section, vide } fin = plein;
   std::string octets;
   std::vector<std::size_t> debuts{0};  // where each row starts in octets, and the end
-  std::vector<double> valeurs;         // k per row
+  std::vector<double> valeurs;         // k per row, when the workers do not store them
   std::vector<int> lus;                // values each row gave
+  // Where the workers store the values of whole rows themselves: the column of each value (none: dropped), the row
+  // of the lot's first line and the rows the columns hold. Without columns the values are kept in valeurs.
+  std::vector<double*> colonnes;
+  int premiere = 0, limite = 0;
   int Nbre() const { return static_cast<int>(debuts.size()) - 1; }
   std::string_view Ligne(int i) const { return std::string_view(octets).substr(debuts[i], debuts[i + 1] - debuts[i]); }
 };
@@ -201,7 +206,7 @@ public:
 
   void Lance(TlotRangees& lot) {
     const int m = lot.Nbre();
-    lot.valeurs.resize(static_cast<std::size_t>(m) * std::max(k_, 1));
+    lot.valeurs.resize(lot.colonnes.empty() ? static_cast<std::size_t>(m) * std::max(k_, 1) : 0);
     lot.lus.resize(static_cast<std::size_t>(m));
     {
       std::lock_guard verrou(m_);
@@ -238,8 +243,19 @@ private:
     }
     try {
       const int fin = std::min(lot->Nbre(), (t + 1) * Tranche);
-      for (int i = t * Tranche; i < fin; ++i)
-        lot->lus[i] = LitRangee(lot->Ligne(i), lot->valeurs.data() + static_cast<std::size_t>(i) * std::max(k_, 1), k_);
+      if (lot->colonnes.empty()) {
+        for (int i = t * Tranche; i < fin; ++i)
+          lot->lus[i] = LitRangee(lot->Ligne(i), lot->valeurs.data() + static_cast<std::size_t>(i) * std::max(k_, 1), k_);
+      } else {
+        std::vector<double> v(std::max(k_, 1));
+        for (int i = t * Tranche; i < fin; ++i) {
+          const int lus = lot->lus[i] = LitRangee(lot->Ligne(i), v.data(), k_);
+          const int r = lot->premiere + i;
+          if (lus < k_ || r >= lot->limite) continue;
+          for (int j = 0; j < k_; ++j)
+            if (double* c = lot->colonnes[j]) c[r] = v[j];
+        }
+      }
     } catch (...) {
       std::lock_guard verrou(m_);
       if (!erreur_) erreur_ = std::current_exception();
@@ -307,12 +323,58 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
       ++lues;
     }
   };
+  // A page's values are stored by the workers straight into its columns, sized once for the rows announced as far
+  // as the bytes left can hold them (a row takes two bytes a value at least): a lying count costs no memory.
+  const bool direct = croissance && !incertitudes && k > 0;
+  bool memoire = false;
+  if (direct) {
+    const std::int64_t possibles = f.OctetsRestants() / (2 * k) + 1;
+    const int prevues = static_cast<int>(std::min<std::int64_t>({n, MaxLignes, possibles}));
+    if (prevues > page.NmesMax) page.SetNmes(prevues);  // on failure the lots grow the page as they come
+  }
+  // the experimental columns the section does not give, missing in the rows it adds, and their uncertainties
+  std::vector<TcodeGrandeur> manquantes;
+  if (direct)
+    for (TcodeGrandeur code : exp)
+      if (code >= 0 && code < NbreSlots && std::find(colonnes.begin(), colonnes.end(), code) == colonnes.end())
+        manquantes.push_back(code);
+  auto destinations = [&](TlotRangees& lot, int premiere) {
+    lot.colonnes.clear();
+    if (!direct) return;
+    const int m = lot.Nbre();
+    if (!memoire && std::min(premiere + m, MaxLignes) > page.NmesMax && !page.SetNmes(std::min(premiere + m, MaxLignes))) {
+      memoire = true;
+      avert.pagesSansMemoire.insert(page.Numero);
+    }
+    lot.premiere = premiere;
+    lot.limite = std::min(page.NmesMax, MaxLignes);
+    for (int j = 0; j < k; ++j) {
+      const TcodeGrandeur code = colonnes[j];
+      TVecteur* c = code >= 0 && code < NbreSlots ? page.ValeurVar[code].get() : nullptr;
+      lot.colonnes.push_back(c && c->size() >= static_cast<std::size_t>(lot.limite) ? c->data() : nullptr);
+    }
+  };
+  // rows a..b of the page, missing in the columns given
+  auto manque = [&](const std::vector<TVecteur*>& cols, int a, int b) {
+    for (TVecteur* c : cols)
+      if (c && a < b && static_cast<std::size_t>(b) <= c->size()) std::fill(c->begin() + a, c->begin() + b, NAN);
+  };
   TlotRangees lots[2];
   int courant = 0, r = 0, stockees = 0;
-  bool ligneEnAttente = false, memoire = false, suite = true;
+  bool ligneEnAttente = false, suite = true;
+  // the page ends at the last row stored, also when a failure ends the reading
+  struct Tfin {
+    Tpage& page;
+    const int& stockees;
+    bool croissance;
+    ~Tfin() {
+      if (croissance) page.SetNmes(stockees);
+    }
+  } fin{page, stockees, croissance};
   lit(lots[0]);
   while (suite) {
     TlotRangees& lot = lots[courant];
+    destinations(lot, r);
     analyse.Lance(lot);
     // the next lot is read while this one is parsed
     TlotRangees& suivant = lots[1 - courant];
@@ -321,42 +383,66 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
     analyse.Attend();
     const int m = lot.Nbre();
     bool abime = false;
-    for (int i = 0; i < m; ++i, ++r) {
-      const double* v = lot.valeurs.data() + static_cast<std::size_t>(i) * std::max(k, 1);
-      if (lot.lus[i] < k) {
-        abime = true;
-        break;
+    if (direct) {
+      const int premiere = r;
+      for (int i = 0; i < m; ++i, ++r) {
+        if (lot.lus[i] < k) {
+          abime = true;
+          break;
+        }
+        if (r >= MaxLignes) avert.maxLignes = true;
+        else if (r < lot.limite) stockees = r + 1;
       }
-      if (r >= MaxLignes) {
-        avert.maxLignes = true;
-        continue;
+      std::vector<TVecteur*> autres;
+      for (TcodeGrandeur code : manquantes) autres.push_back(page.ValeurVar[code].get());
+      for (TcodeGrandeur code : exp)
+        if (code >= 0 && code < NbreSlots) autres.push_back(page.IncertVar[code].get());
+      manque(autres, premiere, std::min(r, lot.limite));
+      if (abime) {
+        // the rows the workers stored past the damaged one are dropped
+        std::vector<TVecteur*> donnees;
+        for (TcodeGrandeur code : colonnes)
+          if (code >= 0 && code < NbreSlots) donnees.push_back(page.ValeurVar[code].get());
+        manque(donnees, r, std::min(premiere + m, lot.limite));
       }
-      if (memoire) continue;
-      if (croissance) {
-        if (r >= page.NmesMax && !page.SetNmes(r + 1)) {
-          memoire = true;
-          avert.pagesSansMemoire.insert(page.Numero);
+    } else {
+      for (int i = 0; i < m; ++i, ++r) {
+        const double* v = lot.valeurs.data() + static_cast<std::size_t>(i) * std::max(k, 1);
+        if (lot.lus[i] < k) {
+          abime = true;
+          break;
+        }
+        if (r >= MaxLignes) {
+          avert.maxLignes = true;
           continue;
         }
-        for (TcodeGrandeur code : exp) {
-          if (page.ValeurVar[code]) (*page.ValeurVar[code])[r] = NAN;
-          if (page.IncertVar[code]) (*page.IncertVar[code])[r] = NAN;
+        if (memoire) continue;
+        if (croissance) {
+          if (r >= page.NmesMax && !page.SetNmes(r + 1)) {
+            memoire = true;
+            avert.pagesSansMemoire.insert(page.Numero);
+            continue;
+          }
+          for (TcodeGrandeur code : exp) {
+            if (page.ValeurVar[code]) (*page.ValeurVar[code])[r] = NAN;
+            if (page.IncertVar[code]) (*page.IncertVar[code])[r] = NAN;
+          }
+        } else if (r >= page.nmes()) {
+          continue;
         }
-      } else if (r >= page.nmes()) {
-        continue;
-      }
-      for (int j = 0; j < k; ++j) {
-        const TcodeGrandeur code = colonnes[j];
-        if (code < 0 || code >= NbreSlots) continue;
-        TVecteur* colonne = incertitudes ? page.IncertVar[code].get() : page.ValeurVar[code].get();
-        // an uncertainty column is made by its first value
-        if (!colonne && incertitudes && !std::isnan(v[j]) && page.ValeurVar[code]) {
-          colonne = page.IncertEcrite(code);
-          if (!colonne) avert.pagesSansMemoire.insert(page.Numero);
+        for (int j = 0; j < k; ++j) {
+          const TcodeGrandeur code = colonnes[j];
+          if (code < 0 || code >= NbreSlots) continue;
+          TVecteur* colonne = incertitudes ? page.IncertVar[code].get() : page.ValeurVar[code].get();
+          // an uncertainty column is made by its first value
+          if (!colonne && incertitudes && !std::isnan(v[j]) && page.ValeurVar[code]) {
+            colonne = page.IncertEcrite(code);
+            if (!colonne) avert.pagesSansMemoire.insert(page.Numero);
+          }
+          if (colonne && static_cast<std::size_t>(r) < colonne->size()) (*colonne)[r] = v[j];
         }
-        if (colonne && static_cast<std::size_t>(r) < colonne->size()) (*colonne)[r] = v[j];
+        stockees = r + 1;
       }
-      stockees = r + 1;
     }
     if (abime) {
       // a damaged row: the rows before it stay, the lines up to the next section or empty line are dropped (the
@@ -382,7 +468,6 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
     courant = 1 - courant;
     AvanceLecture(static_cast<int64_t>(lot.octets.size()));
   }
-  if (croissance) page.SetNmes(stockees);
   return ligneEnAttente;
 }
 

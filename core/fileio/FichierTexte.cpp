@@ -193,6 +193,17 @@ bool TFichierTexte::LitOctets(std::string_view& octets) {
   return false;
 }
 
+std::int64_t TFichierTexte::OctetsRestants() const {
+  if (!lecture_) return 0;
+  std::int64_t restants = static_cast<std::int64_t>(fin_ - debut_);
+  struct stat st {};
+  if (!finSource_ && f_ && fstat(fileno(f_), &st) == 0) {
+    const std::int64_t lus = ftello(f_);
+    if (lus >= 0 && st.st_size > lus) restants += st.st_size - lus;
+  }
+  return restants;
+}
+
 void TFichierTexte::LitLigneAnsi(std::string& texte) {
   if (!FinFichier) FinFichier = Eof();
   std::string_view vue;

@@ -72,6 +72,8 @@ public:
   // The next line as its bytes, without its end: the view lasts until the next read. LigneLue is left alone;
   // false (FinFichier set, LigneLue emptied) at the end of the file.
   bool LitOctets(std::string_view& octets);
+  // The bytes not read yet (for a file, by its size now); what a reader may expect at most.
+  std::int64_t OctetsRestants() const;
   // Takes bytes read by LitOctets as the line read, decoded as LitLigne would (LigneLue and texte).
   void PrendLigne(std::string_view octets, std::string& texte);
   // A colour: the real of the line rounded, its low 24 bits; the default when it is not a number.
