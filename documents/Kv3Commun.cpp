@@ -326,10 +326,14 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
   // A page's values are stored by the workers straight into its columns, sized once for the rows announced as far
   // as the bytes left can hold them (a row takes two bytes a value at least): a lying count costs no memory.
   const bool direct = croissance && !incertitudes && k > 0;
+  constexpr std::int64_t Avance = std::int64_t{64} << 20;
+  std::int64_t prevu = 0;  // bytes asked ahead of the reading
   bool memoire = false;
   if (direct) {
     const std::int64_t possibles = f.OctetsRestants() / (2 * k) + 1;
     const int prevues = static_cast<int>(std::min<std::int64_t>({n, MaxLignes, possibles}));
+    f.Prevoit(Avance);  // read from the disk while the columns are made, and kept ahead of the reading
+    prevu = Avance;
     if (prevues > page.NmesMax) page.SetNmes(prevues);  // on failure the lots grow the page as they come
   }
   // the experimental columns the section does not give, missing in the rows it adds, and their uncertainties
@@ -374,6 +378,10 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
   lit(lots[0]);
   while (suite) {
     TlotRangees& lot = lots[courant];
+    if (direct && prevu < Avance / 2) {
+      f.Prevoit(Avance);
+      prevu = Avance;
+    }
     destinations(lot, r);
     analyse.Lance(lot);
     // the next lot is read while this one is parsed
@@ -466,6 +474,7 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
     }
     suite = encore;
     courant = 1 - courant;
+    prevu -= static_cast<std::int64_t>(lot.octets.size());
     AvanceLecture(static_cast<int64_t>(lot.octets.size()));
   }
   return ligneEnAttente;

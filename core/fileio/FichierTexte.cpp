@@ -1,5 +1,6 @@
 #include "fileio/FichierTexte.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <charconv>
@@ -202,6 +203,12 @@ std::int64_t TFichierTexte::OctetsRestants() const {
     if (lus >= 0 && st.st_size > lus) restants += st.st_size - lus;
   }
   return restants;
+}
+
+void TFichierTexte::Prevoit(std::int64_t octets) const {
+  if (!lecture_ || finSource_ || !f_ || octets <= 0) return;
+  const off_t ici = ftello(f_);
+  if (ici >= 0) posix_fadvise(fileno(f_), ici, static_cast<off_t>(octets), POSIX_FADV_WILLNEED);
 }
 
 void TFichierTexte::LitLigneAnsi(std::string& texte) {

@@ -74,6 +74,8 @@ public:
   bool LitOctets(std::string_view& octets);
   // The bytes not read yet (for a file, by its size now); what a reader may expect at most.
   std::int64_t OctetsRestants() const;
+  // Asks the system to fetch the file's next bytes from the disk meanwhile (nothing for a text in memory).
+  void Prevoit(std::int64_t octets) const;
   // Takes bytes read by LitOctets as the line read, decoded as LitLigne would (LigneLue and texte).
   void PrendLigne(std::string_view octets, std::string& texte);
   // A colour: the real of the line rounded, its low 24 bits; the default when it is not a number.
