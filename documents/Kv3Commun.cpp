@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -170,16 +171,16 @@ namespace {
 // Rows of a value section read from the file, parsed on worker threads while the file's next rows are read.
 struct TlotRangees {
   enum Fin { plein, finFichier, section, vide } fin = plein;
-  std::string octets;
-  std::vector<std::size_t> debuts{0};  // where each row starts in octets, and the end
+  std::string octets;                 // the rows as the file holds them, line ends included
+  std::vector<std::size_t> debuts, fins;  // where each row starts and ends in octets, its line end excluded
   std::vector<double> valeurs;         // k per row, when the workers do not store them
   std::vector<int> lus;                // values each row gave
   // Where the workers store the values of whole rows themselves: the column of each value (none: dropped), the row
   // of the lot's first line and the rows the columns hold. Without columns the values are kept in valeurs.
   std::vector<double*> colonnes;
   int premiere = 0, limite = 0;
-  int Nbre() const { return static_cast<int>(debuts.size()) - 1; }
-  std::string_view Ligne(int i) const { return std::string_view(octets).substr(debuts[i], debuts[i + 1] - debuts[i]); }
+  int Nbre() const { return static_cast<int>(debuts.size()); }
+  std::string_view Ligne(int i) const { return std::string_view(octets).substr(debuts[i], fins[i] - debuts[i]); }
 };
 
 // Worker threads parsing the rows of one lot at a time, by slices taken in turn; the calling thread takes slices
@@ -301,26 +302,66 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
   TanalyseRangees analyse(k, n > parLot ? (reglage.taches > 0 ? reglage.taches : ProcesseursDisponibles()) : 1);
   std::string tampon;
   // The next rows, up to a lot, until the end of the file, a section's start or an empty line (a damaged row when
-  // values are expected); the line that stopped it is taken as the line read.
+  // values are expected); the line that stopped it is taken as the line read. The file's bytes are read by blocks
+  // straight into the lot; those past its last row start the next lot, or go back to the file after the last one.
   int lues = 0;
+  std::string reste;
+  double parLigne = 0;  // bytes a row, as read so far: the blocks asked for end near the lot's last row
   auto lit = [&](TlotRangees& lot) {
-    lot.octets.clear();
-    lot.debuts.assign(1, 0);
+    lot.octets.assign(reste);
+    reste.clear();
+    lot.debuts.clear();
+    lot.fins.clear();
     lot.fin = TlotRangees::plein;
-    std::string_view o;
-    for (int i = 0; i < parLot && lues < n; ++i) {
-      if (!f.LitOctets(o)) {
+    std::size_t pos = 0;
+    bool finSource = false;
+    auto garde = [&](std::size_t fin) {
+      // the bytes past fin go back to the file
+      f.Rend(std::string_view(lot.octets).substr(fin));
+      lot.octets.resize(fin);
+    };
+    while (lot.Nbre() < parLot && lues < n) {
+      const char* base = lot.octets.data();
+      const void* nl = pos < lot.octets.size() ? std::memchr(base + pos, '\n', lot.octets.size() - pos) : nullptr;
+      std::size_t fin = lot.octets.size(), suite = fin;
+      if (nl) {
+        fin = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
+        suite = fin + 1;
+      } else if (!finSource) {
+        const double lignes = std::min(parLot - lot.Nbre(), n - lues) + 1;
+        const std::size_t bloc = std::clamp<std::size_t>(static_cast<std::size_t>(lignes * parLigne), 1 << 16, 1 << 22);
+        const std::size_t avant = lot.octets.size();
+        lot.octets.resize(avant + bloc);
+        const std::size_t lus = f.LitBloc(lot.octets.data() + avant, bloc);
+        lot.octets.resize(avant + lus);
+        finSource = lus < bloc;
+        continue;
+      } else if (pos == fin) {
+        std::string_view o;
+        f.LitOctets(o);  // the end of the file, as a line read tells it
         lot.fin = TlotRangees::finFichier;
         return;
-      }
+      }  // else the file's last line, without its end
+      std::string_view o(lot.octets.data() + pos, fin - pos);
+      if (!o.empty() && o.back() == '\r') o.remove_suffix(1);
       if (DebutDeSection(o) || (o.empty() && k > 0)) {
         lot.fin = o.empty() ? TlotRangees::vide : TlotRangees::section;
+        garde(pos);
+        f.LitOctets(o);
         f.PrendLigne(o, tampon);
         return;
       }
-      lot.octets.append(o);
-      lot.debuts.push_back(lot.octets.size());
+      lot.debuts.push_back(pos);
+      lot.fins.push_back(pos + o.size());
+      pos = suite;
       ++lues;
+    }
+    if (lot.Nbre() > 0) parLigne = static_cast<double>(pos) / lot.Nbre();
+    if (lues < n) {
+      reste.assign(lot.octets, pos);
+      lot.octets.resize(pos);
+    } else {
+      garde(pos);
     }
   };
   // A page's values are stored by the workers straight into its columns, sized once for the rows announced as far
@@ -457,6 +498,7 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
       // lots read past it held only such lines)
       avert.pagesIncompletes.insert(page.Numero);
       ligneEnAttente = true;
+      f.Rend(reste);
       const TlotRangees& dernier = encore ? suivant : lot;
       if (dernier.fin == TlotRangees::plein) {
         std::string_view o = "x";

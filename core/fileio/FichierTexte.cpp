@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -203,6 +204,34 @@ std::int64_t TFichierTexte::OctetsRestants() const {
     if (lus >= 0 && st.st_size > lus) restants += st.st_size - lus;
   }
   return restants;
+}
+
+std::size_t TFichierTexte::LitBloc(char* dest, std::size_t max) {
+  if (!lecture_ || erreurLecture_) return 0;
+  std::size_t n = std::min(max, fin_ - debut_);
+  if (n > 0) std::memcpy(dest, tampon_.data() + debut_, n);
+  debut_ += n;
+  if (n < max && !finSource_ && f_) {
+    // straight into the caller's memory: no copy through the buffer
+    const std::size_t lus = std::fread(dest + n, 1, max - n, f_);
+    if (lus < max - n) {
+      finSource_ = true;
+      if (std::ferror(f_)) erreurLecture_ = true;
+    }
+    n += lus;
+  }
+  return n;
+}
+
+void TFichierTexte::Rend(std::string_view octets) {
+  if (octets.empty() || !lecture_) return;
+  std::vector<char> t(octets.begin(), octets.end());
+  t.insert(t.end(), tampon_.begin() + static_cast<std::ptrdiff_t>(debut_), tampon_.begin() + static_cast<std::ptrdiff_t>(fin_));
+  const std::size_t n = t.size();
+  t.resize(std::max(n, tampon_.size()));  // the next reads fill as much as before
+  tampon_.swap(t);
+  debut_ = 0;
+  fin_ = n;
 }
 
 void TFichierTexte::Prevoit(std::int64_t octets) const {
