@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -169,12 +171,16 @@ namespace {
 // Rows of a value section read from the file, parsed on worker threads while the file's next rows are read.
 struct TlotRangees {
   enum Fin { plein, finFichier, section, vide } fin = plein;
-  std::string octets;
-  std::vector<std::size_t> debuts{0};  // where each row starts in octets, and the end
-  std::vector<double> valeurs;         // k per row
+  std::string octets;                 // the rows as the file holds them, line ends included
+  std::vector<std::size_t> debuts, fins;  // where each row starts and ends in octets, its line end excluded
+  std::vector<double> valeurs;         // k per row, when the workers do not store them
   std::vector<int> lus;                // values each row gave
-  int Nbre() const { return static_cast<int>(debuts.size()) - 1; }
-  std::string_view Ligne(int i) const { return std::string_view(octets).substr(debuts[i], debuts[i + 1] - debuts[i]); }
+  // Where the workers store the values of whole rows themselves: the column of each value (none: dropped), the row
+  // of the lot's first line and the rows the columns hold. Without columns the values are kept in valeurs.
+  std::vector<double*> colonnes;
+  int premiere = 0, limite = 0;
+  int Nbre() const { return static_cast<int>(debuts.size()); }
+  std::string_view Ligne(int i) const { return std::string_view(octets).substr(debuts[i], fins[i] - debuts[i]); }
 };
 
 // Worker threads parsing the rows of one lot at a time, by slices taken in turn; the calling thread takes slices
@@ -201,7 +207,7 @@ public:
 
   void Lance(TlotRangees& lot) {
     const int m = lot.Nbre();
-    lot.valeurs.resize(static_cast<std::size_t>(m) * std::max(k_, 1));
+    lot.valeurs.resize(lot.colonnes.empty() ? static_cast<std::size_t>(m) * std::max(k_, 1) : 0);
     lot.lus.resize(static_cast<std::size_t>(m));
     {
       std::lock_guard verrou(m_);
@@ -238,8 +244,19 @@ private:
     }
     try {
       const int fin = std::min(lot->Nbre(), (t + 1) * Tranche);
-      for (int i = t * Tranche; i < fin; ++i)
-        lot->lus[i] = LitRangee(lot->Ligne(i), lot->valeurs.data() + static_cast<std::size_t>(i) * std::max(k_, 1), k_);
+      if (lot->colonnes.empty()) {
+        for (int i = t * Tranche; i < fin; ++i)
+          lot->lus[i] = LitRangee(lot->Ligne(i), lot->valeurs.data() + static_cast<std::size_t>(i) * std::max(k_, 1), k_);
+      } else {
+        std::vector<double> v(std::max(k_, 1));
+        for (int i = t * Tranche; i < fin; ++i) {
+          const int lus = lot->lus[i] = LitRangee(lot->Ligne(i), v.data(), k_);
+          const int r = lot->premiere + i;
+          if (lus < k_ || r >= lot->limite) continue;
+          for (int j = 0; j < k_; ++j)
+            if (double* c = lot->colonnes[j]) c[r] = v[j];
+        }
+      }
     } catch (...) {
       std::lock_guard verrou(m_);
       if (!erreur_) erreur_ = std::current_exception();
@@ -285,34 +302,128 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
   TanalyseRangees analyse(k, n > parLot ? (reglage.taches > 0 ? reglage.taches : ProcesseursDisponibles()) : 1);
   std::string tampon;
   // The next rows, up to a lot, until the end of the file, a section's start or an empty line (a damaged row when
-  // values are expected); the line that stopped it is taken as the line read.
+  // values are expected); the line that stopped it is taken as the line read. The file's bytes are read by blocks
+  // straight into the lot; those past its last row start the next lot, or go back to the file after the last one.
   int lues = 0;
+  std::string reste;
+  double parLigne = 0;  // bytes a row, as read so far: the blocks asked for end near the lot's last row
   auto lit = [&](TlotRangees& lot) {
-    lot.octets.clear();
-    lot.debuts.assign(1, 0);
+    lot.octets.assign(reste);
+    reste.clear();
+    lot.debuts.clear();
+    lot.fins.clear();
     lot.fin = TlotRangees::plein;
-    std::string_view o;
-    for (int i = 0; i < parLot && lues < n; ++i) {
-      if (!f.LitOctets(o)) {
+    std::size_t pos = 0;
+    bool finSource = false;
+    auto garde = [&](std::size_t fin) {
+      // the bytes past fin go back to the file
+      f.Rend(std::string_view(lot.octets).substr(fin));
+      lot.octets.resize(fin);
+    };
+    while (lot.Nbre() < parLot && lues < n) {
+      const char* base = lot.octets.data();
+      const void* nl = pos < lot.octets.size() ? std::memchr(base + pos, '\n', lot.octets.size() - pos) : nullptr;
+      std::size_t fin = lot.octets.size(), suite = fin;
+      if (nl) {
+        fin = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
+        suite = fin + 1;
+      } else if (!finSource) {
+        const double lignes = std::min(parLot - lot.Nbre(), n - lues) + 1;
+        const std::size_t bloc = std::clamp<std::size_t>(static_cast<std::size_t>(lignes * parLigne), 1 << 16, 1 << 22);
+        const std::size_t avant = lot.octets.size();
+        lot.octets.resize(avant + bloc);
+        const std::size_t lus = f.LitBloc(lot.octets.data() + avant, bloc);
+        lot.octets.resize(avant + lus);
+        finSource = lus < bloc;
+        continue;
+      } else if (pos == fin) {
+        std::string_view o;
+        f.LitOctets(o);  // the end of the file, as a line read tells it
         lot.fin = TlotRangees::finFichier;
         return;
-      }
+      }  // else the file's last line, without its end
+      std::string_view o(lot.octets.data() + pos, fin - pos);
+      if (!o.empty() && o.back() == '\r') o.remove_suffix(1);
       if (DebutDeSection(o) || (o.empty() && k > 0)) {
         lot.fin = o.empty() ? TlotRangees::vide : TlotRangees::section;
+        garde(pos);
+        f.LitOctets(o);
         f.PrendLigne(o, tampon);
         return;
       }
-      lot.octets.append(o);
-      lot.debuts.push_back(lot.octets.size());
+      lot.debuts.push_back(pos);
+      lot.fins.push_back(pos + o.size());
+      pos = suite;
       ++lues;
     }
+    if (lot.Nbre() > 0) parLigne = static_cast<double>(pos) / lot.Nbre();
+    if (lues < n) {
+      reste.assign(lot.octets, pos);
+      lot.octets.resize(pos);
+    } else {
+      garde(pos);
+    }
+  };
+  // A page's values are stored by the workers straight into its columns, sized once for the rows announced as far
+  // as the bytes left can hold them (a row takes two bytes a value at least): a lying count costs no memory.
+  const bool direct = croissance && !incertitudes && k > 0;
+  constexpr std::int64_t Avance = std::int64_t{64} << 20;
+  std::int64_t prevu = 0;  // bytes asked ahead of the reading
+  bool memoire = false;
+  if (direct) {
+    const std::int64_t possibles = f.OctetsRestants() / (2 * k) + 1;
+    const int prevues = static_cast<int>(std::min<std::int64_t>({n, MaxLignes, possibles}));
+    f.Prevoit(Avance);  // read from the disk while the columns are made, and kept ahead of the reading
+    prevu = Avance;
+    if (prevues > page.NmesMax) page.SetNmes(prevues);  // on failure the lots grow the page as they come
+  }
+  // the experimental columns the section does not give, missing in the rows it adds, and their uncertainties
+  std::vector<TcodeGrandeur> manquantes;
+  if (direct)
+    for (TcodeGrandeur code : exp)
+      if (code >= 0 && code < NbreSlots && std::find(colonnes.begin(), colonnes.end(), code) == colonnes.end())
+        manquantes.push_back(code);
+  auto destinations = [&](TlotRangees& lot, int premiere) {
+    lot.colonnes.clear();
+    if (!direct) return;
+    const int m = lot.Nbre();
+    if (!memoire && std::min(premiere + m, MaxLignes) > page.NmesMax && !page.SetNmes(std::min(premiere + m, MaxLignes))) {
+      memoire = true;
+      avert.pagesSansMemoire.insert(page.Numero);
+    }
+    lot.premiere = premiere;
+    lot.limite = std::min(page.NmesMax, MaxLignes);
+    for (int j = 0; j < k; ++j) {
+      const TcodeGrandeur code = colonnes[j];
+      TVecteur* c = code >= 0 && code < NbreSlots ? page.ValeurVar[code].get() : nullptr;
+      lot.colonnes.push_back(c && c->size() >= static_cast<std::size_t>(lot.limite) ? c->data() : nullptr);
+    }
+  };
+  // rows a..b of the page, missing in the columns given
+  auto manque = [&](const std::vector<TVecteur*>& cols, int a, int b) {
+    for (TVecteur* c : cols)
+      if (c && a < b && static_cast<std::size_t>(b) <= c->size()) std::fill(c->begin() + a, c->begin() + b, NAN);
   };
   TlotRangees lots[2];
   int courant = 0, r = 0, stockees = 0;
-  bool ligneEnAttente = false, memoire = false, suite = true;
+  bool ligneEnAttente = false, suite = true;
+  // the page ends at the last row stored, also when a failure ends the reading
+  struct Tfin {
+    Tpage& page;
+    const int& stockees;
+    bool croissance;
+    ~Tfin() {
+      if (croissance) page.SetNmes(stockees);
+    }
+  } fin{page, stockees, croissance};
   lit(lots[0]);
   while (suite) {
     TlotRangees& lot = lots[courant];
+    if (direct && prevu < Avance / 2) {
+      f.Prevoit(Avance);
+      prevu = Avance;
+    }
+    destinations(lot, r);
     analyse.Lance(lot);
     // the next lot is read while this one is parsed
     TlotRangees& suivant = lots[1 - courant];
@@ -321,48 +432,73 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
     analyse.Attend();
     const int m = lot.Nbre();
     bool abime = false;
-    for (int i = 0; i < m; ++i, ++r) {
-      const double* v = lot.valeurs.data() + static_cast<std::size_t>(i) * std::max(k, 1);
-      if (lot.lus[i] < k) {
-        abime = true;
-        break;
+    if (direct) {
+      const int premiere = r;
+      for (int i = 0; i < m; ++i, ++r) {
+        if (lot.lus[i] < k) {
+          abime = true;
+          break;
+        }
+        if (r >= MaxLignes) avert.maxLignes = true;
+        else if (r < lot.limite) stockees = r + 1;
       }
-      if (r >= MaxLignes) {
-        avert.maxLignes = true;
-        continue;
+      std::vector<TVecteur*> autres;
+      for (TcodeGrandeur code : manquantes) autres.push_back(page.ValeurVar[code].get());
+      for (TcodeGrandeur code : exp)
+        if (code >= 0 && code < NbreSlots) autres.push_back(page.IncertVar[code].get());
+      manque(autres, premiere, std::min(r, lot.limite));
+      if (abime) {
+        // the rows the workers stored past the damaged one are dropped
+        std::vector<TVecteur*> donnees;
+        for (TcodeGrandeur code : colonnes)
+          if (code >= 0 && code < NbreSlots) donnees.push_back(page.ValeurVar[code].get());
+        manque(donnees, r, std::min(premiere + m, lot.limite));
       }
-      if (memoire) continue;
-      if (croissance) {
-        if (r >= page.NmesMax && !page.SetNmes(r + 1)) {
-          memoire = true;
-          avert.pagesSansMemoire.insert(page.Numero);
+    } else {
+      for (int i = 0; i < m; ++i, ++r) {
+        const double* v = lot.valeurs.data() + static_cast<std::size_t>(i) * std::max(k, 1);
+        if (lot.lus[i] < k) {
+          abime = true;
+          break;
+        }
+        if (r >= MaxLignes) {
+          avert.maxLignes = true;
           continue;
         }
-        for (TcodeGrandeur code : exp) {
-          if (page.ValeurVar[code]) (*page.ValeurVar[code])[r] = NAN;
-          if (page.IncertVar[code]) (*page.IncertVar[code])[r] = NAN;
+        if (memoire) continue;
+        if (croissance) {
+          if (r >= page.NmesMax && !page.SetNmes(r + 1)) {
+            memoire = true;
+            avert.pagesSansMemoire.insert(page.Numero);
+            continue;
+          }
+          for (TcodeGrandeur code : exp) {
+            if (page.ValeurVar[code]) (*page.ValeurVar[code])[r] = NAN;
+            if (page.IncertVar[code]) (*page.IncertVar[code])[r] = NAN;
+          }
+        } else if (r >= page.nmes()) {
+          continue;
         }
-      } else if (r >= page.nmes()) {
-        continue;
-      }
-      for (int j = 0; j < k; ++j) {
-        const TcodeGrandeur code = colonnes[j];
-        if (code < 0 || code >= NbreSlots) continue;
-        TVecteur* colonne = incertitudes ? page.IncertVar[code].get() : page.ValeurVar[code].get();
-        // an uncertainty column is made by its first value
-        if (!colonne && incertitudes && !std::isnan(v[j]) && page.ValeurVar[code]) {
-          colonne = page.IncertEcrite(code);
-          if (!colonne) avert.pagesSansMemoire.insert(page.Numero);
+        for (int j = 0; j < k; ++j) {
+          const TcodeGrandeur code = colonnes[j];
+          if (code < 0 || code >= NbreSlots) continue;
+          TVecteur* colonne = incertitudes ? page.IncertVar[code].get() : page.ValeurVar[code].get();
+          // an uncertainty column is made by its first value
+          if (!colonne && incertitudes && !std::isnan(v[j]) && page.ValeurVar[code]) {
+            colonne = page.IncertEcrite(code);
+            if (!colonne) avert.pagesSansMemoire.insert(page.Numero);
+          }
+          if (colonne && static_cast<std::size_t>(r) < colonne->size()) (*colonne)[r] = v[j];
         }
-        if (colonne && static_cast<std::size_t>(r) < colonne->size()) (*colonne)[r] = v[j];
+        stockees = r + 1;
       }
-      stockees = r + 1;
     }
     if (abime) {
       // a damaged row: the rows before it stay, the lines up to the next section or empty line are dropped (the
       // lots read past it held only such lines)
       avert.pagesIncompletes.insert(page.Numero);
       ligneEnAttente = true;
+      f.Rend(reste);
       const TlotRangees& dernier = encore ? suivant : lot;
       if (dernier.fin == TlotRangees::plein) {
         std::string_view o = "x";
@@ -380,9 +516,9 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
     }
     suite = encore;
     courant = 1 - courant;
+    prevu -= static_cast<std::int64_t>(lot.octets.size());
     AvanceLecture(static_cast<int64_t>(lot.octets.size()));
   }
-  if (croissance) page.SetNmes(stockees);
   return ligneEnAttente;
 }
 

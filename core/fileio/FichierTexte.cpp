@@ -1,7 +1,9 @@
 #include "fileio/FichierTexte.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -191,6 +193,51 @@ bool TFichierTexte::LitOctets(std::string_view& octets) {
   FinFichier = true;
   LigneLue.clear();
   return false;
+}
+
+std::int64_t TFichierTexte::OctetsRestants() const {
+  if (!lecture_) return 0;
+  std::int64_t restants = static_cast<std::int64_t>(fin_ - debut_);
+  struct stat st {};
+  if (!finSource_ && f_ && fstat(fileno(f_), &st) == 0) {
+    const std::int64_t lus = ftello(f_);
+    if (lus >= 0 && st.st_size > lus) restants += st.st_size - lus;
+  }
+  return restants;
+}
+
+std::size_t TFichierTexte::LitBloc(char* dest, std::size_t max) {
+  if (!lecture_ || erreurLecture_) return 0;
+  std::size_t n = std::min(max, fin_ - debut_);
+  if (n > 0) std::memcpy(dest, tampon_.data() + debut_, n);
+  debut_ += n;
+  if (n < max && !finSource_ && f_) {
+    // straight into the caller's memory: no copy through the buffer
+    const std::size_t lus = std::fread(dest + n, 1, max - n, f_);
+    if (lus < max - n) {
+      finSource_ = true;
+      if (std::ferror(f_)) erreurLecture_ = true;
+    }
+    n += lus;
+  }
+  return n;
+}
+
+void TFichierTexte::Rend(std::string_view octets) {
+  if (octets.empty() || !lecture_) return;
+  std::vector<char> t(octets.begin(), octets.end());
+  t.insert(t.end(), tampon_.begin() + static_cast<std::ptrdiff_t>(debut_), tampon_.begin() + static_cast<std::ptrdiff_t>(fin_));
+  const std::size_t n = t.size();
+  t.resize(std::max(n, tampon_.size()));  // the next reads fill as much as before
+  tampon_.swap(t);
+  debut_ = 0;
+  fin_ = n;
+}
+
+void TFichierTexte::Prevoit(std::int64_t octets) const {
+  if (!lecture_ || finSource_ || !f_ || octets <= 0) return;
+  const off_t ici = ftello(f_);
+  if (ici >= 0) posix_fadvise(fileno(f_), ici, static_cast<off_t>(octets), POSIX_FADV_WILLNEED);
 }
 
 void TFichierTexte::LitLigneAnsi(std::string& texte) {

@@ -72,6 +72,15 @@ public:
   // The next line as its bytes, without its end: the view lasts until the next read. LigneLue is left alone;
   // false (FinFichier set, LigneLue emptied) at the end of the file.
   bool LitOctets(std::string_view& octets);
+  // The bytes not read yet (for a file, by its size now); what a reader may expect at most.
+  std::int64_t OctetsRestants() const;
+  // Up to max bytes from where the reading is, lines or not, into dest; fewer only at the end of the file (or on a
+  // read error, which the next line read reports).
+  std::size_t LitBloc(char* dest, std::size_t max);
+  // Bytes taken by LitBloc and not used, given back: they are read next, before the rest of the file.
+  void Rend(std::string_view octets);
+  // Asks the system to fetch the file's next bytes from the disk meanwhile (nothing for a text in memory).
+  void Prevoit(std::int64_t octets) const;
   // Takes bytes read by LitOctets as the line read, decoded as LitLigne would (LigneLue and texte).
   void PrendLigne(std::string_view octets, std::string& texte);
   // A colour: the real of the line rounded, its low 24 bits; the default when it is not a number.

@@ -1,8 +1,11 @@
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
 #include "Kv3Test.h"
 #include "documents/EcritureKv3.h"
+#include "base/Essais.h"
 #include "base/Reglages.h"
 #include "fileio/Codec8.h"
 
@@ -292,6 +295,12 @@ TEST_F(Lecture, RangeesParLotsCommeEnSerie) {
         ASSERT_EQ(V(1, "x", r), r) << r;
         ASSERT_EQ(V(1, "y", r), -r) << r;
       }
+      // the rows past a damaged one leave no values where the page grows next
+      const int garde = std::min<int>(P(1).NmesMax, c.presentes);
+      for (int r = c.gardees; r < garde; ++r) {
+        ASSERT_TRUE(std::isnan(V(1, "x", r))) << r;
+        ASSERT_TRUE(std::isnan(V(1, "y", r))) << r;
+      }
       // the sub-section after the rows is read, unless an empty line ended the reading
       EXPECT_EQ(P(1).Active, c.abimee >= 0 && !*c.par);
       const bool complet = c.gardees == 1000;
@@ -299,6 +308,29 @@ TEST_F(Lecture, RangeesParLotsCommeEnSerie) {
                 complet ? std::vector<std::string>{}
                         : std::vector<std::string>{"Fichier incomplet : données manquantes page 1"});
     }
+  }
+}
+
+TEST_F(Lecture, RangeesSansMemoire) {
+  // a column allocation failing anywhere in the open: the rows stored are the file's, and a shortfall is said
+  std::string rangees;
+  for (int r = 0; r < 5000; ++r) rangees += std::to_string(r) + "\r\n";
+  TDossierTemp::Ecrit(dossier / "m.kv3", UnePage(rangees, 5000));
+  for (int apres = 0; apres < 8; ++apres) {
+    SCOPED_TRACE(apres);
+    SetUp();
+    kv3::reglageRangees() = {3, 1000};
+    echecAllocation::Programme(apres);
+    const bool ok = Ouvre(dossier / "m.kv3");
+    echecAllocation::Programme(-1);
+    kv3::reglageRangees() = {};
+    if (!ok) continue;  // the page itself could not be made
+    const int n = P(1).nmes();
+    for (int r = 0; r < n; ++r) ASSERT_EQ(V(1, "x", r), r) << r;
+    if (n < 5000)
+      EXPECT_EQ(dialogues().informations, std::vector<std::string>{"Mémoire insuffisante : lignes non lues page 1"});
+    else
+      EXPECT_TRUE(dialogues().informations.empty());
   }
 }
 

@@ -2,8 +2,10 @@
 // wire frame and page legend, in a fixed order.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "data/Contexte.h"
+#include "draw/CanvasCouches.h"
 #include "data/TableGrandeurs.h"
 #include "model/GrapheVex.h"
 #include "base/Reglages.h"
@@ -73,7 +75,20 @@ void TgrapheVex::Draw() {
   for (int i = 0; i < courbes.Count(); ++i)
     if (courbes[i]->Motif == mHisto) ++nbreHisto;
   numeroHisto = 0;
-  for (int i = 0; i < courbes.Count(); ++i) TraceCourbe(i);
+  {
+    // on a picture, the curves' lines are drawn on threads and laid over in their order
+    TcanvasQt* qt = e.enImpression || e.enMetafile ? nullptr : dynamic_cast<TcanvasQt*>(canvas);
+    std::optional<TcanvasCouches> couches;
+    if (qt && TcanvasCouches::Possible(*qt)) couches.emplace(*qt);
+    struct Trend {
+      TcanvasGraphe*& canvas;
+      TcanvasGraphe* direct;
+      ~Trend() { canvas = direct; }
+    } rend{canvas, canvas};
+    if (couches) canvas = &*couches;
+    for (int i = 0; i < courbes.Count(); ++i) TraceCourbe(i);
+    if (couches) couches->Compose();
+  }
   // annotations: empty texts go (line legends stay), coordinate labels go with their quantity; a line goes with
   // its legend; whatever referred to them is cleared as they go
   for (int i = 0; i < Dessins.Count(); ++i) Dessins[i]->Fgraphe = this;

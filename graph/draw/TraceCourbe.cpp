@@ -1,8 +1,6 @@
 // One curve: markers, lines clipped at the world's band and decimated to the output's width, smoothing.
 #include <algorithm>
 #include <cmath>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #ifdef __SSE2__
@@ -283,16 +281,7 @@ void ParColonnes(const TgrapheVex& g, const TVecteur& X, const TVecteur& Y, int 
   auto partie = [&](std::size_t k) {
     ParColonnes(bornes[k], bornes[k + 1] - 1, my.miniInt, my.maxiInt, pixel, [&remis, k](int i) { remis[k].push_back(i); });
   };
-  std::vector<std::thread> fils;
-  for (std::size_t k = 1; k < n; ++k) {
-    try {
-      fils.emplace_back(partie, k);
-    } catch (const std::system_error&) {
-      partie(k);  // no thread to be had
-    }
-  }
-  partie(0);
-  for (auto& t : fils) t.join();
+  EnParallele(n, partie);
   for (const auto& r : remis)
     for (int i : r) f(i);
 }

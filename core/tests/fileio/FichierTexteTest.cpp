@@ -375,6 +375,41 @@ TEST(FichierTexte, EntiersEtOctets) {
   EXPECT_EQ(LigneLue, "");
 }
 
+TEST(FichierTexte, BlocsEtOctetsRendus) {
+  // bytes taken by blocks across the read buffer, lines or not; those given back are read first, then the rest
+  TDossierTemp d;
+  std::string contenu;
+  for (int i = 0; i < 300000; ++i) contenu += std::to_string(i) + "\r\n";
+  const std::string nom = d / "blocs.txt";
+  TDossierTemp::Ecrit(nom, "tête\n" + contenu);
+  for (bool fichier : {true, false}) {
+    SCOPED_TRACE(fichier);
+    if (fichier) ASSERT_TRUE(f.OuvreLecture(nom));
+    else Ouvre("tête\n" + contenu);
+    std::string l;
+    LitLigne(l);
+    std::string lus(1'500'000, '?');
+    ASSERT_EQ(f.LitBloc(lus.data(), lus.size()), lus.size());
+    EXPECT_EQ(lus, contenu.substr(0, lus.size()));
+    // all but the first line given back
+    const std::size_t fin = lus.find('\n') + 1;
+    f.Rend(std::string_view(lus).substr(fin));
+    LitLigne(l);
+    EXPECT_EQ(l, "1");
+    std::string reste(contenu.size(), '?');
+    EXPECT_EQ(f.LitBloc(reste.data(), reste.size()), contenu.size() - fin - 3);
+    EXPECT_EQ(reste.substr(0, contenu.size() - fin - 3), contenu.substr(fin + 3));
+    EXPECT_EQ(f.LitBloc(reste.data(), reste.size()), 0u);
+    f.Rend("fin");
+    LitLigne(l);
+    EXPECT_EQ(l, "fin");
+    EXPECT_FALSE(FinFichier);
+    LitLigne(l);
+    EXPECT_TRUE(FinFichier);
+    f.Ferme();
+  }
+}
+
 TEST(FichierTexte, RangeesDeReels) {
   struct Cas {
     std::string item;
