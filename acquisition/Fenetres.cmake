@@ -36,3 +36,8 @@ endforeach()
 add_custom_target(exemples_arduino ALL DEPENDS ${vex_arduino_copies})
 include(GNUInstallDirs)
 install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/exemples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vexmetra/Arduino)
+
+# The magnifier of the picture windows (video, chronophotograph, curve digitiser); video/ links it.
+find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+vex_library(acquisition_loupe loupe DEPS acquisition_loupe_calcul Qt6::Widgets)
+target_include_directories(acquisition_loupe PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})

@@ -1,5 +1,6 @@
 #include "video/ui/FormeVideo.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -33,6 +35,7 @@
 #include "video/av/Rotation.h"
 #include "video/ports/HoteVideo.h"
 #include "video/ui/CacheBMP.h"
+#include "loupe/Loupe.h"
 #include "video/ui/MessagesVideo.h"
 
 namespace {
@@ -90,10 +93,26 @@ void TTrackBarVideo::paintEvent(QPaintEvent* e) {
   p.fillRect(QRectF(x(selStart_), height() - 6, std::max(2.0, x(selEnd_) - x(selStart_)), 4), QColor(0, 120, 215));
 }
 
+TImageVideo::TImageVideo(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+
 void TImageVideo::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
   if (!image.isNull()) p.drawImage(rect(), image);
+}
+
+void TImageVideo::mousePressEvent(QMouseEvent* e) {
+  if (appui) appui(*e);
+}
+void TImageVideo::mouseMoveEvent(QMouseEvent* e) {
+  if (deplace) deplace(*e);
+}
+void TImageVideo::mouseReleaseEvent(QMouseEvent* e) {
+  if (relache) relache(*e);
+}
+void TImageVideo::leaveEvent(QEvent* e) {
+  QWidget::leaveEvent(e);
+  if (sortie) sortie();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -170,6 +189,9 @@ TffmpegForm::TffmpegForm(QWidget* parent) : QWidget(parent) {
   param->addWidget(new QLabel("Vitesse", this));
   param->addWidget(RalentiTB);
   principal->addLayout(param);
+  auto* mesure = new QWidget(this);
+  mesure->setObjectName("PanelMesure");
+  principal->addWidget(mesure);
 
   GridSplitter = new QSplitter(Qt::Horizontal, this);
   GridSplitter->setObjectName("GridSplitter");
@@ -244,6 +266,7 @@ TffmpegForm::TffmpegForm(QWidget* parent) : QWidget(parent) {
   connect(CaptureBtn, &QToolButton::clicked, this, [] { hoteVideo().OuvreCapture(); });
   connect(ExitBtn, &QToolButton::clicked, this, [this] { close(); });
 
+  CreeControlesMesure(mesure);
   FormCreate();
 }
 
@@ -267,6 +290,7 @@ void TffmpegForm::FormCreate() {
   dossiers().RepertoireVideo = reglages.Repertoire;
   (reglages.Methode == 1 ? Methode2 : Methode1)->setChecked(true);
   IncertitudeSE->setValue(reglages.PixelIncert);
+  LitReglagesMesure();
   setWindowTitle(qs(MsgTitreVideo));
   MajBoutons();
 }
@@ -429,7 +453,10 @@ bool TffmpegForm::InitVideo() {
   if (rotation == 1 || rotation == -1) std::swap(Largeur, Hauteur);
   CalculeZoom();
   Reperes = {};
-  const double L = Largeur, H = Hauteur, signeY = reglages.Altitude ? -1 : 1;
+  signeY = altitudeCB->isChecked() ? -1 : 1;
+  angleX = 0;
+  Nmes = 0;
+  const double L = Largeur, H = Hauteur;
   Reperes[0] = {L / 2, H / 2};
   Reperes[1] = {L / 4, 3 * H / 4};
   Reperes[2] = {3 * L / 4, 3 * H / 4};
@@ -480,8 +507,7 @@ QImage TffmpegForm::ImageDecodeur() const {
 void TffmpegForm::MontreBitmapC() {
   if (rotation != 0) TourneBitmap(bitmapC, rotation);
   if (zoomBmp > 1) RedimensionneBitmap(bitmapC, zoomBmp);
-  ImgPreview->image = bitmapC;
-  ImgPreview->update();
+  TraceSurImage();
 }
 
 void TffmpegForm::ChargeImage(const std::string& chemin) {
@@ -620,6 +646,7 @@ void TffmpegForm::TrackBarChange() {
   SuivantBtn->setEnabled(pos < TrackBar->maximum());
   TempsLabel->setText(qs(Fixe3(TempsImage(pos)) + "/" + std::to_string(static_cast<long>(std::ceil(dureeSec))) +
                          " s "));
+  if (BorneSelect == bsChrono) SuitCibles();
 }
 
 void TffmpegForm::SuivantBtnClick() {
@@ -627,7 +654,8 @@ void TffmpegForm::SuivantBtnClick() {
   SuivantBtn->setEnabled(false);
   PrecedentBtn->setEnabled(false);
   const int pas = BorneSelect == bsMesure || BorneSelect == bsChrono ? NimagesSE->value() : 1;
-  TrackBar->setValue(TrackBar->value() + pas);
+  // never beyond the selection's end
+  TrackBar->setValue(std::min(TrackBar->value() + pas, TrackBar->SelEnd()));
 }
 
 void TffmpegForm::PrecedentBtnClick() {
@@ -710,6 +738,7 @@ void TffmpegForm::MajBoutons() {
   for (QWidget* w : std::initializer_list<QWidget*>{PlayBtn, RewindBtn, PrecedentBtn, SuivantBtn, DebutBtn, FinBtn,
                                                     rotateMoinsBtn, RotatePlusBtn})
     w->setEnabled(actif);
+  MajBoutonsMesure();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -719,12 +748,16 @@ void TffmpegForm::closeEvent(QCloseEvent* e) {
   reglages.Repertoire = dossiers().RepertoireVideo;
   reglages.Methode = Methode2->isChecked() ? 1 : 0;
   reglages.PixelIncert = IncertitudeSE->value();
+  EcritReglagesMesure();
   EcritReglagesAVI(reglages);
   TimerPlayVideo->stop();
   TimerPlayImages->stop();
   TimerMove->stop();
   TimerChrono->stop();
   LabelAttente->clear();
+  CacheLoupe();
+  // the magnifier goes with the window that used it; the next user makes a new one
+  TLoupeForm::Libere();
   e->accept();
 }
 
