@@ -65,6 +65,13 @@ void TffmpegForm::ChoixCible() {
   const QPointF p = P(bsChronoInit);
   c.XY[static_cast<size_t>(PointCourant)][0] = {static_cast<float>(p.x()), static_cast<float>(p.y())};
   EnTetes();
+  // the clicked frame is the table's first row, as it is handed over
+  c.SetNbre(1);
+  MetCellule(0, 1, c.StrT(0));
+  if (PointCourant > 0) {
+    MetCellule(2 * PointCourant - 1, 1, c.StrX(PointCourant, 0));
+    MetCellule(2 * PointCourant, 1, c.StrY(PointCourant, 0));
+  }
   CouleurCible[static_cast<size_t>(PointCourant)] = LitCouleurCible(Vue(bitmapC), p.x(), p.y());
   MajBoutons();
   if (PointCourant >= NbreSE->value()) {
