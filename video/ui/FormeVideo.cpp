@@ -390,6 +390,7 @@ bool TffmpegForm::OuvreFichier(const std::string& Anom, std::string* echec) {
   MethodeRG->setEnabled(false);
   StopBtn->setEnabled(true);
   BorneSelect = bsPlay;
+  MajBoutonsMesure();
   // room for the whole cache, or the frames are decoded each time they are shown
   if (cache_) {
     const double besoin = 3.0 * (Largeur / zoomBmp) * (Hauteur / zoomBmp) * NbImages();
@@ -624,6 +625,7 @@ void TffmpegForm::WMFinConversion() {
                                                     ToolBarBoutons})
     w->setEnabled(true);
   BorneSelect = bsNone;
+  MajBoutons();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -687,6 +689,14 @@ void TffmpegForm::RewindBtnClick() {
 }
 
 void TffmpegForm::StopBtnClick() {
+  // a tracking ends without saving
+  if (BorneSelect == bsChrono || BorneSelect == bsChronoInit) {
+    MesureBtn->setChecked(false);
+    ChronoPhotoBtn->setChecked(false);
+    bitmapInit = QImage();
+    bitmapFin = QImage();
+    SetModeSouris(bsNone);
+  }
   TimerPlayVideo->stop();
   if (BorneSelect == bsPlay) BorneSelect = bsNone;
   TimerPlayImages->stop();
@@ -698,6 +708,7 @@ void TffmpegForm::StopBtnClick() {
     w->setEnabled(true);
   MethodeRG->setEnabled(true);
   BorneSelect = bsNone;
+  MajBoutons();
 }
 
 void TffmpegForm::DebutBtnClick() { TrackBar->SetSelStart(TrackBar->value()); }

@@ -647,7 +647,8 @@ void TffmpegForm::RemplitGrille() {
 }
 
 void TffmpegForm::MajBoutonsMesure() {
-  const bool v = VideoActive();
+  // nothing is measured while the frames are being cached
+  const bool v = VideoActive() && BorneSelect != bsPlay;
   const bool mesure = BorneSelect == bsMesure;
   EchelleEdit->setEnabled(v);
   MesureBtn->setEnabled(v && !ChronoPhotoBtn->isChecked());

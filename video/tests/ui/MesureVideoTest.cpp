@@ -293,6 +293,16 @@ TEST_F(MesureVideo, SourisEtTouchesSansEffet) {
   QTest::keyClick(f.get(), Qt::Key_Left);
   EXPECT_EQ(f->Nmes, 0);
   EXPECT_EQ(f->Reperes[0], avant[0]);
+  // during the cache pass: no measurement, the mouse and keys do nothing
+  ASSERT_TRUE(f->OuvreFichier(Clip("cible.mp4")));
+  EXPECT_EQ(f->BorneSelect, bsPlay);
+  EXPECT_FALSE(f->MesureBtn->isEnabled());
+  EXPECT_FALSE(f->ChronoPhotoBtn->isEnabled());
+  Clic(*f, QPoint(100, 100));
+  QTest::keyClick(f.get(), Qt::Key_Return);
+  EXPECT_EQ(f->BorneSelect, bsPlay);
+  Attend([&] { return f->BorneSelect != bsPlay && !f->TimerPlayVideo->isActive(); });
+  EXPECT_TRUE(f->MesureBtn->isEnabled());
   // with no video the keys and the mouse do nothing
   TffmpegForm vide;
   vide.resize(800, 600);
@@ -301,6 +311,19 @@ TEST_F(MesureVideo, SourisEtTouchesSansEffet) {
   EXPECT_FALSE(vide.FormKeyDown(Qt::Key_Return, {}));
   EXPECT_FALSE(vide.MesureBtn->isEnabled());
   EXPECT_FALSE(vide.VexmetraBtn->isEnabled());
+}
+
+TEST_F(MesureVideo, VideoTournee) {
+  // a clip filmed sideways: the points are those of the turned picture, in its own pixels
+  auto f = Ouvre("rot90.mp4");
+  ASSERT_NE(f->rotation, 0);
+  ASSERT_LT(f->Largeur, f->Hauteur);
+  f->MesureBtn->click();
+  const QPoint p(f->LargeurAff - 20, 30);
+  Clic(*f, p);
+  EXPECT_EQ(f->Nmes, 1);
+  EXPECT_FLOAT_EQ(correctionRS().XY[1][0].x, p.x() / f->pasZoom);
+  EXPECT_FLOAT_EQ(correctionRS().XY[1][0].y, p.y() / f->pasZoom);
 }
 
 }  // namespace
