@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPainter>
+#include <QTimer>
 #include <chrono>
 #include <cmath>
 
@@ -47,8 +48,10 @@ QImage Image(const TImageAV& b) {
 }
 
 void BM_suivi_vex(benchmark::State& etat) {
-  double suivi = 0;
+  double suivi = 0, decodage = 0, conversion = 0;
   int images = 0;
+  // the clip is made before the timing
+  if (ClipCible().empty()) return;
   for (auto _ : etat) {
     TAVPreview d;
     d.SetInputFile(ClipCible());
@@ -66,9 +69,13 @@ void BM_suivi_vex(benchmark::State& etat) {
     const int n = d.FrameCount();
     int nmes = 1;
     for (int k = 1; k < n && nmes < TCorrectionRS::MaxImages; ++k) {
+      const auto t0 = std::chrono::steady_clock::now();
       if (!d.SeekFrame(k)) break;
+      const auto t1 = std::chrono::steady_clock::now();
       QImage im = Image(d.Bitmap());
       const auto debut = std::chrono::steady_clock::now();
+      decodage += std::chrono::duration<double>(t1 - t0).count();
+      conversion += std::chrono::duration<double>(debut - t1).count();
       TvuePixels vf = Vue(fin);
       if (SuitCibles(Vue(im), Vue(init), &vf, couleurs, 1, 1, s, nmes)) ++nmes;
       suivi += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
@@ -77,10 +84,14 @@ void BM_suivi_vex(benchmark::State& etat) {
     if (nmes < n) etat.SkipWithError("the square was lost");
   }
   etat.counters["suitcibles_ms"] = 1000 * suivi / std::max(images, 1);
+  // of the rest, per frame: the decoders' frame (decoded and converted to 32 bits), then to the 24-bit working picture
+  etat.counters["decodage_ms"] = 1000 * decodage / std::max(images, 1);
+  etat.counters["conversion_ms"] = 1000 * conversion / std::max(images, 1);
 }
 BENCHMARK(BM_suivi_vex)->Name("video_suivi/vex")->Iterations(2)->Unit(benchmark::kMillisecond);
 
 void BM_suivi_ref(benchmark::State& etat) {
+  if (ClipCible().empty()) return;
   for (auto _ : etat) {
     const double t = TempsCommande({"ffmpeg", "-nostdin", "-loglevel", "error", "-threads", "0", "-i", ClipCible(),
                                     "-f", "null", "-"});

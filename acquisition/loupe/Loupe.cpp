@@ -79,7 +79,6 @@ void TLoupeForm::Affiche(const QImage& image, double pasZoom, const TgeometrieLo
   forme &= QRegion(g.bandeGauche, g.bandeHaut, std::max(lz, 0), std::max(hz, 0));
   setFixedSize(cote, cote);
   if (FenetresPlacees()) {
-    if (parentWidget()) setParent(nullptr, windowFlags());
     move(pointeur - QPoint(g.demi, g.demi));
   } else {
     if (parentWidget() != vue) {
@@ -91,7 +90,6 @@ void TLoupeForm::Affiche(const QImage& image, double pasZoom, const TgeometrieLo
   setMask(forme.isEmpty() ? QRegion(0, 0, 1, 1) : forme);
   update();
   if (!isVisible()) show();
-  raise();
 }
 
 void TLoupeForm::Cache() {
