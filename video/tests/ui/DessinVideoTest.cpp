@@ -158,6 +158,19 @@ TEST_F(DessinVideo, EtiquettesDeLEchelleEtDesPoints) {
   EXPECT_EQ(Rouges(im, QRect(202 + 9, 302, 14, 14)), 0) << "one character only";
 }
 
+TEST_F(DessinVideo, OrigineHorsDeLImageEtAxeNul) {
+  auto f = Fenetre();
+  // an origin outside the picture, an X handle on the origin, a scale of zero length: drawn without harm
+  for (QPointF o : {QPointF(-50, -50), QPointF(640, 480), QPointF(700, 100)}) {
+    f->P(bsOrigine) = o;
+    f->P(bsAxeX) = o;
+    f->P(bsAxeY) = o + QPointF(0, -100);
+    f->P(bsEchelle1) = f->P(bsEchelle2) = {10, 10};
+    const QImage im = f->ImageAvecSurcouche();
+    EXPECT_EQ(im.size(), QSize(640, 480));
+  }
+}
+
 TEST_F(DessinVideo, Loupe) {
   auto f = Fenetre();
   f->TraceSurImage();

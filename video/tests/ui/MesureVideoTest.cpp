@@ -2,6 +2,9 @@
 // tracking clip (video/av/tests/data/fabrique.sh): the scale typed, the handles and axes dragged, points clicked
 // frame after frame, undo, reset, the selection's end and the store's end, and the table handed to the document.
 #include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -11,7 +14,9 @@
 #include <sstream>
 
 #include "FenetreMesure.h"
+#include "platform/Dialogues.h"
 #include "text/LectureNombre.h"
+#include "video/ui/ObturateurVideo.h"
 #include "video/mesure/Repere.h"
 #include "video/ui/MessagesVideo.h"
 
@@ -311,6 +316,38 @@ TEST_F(MesureVideo, SourisEtTouchesSansEffet) {
   EXPECT_FALSE(vide.FormKeyDown(Qt::Key_Return, {}));
   EXPECT_FALSE(vide.MesureBtn->isEnabled());
   EXPECT_FALSE(vide.VexmetraBtn->isEnabled());
+}
+
+TEST_F(MesureVideo, ObturateurDeroulant) {
+  auto f = Ouvre("cible.mkv");
+  // the offset's label turns red when it is not 0
+  f->RollingShutterSE->setValue(12);
+  EXPECT_TRUE(f->RollingShutterLabel->styleSheet().contains("red"));
+  f->RollingShutterSE->setValue(0);
+  EXPECT_FALSE(f->RollingShutterLabel->styleSheet().contains("red"));
+  // the dialog: its text, "↓" checked at first, a direction chosen into the store, "Fermer"
+  QStringList texte;
+  QString titre;
+  DefinitPuitsDialogues([&](QDialog& d) {
+    auto& r = dynamic_cast<TRollingShutterForm&>(d);
+    titre = r.windowTitle();
+    texte = r.findChild<QPlainTextEdit*>()->toPlainText().split('\n');
+    EXPECT_TRUE(r.DownBtn->isChecked());
+    r.RightBtn->click();
+    EXPECT_EQ(correctionRS().FX_RS, 1);
+    EXPECT_EQ(correctionRS().FY_RS, 0);
+    r.UpBtn->click();
+    QMetaObject::invokeMethod(r.findChild<QPushButton*>("FermerBtn"), "click", Qt::QueuedConnection);
+  });
+  f->RollingShutterBtn->click();
+  DefinitPuitsDialogues(nullptr);
+  EXPECT_EQ(titre, "Obturateur déroulant");
+  ASSERT_EQ(texte.size(), 8);
+  EXPECT_EQ(texte[0], "L'acquisition de video avec un capteur CMOS implique l'utilisation d'un ");
+  EXPECT_EQ(texte[7], "");
+  // the direction stays in the store after the dialog
+  EXPECT_EQ(correctionRS().FX_RS, 0);
+  EXPECT_EQ(correctionRS().FY_RS, -1);
 }
 
 TEST_F(MesureVideo, VideoTournee) {

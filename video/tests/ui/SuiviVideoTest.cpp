@@ -199,9 +199,22 @@ TEST_F(SuiviVideo, FinsAvanceesEtFichiers) {
   EXPECT_EQ(dialoguesParDefaut().erreurs[0], std::string(MsgChronoNonEcrite) + interdit);
   EXPECT_FALSE(f->ChronoPhotoBtn->isChecked());
   EXPECT_EQ(f->Nmes, 21);
+  // the store full: the tracking ends at its 1025th frame with the message
+  dialoguesParDefaut().erreurs.clear();
+  f->TrackBar->setValue(0);
+  f->TrackBar->SetSelEnd(f->TrackBar->maximum());
+  f->MesureAutoCB->setChecked(true);
+  f->MesureBtn->click();
+  Clic(*f, Ecran(*f, Centre(*f, 0)));
+  ASSERT_EQ(f->BorneSelect, bsChrono);
+  f->Nmes = TCorrectionRS::MaxImages - 1;
+  correctionRS().XY[1][TCorrectionRS::MaxImages - 2] = correctionRS().XY[1][0];
+  AttendFin(*f);
+  EXPECT_EQ(f->Nmes, TCorrectionRS::MaxImages);
+  ASSERT_EQ(dialoguesParDefaut().erreurs.size(), 1u);
+  EXPECT_EQ(dialoguesParDefaut().erreurs[0], std::string(MsgMaxImages));
   // a target lost (clicked on the white background, nothing of its colour changes): the tracking ends at once
   f->TrackBar->setValue(0);
-  f->MesureAutoCB->setChecked(true);
   f->MesureBtn->click();
   Clic(*f, QPoint(5, f->HauteurAff - 5));
   AttendFin(*f);
