@@ -27,6 +27,8 @@
 
 #include "base/Reglages.h"
 #include "base/Services.h"
+#include "platform/BoiteCouleur.h"
+#include "platform/CouleursQt.h"
 #include "platform/Images.h"
 #include "platform/TexteQt.h"
 #include "text/Dossiers.h"
@@ -537,7 +539,13 @@ bool TffmpegForm::DecodeImage(int k) {
   const bool ok = methode == mProbe ? FProbe->SeekFrame(k) : APreview->SeekFrame(k);
   const TImageAV& b = methode == mProbe ? FProbe->Bitmap() : APreview->Bitmap();
   if (!ok || b.Width <= 0 || b.Height <= 0) return false;
-  if (k == 0) reglages.CouleurEchelle = static_cast<int>(CouleurContraste(ImageDecodeur()).rgb() & 0xFFFFFF);
+  if (k == 0) {
+    // the axes in a colour that stands out on this video
+    const QColor contraste = CouleurContraste(ImageDecodeur());
+    reglages.CouleurEchelle = static_cast<int>(contraste.rgb() & 0xFFFFFF);
+    Couleur[0] = VersTColor(contraste);
+    CouleurAxeCB->SelectionneCouleur(Couleur[0]);
+  }
   PlaceTrackBar(k);
   // the file straight from the decoder's pixels; the picture for display is made only for the frame shown
   const std::string nom = NomImage(k);

@@ -208,6 +208,7 @@ void TffmpegForm::EcritReglagesMesure() {
   reglages.Altitude = altitudeCB->isChecked();
   reglages.Loupe = zoomUD->value();
   reglages.RollingShutter = RollingShutterSE->value();
+  reglages.CouleurEchelle = static_cast<int>(VersQColor(CouleurAxeCB->couleur()).rgb() & 0xFFFFFF);
   for (size_t k = 0; k < 5; ++k) reglages.Couleur[k] = static_cast<int>(Couleur[k + 1] & 0xFFFFFF);
 }
 
