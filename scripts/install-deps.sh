@@ -47,7 +47,7 @@ PACKAGES=(
   # video: Debian's FFmpeg 5.1 libraries, the command line that makes the test clips and gives the references, and
   # an X server for the screen-capture test
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libavfilter-dev libavdevice-dev libswresample-dev
-  ffmpeg xvfb
+  ffmpeg xvfb xauth
   # sound output (Qt's audio sink speaks to PulseAudio); its smoke test runs a private daemon with a null sink
   qt6-multimedia-dev pulseaudio pulseaudio-utils
 )

@@ -1,5 +1,6 @@
 #include "video/ui/FormeVideo.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -25,6 +27,8 @@
 
 #include "base/Reglages.h"
 #include "base/Services.h"
+#include "platform/BoiteCouleur.h"
+#include "platform/CouleursQt.h"
 #include "platform/Images.h"
 #include "platform/TexteQt.h"
 #include "text/Dossiers.h"
@@ -33,6 +37,7 @@
 #include "video/av/Rotation.h"
 #include "video/ports/HoteVideo.h"
 #include "video/ui/CacheBMP.h"
+#include "loupe/Loupe.h"
 #include "video/ui/MessagesVideo.h"
 
 namespace {
@@ -90,10 +95,26 @@ void TTrackBarVideo::paintEvent(QPaintEvent* e) {
   p.fillRect(QRectF(x(selStart_), height() - 6, std::max(2.0, x(selEnd_) - x(selStart_)), 4), QColor(0, 120, 215));
 }
 
+TImageVideo::TImageVideo(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+
 void TImageVideo::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
   if (!image.isNull()) p.drawImage(rect(), image);
+}
+
+void TImageVideo::mousePressEvent(QMouseEvent* e) {
+  if (appui) appui(*e);
+}
+void TImageVideo::mouseMoveEvent(QMouseEvent* e) {
+  if (deplace) deplace(*e);
+}
+void TImageVideo::mouseReleaseEvent(QMouseEvent* e) {
+  if (relache) relache(*e);
+}
+void TImageVideo::leaveEvent(QEvent* e) {
+  QWidget::leaveEvent(e);
+  if (sortie) sortie();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -170,6 +191,9 @@ TffmpegForm::TffmpegForm(QWidget* parent) : QWidget(parent) {
   param->addWidget(new QLabel("Vitesse", this));
   param->addWidget(RalentiTB);
   principal->addLayout(param);
+  auto* mesure = new QWidget(this);
+  mesure->setObjectName("PanelMesure");
+  principal->addWidget(mesure);
 
   GridSplitter = new QSplitter(Qt::Horizontal, this);
   GridSplitter->setObjectName("GridSplitter");
@@ -244,6 +268,7 @@ TffmpegForm::TffmpegForm(QWidget* parent) : QWidget(parent) {
   connect(CaptureBtn, &QToolButton::clicked, this, [] { hoteVideo().OuvreCapture(); });
   connect(ExitBtn, &QToolButton::clicked, this, [this] { close(); });
 
+  CreeControlesMesure(mesure);
   FormCreate();
 }
 
@@ -267,6 +292,7 @@ void TffmpegForm::FormCreate() {
   dossiers().RepertoireVideo = reglages.Repertoire;
   (reglages.Methode == 1 ? Methode2 : Methode1)->setChecked(true);
   IncertitudeSE->setValue(reglages.PixelIncert);
+  LitReglagesMesure();
   setWindowTitle(qs(MsgTitreVideo));
   MajBoutons();
 }
@@ -366,6 +392,7 @@ bool TffmpegForm::OuvreFichier(const std::string& Anom, std::string* echec) {
   MethodeRG->setEnabled(false);
   StopBtn->setEnabled(true);
   BorneSelect = bsPlay;
+  MajBoutonsMesure();
   // room for the whole cache, or the frames are decoded each time they are shown
   if (cache_) {
     const double besoin = 3.0 * (Largeur / zoomBmp) * (Hauteur / zoomBmp) * NbImages();
@@ -429,7 +456,10 @@ bool TffmpegForm::InitVideo() {
   if (rotation == 1 || rotation == -1) std::swap(Largeur, Hauteur);
   CalculeZoom();
   Reperes = {};
-  const double L = Largeur, H = Hauteur, signeY = reglages.Altitude ? -1 : 1;
+  signeY = altitudeCB->isChecked() ? -1 : 1;
+  angleX = 0;
+  Nmes = 0;
+  const double L = Largeur, H = Hauteur;
   Reperes[0] = {L / 2, H / 2};
   Reperes[1] = {L / 4, 3 * H / 4};
   Reperes[2] = {3 * L / 4, 3 * H / 4};
@@ -480,8 +510,7 @@ QImage TffmpegForm::ImageDecodeur() const {
 void TffmpegForm::MontreBitmapC() {
   if (rotation != 0) TourneBitmap(bitmapC, rotation);
   if (zoomBmp > 1) RedimensionneBitmap(bitmapC, zoomBmp);
-  ImgPreview->image = bitmapC;
-  ImgPreview->update();
+  TraceSurImage();
 }
 
 void TffmpegForm::ChargeImage(const std::string& chemin) {
@@ -510,7 +539,13 @@ bool TffmpegForm::DecodeImage(int k) {
   const bool ok = methode == mProbe ? FProbe->SeekFrame(k) : APreview->SeekFrame(k);
   const TImageAV& b = methode == mProbe ? FProbe->Bitmap() : APreview->Bitmap();
   if (!ok || b.Width <= 0 || b.Height <= 0) return false;
-  if (k == 0) reglages.CouleurEchelle = static_cast<int>(CouleurContraste(ImageDecodeur()).rgb() & 0xFFFFFF);
+  if (k == 0) {
+    // the axes in a colour that stands out on this video
+    const QColor contraste = CouleurContraste(ImageDecodeur());
+    reglages.CouleurEchelle = static_cast<int>(contraste.rgb() & 0xFFFFFF);
+    Couleur[0] = VersTColor(contraste);
+    CouleurAxeCB->SelectionneCouleur(Couleur[0]);
+  }
   PlaceTrackBar(k);
   // the file straight from the decoder's pixels; the picture for display is made only for the frame shown
   const std::string nom = NomImage(k);
@@ -598,6 +633,7 @@ void TffmpegForm::WMFinConversion() {
                                                     ToolBarBoutons})
     w->setEnabled(true);
   BorneSelect = bsNone;
+  MajBoutons();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -620,6 +656,7 @@ void TffmpegForm::TrackBarChange() {
   SuivantBtn->setEnabled(pos < TrackBar->maximum());
   TempsLabel->setText(qs(Fixe3(TempsImage(pos)) + "/" + std::to_string(static_cast<long>(std::ceil(dureeSec))) +
                          " s "));
+  if (BorneSelect == bsChrono) SuitCibles();
 }
 
 void TffmpegForm::SuivantBtnClick() {
@@ -627,7 +664,8 @@ void TffmpegForm::SuivantBtnClick() {
   SuivantBtn->setEnabled(false);
   PrecedentBtn->setEnabled(false);
   const int pas = BorneSelect == bsMesure || BorneSelect == bsChrono ? NimagesSE->value() : 1;
-  TrackBar->setValue(TrackBar->value() + pas);
+  // never beyond the selection's end
+  TrackBar->setValue(std::min(TrackBar->value() + pas, TrackBar->SelEnd()));
 }
 
 void TffmpegForm::PrecedentBtnClick() {
@@ -659,6 +697,14 @@ void TffmpegForm::RewindBtnClick() {
 }
 
 void TffmpegForm::StopBtnClick() {
+  // a tracking ends without saving
+  if (BorneSelect == bsChrono || BorneSelect == bsChronoInit) {
+    MesureBtn->setChecked(false);
+    ChronoPhotoBtn->setChecked(false);
+    bitmapInit = QImage();
+    bitmapFin = QImage();
+    SetModeSouris(bsNone);
+  }
   TimerPlayVideo->stop();
   if (BorneSelect == bsPlay) BorneSelect = bsNone;
   TimerPlayImages->stop();
@@ -670,6 +716,7 @@ void TffmpegForm::StopBtnClick() {
     w->setEnabled(true);
   MethodeRG->setEnabled(true);
   BorneSelect = bsNone;
+  MajBoutons();
 }
 
 void TffmpegForm::DebutBtnClick() { TrackBar->SetSelStart(TrackBar->value()); }
@@ -710,6 +757,7 @@ void TffmpegForm::MajBoutons() {
   for (QWidget* w : std::initializer_list<QWidget*>{PlayBtn, RewindBtn, PrecedentBtn, SuivantBtn, DebutBtn, FinBtn,
                                                     rotateMoinsBtn, RotatePlusBtn})
     w->setEnabled(actif);
+  MajBoutonsMesure();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -719,12 +767,16 @@ void TffmpegForm::closeEvent(QCloseEvent* e) {
   reglages.Repertoire = dossiers().RepertoireVideo;
   reglages.Methode = Methode2->isChecked() ? 1 : 0;
   reglages.PixelIncert = IncertitudeSE->value();
+  EcritReglagesMesure();
   EcritReglagesAVI(reglages);
   TimerPlayVideo->stop();
   TimerPlayImages->stop();
   TimerMove->stop();
   TimerChrono->stop();
   LabelAttente->clear();
+  CacheLoupe();
+  // the magnifier goes with the window that used it; the next user makes a new one
+  TLoupeForm::Libere();
   e->accept();
 }
 

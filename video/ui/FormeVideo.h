@@ -6,14 +6,23 @@
 #include <QSlider>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "indicateur/Hls.h"
+#include "video/mesure/Suivi.h"
 
 #include "text/TypesVex.h"
 #include "video/ui/ReglagesAVI.h"
 
+class QCheckBox;
 class QLabel;
+class QLineEdit;
+class QMouseEvent;
 class QPushButton;
+class TBoiteCouleur;
+class TVideoChronoForm;
 class QRadioButton;
 class QSpinBox;
 class QSplitter;
@@ -42,14 +51,20 @@ private:
   int selStart_ = 0, selEnd_ = 0;
 };
 
-// The picture of the frame on display, scaled to the widget.
+// The picture of the frame on display with its overlay, scaled to the widget; the mouse goes to the window.
 class TImageVideo : public QWidget {
 public:
-  explicit TImageVideo(QWidget* parent) : QWidget(parent) {}
+  explicit TImageVideo(QWidget* parent);
   QImage image;
+  std::function<void(QMouseEvent&)> appui, deplace, relache;
+  std::function<void()> sortie;
 
 protected:
   void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent* e) override;
 };
 
 class TffmpegForm : public QWidget {
@@ -82,6 +97,56 @@ public:
   void Reaffiche();
   void CalculeZoom();
 
+  // --- the reference frame and the manual measurement
+  // the reference point of a mouse mode (origin, scale ends, axis handles, last click, last target), working pixels
+  QPointF& P(TstyleDrag mode);
+  void SetModeSouris(TstyleDrag mode);
+  TstyleDrag ChercheRepere(double x, double y, bool commit);
+  void AjusteAxes();
+  // false (the user told, the previous length back) when the typed length or the scale cannot be used
+  bool LitEchelle();
+  void AjoutePoint();
+  void RemplitGrille();
+  TColor CouleurColonne(int colonne) const;
+  void MajBoutonsMesure();
+  void MesureBtnClick();
+  void UndoBtnClick();
+  void RazBtnClick();
+  void RazAxesClick();
+  void OrigineItemClick();
+  void altitudeCBClick();
+  void EchelleEditExit();
+  void VexmetraBtnClick();
+  void RollingShutterSEChange();
+  void RollingShutterBtnClick();
+  // mouse in display pixels of the picture (events of the magnifier are brought back first)
+  void PaintBoxMouseDown(QPointF e, Qt::MouseButton b);
+  void PaintBoxMouseMove(QPointF e);
+  void PaintBoxMouseUp(QPointF e, Qt::MouseButton b);
+  // true when the key was used
+  bool FormKeyDown(int touche, Qt::KeyboardModifiers m);
+  // the pointer the keys move, in display pixels of the picture
+  QPoint pointeur;
+
+  // --- the overlay and the magnifier
+  void TraceSurImage();
+  // the overlay drawn on a copy of the working picture
+  QImage ImageAvecSurcouche() const;
+  void AfficheLoupe(int x, int y);
+  void CacheLoupe();
+  void zoomUDChange();
+
+  // --- automatic tracking and the chronophotograph
+  void DebutMesuresAuto();
+  void ChoixCible();
+  void SuitCibles();
+  void FinChrono();
+  void ChronoPhotoBtnClick();
+  std::string nomFichierChrono;
+  std::array<TcouleurCible, 6> CouleurCible{};
+  QImage bitmapInit, bitmapFin;
+  TVideoChronoForm* VideoChronoForm = nullptr;
+
   // fields of the design
   std::string nomFichier;
   Tmethode methode = mPreview;
@@ -100,6 +165,15 @@ public:
   // slots of the measurement tools
   std::array<QPointF, 11> Reperes{};
   TreglagesAVI reglages;
+  double angleX = 0;
+  int signeY = -1;
+  double LongueurEchelle = 1.0;
+  int Nmes = 0;
+  int PointCourant = 1;
+  std::array<TColor, 6> Couleur{};
+  std::array<TColor, 12> CouleurGrid{};
+  // the overlay's pen width (screen width div 1024 + 1)
+  int largeurStylo = 1;
 
   // controls
   QToolButton *RewindBtn, *PlayBtn, *StopBtn, *PrecedentBtn, *SuivantBtn, *rotateMoinsBtn, *RotatePlusBtn;
@@ -115,12 +189,19 @@ public:
   QTableWidget* Grid;
   QSplitter* GridSplitter;
   std::array<QLabel*, 3> Status{};
+  QToolButton *MesureBtn, *UndoBtn, *RazBtn, *RazAxes, *VexmetraBtn, *RollingShutterBtn, *ChronoPhotoBtn;
+  QSpinBox *zoomUD, *NbreSE, *RollingShutterSE;
+  QLineEdit* EchelleEdit;
+  QCheckBox *TraceEchCB, *origineMobileCB, *altitudeCB, *TracePointsCB, *EtiquetteCB, *MesureAutoCB;
+  TBoiteCouleur *CouleurAxeCB, *CouleurPointsCB;
+  QLabel* RollingShutterLabel;
   QTimer *TimerPlayVideo, *TimerPlayImages, *TimerChrono, *TimerMove;
   // how long a tick of the cache pass decodes frames before showing the last one
   qint64 trancheCacheMs = 40;
 
 protected:
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -132,6 +213,15 @@ private:
   void SignaleEchec(const std::string& message);
 
   void FormCreate();
+  void CreeControlesMesure(QWidget* panneau);
+  void LitReglagesMesure();
+  void EcritReglagesMesure();
+  void EnTetes();
+  void EffaceLignes(int depuis);
+  void MetCellule(int colonne, int ligne, const std::string& texte);
+  void MetAide(const QString& aide);
+  void FinMesure();
+  TvuePixels Vue(QImage& im) const;
   void EffaceFichiersTemp();
   bool InitVideo();
   void Deactive();

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "OutilsVideo.h"
+#include "Xvfb.h"
 #include "platform/ffmpeg/BaseAV.h"
 #include "video/av/BitmapSource.h"
 #include "video/av/BufferIO.h"
@@ -81,35 +82,6 @@ TEST(video_entrees, BitmapSourceDonneLImageDuMoment) {
   av_packet_free(&p);
   avformat_close_input(&ic);
 }
-
-// An X server of its own for the test, started with -displayfd; -noreset: it must not restart (and refuse
-// connections for a while) each time its last client leaves.
-struct Xvfb {
-  pid_t pid = -1;
-  std::string affichage;
-  Xvfb() {
-    int tube[2];
-    if (pipe(tube) != 0) return;
-    std::string fd = std::to_string(tube[1]);
-    std::vector<std::string> a = {"Xvfb",   "-displayfd", fd,    "-screen", "0", "640x480x24",
-                                  "-nolisten", "tcp",  "-noreset"};
-    std::vector<char*> argv;
-    for (auto& s : a) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) pid = -1;
-    close(tube[1]);
-    char tampon[32] = {};
-    ssize_t n = read(tube[0], tampon, sizeof tampon - 1);
-    close(tube[0]);
-    if (n > 0) affichage = ":" + std::string(tampon, static_cast<size_t>(n - (tampon[n - 1] == '\n' ? 1 : 0)));
-  }
-  ~Xvfb() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
 
 TEST(video_entrees, CaptureDEcranX11) {
   Xvfb x;

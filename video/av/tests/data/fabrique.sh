@@ -41,6 +41,13 @@ ff -f lavfi -i "$(source 854 480 1)" -c:v libx264 -g 12 large.mp4 & pids+=($!)
 ff -f lavfi -i "$(source 240 320 1)" -c:v libx264 -g 12 portrait.mp4 & pids+=($!)
 ff -f lavfi -i "sine=frequency=440:duration=1" -c:a aac son.m4a & pids+=($!)
 ff -f lavfi -i "$(source 320 240 1)" -frames:v 1 -c:v libx264 une.mp4 & pids+=($!)
+# targets to follow: a white background with still grey boxes, a red 12x12 square thrown across it (its path given
+# by the overlay's expressions of the frame number) and a blue square that stays still; lossless and H.264
+cible="color=white:s=320x240:r=25:d=2,drawbox=x=260:y=20:w=40:h=40:color=gray:t=fill"
+cible+=",drawbox=x=130:y=200:w=30:h=30:color=gray:t=fill,drawbox=x=250:y=180:w=12:h=12:color=blue:t=fill[fond]"
+cible+=";color=red:s=12x12:r=25:d=2[carre];[fond][carre]overlay=x=20+4*n:y=40+floor(n*n/16):eval=frame"
+ff -f lavfi -i "$cible" -c:v ffv1 -pix_fmt bgr0 cible.mkv & pids+=($!)
+ff -f lavfi -i "$cible" -c:v libx264 -pix_fmt yuv420p -g 12 cible.mp4 & pids+=($!)
 for p in "${pids[@]}"; do wait "$p"; done
 # rotated as a phone records: the command line turns the tag into a display matrix when it copies the stream
 for r in 90 180 270 -90; do
