@@ -130,6 +130,8 @@ void ToscilloArduino::TraiteLigne() {
     if (n == attendus && Champ(1) != "0") {
       Stocke(0, 0, v1, v2);
       NbrePointsCourant = 1;
+      // a frame of one point ends there
+      if (NbrePointsCourant >= NbrePointsArduino) return FinTrame();
     }
   }
   if (n != attendus) return;

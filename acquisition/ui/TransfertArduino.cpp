@@ -28,7 +28,10 @@ void TsauvegardeArduino::Sauve(const TreceptionArduino& r) {
 
 void TransfereArduino(IHoteAcquisition& hote, const TreceptionArduino& r, const std::array<std::string, 7>& noms,
                       const std::array<std::string, 7>& unites) {
-  const std::string texte = r.TexteTransfert(QCoreApplication::applicationFilePath().toStdString(), noms, unites);
+  TransfereTexteArduino(hote, r.TexteTransfert(QCoreApplication::applicationFilePath().toStdString(), noms, unites), 10);
+}
+
+void TransfereTexteArduino(IHoteAcquisition& hote, const std::string& texte, int genre) {
   QGuiApplication::clipboard()->setText(qs(texte));
   auto& c = ctx();
   TFormDDE* dde = FormDDE();
@@ -42,6 +45,6 @@ void TransfereArduino(IHoteAcquisition& hote, const TreceptionArduino& r, const 
       hote.MontreBoutonAcquisition();
     }
   }
-  c.genreAcquisition = 10;
+  c.genreAcquisition = genre;
   hote.TableauTransfere();
 }

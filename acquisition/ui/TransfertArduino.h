@@ -17,3 +17,5 @@ struct TsauvegardeArduino {
 // document is then a board's (kind 10).
 void TransfereArduino(IHoteAcquisition& hote, const TreceptionArduino& r, const std::array<std::string, 7>& noms,
                       const std::array<std::string, 7>& unites);
+// A table already written, with the kind of acquisition the document then has.
+void TransfereTexteArduino(IHoteAcquisition& hote, const std::string& texte, int genre);
