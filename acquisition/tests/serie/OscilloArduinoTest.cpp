@@ -134,10 +134,19 @@ TEST_F(Oscillo, FinDeTrameEtProgression) {
   ligne("50000,7,7");
   EXPECT_EQ(o.NbrePointsCourant, 100);
   EXPECT_EQ(v(1, 100), 0);
+  // a frame of one point: a shifted first line ends it at once
+  o.NbrePointsArduino = 1;
+  o.Demarre();
+  ligne("120,3,4");
+  EXPECT_EQ(o.NbrePointsCourant, 1);
+  EXPECT_EQ(actions.trames, 2);
+  EXPECT_EQ(publie(0, 0), 0);
+  EXPECT_EQ(publie(1, 0), 3);
+  o.NbrePointsArduino = 100;
   // the next frame is stored aside until it completes
   o.Demarre();
   ligne("0,5,5");
-  EXPECT_EQ(publie(1, 0), 0);
+  EXPECT_EQ(publie(1, 0), 3);
   EXPECT_EQ(v(1, 0), 5);
 }
 
