@@ -168,6 +168,7 @@ TEST_F(FenetreOscillo, SerieRepetitionEtChangementDeSynchro) {
   EXPECT_EQ(std::vector<std::string>(c.begin() + static_cast<long>(avant), c.begin() + static_cast<long>(avant) + 4),
             (std::vector<std::string>{"Stop", "H1", "G" + std::to_string(1023 - 512), "Start"}));
   EXPECT_TRUE(f.TriggerTB->isVisible());
+  if (qEnvironmentVariableIsSet("VEX_PNG")) f.grab().save(qEnvironmentVariable("VEX_PNG") + "/oscillo_seuil.png");
   const size_t trames = Journal('F').size();
   ASSERT_TRUE(Attend([&] { return Journal('F').size() >= trames + 2; }));
   f.StopBtn->trigger();
@@ -353,6 +354,8 @@ TEST_F(DialogueOscillo, PortIncorrectRienPris) {
       EXPECT_FALSE(d.UdpCB->isChecked());
       EXPECT_EQ(d.groupeNbre->checkedButton()->text(), "1024");
       EXPECT_EQ(d.groupePorts->checkedButton()->text(), fenetre);
+      if (qEnvironmentVariableIsSet("VEX_PNG"))
+        d.grab().save(qEnvironmentVariable("VEX_PNG") + "/dialogue_oscillo_serie.png");
       d.HostEdit->setText("10.1.1.1");
       d.PortEdit->setText(texte);
       d.UdpCB->setChecked(true);
