@@ -309,8 +309,8 @@ void TArduinoOscilloForm::Transmet(const std::string& commande) {
   if (reglages.udp) {
     if (liaison_->Envoie(QByteArray::fromStdString(EncodeCp1252(commande)))) oscillo_->attenteAck = true;
   } else if (VoieSerie->isOpen()) {
+    // over the serial link the answers arrive as lines
     VoieSerie->write(QByteArray::fromStdString(EncodeCp1252(commande) + '\n'));
-    oscillo_->attenteAck = true;
   }
 }
 

@@ -94,11 +94,15 @@ void ToscilloArduino::TraiteReception(std::string_view texte) {
 
 // A field read as a decimal integer, as the board prints it.
 bool ToscilloArduino::ChampEntier(int i, double& v) const {
+  // digits after an optional minus sign, read already by the split; within what a 64-bit integer holds
   const std::string_view c = Champ(i);
-  long long n = 0;
-  const auto r = std::from_chars(c.data(), c.data() + c.size(), n);
-  if (c.empty() || r.ec != std::errc() || r.ptr != c.data() + c.size()) return false;
-  v = static_cast<double>(n);
+  size_t k = !c.empty() && c.front() == '-' ? 1 : 0;
+  if (k == c.size()) return false;
+  for (; k < c.size(); ++k)
+    if (c[k] < '0' || c[k] > '9') return false;
+  const double x = ValeurChamp(i);
+  if (!(std::fabs(x) < 9.2e18)) return false;
+  v = x;
   return true;
 }
 

@@ -120,8 +120,17 @@ void TlignesArduino::Decoupe() {
       const char* bout = nullptr;
       double v = NAN;
       if (c != f && *c >= '0' && *c <= '9') {
-        const auto r = std::from_chars(d, f, v);
-        if (r.ec == std::errc() && (r.ptr == f || *r.ptr == ',')) bout = r.ptr;
+        // an integer, as most boards print their samples, is read without the floating-point reader; "-0" keeps
+        // its sign through it
+        long long entier = 0;
+        const auto e = std::from_chars(d, f, entier);
+        if (e.ec == std::errc() && (e.ptr == f || *e.ptr == ',') && (entier != 0 || d == c)) {
+          v = static_cast<double>(entier);
+          bout = e.ptr;
+        } else {
+          const auto r = std::from_chars(d, f, v);
+          if (r.ec == std::errc() && (r.ptr == f || *r.ptr == ',')) bout = r.ptr;
+        }
       }
       if (!bout) {
         bout = static_cast<const char*>(std::memchr(d, ',', static_cast<size_t>(f - d)));
