@@ -123,10 +123,11 @@ void TlignesArduino::Decoupe() {
         // an integer, as most boards print their samples, is read without the floating-point reader; "-0" keeps
         // its sign through it
         long long entier = 0;
-        const auto e = std::from_chars(d, f, entier);
-        if (e.ec == std::errc() && (e.ptr == f || *e.ptr == ',') && (entier != 0 || d == c)) {
-          v = static_cast<double>(entier);
-          bout = e.ptr;
+        const char* q = c;
+        for (; q != f && *q >= '0' && *q <= '9' && q - c < 18; ++q) entier = entier * 10 + (*q - '0');
+        if ((q == f || *q == ',') && (entier != 0 || d == c)) {
+          v = static_cast<double>(d == c ? entier : -entier);
+          bout = q;
         } else {
           const auto r = std::from_chars(d, f, v);
           if (r.ec == std::errc() && (r.ptr == f || *r.ptr == ',')) bout = r.ptr;
