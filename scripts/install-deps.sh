@@ -18,7 +18,7 @@ PACKAGES=(
   python3-astropy fitsverify
   # kvx documents written by the tests are checked by xmllint
   libxml2-utils
-  # benchmark references
+  # the board scope's channel formulas (muparser); benchmark references
   libmuparser-dev libfftw3-dev libgsl-dev
   # Qt libraries (platform/ and the windows); tests: user folders, pseudo-terminal pairs as serial ports
   qt6-base-dev qt6-serialport-dev qt6-svg-dev xdg-user-dirs socat

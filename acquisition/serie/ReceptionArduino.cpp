@@ -20,13 +20,15 @@ TTrigger TriggerDe(long long v) { return v >= tMontant && v <= tClavier ? static
 tTerminateur TerminateurDe(long long v) { return v >= tNone && v <= tCRLF ? static_cast<tTerminateur>(v) : tNone; }
 
 TreceptionArduino::TreceptionArduino(IActionsArduino& actions, std::function<std::int64_t()> horloge)
-    : actions_(actions), horloge_(horloge ? std::move(horloge) : std::function<std::int64_t()>(horlogeMonotone)) {
+    : actions_(actions), horloge_(horloge ? std::move(horloge) : std::function<std::int64_t()>(horlogeMonotone)) {}
+
+TlignesArduino::TlignesArduino() {
   tampon_.reserve(LongueurMaxLigne);
   champs_.reserve(LongueurMaxLigne + 1);
   valeurs_.reserve(LongueurMaxLigne + 1);
 }
 
-void TreceptionArduino::RecoitOctets(std::string_view octets) {
+void TlignesArduino::RecoitOctets(std::string_view octets) {
   const char* p = octets.data();
   const char* const fin = p + octets.size();
   while (p < fin) {
@@ -69,7 +71,7 @@ void TreceptionArduino::RecoitOctets(std::string_view octets) {
         if (longueur_ < LongueurMaxLigne) ligne[longueur_++] = *p;
       }
     }
-    for (; alertes > 0; --alertes) actions_.AvertitVitesse();
+    for (; alertes > 0; --alertes) CaractereInattendu();
     if (!cr) break;
     ++p;
     // an empty line changes nothing, not even the fields the labels show
@@ -77,14 +79,14 @@ void TreceptionArduino::RecoitOctets(std::string_view octets) {
       Decoupe();
       longueur_ = 0;
       courant_ ^= 1;
-      TraiteLigne();
+      LigneRecue();
     }
   }
 }
 
-void TreceptionArduino::VideLigne() { longueur_ = 0; }
+void TlignesArduino::VideLigne() { longueur_ = 0; }
 
-void TreceptionArduino::RecoitLigne(std::string_view texte) {
+void TlignesArduino::RecoitLigne(std::string_view texte) {
   VideLigne();
   const size_t fin = texte.find_first_of("\r\n");
   RecoitOctets(texte.substr(0, fin));
@@ -102,7 +104,7 @@ void TreceptionArduino::ReglageReseau() {
 
 // Comma text: fields separated by commas; a field opened by a double quote runs to its closing quote, two quotes
 // inside standing for one.
-void TreceptionArduino::Decoupe() {
+void TlignesArduino::Decoupe() {
   tampon_.clear();
   champs_.clear();
   const char* s = lignes_[static_cast<size_t>(courant_)].data();
@@ -118,8 +120,18 @@ void TreceptionArduino::Decoupe() {
       const char* bout = nullptr;
       double v = NAN;
       if (c != f && *c >= '0' && *c <= '9') {
-        const auto r = std::from_chars(d, f, v);
-        if (r.ec == std::errc() && (r.ptr == f || *r.ptr == ',')) bout = r.ptr;
+        // an integer, as most boards print their samples, is read without the floating-point reader; "-0" keeps
+        // its sign through it
+        long long entier = 0;
+        const char* q = c;
+        for (; q != f && *q >= '0' && *q <= '9' && q - c < 18; ++q) entier = entier * 10 + (*q - '0');
+        if ((q == f || *q == ',') && (entier != 0 || d == c)) {
+          v = static_cast<double>(d == c ? entier : -entier);
+          bout = q;
+        } else {
+          const auto r = std::from_chars(d, f, v);
+          if (r.ec == std::errc() && (r.ptr == f || *r.ptr == ',')) bout = r.ptr;
+        }
       }
       if (!bout) {
         bout = static_cast<const char*>(std::memchr(d, ',', static_cast<size_t>(f - d)));
@@ -167,7 +179,7 @@ void TreceptionArduino::Decoupe() {
   for (std::string_view c : champs_) valeurs_.push_back(StrToFloatPoint(c));
 }
 
-std::string_view TreceptionArduino::Champ(int i) const {
+std::string_view TlignesArduino::Champ(int i) const {
   if (i < 1 || i > NbreChamps()) return {};
   return champs_[static_cast<size_t>(i - 1)];
 }

@@ -35,7 +35,47 @@ public:
   virtual void MaximumAtteint() = 0;
 };
 
-class TreceptionArduino {
+// Lines assembled from a board's bytes (ended by CR; blanks and control characters dropped; a line capped at
+// LongueurMaxLigne) and split as comma text. Each complete line goes to LigneRecue, its fields readable there.
+class TlignesArduino {
+public:
+  TlignesArduino();
+  virtual ~TlignesArduino() = default;
+  TlignesArduino(const TlignesArduino&) = delete;
+  TlignesArduino& operator=(const TlignesArduino&) = delete;
+
+  // The bytes read from the port, in order.
+  void RecoitOctets(std::string_view octets);
+  // One datagram or page text: its first line alone, read as a line of the port (capped and filtered the same
+  // way), processed at once; the line under way is dropped first.
+  void RecoitLigne(std::string_view texte);
+  // The line being assembled is dropped (input flushed).
+  void VideLigne();
+  // Fields of the last complete line, numbered from 1; empty beyond.
+  int NbreChamps() const { return static_cast<int>(champs_.size()); }
+  std::string_view Champ(int i) const;
+  // Field i read as a number (StrToFloatPoint); NaN beyond the fields.
+  double ValeurChamp(int i) const {
+    return i >= 1 && i <= NbreChamps() ? valeurs_[static_cast<size_t>(i - 1)] : NAN;
+  }
+
+protected:
+  virtual void LigneRecue() = 0;
+  // a character other than digits and separators
+  virtual void CaractereInattendu() {}
+
+private:
+  // two line buffers: the fields of the last line stay readable while the next one is assembled
+  std::array<std::array<char, LongueurMaxLigne>, 2> lignes_{};
+  int courant_ = 0;
+  int longueur_ = 0;
+  std::string tampon_;                   // quoted fields without their quotes (never reallocated: a line is capped)
+  std::vector<std::string_view> champs_;  // into ligne_, or into tampon_ for a quoted field
+  std::vector<double> valeurs_;           // each field read as a number
+  void Decoupe();
+};
+
+class TreceptionArduino : public TlignesArduino {
 public:
   // horloge: milliseconds of a monotonic clock (the tests give their own)
   explicit TreceptionArduino(IActionsArduino& actions, std::function<std::int64_t()> horloge = {});
@@ -66,23 +106,9 @@ public:
   double precedent = 0;
   double tempsZero = 0;
 
-  // The bytes read from the port, in order.
-  void RecoitOctets(std::string_view octets);
-  // One datagram or page text: its first line alone, read as a line of the port (capped and filtered the same
-  // way), processed at once; the line under way is dropped first.
-  void RecoitLigne(std::string_view texte);
   // The settings of the network boards: computer clock, no trigger, no start or stop command; mDeclenche is one
   // sweep that ends the acquisition.
   void ReglageReseau();
-  // The line being assembled is dropped (input flushed).
-  void VideLigne();
-  // Fields of the last complete line, numbered from 1; empty beyond.
-  int NbreChamps() const { return static_cast<int>(champs_.size()); }
-  std::string_view Champ(int i) const;
-  // Field i read as a number (StrToFloatPoint); NaN beyond the fields.
-  double ValeurChamp(int i) const {
-    return i >= 1 && i <= NbreChamps() ? valeurs_[static_cast<size_t>(i - 1)] : NAN;
-  }
 
   // The processing of one line already split (the fields as given).
   void TraiteLigne();
@@ -117,20 +143,14 @@ private:
   IActionsArduino& actions_;
   std::function<std::int64_t()> horloge_;
   std::int64_t tZero_ = 0;
-  // two line buffers: the fields of the last line stay readable while the next one is assembled
-  std::array<std::array<char, LongueurMaxLigne>, 2> lignes_{};
-  int courant_ = 0;
-  int longueur_ = 0;
   bool vitesseSignalee_ = false;
   bool pleinSignale_ = false;
-  std::string tampon_;                   // quoted fields without their quotes (never reallocated: a line is capped)
-  std::vector<std::string_view> champs_;  // into ligne_, or into tampon_ for a quoted field
-  std::vector<double> valeurs_;           // each field read as a number
-  void Decoupe();
   void Enregistre(int voieMax);
   void FinBalayage();
   void Publie();
   double Secondes() const;
+  void LigneRecue() override { TraiteLigne(); }
+  void CaractereInattendu() override { actions_.AvertitVitesse(); }
 };
 
 // Integer settings out of their range take their default.

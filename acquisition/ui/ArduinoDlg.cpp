@@ -265,6 +265,23 @@ void TArduinoDlg::ChoisitBaud(int baud) {
     if (BaudsArduino[i] == baud) groupeBaud->button(static_cast<int>(i))->setChecked(true);
 }
 
+QStringList PortsRadioArduino(QGroupBox& groupe, QButtonGroup& g, const QStringList& liste, const QString& courant) {
+  for (QAbstractButton* b : g.buttons()) delete b;
+  QStringList ports;
+  for (const QString& p : liste)
+    if (isPortCOM(p)) ports << p;
+  auto* l = static_cast<QGridLayout*>(groupe.layout());
+  int choisi = 0;
+  for (int i = 0; i < ports.size(); ++i) {
+    auto* b = new QRadioButton(ports[i], &groupe);
+    g.addButton(b, i);
+    l->addWidget(b, i / 4, i % 4);
+    if (ports[i] == courant) choisi = i;
+  }
+  if (!ports.isEmpty()) g.button(choisi)->setChecked(true);
+  return ports;
+}
+
 bool TArduinoDlg::Remplit(const TreglagesArduino& r, const QString& portCourant, const QStringList& liste) {
   dureeMaxSE->setValue(r.dureeMax);
   StartEdit->setText(qs(r.startCommand));
@@ -273,23 +290,11 @@ bool TArduinoDlg::Remplit(const TreglagesArduino& r, const QString& portCourant,
   RemplitBoutonsCommande(*SendGrid, r.commande, r.caption);
   ChoisitBaud(BaudArduino(r.baud));
   // the ports, by device name
-  for (QAbstractButton* b : groupePorts->buttons()) delete b;
-  ports.clear();
-  for (const QString& p : liste)
-    if (isPortCOM(p)) ports << p;
+  ports = PortsRadioArduino(*Comports, *groupePorts, liste, portCourant);
   if (ports.isEmpty()) {
     AfficheErreur(std::string(MsgPasDeVoieSerie));
     return false;
   }
-  auto* l = static_cast<QGridLayout*>(Comports->layout());
-  int choisi = 0;
-  for (int i = 0; i < ports.size(); ++i) {
-    auto* b = new QRadioButton(ports[i], Comports);
-    groupePorts->addButton(b, i);
-    l->addWidget(b, i / 4, i % 4);
-    if (ports[i] == portCourant) choisi = i;
-  }
-  groupePorts->button(choisi)->setChecked(true);
   monocoupCB->setChecked(r.monocoup);
   TempsArduinoCB->setChecked(r.tempsArduino);
   UserDataCB->setChecked(r.userData);

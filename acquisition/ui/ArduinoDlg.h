@@ -24,6 +24,9 @@ class QTableWidget;
 // A titled group of radio buttons in columns; g receives their group, numbered from 0.
 QGroupBox* GroupeRadioArduino(QWidget* parent, const char* titre, const QStringList& items, int colonnes,
                               QButtonGroup*& g, const char* nom);
+// The ports present among liste as radio buttons of groupe (numbered in g, 4 columns), the current one checked,
+// else the first; the ports listed, in order.
+QStringList PortsRadioArduino(QGroupBox& groupe, QButtonGroup& g, const QStringList& liste, const QString& courant);
 // "Boutons de commande": the grid of the three buttons' commands (row 1) and captions (row 2), columns 1 to 3.
 QGroupBox* BoutonsCommandeArduino(QWidget* parent, QTableWidget*& grille);
 // The foot of the board dialogs: "Lancer IDE Arduino" (the IDE started), the others given, then OK and "Aide",

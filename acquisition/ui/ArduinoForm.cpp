@@ -49,11 +49,7 @@ TArduinoForm::TArduinoForm(IHoteAcquisition& hote, std::function<std::int64_t()>
   setObjectName("ArduinoForm");
   auto* vbox = new QVBoxLayout(this);
   barre = new QToolBar(this);
-  auto action = [&](const char* texte, const char* nom) {
-    QAction* a = barre->addAction(QString::fromUtf8(texte));
-    a->setObjectName(nom);
-    return a;
-  };
+  auto action = [&](const char* texte, const char* nom) { return ActionArduino(*barre, texte, nom); };
   StartBtn = action("Acquisition", "StartBtn");
   StopBtn = action("Stop", "StopBtn");
   RazBtn = action("RàZ", "RazBtn");
@@ -153,13 +149,7 @@ TArduinoForm::~TArduinoForm() = default;
 
 QString TArduinoForm::ChoisitPort() const {
   // the stored device when present, else the legacy number of the list, else the first port present
-  if (!reglages.port.empty() && isPortCOM(qs(reglages.port))) return qs(reglages.port);
-  const QStringList l = listePorts();
-  if (reglages.port.empty() && reglages.com >= 1 && reglages.com <= l.size() && isPortCOM(l[reglages.com - 1]))
-    return l[reglages.com - 1];
-  for (const QString& p : l)
-    if (isPortCOM(p)) return p;
-  return {};
+  return ChoisitPortArduino(reglages.port, reglages.com, listePorts());
 }
 
 QString TArduinoForm::portOuvert() const { return VoieSerie->isOpen() ? qs(reglages.port) : QString(); }
@@ -189,16 +179,7 @@ void TArduinoForm::OuvreVoieSerie() {
   if (VoieSerie->isOpen()) return;
   const QString port = ChoisitPort();
   if (port.isEmpty()) return;
-  VoieSerie->setPortName(port);
-  VoieSerie->setBaudRate(reglages.baud);
-  VoieSerie->setDataBits(QSerialPort::Data8);
-  VoieSerie->setParity(QSerialPort::NoParity);
-  VoieSerie->setStopBits(QSerialPort::OneStop);
-  VoieSerie->setFlowControl(QSerialPort::NoFlowControl);
-  if (!VoieSerie->open(QIODevice::ReadWrite)) {
-    AfficheErreur(std::string(MsgProblemeVoieSerie));
-    return;
-  }
+  if (!OuvrePortArduino(*VoieSerie, port, reglages.baud)) return;
   reglages.port = su(port);
   reception_->VideLigne();
 }

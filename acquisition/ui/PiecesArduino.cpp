@@ -1,15 +1,22 @@
 #include "ui/PiecesArduino.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSerialPort>
+#include <QStringList>
 #include <QStyle>
 #include <QTableWidget>
+#include <QToolBar>
 
+#include "base/Services.h"
+#include "platform/PortsSerie.h"
 #include "platform/TexteQt.h"
+#include "ui/MessagesArduino.h"
 #include "serie/MondeArduino.h"
 
 namespace {
@@ -116,4 +123,30 @@ void NomsTransfertArduino(QTableWidget& grille, int premiere, int derniereVoie, 
     noms[k] = nom->text().toStdString();
     unites[k] = grille.item(premiere + 1, v + 1)->text().toStdString();
   }
+}
+
+QString ChoisitPortArduino(const std::string& port, int com, const QStringList& l) {
+  if (!port.empty() && isPortCOM(qs(port))) return qs(port);
+  if (port.empty() && com >= 1 && com <= l.size() && isPortCOM(l[com - 1])) return l[com - 1];
+  for (const QString& p : l)
+    if (isPortCOM(p)) return p;
+  return {};
+}
+
+bool OuvrePortArduino(QSerialPort& voie, const QString& port, int baud) {
+  voie.setPortName(port);
+  voie.setBaudRate(baud);
+  voie.setDataBits(QSerialPort::Data8);
+  voie.setParity(QSerialPort::NoParity);
+  voie.setStopBits(QSerialPort::OneStop);
+  voie.setFlowControl(QSerialPort::NoFlowControl);
+  if (voie.open(QIODevice::ReadWrite)) return true;
+  AfficheErreur(std::string(MsgProblemeVoieSerie));
+  return false;
+}
+
+QAction* ActionArduino(QToolBar& barre, const char* texte, const char* nom) {
+  QAction* a = barre.addAction(QString::fromUtf8(texte));
+  a->setObjectName(nom);
+  return a;
 }

@@ -7,6 +7,7 @@
 #include "acquisition/ui/HoteAcquisition.h"
 #include "acquisition/ui/reseau/ArduinoWifiDirectForm.h"
 #include "acquisition/ui/reseau/ArduinoWifiForm.h"
+#include "acquisition/oscillo/ArduinoOscilloForm.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/options/OptionsProgramme.h"
 #include "app/principal/VexMain.h"
@@ -48,4 +49,5 @@ void EnregistreFenetresAcquisition() {
   Enregistre<TArduinoForm>(TformeMesure::Arduino);
   Enregistre<TArduinoWifiForm>(TformeMesure::ArduinoWifi);
   Enregistre<TArduinoWifiDirectForm>(TformeMesure::ArduinoWifiDirect);
+  Enregistre<TArduinoOscilloForm>(TformeMesure::OscilloArduino);
 }

@@ -66,13 +66,14 @@ TEST_F(Reception, ValeursDesChamps) {
   const Cas cas[] = {{"12.5", 12.5}, {"-3", -3},     {"+1.5", 1.5},   {"-.5", -0.5},  {".25", 0.25},
                      {"1e3", 1000},  {"2E-2", 0.02}, {"1.5.3", NAN},  {"0x10", NAN},  {"inf", NAN},
                      {"-", NAN},     {"", NAN},      {"1e999", NAN},  {"1e-999", 0},  {"7a", NAN},
-                     {"\"4\"", 4}};
+                     {"\"4\"", 4},   {"007", 7},     {"99999999999999999999", 1e20}, {"-0", -0.0}};
   for (const auto& c : cas) {
     r.RecoitOctets(std::string("0,") + c.champ + ",9\r");
     ASSERT_EQ(r.NbreChamps(), 3) << c.champ;
     const double v = r.ValeurChamp(2);
     if (std::isnan(c.valeur)) EXPECT_TRUE(std::isnan(v)) << c.champ;
     else EXPECT_EQ(v, c.valeur) << c.champ;
+    EXPECT_EQ(std::signbit(v), std::signbit(c.valeur)) << c.champ;
     EXPECT_EQ(r.ValeurChamp(3), 9) << c.champ;
   }
   EXPECT_TRUE(std::isnan(r.ValeurChamp(4)));

@@ -47,11 +47,7 @@ TArduinoWifiForm::TArduinoWifiForm(IHoteAcquisition& hote, TcarteReseau carte, s
   setWindowTitle(qs(MsgCaptionWifi));
   auto* vbox = new QVBoxLayout(this);
   barre = new QToolBar(this);
-  auto action = [&](const char* texte, const char* nom) {
-    QAction* a = barre->addAction(QString::fromUtf8(texte));
-    a->setObjectName(nom);
-    return a;
-  };
+  auto action = [&](const char* texte, const char* nom) { return ActionArduino(*barre, texte, nom); };
   UdpConnectBtn = action("Connexion", "UdpConnectBtn");
   StartBtn = action("Acquisition", "StartBtn");
   StopBtn = action("Stop", "StopBtn");

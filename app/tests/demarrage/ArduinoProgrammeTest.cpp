@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "FenetresApp.h"
+#include "acquisition/oscillo/ArduinoOscilloForm.h"
 #include "acquisition/ui/ArduinoForm.h"
 #include "acquisition/ui/reseau/ArduinoWifiDirectForm.h"
 #include "acquisition/ui/reseau/ArduinoWifiForm.h"
@@ -124,6 +125,38 @@ TEST_F(ArduinoProgramme, FenetresReseauEtNouvellePage) {
   m.PageAddClick();
   EXPECT_TRUE(a->isVisible());
   EXPECT_FALSE(FormeMesureCreee(TformeMesure::ArduinoWifiDirect)->isVisible());
+  if (FormDDE() == &dde) SetFormDDE(nullptr);
+}
+
+// The scope: its menu command and its table both give kind 11, the time in seconds and the channels converted by
+// the default formula; the new-page command brings it back.
+TEST_F(ArduinoProgramme, OscilloNouveauDocumentPuisNouvellePage) {
+  EnregistreFormatsDocuments();
+  EnregistreFenetresProgramme();
+  TFVexmetraMain& m = Principal();
+  TFormDDE dde;
+  if (!FormDDE()) SetFormDDE(&dde);
+  m.OscilloArduinoItemClick();
+  auto* f = dynamic_cast<TArduinoOscilloForm*>(FormeMesureCreee(TformeMesure::OscilloArduino));
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(ctx().genreAcquisition, 11);
+  // a frame of the default 300 points, as the board's lines give it
+  f->oscillo().Demarre();
+  for (int i = 0; i < 300; ++i) f->oscillo().RecoitOctets(std::to_string(i * 1000) + ",512," + std::to_string(i) + "\r\n");
+  ASSERT_TRUE(f->VexmetraBtn->isEnabled());
+  f->VexmetraBtnClick();
+  EXPECT_FALSE(f->isVisible());
+  ASSERT_EQ(ctx().NbrePages, 1);
+  EXPECT_EQ(ctx().page(1).nmes(), 300);
+  EXPECT_GE(IndexNom("t"), 0);
+  EXPECT_GE(IndexNom("X"), 0);
+  EXPECT_GE(IndexNom("Y"), 0);
+  EXPECT_EQ(ctx().genreAcquisition, 11);
+  m.PageAddClick();
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(FormeMesureCreee(TformeMesure::Arduino), nullptr);
+  f->close();
   if (FormDDE() == &dde) SetFormDDE(nullptr);
 }
 
