@@ -221,29 +221,40 @@ void TvecteurSon::litMemoire(const void* octets, std::size_t taille) {
   LitSource(src, *this);
 }
 
-void TvecteurSon::ecrit(const std::string& NomFichier) const {
+void TvecteurSon::ecrit(const std::string& NomFichier, TformatWave format) const {
+  const bool huit = format == f8;
+  const uint32_t octets = huit ? 1 : 2;
   const std::size_t n = std::min(static_cast<std::size_t>(std::max(FNbrePoints, int32_t{0})), valeur.size());
-  if (freqAudio > 0x7FFFFFFFu || n > (0xFFFFFFFFu - 36) / 2) Erreur(MsgWavEcriture);
+  if (freqAudio > 0x7FFFFFFFu || n > (0xFFFFFFFFu - 36) / octets) Erreur(MsgWavEcriture);
+  const uint32_t donnees = static_cast<uint32_t>(octets * n);
   std::string s;
-  s.reserve(44 + 2 * n);
+  s.reserve(44 + donnees);
   s.append("RIFF");
-  Ajoute32(s, static_cast<uint32_t>(2 * n + 36));
+  Ajoute32(s, donnees + 36);
   s.append("WAVEfmt ");
   Ajoute32(s, 16);
   Ajoute16(s, 1);
   Ajoute16(s, 1);
   Ajoute32(s, freqAudio);
-  Ajoute32(s, 2 * freqAudio);
-  Ajoute16(s, 2);
-  Ajoute16(s, 16);
+  Ajoute32(s, octets * freqAudio);
+  Ajoute16(s, static_cast<uint16_t>(octets));
+  Ajoute16(s, static_cast<uint16_t>(8 * octets));
   s.append("data");
-  Ajoute32(s, static_cast<uint32_t>(2 * n));
+  Ajoute32(s, donnees);
+  s.resize(44 + std::size_t{donnees});
+  unsigned char* o = reinterpret_cast<unsigned char*>(s.data()) + 44;
+  // nearest, ties to even; full scale and beyond clipped instead of wrapping round
+  const float echelle = huit ? 128.0f : 32768.0f;
   for (std::size_t k = 0; k < n; ++k) {
-    // nearest, ties to even; full scale and beyond clipped instead of wrapping round
-    float v = valeur[k];
-    double x = std::isnan(v) ? 0.0 : std::nearbyint(32768.0 * static_cast<double>(v));
-    x = std::clamp(x, -32768.0, 32767.0);
-    Ajoute16(s, static_cast<uint16_t>(static_cast<int16_t>(x)));
+    const float v = valeur[k];
+    const float x = std::clamp(std::nearbyint(echelle * (std::isnan(v) ? 0.0f : v)), -echelle, echelle - 1);
+    if (huit) {
+      o[k] = static_cast<unsigned char>(static_cast<int>(x) + 128);
+    } else {
+      const auto m = static_cast<uint16_t>(static_cast<int16_t>(x));
+      o[2 * k] = static_cast<unsigned char>(m & 0xFF);
+      o[2 * k + 1] = static_cast<unsigned char>(m >> 8);
+    }
   }
   if (!EcritFichierAtomique(NomFichier, s)) Erreur(MsgWavEcriture);
 }

@@ -308,6 +308,41 @@ TEST(Wav, EcritureSeizeBitsMono) {
   for (int k = 0; k < 200; ++k) EXPECT_NEAR(relu.valeur[k], stereo.valeur[k], 0.5 / 32768 + 1e-9);
 }
 
+// 8-bit samples are unsigned, 128 the silence
+TEST(Wav, EcritureHuitBitsNonSignes) {
+  TDossierTemp d;
+  const std::string nom = d / "huit.wav";
+  TvecteurSon son;
+  son.freqAudio = 22050;
+  son.valeur = {0.5f, -1.0f, 1.0f, 2.0f, NAN, 1.5f / 128, 0.5f / 128, -0.25f, -3.0f};
+  son.FNbrePoints = 9;
+  ASSERT_NO_THROW(son.ecrit(nom, f8));
+  const std::string o = TDossierTemp::Lit(nom);
+  ASSERT_EQ(o.size(), 44u + 9);
+  std::string entete = "RIFF";
+  Ajoute32(entete, 45);
+  entete += "WAVEfmt ";
+  Ajoute32(entete, 16);
+  Ajoute16(entete, 1);
+  Ajoute16(entete, 1);
+  Ajoute32(entete, 22050);
+  Ajoute32(entete, 22050);
+  Ajoute16(entete, 1);
+  Ajoute16(entete, 8);
+  entete += "data";
+  Ajoute32(entete, 9);
+  EXPECT_EQ(o.substr(0, 44), entete);
+  const unsigned char attendus[] = {192, 0, 255, 255, 128, 130, 128, 96, 0};
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(static_cast<unsigned char>(o[44 + k]), attendus[k]) << k;
+  TvecteurSon relu;
+  relu.lit(nom);
+  EXPECT_EQ(relu.formatWave, f8);
+  EXPECT_EQ(relu.freqAudio, 22050u);
+  ASSERT_EQ(relu.NbrePoints(), 9);
+  EXPECT_EQ(relu.valeur[0], 0.5f);
+  EXPECT_EQ(relu.valeur[1], -1.0f);
+}
+
 TEST(Wav, EchecDEcritureSignale) {
   TDossierTemp d;
   TvecteurSon son;
