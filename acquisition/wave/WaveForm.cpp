@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -17,15 +18,19 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "acquisition/son/EnregistrementSon.h"
 #include "acquisition/son/MessagesSon.h"
 #include "acquisition/son/TransfertSon.h"
 #include "acquisition/son/WavTemp.h"
 #include "acquisition/wave/HoteSon.h"
+#include "acquisition/wave/TestWavDlg.h"
 #include "base/Services.h"
 #include "data/Contexte.h"
+#include "fileio/Fichiers.h"
 #include "fileio/Ini.h"
 #include "platform/Dialogues.h"
 #include "platform/TexteQt.h"
+#include "platform/audio/Son.h"
 #include "text/Dossiers.h"
 
 namespace {
@@ -109,8 +114,7 @@ TWaveForm::TWaveForm(IHoteSon& hote, QWidget* parent) : QWidget(parent), hote_(h
   ExitBtn = bouton("ExitBtn", "Quitter", "Quitter");
   barre->addStretch(1);
   principal->addLayout(barre);
-  // recording and playing are not in this window yet
-  for (QToolButton* b : {PlayBtn, StopBtn, RecordBtn, ModeBtn, VexmetraBtn, SaveFileBtn}) b->setEnabled(false);
+  for (QToolButton* b : {PlayBtn, StopBtn, VexmetraBtn, SaveFileBtn}) b->setEnabled(false);
 
   Panneau = new QFrame(this);
   Panneau->setAutoFillBackground(true);
@@ -144,7 +148,6 @@ TWaveForm::TWaveForm(IHoteSon& hote, QWidget* parent) : QWidget(parent), hote_(h
   DureeLabel = label("DureeLabel");
   FreqVexLabel = label("FreqVexLabel");
   BoucleCB = new QCheckBox("Lecture en boucle", Panneau);
-  BoucleCB->setEnabled(false);
   ligne->addWidget(BoucleCB);
   EnveloppeCB = new QCheckBox("Enveloppe", Panneau);
   EnveloppeCB->hide();
@@ -161,6 +164,14 @@ TWaveForm::TWaveForm(IHoteSon& hote, QWidget* parent) : QWidget(parent), hote_(h
   connect(OpenFileBtn, &QToolButton::clicked, this, [this] { OpenFileBtnClick(); });
   connect(VexmetraBtn, &QToolButton::clicked, this, [this] { VexmetraBtnClick(); });
   connect(ExitBtn, &QToolButton::clicked, this, [this] { close(); });
+  connect(RecordBtn, &QToolButton::clicked, this, [this] { RecordBtnClick(); });
+  connect(StopBtn, &QToolButton::clicked, this, [this] { StopBtnClick(); });
+  connect(PlayBtn, &QToolButton::clicked, this, [this] { PlayBtnClick(); });
+  connect(SaveFileBtn, &QToolButton::clicked, this, [this] { SaveFileBtnClick(); });
+  connect(ModeBtn, &QToolButton::clicked, this, [this] { ModeBtnClick(); });
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(110);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   connect(ZoomGauche, &QToolButton::clicked, this, [this] { ZoomUDClick(false); });
   connect(ZoomDroite, &QToolButton::clicked, this, [this] { ZoomUDClick(true); });
   connect(EnveloppeCB, &QCheckBox::toggled, this, [this](bool b) {
@@ -173,6 +184,8 @@ TWaveForm::TWaveForm(IHoteSon& hote, QWidget* parent) : QWidget(parent), hote_(h
 }
 
 TWaveForm::~TWaveForm() {
+  if (source_) source_->Arrete();
+  lecteur_.reset();
   EcritReglages();
   // the temporary file is the window's own, made by it
   if (!nomFichierWav.empty()) ::unlink(nomFichierWav.c_str());
@@ -204,12 +217,17 @@ void TWaveForm::EcritReglages() const {
 bool TWaveForm::Charge() { return !NomFichier.empty() && vecteurSon.NbrePoints() > 0; }
 
 void TWaveForm::MajBoutons() {
-  const bool libre = !occupe;
+  const bool enregistre = etat == Tetat::Enregistre || etat == Tetat::Arret;
+  const bool libre = !occupe && !enregistre;
   OpenFileBtn->setEnabled(libre);
-  ExitBtn->setEnabled(libre);
+  ExitBtn->setEnabled(!occupe);
   ZoomGauche->setEnabled(libre);
   ZoomDroite->setEnabled(libre);
   VexmetraBtn->setEnabled(libre && Charge());
+  PlayBtn->setEnabled(!occupe && etat == Tetat::Charge && !fichierLecteur.empty());
+  StopBtn->setEnabled(etat == Tetat::Joue || etat == Tetat::Enregistre);
+  RecordBtn->setEnabled(!occupe && (etat == Tetat::Vide || etat == Tetat::Charge));
+  ModeBtn->setEnabled(!occupe && (etat == Tetat::Vide || etat == Tetat::Charge));
 }
 
 void TWaveForm::Reinitialise() {
@@ -221,8 +239,10 @@ void TWaveForm::Reinitialise() {
   vecteurSon = TvecteurSon();
   trace_ = QPixmap();
   curseurT = curNormal;
-  PlayBtn->setEnabled(false);
-  VexmetraBtn->setEnabled(false);
+  lecteur_.reset();
+  fichierLecteur.clear();
+  etat = Tetat::Vide;
+  MajBoutons();
   for (QLabel* l : {DureeTot, FreqLabel, DureeLabel, FreqVexLabel}) l->clear();
   PaintBox->update();
   PaintBoxZoom->update();
@@ -250,17 +270,39 @@ void TWaveForm::Decode(const std::string& Nom) {
 
 void TWaveForm::PrepareLecteur() {
   // the file the player reads: a WAV of the user rewritten as 16 bits into the private one
-  if (NomFichier == nomFichierWav) return;
-  try {
-    if (nomFichierWav.empty()) nomFichierWav = CreeFichierTemp("son", "wav");
-    if (!nomFichierWav.empty()) vecteurSon.ecrit(nomFichierWav);
-  } catch (const EWavError&) {
-    // without its file the player stays off; the sound stays loaded
+  fichierLecteur.clear();
+  lecteur_.reset();
+  if (NomFichier != nomFichierWav) {
+    try {
+      if (nomFichierWav.empty()) nomFichierWav = CreeFichierTemp("son", "wav");
+      if (nomFichierWav.empty()) return;
+      vecteurSon.ecrit(nomFichierWav);
+    } catch (const EWavError&) {
+      // without its file the player stays off; the sound stays loaded
+      return;
+    }
   }
+  fichierLecteur = nomFichierWav;
+  if (!OuvreLecteur()) fichierLecteur.clear();
+}
+
+bool TWaveForm::OuvreLecteur() {
+  if (fichierLecteur.empty()) return false;
+  if (!lecteur_) {
+    lecteur_ = NouveauLecteurSon();
+    if (!lecteur_->Ouvre(fichierLecteur)) {
+      lecteur_.reset();
+      return false;
+    }
+  }
+  return true;
 }
 
 bool TWaveForm::OuvreFichier(const std::string& Nom) {
-  if (occupe) return false;
+  if (occupe || etat == Tetat::Enregistre || etat == Tetat::Arret) return false;
+  ArretLecture();
+  lecteur_.reset();
+  fichierLecteur.clear();
   VexmetraBtn->setEnabled(false);
   PlayBtn->setEnabled(false);
   try {
@@ -281,6 +323,9 @@ bool TWaveForm::OuvreFichier(const std::string& Nom) {
     DureeTot->setText(qs(duree));
     DureeLabel->setText(qs(duree));
     trace_ = QPixmap();
+    lecteur_.reset();
+    fichierLecteur.clear();
+    etat = Tetat::Charge;
     if (vecteurSon.NbrePoints() < EchantillonsImmediats) {
       VexmetraBtnClick();
       return ctx().pageCourante != 0;
@@ -288,7 +333,7 @@ bool TWaveForm::OuvreFichier(const std::string& Nom) {
     PrepareLecteur();
     MajSelection();
     PaintBox->update();
-    VexmetraBtn->setEnabled(true);
+    MajBoutons();
     FreqLabel->setText(qs(son::TexteFrequence(FreqEch)));
   } catch (const std::exception& e) {
     AfficheErreur(e.what());
@@ -319,9 +364,13 @@ void TWaveForm::OpenFileBtnClick() {
 }
 
 void TWaveForm::MajSelection() {
-  if (!Charge()) return;
-  DureeLabel->setText(qs(son::TexteDuree(static_cast<double>(fin - debut) / FreqEch)));
-  decimation = son::Decimation(FreqEch, debut, fin);
+  // while the extract plays, "Jouer" is off: the band moves, the rest waits
+  if (!Charge() || etat == Tetat::Joue) return;
+  if (lecteur_) lecteur_->DefinitPlage(debut, fin);
+  // the sound's own rate: the mode dialog may have changed the recording's since it was opened
+  const uint32_t freq = vecteurSon.freqAudio;
+  DureeLabel->setText(qs(son::TexteDuree(static_cast<double>(fin - debut) / freq)));
+  decimation = son::Decimation(freq, debut, fin);
   FreqVexLabel->setText(qs(son::TexteFrequenceVex(decimation)));
   PaintBoxZoom->update();
 }
@@ -360,6 +409,10 @@ void TWaveForm::PaintBoxPaint(QPainter& p) {
   p.setPen(QPen(QColor(0, 128, 128), 3));
   p.setBrush(fond);
   p.drawRect(QRect(QPoint(debutPB, -2), QPoint(finPB, taille.height())));
+  if (etat == Tetat::Joue && positionPB >= 0) {
+    p.setPen(QPen(Qt::red, 1));
+    p.drawLine(positionPB, 0, positionPB, taille.height() - 1);
+  }
 }
 
 void TWaveForm::PaintBoxZoomPaint(QPainter& p) {
@@ -491,11 +544,14 @@ void TWaveForm::keyPressEvent(QKeyEvent* e) {
 // hand-over
 
 void TWaveForm::VexmetraBtnClick() {
-  if (!Charge() || occupe) return;
+  if (!Charge() || occupe || etat == Tetat::Enregistre || etat == Tetat::Arret) return;
+  // an unsaved recording
+  if (SaveFileBtn->isEnabled() && OuiNon(std::string(son::MsgSauvegardePrelim))) SaveFileBtnClick();
+  ArretLecture();
   son::Ttransfert r;
   {
     TsablierSon sablier;
-    decimation = son::Decimation(FreqEch, debut, fin);
+    decimation = son::Decimation(vecteurSon.freqAudio, debut, fin);
     try {
       r = son::TransfereSon(vecteurSon, debut, fin, hote_.TriParDefaut());
     } catch (const std::bad_alloc&) {
@@ -525,7 +581,238 @@ void TWaveForm::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  // a recording under way is dropped
+  Timer1->stop();
+  if (source_) source_->Arrete();
+  source_.reset();
+  enregistre_.clear();
+  stopEnCours = false;
+  ArretLecture();
+  lecteur_.reset();
+  fichierLecteur.clear();
   NomFichier.clear();
-  PlayBtn->setEnabled(false);
+  etat = Tetat::Vide;
+  MajBoutons();
   QWidget::closeEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// recording
+
+void TWaveForm::RecordBtnClick() {
+  if (occupe || (etat != Tetat::Vide && etat != Tetat::Charge)) return;
+  ArretLecture();
+  // the plots go blank; the former recording's file goes with them
+  Reinitialise();
+  SaveFileBtn->setEnabled(false);
+  source_ = NouvelleSourceSon();
+  if (!source_->Existe()) {
+    source_.reset();
+    AfficheErreur(std::string(son::MsgPasEntreeSon));
+    return;
+  }
+  freqEnregistre_ = FreqEch;
+  bitsEnregistre_ = NBits;
+  enregistre_.clear();
+  source_->donnees = [this] { enregistre_ += source_->Lit(); };
+  // told from inside the device's signal: the end runs after it
+  source_->panne = [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { FinEnregistrement(std::string(son::MsgEntreeInterrompue)); }, Qt::QueuedConnection);
+  };
+  const son::TmodeSon mode{FreqEch, NBits};
+  switch (source_->Demarre(static_cast<int>(FreqEch), NBits)) {
+    case TechecSource::Ouverture:
+      source_.reset();
+      AfficheErreur(std::string(son::MsgEchecEnregistrement) + std::string(son::MsgModeRefuse) + son::TexteMode(mode));
+      return;
+    case TechecSource::Demarrage:
+      source_.reset();
+      AfficheErreur(std::string(son::MsgEchecEnregistrement) + std::string(son::MsgEntreeNeDemarrePas));
+      return;
+    case TechecSource::Aucun: break;
+  }
+  etat = Tetat::Enregistre;
+  startRecord.start();
+  MajBoutons();
+}
+
+void TWaveForm::StopBtnClick() {
+  if (etat == Tetat::Joue) {
+    ArretLecture();
+    return;
+  }
+  if (etat != Tetat::Enregistre) return;
+  // the input goes on a little while, so that what it still holds arrives
+  etat = Tetat::Arret;
+  stopEnCours = true;
+  compteurMax = son::TicsArret(startRecord.elapsed());
+  compteur = 0;
+  MajBoutons();
+  Timer1->start();
+}
+
+void TWaveForm::FinEnregistrement(const std::string& panne) {
+  if (etat != Tetat::Enregistre && etat != Tetat::Arret) return;
+  Timer1->stop();
+  stopEnCours = false;
+  if (source_) {
+    if (panne.empty()) enregistre_ += source_->Lit();
+    source_->Arrete();
+    source_.reset();
+  }
+  etat = Tetat::Vide;
+  MajBoutons();
+  std::string octets = std::move(enregistre_);
+  enregistre_.clear();
+  std::string echec = panne;
+  if (echec.empty() && octets.size() < static_cast<size_t>(bitsEnregistre_ / 8)) echec = son::MsgRienRecu;
+  if (echec.empty()) {
+    try {
+      const TvecteurSon s = son::SonEnregistre(octets, freqEnregistre_, bitsEnregistre_);
+      octets = std::string();
+      if (nomFichierWav.empty()) nomFichierWav = CreeFichierTemp("son", "wav");
+      if (nomFichierWav.empty()) throw EWavError(std::string(son::MsgPasDeRepertoireTemp));
+      // written whole or not at all
+      s.ecrit(nomFichierWav, bitsEnregistre_ == 8 ? f8 : f16);
+    } catch (const EWavError& e) {
+      echec = e.what();
+    } catch (const std::bad_alloc&) {
+      echec = "Mémoire insuffisante";
+    }
+  }
+  if (!echec.empty()) {
+    SaveFileBtn->setEnabled(false);
+    NomFichier.clear();
+    AfficheErreur(std::string(son::MsgEchecEnregistrement) + echec);
+    return;
+  }
+  SaveFileBtn->setEnabled(true);
+  QMetaObject::invokeMethod(
+      this, [this] { OuvreFichier(nomFichierWav); }, Qt::QueuedConnection);
+}
+
+void TWaveForm::ModeBtnClick() {
+  if (occupe || (etat != Tetat::Vide && etat != Tetat::Charge)) return;
+  TTestWavDlg d(FreqEch, NBits, IndexMode, this);
+  if (!d.Pret()) return;
+  if (ExecuteDialogue(d) != QDialog::Accepted) return;
+  const son::TmodeSon m = d.ModeChoisi();
+  FreqEch = m.frequence;
+  NBits = m.bits;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// playing
+
+void TWaveForm::PlayBtnClick() {
+  if (occupe || etat != Tetat::Charge || !Charge() || !OuvreLecteur()) return;
+  MajSelection();
+  const double freq = vecteurSon.freqAudio;
+  // the cursor moves only when the extract lasts long enough to see it
+  if ((fin - debut) / freq > 0.55) Timer1->start();
+  PositionLabel->show();
+  positionPB = debutPB;
+  // told from inside the output's signal: the end (and a new start) runs after it
+  lecteur_->fin = [this] { QMetaObject::invokeMethod(this, [this] { FinLecture(); }, Qt::QueuedConnection); };
+  if (!lecteur_->Joue()) {
+    Timer1->stop();
+    PositionLabel->hide();
+    positionPB = -1;
+    AfficheErreur(std::string(son::MsgLectureImpossible));
+    return;
+  }
+  etat = Tetat::Joue;
+  MajBoutons();
+  PaintBox->update();
+}
+
+void TWaveForm::ArretLecture() {
+  if (etat != Tetat::Joue) return;
+  Timer1->stop();
+  PositionLabel->hide();
+  if (lecteur_) {
+    lecteur_->fin = nullptr;
+    lecteur_->Arrete();
+  }
+  positionPB = -1;
+  etat = Tetat::Charge;
+  MajBoutons();
+  // what the selection became while it played
+  MajSelection();
+  PaintBox->update();
+}
+
+void TWaveForm::FinLecture() {
+  if (etat != Tetat::Joue || !lecteur_) return;
+  if (BoucleCB->isChecked()) {
+    lecteur_->DefinitPlage(debut, fin);
+    if (lecteur_->Joue()) return;
+    AfficheErreur(std::string(son::MsgLectureImpossible));
+  }
+  ArretLecture();
+}
+
+void TWaveForm::Timer1Timer() {
+  if (etat == Tetat::Arret) {
+    if (++compteur > compteurMax) FinEnregistrement({});
+    return;
+  }
+  if (etat != Tetat::Joue || !lecteur_) return;
+  const double freq = vecteurSon.freqAudio;
+  const double t = debut / freq + lecteur_->Position();
+  positionPB = graphe.Xecran(static_cast<int32_t>(std::clamp(std::nearbyint(freq * t), 0.0, 2e9)));
+  PositionLabel->setText(qs(son::TextePosition(t)));
+  PaintBox->update();
+}
+
+void TWaveForm::Activation(bool active) {
+  if (active) {
+    if (Charge() && etat == Tetat::Charge) OuvreLecteur();
+    return;
+  }
+  // another window may want the sound output
+  ArretLecture();
+  lecteur_.reset();
+}
+
+void TWaveForm::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::ActivationChange) Activation(isActiveWindow());
+  QWidget::changeEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// saving
+
+void TWaveForm::SaveFileBtnClick() {
+  if (!SaveFileBtn->isEnabled()) return;
+  QFileDialog d(this);
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  // the replace question is the program's own, below
+  d.setOption(QFileDialog::DontConfirmOverwrite);
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setNameFilters({"Fichier son (*.wav)"});
+  d.setDefaultSuffix("wav");
+  if (ExecuteDialogue(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+  const std::string nom = d.selectedFiles().front().toStdString();
+  std::error_code err;
+  if (std::filesystem::exists(nom, err)) {
+    const std::string q = qs(son::MsgFichierExiste).arg(qs(NomSeul(nom))).toStdString();
+    if (!OuiNon(q)) return;
+  }
+  const std::string source = fichierLecteur.empty() ? nomFichierWav : fichierLecteur;
+  const std::optional<std::string> octets = LitFichierEntier(source);
+  if (!octets || !EcritFichierAtomique(nom, *octets)) {
+    // the recording stays where it is, and can be saved again
+    AfficheErreur(std::string(son::MsgSauvegardeImpossible) + nom);
+    return;
+  }
+  if (!fichierLecteur.empty() && !std::filesystem::equivalent(fichierLecteur, nom, err)) {
+    ArretLecture();
+    lecteur_.reset();
+    fichierLecteur = nom;
+    if (!OuvreLecteur()) fichierLecteur.clear();
+  }
+  SaveFileBtn->setEnabled(false);
+  MajBoutons();
 }

@@ -19,7 +19,9 @@ public:
     QFile config(dossier.filePath("default.pa"));
     if (!config.open(QIODevice::WriteOnly)) return "no configuration file";
     config.write(("load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket + "\n"
-                  "load-module module-null-sink sink_name=nul\nset-default-sink nul\nset-default-source nul.monitor\n")
+                  "load-module module-null-sink sink_name=nul\nset-default-sink nul\n"
+                  // a monitor is not offered as an input: a plain source over it
+                  "load-module module-remap-source source_name=micro master=nul.monitor\nset-default-source micro\n")
                      .toUtf8());
     config.close();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
