@@ -42,23 +42,6 @@ int TcreteSon::Ajoute(int niveau) {
   return *std::max_element(oldMaxi.begin(), oldMaxi.begin() + n + 1);
 }
 
-TvecteurSon SonEnregistre(std::string_view octets, uint32_t frequence, int bits) {
-  TvecteurSon s;
-  s.freqAudio = frequence;
-  s.formatWave = bits == 8 ? f8 : f16;
-  const auto* o = reinterpret_cast<const unsigned char*>(octets.data());
-  const std::size_t n = bits == 8 ? octets.size() : octets.size() / 2;
-  s.valeur.resize(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    s.valeur[k] = bits == 8 ? static_cast<float>(static_cast<int>(o[k]) - 128) * (1.0f / 128)
-                            : static_cast<float>(static_cast<int16_t>(static_cast<uint16_t>(o[2 * k] | o[2 * k + 1] << 8))) *
-                                  (1.0f / 32768);
-  }
-  // the whole recording goes to the file; reading it back cuts it as any long file
-  s.FNbrePoints = static_cast<int32_t>(std::min<std::size_t>(n, INT32_MAX));
-  return s;
-}
-
 int TicsArret(long long millisecondes) {
   const long long tics = (std::max(0LL, millisecondes) + 2199) / 2200;
   return static_cast<int>(std::clamp(tics, 1LL, 5LL));

@@ -1,15 +1,11 @@
 #pragma once
 // What the recording and its mode dialog compute without the sound card: the six recording modes and the default
-// line, the input level of a buffer and its held peak, the bytes recorded turned into a sound, and how long a
-// recording goes on after "Stop".
+// line, the input level of a buffer and its held peak, and how long a recording goes on after "Stop".
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
-
-#include "fileio/Wav.h"
 
 namespace son {
 
@@ -50,10 +46,6 @@ public:
   int iMaxi = 32;
   std::array<int, 33> oldMaxi{};
 };
-
-// The bytes recorded (mono, 8-bit unsigned or 16-bit little-endian signed) as a sound at the given rate; an odd last
-// byte of 16-bit samples is dropped. Nothing is cut: the file keeps the whole recording.
-TvecteurSon SonEnregistre(std::string_view octets, uint32_t frequence, int bits);
 
 // Ticks of the 110 ms timer during which a recording goes on after "Stop", from the milliseconds it has lasted:
 // one tick for each 2.2 s recorded, rounded up, 1 to 5, so that the buffers the input still holds arrive.

@@ -665,20 +665,18 @@ void TWaveForm::FinEnregistrement(const std::string& panne) {
   MajBoutons();
   std::string octets = std::move(enregistre_);
   enregistre_.clear();
+  const size_t taille = bitsEnregistre_ == 8 ? octets.size() : octets.size() & ~size_t{1};
   std::string echec = panne;
-  if (echec.empty() && octets.size() < static_cast<size_t>(bitsEnregistre_ / 8)) echec = son::MsgRienRecu;
+  if (echec.empty() && taille == 0) echec = son::MsgRienRecu;
   if (echec.empty()) {
     try {
-      const TvecteurSon s = son::SonEnregistre(octets, freqEnregistre_, bitsEnregistre_);
-      octets = std::string();
       if (nomFichierWav.empty()) nomFichierWav = CreeFichierTemp("son", "wav");
       if (nomFichierWav.empty()) throw EWavError(std::string(son::MsgPasDeRepertoireTemp));
-      // written whole or not at all
-      s.ecrit(nomFichierWav, bitsEnregistre_ == 8 ? f8 : f16);
+      // the bytes as the input gave them, written whole or not at all
+      EcritWavMono(nomFichierWav, freqEnregistre_, bitsEnregistre_ == 8 ? f8 : f16,
+                   std::string_view(octets).substr(0, taille));
     } catch (const EWavError& e) {
       echec = e.what();
-    } catch (const std::bad_alloc&) {
-      echec = "Mémoire insuffisante";
     }
   }
   if (!echec.empty()) {

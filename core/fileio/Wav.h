@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A WAV file that cannot be read or written; what() is the French message.
@@ -41,3 +42,8 @@ public:
   // disk then unchanged.
   void ecrit(const std::string& NomFichier, TformatWave format = f16) const;
 };
+
+// Mono PCM samples as they lie in a WAV file (8-bit unsigned for format f8, else 16-bit little-endian signed) written
+// with their header, atomically; raises EWavError when it cannot, the file on disk then unchanged.
+void EcritWavMono(const std::string& NomFichier, uint32_t freqAudio, TformatWave format,
+                  std::string_view echantillons);

@@ -263,7 +263,8 @@ void TsourceSonFactice::Delivre(long long n) {
   if (!enCours) return;
   for (long long k = 0; k < n; ++k, ++emis) {
     double v = 0;
-    if (signal == Tsignal::Sinus) v = amplitude * std::sin(2 * M_PI * frequenceSinus * static_cast<double>(emis) / frequence);
+    if (signal == Tsignal::Sinus)
+      v = amplitude * std::sin(2 * M_PI * frequenceSinus * static_cast<double>(emis) / frequence);
     if (signal == Tsignal::PleineEchelle) v = k % 2 ? 1.0 : -1.0;
     if (bits == 8) {
       attente += static_cast<char>(std::clamp(std::lround(128 + 128 * v), 0L, 255L));

@@ -1,5 +1,5 @@
-// The recording's plain arithmetic: the mode dialog's default line, the level meter and its held peak, the bytes
-// recorded turned into a sound, the countdown after "Stop".
+// The recording's plain arithmetic: the mode dialog's default line, the level meter and its held peak, the
+// countdown after "Stop".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,21 +78,6 @@ TEST(EnregistrementSon, CreteTenueSelonLeMode) {
   crete.Ajoute(90);
   crete.Regle(11025, 8);
   EXPECT_EQ(crete.Ajoute(0), 0);
-}
-
-TEST(EnregistrementSon, OctetsEnregistresEnSon) {
-  const std::string huit("\x80\xFF\x00\xC0", 4);
-  const TvecteurSon a = son::SonEnregistre(huit, 11025, 8);
-  EXPECT_EQ(a.NbrePoints(), 4);
-  EXPECT_EQ(a.freqAudio, 11025u);
-  EXPECT_EQ(a.formatWave, f8);
-  EXPECT_EQ(a.valeur, (TarraySon{0.0f, 127.0f / 128, -1.0f, 0.5f}));
-  const std::string seize("\x00\x80\xFF\x7F\x00\x40\x01", 7);
-  const TvecteurSon b = son::SonEnregistre(seize, 44100, 16);
-  EXPECT_EQ(b.NbrePoints(), 3);
-  EXPECT_EQ(b.formatWave, f16);
-  EXPECT_EQ(b.valeur, (TarraySon{-1.0f, 32767.0f / 32768, 0.5f}));
-  EXPECT_EQ(son::SonEnregistre("", 44100, 16).NbrePoints(), 0);
 }
 
 TEST(EnregistrementSon, TicsApresStop) {

@@ -583,7 +583,7 @@ TEST_F(Enregistrement, RenduPendantLEnregistrement) {
 }
 
 // Through a private PulseAudio daemon: one window plays a 440 Hz tone into the null sink while another records its
-// monitor; the recording's dominant frequency by numpy's FFT.
+// monitor (the mode dialog's meter hears it too); the recording's dominant frequency by numpy's FFT.
 TEST(EnregistrementReel, La440EnregistreParLeMoniteur) {
   TserveurPulse serveur;
   const QString probleme = serveur.Demarre();
@@ -596,20 +596,32 @@ TEST(EnregistrementReel, La440EnregistreParLeMoniteur) {
   TDialoguesMemoire dialogues;
   services().dialogues = &dialogues;
   const std::string la = dossier + "/la.wav";
-  ASSERT_EQ(std::system(("sox -n -r 44100 -b 16 -c 1 '" + la + "' synth 4 sine 440 vol 0.5").c_str()), 0);
+  ASSERT_EQ(std::system(("sox -n -r 44100 -b 16 -c 1 '" + la + "' synth 12 sine 440 vol 0.5").c_str()), 0);
   THoteSonMemoire hote;
   TWaveForm joueur(hote), enregistreur(hote);
   ASSERT_FALSE(joueur.OuvreFichier(la));
   ASSERT_TRUE(joueur.PlayBtn->isEnabled());
-  enregistreur.FreqEch = 44100;
-  enregistreur.NBits = 16;
-  enregistreur.RecordBtnClick();
-  ASSERT_EQ(enregistreur.etat, TWaveForm::Tetat::Enregistre) << (dialogues.erreurs.empty() ? "" : dialogues.erreurs[0]);
   joueur.PlayBtnClick();
   ASSERT_EQ(joueur.etat, TWaveForm::Tetat::Joue) << (dialogues.erreurs.empty() ? "" : dialogues.erreurs[0]);
   QElapsedTimer h;
   h.start();
-  while (h.elapsed() < 2500) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  {
+    // the mode dialog lists the six modes and its meter hears the tone (amplitude 0.5: level about 64)
+    TTestWavDlg d(44100, 16, 0);
+    ASSERT_TRUE(d.Pret()) << (dialogues.erreurs.empty() ? "" : dialogues.erreurs[0]);
+    EXPECT_EQ(d.items.size(), 6u);
+    EXPECT_EQ(d.Ligne(), 5);
+    // a loaded machine may start the sound late: up to 5 s allowed
+    while (d.niveau < 40 && h.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GE(d.niveau, 40);
+    EXPECT_LE(d.niveau, 70);
+  }
+  enregistreur.FreqEch = 44100;
+  enregistreur.NBits = 16;
+  enregistreur.RecordBtnClick();
+  ASSERT_EQ(enregistreur.etat, TWaveForm::Tetat::Enregistre) << (dialogues.erreurs.empty() ? "" : dialogues.erreurs[0]);
+  const qint64 debut = h.elapsed();
+  while (h.elapsed() < debut + 2500) QApplication::processEvents(QEventLoop::AllEvents, 20);
   enregistreur.StopBtnClick();
   while (enregistreur.etat == TWaveForm::Tetat::Arret && h.elapsed() < 20000)
     QApplication::processEvents(QEventLoop::AllEvents, 20);

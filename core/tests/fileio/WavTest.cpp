@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -341,6 +342,29 @@ TEST(Wav, EcritureHuitBitsNonSignes) {
   ASSERT_EQ(relu.NbrePoints(), 9);
   EXPECT_EQ(relu.valeur[0], 0.5f);
   EXPECT_EQ(relu.valeur[1], -1.0f);
+}
+
+// samples already in their file form are written as they are, after the header
+TEST(Wav, EcritureDEchantillonsBruts) {
+  TDossierTemp d;
+  const std::string nom = d / "brut.wav";
+  const std::string seize("\x01\x80\xFF\x7F", 4);
+  ASSERT_NO_THROW(EcritWavMono(nom, 44100, f16, seize));
+  const std::string o = TDossierTemp::Lit(nom);
+  ASSERT_EQ(o.size(), 48u);
+  EXPECT_EQ(o.substr(44), seize);
+  EXPECT_EQ(o.substr(34, 2), std::string("\x10\x00", 2));
+  TvecteurSon relu;
+  relu.lit(nom);
+  EXPECT_EQ(relu.NbrePoints(), 2);
+  EXPECT_EQ(relu.valeur[0], -32767.0f / 32768);
+  // half a 16-bit sample: refused, nothing written
+  EXPECT_THROW(EcritWavMono(d / "impair.wav", 44100, f16, std::string(3, '\0')), EWavError);
+  EXPECT_FALSE(std::filesystem::exists(d / "impair.wav"));
+  ASSERT_NO_THROW(EcritWavMono(nom, 11025, f8, std::string(3, '\x80')));
+  relu.lit(nom);
+  EXPECT_EQ(relu.formatWave, f8);
+  EXPECT_EQ(relu.NbrePoints(), 3);
 }
 
 TEST(Wav, EchecDEcritureSignale) {

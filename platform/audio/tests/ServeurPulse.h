@@ -37,7 +37,8 @@ public:
     attente.start();
     while (!QFile::exists(socket) && attente.elapsed() < 10000 && serveur_.state() == QProcess::Running)
       QThread::msleep(50);
-    if (!QFile::exists(socket)) return "no PulseAudio daemon could start here: " + QString::fromUtf8(serveur_.readAll());
+    if (!QFile::exists(socket))
+      return "no PulseAudio daemon could start here: " + QString::fromUtf8(serveur_.readAll());
     qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
     return {};
   }
