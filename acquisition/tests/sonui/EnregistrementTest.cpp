@@ -23,6 +23,7 @@
 #include "acquisition/wave/HoteSon.h"
 #include "acquisition/wave/TestWavDlg.h"
 #include "acquisition/wave/WaveForm.h"
+#include "base/Essais.h"
 #include "base/Services.h"
 #include "data/Contexte.h"
 #include "data/Page.h"
@@ -389,10 +390,15 @@ TEST_F(Enregistrement, SauvegardeDeLEnregistrement) {
     fd.selectFile(QString::fromStdString(choisi));
     QMetaObject::invokeMethod(&fd, "accept", Qt::QueuedConnection);
   });
-  // a folder nothing can be written in: reported, the command stays
-  choisi = "/proc/voix.wav";
-  QTest::mouseClick(f_->SaveFileBtn, Qt::LeftButton);
+  // a read-only folder: reported, the command stays
+  fs::create_directory(dossier_ + "/lecture");
+  choisi = dossier_ + "/lecture/voix.wav";
+  {
+    TEcritureRefusee refus(dossier_ + "/lecture");
+    QTest::mouseClick(f_->SaveFileBtn, Qt::LeftButton);
+  }
   EXPECT_EQ(dialogues_.erreurs, std::vector<std::string>{"Enregistrement impossible : " + choisi});
+  EXPECT_FALSE(fs::exists(choisi));
   EXPECT_TRUE(f_->SaveFileBtn->isEnabled());
   // an existing file: No leaves it
   choisi = dossier_ + "/voix.wav";
