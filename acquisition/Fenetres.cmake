@@ -1,6 +1,6 @@
 # The board windows (Qt Widgets), with their tests.
 find_package(Qt6 REQUIRED COMPONENTS Widgets SerialPort Test)
-vex_library(acquisition ui EXTRA grapheu wave ui/reseau intensite oscillo DEPS acquisition_serie acquisition_son acquisition_intensite platform_v4l2 documents_ui documents platform core Qt6::Widgets Qt6::SerialPort)
+vex_library(acquisition ui EXTRA grapheu wave ui/reseau intensite oscillo DEPS acquisition_serie acquisition_son acquisition_intensite platform_v4l2 documents_ui documents platform platform_audio core Qt6::Widgets Qt6::SerialPort)
 target_include_directories(acquisition PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
 
 vex_tests(acquisition_tests tests/ui LIBS acquisition documents_qt Qt6::Test LABELS gui acquisition)

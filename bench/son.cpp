@@ -1,6 +1,7 @@
 // The sound window: the envelope of a 4,194,304-sample stereo sound painted into a 1,600-pixel plot against numpy's
 // reshape(-1, k).min/max over the same samples; and a 95 s stereo MP3 decoded into the window's temporary WAV
-// against the ffmpeg command line decoding it to 16-bit samples.
+// against the ffmpeg command line decoding it to 16-bit samples; and the end of a long recording, 4,194,304 16-bit
+// samples written to the temporary WAV, against scipy.io.wavfile.write of the same samples.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -120,9 +121,65 @@ void DecodageSon_ref(benchmark::State& state) {
   }
 }
 
+// the bytes a recording leaves in memory: the same sine as the reference's
+const std::string& OctetsEnregistres() {
+  static const std::string o = [] {
+    std::string b(2 * static_cast<size_t>(Echantillons), '\0');
+    for (int i = 0; i < Echantillons; ++i) {
+      const auto v = static_cast<uint16_t>(static_cast<int16_t>(std::lround(20000 * std::sin(i * 0.0627))));
+      b[2 * static_cast<size_t>(i)] = static_cast<char>(v & 0xFF);
+      b[2 * static_cast<size_t>(i) + 1] = static_cast<char>(v >> 8);
+    }
+    return b;
+  }();
+  return o;
+}
+
+void EcritureEnregistrement_vex(benchmark::State& state) {
+  const std::string& octets = OctetsEnregistres();
+  const std::string cible = Dossier() + "enregistrement.wav";
+  for (auto _ : state) {
+    const auto debut = std::chrono::steady_clock::now();
+    try {
+      EcritWavMono(cible, 44100, f16, octets);
+    } catch (const EWavError& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+  }
+}
+
+void EcritureEnregistrement_ref(benchmark::State& state) {
+  const std::string s =
+      "import numpy as np, time, os, tempfile\n"
+      "from scipy.io import wavfile\n"
+      "i = np.arange(4194304)\n"
+      "x = np.round(20000 * np.sin(i * 0.0627)).astype(np.int16)\n"
+      "f = os.path.join(tempfile.mkdtemp(), 'enregistrement.wav')\n"
+      "best = 1e9\n"
+      "for _ in range(3):\n"
+      "    t0 = time.perf_counter()\n"
+      "    wavfile.write(f, 44100, x)\n"
+      "    best = min(best, time.perf_counter() - t0)\n"
+      "os.remove(f)\n"
+      "print(best)\n";
+  for (auto _ : state) state.SetIterationTime(TempsPython(s));
+}
+
 }  // namespace
 
 BENCHMARK(EnveloppeSon_vex)->Name("EnveloppeSon/vex")->Unit(benchmark::kMillisecond);
 BENCHMARK(EnveloppeSon_ref)->Name("EnveloppeSon/ref")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(DecodageSon_vex)->Name("DecodageSon/vex")->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(DecodageSon_ref)->Name("DecodageSon/ref")->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(EcritureEnregistrement_vex)
+    ->Name("EcritureEnregistrement/vex")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
+BENCHMARK(EcritureEnregistrement_ref)
+    ->Name("EcritureEnregistrement/ref")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();

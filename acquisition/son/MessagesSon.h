@@ -17,4 +17,20 @@ inline constexpr std::string_view MsgConversionDebut = "Conversion MP3 -> WAV ..
 inline constexpr std::string_view MsgCaption = "Vexmetra : lecture de fichier son";
 inline constexpr std::string_view MsgTronque = " (trop long donc tronqué)";
 inline constexpr std::string_view MsgSauvegardePrelim = "Sauvegarde préliminaire des données dans un fichier Wav ?";
+inline constexpr std::string_view MsgPasEntreeSon = "Pas d'entrée son";
+inline constexpr std::string_view MsgAucunMode = "Aucun mode d'enregistrement disponible";
+inline constexpr std::string_view MsgLectureImpossible = "Lecture impossible";
+inline constexpr std::string_view MsgFichierExiste = "Le fichier %1 existe déjà. Le remplacer ?";
+inline constexpr std::string_view MsgSauvegardeImpossible = "Enregistrement impossible : ";
+inline constexpr std::string_view MsgEchecEnregistrement = "Échec de l'enregistrement du son : ";
+inline constexpr std::string_view MsgModeRefuse = "l'entrée son refuse le mode ";
+inline constexpr std::string_view MsgEntreeNeDemarrePas = "l'entrée son ne démarre pas";
+inline constexpr std::string_view MsgEntreeInterrompue = "l'entrée son s'est interrompue";
+inline constexpr std::string_view MsgRienRecu = "aucun échantillon reçu";
+// the mode dialog; its device messages are kept as the sound card's own words
+inline constexpr std::string_view MsgChoixMode = "Choix du mode d'enregistrement ";
+inline constexpr std::string_view MsgModeEnregistrement = "Mode d'enregistrement";
+inline constexpr std::string_view MsgErreurOuverture = "Problem creating record handle";
+inline constexpr std::string_view MsgErreurDemarrage = "Start error";
+inline constexpr std::string_view MsgErreurTampon = "In UnPrepare error";
 }  // namespace son

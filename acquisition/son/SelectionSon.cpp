@@ -66,14 +66,21 @@ bool ZoomReduit(int32_t& debut, int32_t& fin) {
   return true;
 }
 
-std::string TexteDuree(double secondes) {
+namespace {
+// Seconds in fixed notation, in the user's decimal separator.
+std::string Secondes(double secondes, int decimales) {
   std::array<char, 64> b{};
   auto r = std::to_chars(b.data(), b.data() + b.size(), std::isfinite(secondes) ? secondes : 0.0,
-                         std::chars_format::fixed, 2);
+                         std::chars_format::fixed, decimales);
   std::string t(b.data(), r.ptr);
   std::replace(t.begin(), t.end(), '.', reglages().SeparateurDecimal);
-  return "Durée=" + t + " s";
+  return t + " s";
 }
+}  // namespace
+
+std::string TexteDuree(double secondes) { return "Durée=" + Secondes(secondes, 2); }
+
+std::string TextePosition(double secondes) { return Secondes(secondes, 1); }
 
 std::string TexteFrequence(uint32_t freqEch) { return "Fech=" + std::to_string(freqEch) + " Hz"; }
 

@@ -25,6 +25,8 @@ bool ZoomReduit(int32_t& debut, int32_t& fin);                 // left arrow: a 
 
 // "Durée=" + seconds with two decimals + " s", in the user's decimal separator.
 std::string TexteDuree(double secondes);
+// The play position: seconds with one decimal + " s".
+std::string TextePosition(double secondes);
 std::string TexteFrequence(uint32_t freqEch);        // "Fech=44100 Hz"
 std::string TexteFrequenceVex(const Tdecimation& d);  // "FeVex=22050 Hz", " ?!" after a rate not accepted
 

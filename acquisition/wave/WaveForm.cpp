@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "fileio/Ini.h"
 #include "platform/Dialogues.h"
 #include "platform/TexteQt.h"
+#include "platform/audio/Son.h"
 #include "text/Dossiers.h"
 
 namespace {
@@ -109,8 +111,7 @@ TWaveForm::TWaveForm(IHoteSon& hote, QWidget* parent) : QWidget(parent), hote_(h
   ExitBtn = bouton("ExitBtn", "Quitter", "Quitter");
   barre->addStretch(1);
   principal->addLayout(barre);
-  // recording and playing are not in this window yet
-  for (QToolButton* b : {PlayBtn, StopBtn, RecordBtn, ModeBtn, VexmetraBtn, SaveFileBtn}) b->setEnabled(false);
+  for (QToolButton* b : {PlayBtn, StopBtn, VexmetraBtn, SaveFileBtn}) b->setEnabled(false);
 
   Panneau = new QFrame(this);
   Panneau->setAutoFillBackground(true);
@@ -144,7 +145,6 @@ TWaveForm::TWaveForm(IHoteSon& hote, QWidget* parent) : QWidget(parent), hote_(h
   DureeLabel = label("DureeLabel");
   FreqVexLabel = label("FreqVexLabel");
   BoucleCB = new QCheckBox("Lecture en boucle", Panneau);
-  BoucleCB->setEnabled(false);
   ligne->addWidget(BoucleCB);
   EnveloppeCB = new QCheckBox("Enveloppe", Panneau);
   EnveloppeCB->hide();
@@ -161,6 +161,14 @@ TWaveForm::TWaveForm(IHoteSon& hote, QWidget* parent) : QWidget(parent), hote_(h
   connect(OpenFileBtn, &QToolButton::clicked, this, [this] { OpenFileBtnClick(); });
   connect(VexmetraBtn, &QToolButton::clicked, this, [this] { VexmetraBtnClick(); });
   connect(ExitBtn, &QToolButton::clicked, this, [this] { close(); });
+  connect(RecordBtn, &QToolButton::clicked, this, [this] { RecordBtnClick(); });
+  connect(StopBtn, &QToolButton::clicked, this, [this] { StopBtnClick(); });
+  connect(PlayBtn, &QToolButton::clicked, this, [this] { PlayBtnClick(); });
+  connect(SaveFileBtn, &QToolButton::clicked, this, [this] { SaveFileBtnClick(); });
+  connect(ModeBtn, &QToolButton::clicked, this, [this] { ModeBtnClick(); });
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(110);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   connect(ZoomGauche, &QToolButton::clicked, this, [this] { ZoomUDClick(false); });
   connect(ZoomDroite, &QToolButton::clicked, this, [this] { ZoomUDClick(true); });
   connect(EnveloppeCB, &QCheckBox::toggled, this, [this](bool b) {
@@ -173,6 +181,8 @@ TWaveForm::TWaveForm(IHoteSon& hote, QWidget* parent) : QWidget(parent), hote_(h
 }
 
 TWaveForm::~TWaveForm() {
+  if (source_) source_->Arrete();
+  lecteur_.reset();
   EcritReglages();
   // the temporary file is the window's own, made by it
   if (!nomFichierWav.empty()) ::unlink(nomFichierWav.c_str());
@@ -204,12 +214,17 @@ void TWaveForm::EcritReglages() const {
 bool TWaveForm::Charge() { return !NomFichier.empty() && vecteurSon.NbrePoints() > 0; }
 
 void TWaveForm::MajBoutons() {
-  const bool libre = !occupe;
+  const bool enregistre = etat == Tetat::Enregistre || etat == Tetat::Arret;
+  const bool libre = !occupe && !enregistre;
   OpenFileBtn->setEnabled(libre);
-  ExitBtn->setEnabled(libre);
+  ExitBtn->setEnabled(!occupe);
   ZoomGauche->setEnabled(libre);
   ZoomDroite->setEnabled(libre);
   VexmetraBtn->setEnabled(libre && Charge());
+  PlayBtn->setEnabled(!occupe && etat == Tetat::Charge && !fichierLecteur.empty());
+  StopBtn->setEnabled(etat == Tetat::Joue || etat == Tetat::Enregistre);
+  RecordBtn->setEnabled(!occupe && (etat == Tetat::Vide || etat == Tetat::Charge));
+  ModeBtn->setEnabled(!occupe && (etat == Tetat::Vide || etat == Tetat::Charge));
 }
 
 void TWaveForm::Reinitialise() {
@@ -221,8 +236,10 @@ void TWaveForm::Reinitialise() {
   vecteurSon = TvecteurSon();
   trace_ = QPixmap();
   curseurT = curNormal;
-  PlayBtn->setEnabled(false);
-  VexmetraBtn->setEnabled(false);
+  lecteur_.reset();
+  fichierLecteur.clear();
+  etat = Tetat::Vide;
+  MajBoutons();
   for (QLabel* l : {DureeTot, FreqLabel, DureeLabel, FreqVexLabel}) l->clear();
   PaintBox->update();
   PaintBoxZoom->update();
@@ -250,17 +267,39 @@ void TWaveForm::Decode(const std::string& Nom) {
 
 void TWaveForm::PrepareLecteur() {
   // the file the player reads: a WAV of the user rewritten as 16 bits into the private one
-  if (NomFichier == nomFichierWav) return;
-  try {
-    if (nomFichierWav.empty()) nomFichierWav = CreeFichierTemp("son", "wav");
-    if (!nomFichierWav.empty()) vecteurSon.ecrit(nomFichierWav);
-  } catch (const EWavError&) {
-    // without its file the player stays off; the sound stays loaded
+  fichierLecteur.clear();
+  lecteur_.reset();
+  if (NomFichier != nomFichierWav) {
+    try {
+      if (nomFichierWav.empty()) nomFichierWav = CreeFichierTemp("son", "wav");
+      if (nomFichierWav.empty()) return;
+      vecteurSon.ecrit(nomFichierWav);
+    } catch (const EWavError&) {
+      // without its file the player stays off; the sound stays loaded
+      return;
+    }
   }
+  fichierLecteur = nomFichierWav;
+  if (!OuvreLecteur()) fichierLecteur.clear();
+}
+
+bool TWaveForm::OuvreLecteur() {
+  if (fichierLecteur.empty()) return false;
+  if (!lecteur_) {
+    lecteur_ = NouveauLecteurSon();
+    if (!lecteur_->Ouvre(fichierLecteur)) {
+      lecteur_.reset();
+      return false;
+    }
+  }
+  return true;
 }
 
 bool TWaveForm::OuvreFichier(const std::string& Nom) {
-  if (occupe) return false;
+  if (occupe || etat == Tetat::Enregistre || etat == Tetat::Arret) return false;
+  ArretLecture();
+  lecteur_.reset();
+  fichierLecteur.clear();
   VexmetraBtn->setEnabled(false);
   PlayBtn->setEnabled(false);
   try {
@@ -281,6 +320,9 @@ bool TWaveForm::OuvreFichier(const std::string& Nom) {
     DureeTot->setText(qs(duree));
     DureeLabel->setText(qs(duree));
     trace_ = QPixmap();
+    lecteur_.reset();
+    fichierLecteur.clear();
+    etat = Tetat::Charge;
     if (vecteurSon.NbrePoints() < EchantillonsImmediats) {
       VexmetraBtnClick();
       return ctx().pageCourante != 0;
@@ -288,7 +330,7 @@ bool TWaveForm::OuvreFichier(const std::string& Nom) {
     PrepareLecteur();
     MajSelection();
     PaintBox->update();
-    VexmetraBtn->setEnabled(true);
+    MajBoutons();
     FreqLabel->setText(qs(son::TexteFrequence(FreqEch)));
   } catch (const std::exception& e) {
     AfficheErreur(e.what());
@@ -319,9 +361,13 @@ void TWaveForm::OpenFileBtnClick() {
 }
 
 void TWaveForm::MajSelection() {
-  if (!Charge()) return;
-  DureeLabel->setText(qs(son::TexteDuree(static_cast<double>(fin - debut) / FreqEch)));
-  decimation = son::Decimation(FreqEch, debut, fin);
+  // while the extract plays, "Jouer" is off: the band moves, the rest waits
+  if (!Charge() || etat == Tetat::Joue) return;
+  if (lecteur_) lecteur_->DefinitPlage(debut, fin);
+  // the sound's own rate: the mode dialog may have changed the recording's since it was opened
+  const uint32_t freq = vecteurSon.freqAudio;
+  DureeLabel->setText(qs(son::TexteDuree(static_cast<double>(fin - debut) / freq)));
+  decimation = son::Decimation(freq, debut, fin);
   FreqVexLabel->setText(qs(son::TexteFrequenceVex(decimation)));
   PaintBoxZoom->update();
 }
@@ -360,6 +406,10 @@ void TWaveForm::PaintBoxPaint(QPainter& p) {
   p.setPen(QPen(QColor(0, 128, 128), 3));
   p.setBrush(fond);
   p.drawRect(QRect(QPoint(debutPB, -2), QPoint(finPB, taille.height())));
+  if (etat == Tetat::Joue && positionPB >= 0) {
+    p.setPen(QPen(Qt::red, 1));
+    p.drawLine(positionPB, 0, positionPB, taille.height() - 1);
+  }
 }
 
 void TWaveForm::PaintBoxZoomPaint(QPainter& p) {
@@ -491,11 +541,14 @@ void TWaveForm::keyPressEvent(QKeyEvent* e) {
 // hand-over
 
 void TWaveForm::VexmetraBtnClick() {
-  if (!Charge() || occupe) return;
+  if (!Charge() || occupe || etat == Tetat::Enregistre || etat == Tetat::Arret) return;
+  // an unsaved recording
+  if (SaveFileBtn->isEnabled() && OuiNon(std::string(son::MsgSauvegardePrelim))) SaveFileBtnClick();
+  ArretLecture();
   son::Ttransfert r;
   {
     TsablierSon sablier;
-    decimation = son::Decimation(FreqEch, debut, fin);
+    decimation = son::Decimation(vecteurSon.freqAudio, debut, fin);
     try {
       r = son::TransfereSon(vecteurSon, debut, fin, hote_.TriParDefaut());
     } catch (const std::bad_alloc&) {
@@ -525,7 +578,17 @@ void TWaveForm::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  // a recording under way is dropped
+  Timer1->stop();
+  if (source_) source_->Arrete();
+  source_.reset();
+  enregistre_.clear();
+  stopEnCours = false;
+  ArretLecture();
+  lecteur_.reset();
+  fichierLecteur.clear();
   NomFichier.clear();
-  PlayBtn->setEnabled(false);
+  etat = Tetat::Vide;
+  MajBoutons();
   QWidget::closeEvent(e);
 }

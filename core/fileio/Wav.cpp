@@ -221,29 +221,54 @@ void TvecteurSon::litMemoire(const void* octets, std::size_t taille) {
   LitSource(src, *this);
 }
 
-void TvecteurSon::ecrit(const std::string& NomFichier) const {
-  const std::size_t n = std::min(static_cast<std::size_t>(std::max(FNbrePoints, int32_t{0})), valeur.size());
-  if (freqAudio > 0x7FFFFFFFu || n > (0xFFFFFFFFu - 36) / 2) Erreur(MsgWavEcriture);
+void EcritWavMono(const std::string& NomFichier, uint32_t freqAudio, TformatWave format,
+                  std::string_view echantillons) {
+  const uint32_t octets = format == f8 ? 1 : 2;
+  if (freqAudio > 0x7FFFFFFFu || echantillons.size() > 0xFFFFFFFFu - 36 || echantillons.size() % octets != 0)
+    Erreur(MsgWavEcriture);
+  const auto donnees = static_cast<uint32_t>(echantillons.size());
   std::string s;
-  s.reserve(44 + 2 * n);
+  s.reserve(44);
   s.append("RIFF");
-  Ajoute32(s, static_cast<uint32_t>(2 * n + 36));
+  Ajoute32(s, donnees + 36);
   s.append("WAVEfmt ");
   Ajoute32(s, 16);
   Ajoute16(s, 1);
   Ajoute16(s, 1);
   Ajoute32(s, freqAudio);
-  Ajoute32(s, 2 * freqAudio);
-  Ajoute16(s, 2);
-  Ajoute16(s, 16);
+  Ajoute32(s, octets * freqAudio);
+  Ajoute16(s, static_cast<uint16_t>(octets));
+  Ajoute16(s, static_cast<uint16_t>(8 * octets));
   s.append("data");
-  Ajoute32(s, static_cast<uint32_t>(2 * n));
+  Ajoute32(s, donnees);
+  TEcritureAtomique e;
+  e.Ouvre(NomFichier);
+  e.Ecrit(s);
+  e.Ecrit(echantillons);
+  if (!e.Valide()) Erreur(MsgWavEcriture);
+}
+
+void TvecteurSon::ecrit(const std::string& NomFichier, TformatWave format) const {
+  const bool huit = format == f8;
+  const std::size_t octets = huit ? 1 : 2;
+  const std::size_t n = std::min(static_cast<std::size_t>(std::max(FNbrePoints, int32_t{0})), valeur.size());
+  if (n > (0xFFFFFFFFu - 36) / octets) Erreur(MsgWavEcriture);
+  std::string s(octets * n, '\0');
+  unsigned char* o = reinterpret_cast<unsigned char*>(s.data());
+  // nearest, ties to even (adding 1.5 x 2^23 leaves the rounded integer in the mantissa); full scale and beyond
+  // clipped first instead of wrapping round
+  const float echelle = huit ? 128.0f : 32768.0f;
+  constexpr float arrondi = 12582912.0f;
   for (std::size_t k = 0; k < n; ++k) {
-    // nearest, ties to even; full scale and beyond clipped instead of wrapping round
-    float v = valeur[k];
-    double x = std::isnan(v) ? 0.0 : std::nearbyint(32768.0 * static_cast<double>(v));
-    x = std::clamp(x, -32768.0, 32767.0);
-    Ajoute16(s, static_cast<uint16_t>(static_cast<int16_t>(x)));
+    const float v = valeur[k];
+    const float x = (std::clamp(echelle * (v == v ? v : 0.0f), -echelle, echelle - 1) + arrondi) - arrondi;
+    const int m = static_cast<int>(x);
+    if (huit) {
+      o[k] = static_cast<unsigned char>(m + 128);
+    } else {
+      o[2 * k] = static_cast<unsigned char>(m & 0xFF);
+      o[2 * k + 1] = static_cast<unsigned char>((m >> 8) & 0xFF);
+    }
   }
-  if (!EcritFichierAtomique(NomFichier, s)) Erreur(MsgWavEcriture);
+  EcritWavMono(NomFichier, freqAudio, format, s);
 }

@@ -104,7 +104,7 @@ TEST_F(WaveForm, OneSecondIsShownAndWaitsForTraiter) {
   EXPECT_EQ(ctx().NbrePages, 0);
   EXPECT_TRUE(f_->isVisible());
   EXPECT_TRUE(f_->VexmetraBtn->isEnabled());
-  EXPECT_FALSE(f_->PlayBtn->isEnabled());
+  EXPECT_TRUE(f_->PlayBtn->isEnabled());  // the player holds the private copy
   EXPECT_EQ(f_->windowTitle().toStdString(), "Vexmetra : lecture de fichier son [mono16.wav]");
   EXPECT_EQ(Texte(f_->DureeTot), "Durée=1,00 s");
   EXPECT_EQ(Texte(f_->DureeLabel), "Durée=1,00 s");

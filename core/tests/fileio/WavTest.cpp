@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -306,6 +307,64 @@ TEST(Wav, EcritureSeizeBitsMono) {
   EXPECT_EQ(relu.NbrePoints(), 200);
   EXPECT_EQ(relu.freqAudio, 48000u);
   for (int k = 0; k < 200; ++k) EXPECT_NEAR(relu.valeur[k], stereo.valeur[k], 0.5 / 32768 + 1e-9);
+}
+
+// 8-bit samples are unsigned, 128 the silence
+TEST(Wav, EcritureHuitBitsNonSignes) {
+  TDossierTemp d;
+  const std::string nom = d / "huit.wav";
+  TvecteurSon son;
+  son.freqAudio = 22050;
+  son.valeur = {0.5f, -1.0f, 1.0f, 2.0f, NAN, 1.5f / 128, 0.5f / 128, -0.25f, -3.0f};
+  son.FNbrePoints = 9;
+  ASSERT_NO_THROW(son.ecrit(nom, f8));
+  const std::string o = TDossierTemp::Lit(nom);
+  ASSERT_EQ(o.size(), 44u + 9);
+  std::string entete = "RIFF";
+  Ajoute32(entete, 45);
+  entete += "WAVEfmt ";
+  Ajoute32(entete, 16);
+  Ajoute16(entete, 1);
+  Ajoute16(entete, 1);
+  Ajoute32(entete, 22050);
+  Ajoute32(entete, 22050);
+  Ajoute16(entete, 1);
+  Ajoute16(entete, 8);
+  entete += "data";
+  Ajoute32(entete, 9);
+  EXPECT_EQ(o.substr(0, 44), entete);
+  const unsigned char attendus[] = {192, 0, 255, 255, 128, 130, 128, 96, 0};
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(static_cast<unsigned char>(o[44 + k]), attendus[k]) << k;
+  TvecteurSon relu;
+  relu.lit(nom);
+  EXPECT_EQ(relu.formatWave, f8);
+  EXPECT_EQ(relu.freqAudio, 22050u);
+  ASSERT_EQ(relu.NbrePoints(), 9);
+  EXPECT_EQ(relu.valeur[0], 0.5f);
+  EXPECT_EQ(relu.valeur[1], -1.0f);
+}
+
+// samples already in their file form are written as they are, after the header
+TEST(Wav, EcritureDEchantillonsBruts) {
+  TDossierTemp d;
+  const std::string nom = d / "brut.wav";
+  const std::string seize("\x01\x80\xFF\x7F", 4);
+  ASSERT_NO_THROW(EcritWavMono(nom, 44100, f16, seize));
+  const std::string o = TDossierTemp::Lit(nom);
+  ASSERT_EQ(o.size(), 48u);
+  EXPECT_EQ(o.substr(44), seize);
+  EXPECT_EQ(o.substr(34, 2), std::string("\x10\x00", 2));
+  TvecteurSon relu;
+  relu.lit(nom);
+  EXPECT_EQ(relu.NbrePoints(), 2);
+  EXPECT_EQ(relu.valeur[0], -32767.0f / 32768);
+  // half a 16-bit sample: refused, nothing written
+  EXPECT_THROW(EcritWavMono(d / "impair.wav", 44100, f16, std::string(3, '\0')), EWavError);
+  EXPECT_FALSE(std::filesystem::exists(d / "impair.wav"));
+  ASSERT_NO_THROW(EcritWavMono(nom, 11025, f8, std::string(3, '\x80')));
+  relu.lit(nom);
+  EXPECT_EQ(relu.formatWave, f8);
+  EXPECT_EQ(relu.NbrePoints(), 3);
 }
 
 TEST(Wav, EchecDEcritureSignale) {

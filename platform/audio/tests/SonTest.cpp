@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ServeurPulse.h"
 #include "platform/audio/Son.h"
 
 namespace {
@@ -32,21 +33,23 @@ TEST(Son, FichiersWavLusOuRefuses) {
     const char* nom;
     QStringList format;
     bool lu;
-    int frequence;
+    int frequence, bits;
   } cas[] = {
-      {"mono16.wav", {"-r", "22050", "-b", "16", "-c", "1"}, true, 22050},
-      {"mono16_8k.wav", {"-r", "8000", "-b", "16", "-c", "1"}, true, 8000},
-      {"stereo.wav", {"-r", "8000", "-b", "16", "-c", "2"}, false, 0},
-      {"mono8.wav", {"-r", "8000", "-b", "8", "-c", "1"}, false, 0},
+      {"mono16.wav", {"-r", "22050", "-b", "16", "-c", "1"}, true, 22050, 16},
+      {"mono16_8k.wav", {"-r", "8000", "-b", "16", "-c", "1"}, true, 8000, 16},
+      {"stereo.wav", {"-r", "8000", "-b", "16", "-c", "2"}, false, 0, 0},
+      {"mono8.wav", {"-r", "8000", "-b", "8", "-c", "1"}, true, 8000, 8},
+      {"mono24.wav", {"-r", "8000", "-b", "24", "-c", "1"}, false, 0, 0},
   };
   for (const auto& c : cas) {
     const QString f = Sox(d, c.nom, c.format);
     std::string echantillons, erreur;
-    int frequence = 0;
-    EXPECT_EQ(LitWavMono16(f.toStdString(), echantillons, frequence, &erreur), c.lu) << c.nom << " " << erreur;
+    int frequence = 0, bits = 0;
+    EXPECT_EQ(LitWavMono(f.toStdString(), echantillons, frequence, bits, &erreur), c.lu) << c.nom << " " << erreur;
     if (c.lu) {
       EXPECT_EQ(frequence, c.frequence);
-      EXPECT_EQ(echantillons.size(), 2u * static_cast<size_t>(c.frequence)) << c.nom;
+      EXPECT_EQ(bits, c.bits);
+      EXPECT_EQ(echantillons.size(), c.bits / 8u * static_cast<size_t>(c.frequence)) << c.nom;
     } else {
       EXPECT_FALSE(erreur.empty());
     }
@@ -56,43 +59,17 @@ TEST(Son, FichiersWavLusOuRefuses) {
   texte.write("RIFF pas un son");
   texte.close();
   std::string e, err;
-  int fr;
-  EXPECT_FALSE(LitWavMono16(texte.fileName().toStdString(), e, fr, &err));
-  EXPECT_FALSE(LitWavMono16(d.filePath("absent.wav").toStdString(), e, fr, &err));
+  int fr, bits;
+  EXPECT_FALSE(LitWavMono(texte.fileName().toStdString(), e, fr, bits, &err));
+  EXPECT_FALSE(LitWavMono(d.filePath("absent.wav").toStdString(), e, fr, bits, &err));
 }
 
 // A private daemon with a null sink in a temporary runtime folder; the player reaches it through PULSE_SERVER.
 TEST(Son, LectureParUnServeurPulseAudioPrive) {
-  QTemporaryDir d;
-  QDir().mkpath(d.filePath("pulse"));
-  const QString socket = d.filePath("pulse/native");
-  {
-    QFile config(d.filePath("default.pa"));
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write(("load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket + "\n"
-                  "load-module module-null-sink sink_name=nul\nset-default-sink nul\n")
-                     .toUtf8());
-  }
-  QProcess serveur;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_RUNTIME_DIR", d.path());
-  env.insert("HOME", d.path());
-  serveur.setProcessEnvironment(env);
-  serveur.setProcessChannelMode(QProcess::MergedChannels);
-  serveur.start("pulseaudio", {"-n", "-F", d.filePath("default.pa"), "--daemonize=no", "--exit-idle-time=-1",
-                               "--use-pid-file=no", "--log-target=stderr"});
-  ASSERT_TRUE(serveur.waitForStarted(10000)) << "pulseaudio (scripts/install-deps.sh) does not start";
-  QElapsedTimer attente;
-  attente.start();
-  while (!QFile::exists(socket) && attente.elapsed() < 10000 && serveur.state() == QProcess::Running)
-    QThread::msleep(50);
-  if (!QFile::exists(socket)) {
-    const QString journal = QString::fromUtf8(serveur.readAll());
-    serveur.kill();
-    serveur.waitForFinished();
-    GTEST_SKIP() << "no PulseAudio daemon could start here: " << journal.toStdString();
-  }
-  qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
+  TserveurPulse serveur;
+  const QString probleme = serveur.Demarre();
+  ASSERT_TRUE(probleme.isEmpty()) << probleme.toStdString();
+  const QTemporaryDir& d = serveur.dossier;
   int argc = 1;
   char nom[] = "platform_audio_tests";
   char* argv[] = {nom, nullptr};
@@ -122,8 +99,6 @@ TEST(Son, LectureParUnServeurPulseAudioPrive) {
   EXPECT_GE(lecteur->Position(), positions.back());
   EXPECT_FALSE(lecteur->EnCours());
   lecteur.reset();
-  serveur.terminate();
-  if (!serveur.waitForFinished(5000)) serveur.kill();
 }
 
 // The fake: what the window's tests drive.
@@ -140,8 +115,50 @@ TEST(Son, LecteurFactice) {
   f.Termine();
   f.Termine();
   EXPECT_EQ(fins, 1);
+  // a range of samples: the bytes of samples 10 to 19 (the sox file read as it is on disk)
+  std::string tout;
+  int fr = 0, bits = 0;
+  ASSERT_TRUE(LitWavMono(wav.toStdString(), tout, fr, bits, nullptr));
+  f.DefinitPlage(10, 19);
+  EXPECT_TRUE(f.Joue());
+  EXPECT_EQ(f.joue, tout.substr(20, 20));
+  f.DefinitPlage(4400, 100000);  // kept within the sound
+  EXPECT_TRUE(f.Joue());
+  EXPECT_EQ(f.joue, tout.substr(8800));
+  ASSERT_TRUE(f.Ouvre(wav.toStdString()));  // a new file plays whole
+  EXPECT_TRUE(f.Joue());
+  EXPECT_EQ(f.joue, tout);
   f.sortie = false;
   EXPECT_FALSE(f.Joue());
+}
+
+// The input's fake: the modes chosen, failures on demand, the signal at the asked format.
+TEST(Son, SourceFactice) {
+  TsourceSonFactice s;
+  s.modes = {{11025, 8}, {44100, 16}};
+  EXPECT_TRUE(s.Supporte(11025, 8));
+  EXPECT_FALSE(s.Supporte(11025, 16));
+  EXPECT_EQ(s.Demarre(11025, 16), TechecSource::Ouverture);
+  s.echec = TechecSource::Demarrage;
+  EXPECT_EQ(s.Demarre(11025, 8), TechecSource::Demarrage);
+  EXPECT_FALSE(s.EnCours());
+  int appels = 0, pannes = 0;
+  s.donnees = [&] { ++appels; };
+  s.panne = [&] { ++pannes; };
+  ASSERT_EQ(s.Demarre(11025, 8), TechecSource::Aucun);
+  s.signal = TsourceSonFactice::Tsignal::Silence;
+  s.Delivre(100);
+  EXPECT_EQ(s.Lit(), std::string(100, '\x80'));
+  ASSERT_EQ(s.Demarre(44100, 16), TechecSource::Aucun);
+  s.signal = TsourceSonFactice::Tsignal::PleineEchelle;
+  s.Delivre(2);
+  EXPECT_EQ(s.Lit(), std::string("\x00\x80\xFF\x7F", 4));
+  EXPECT_EQ(appels, 2);
+  s.Panne();
+  EXPECT_EQ(pannes, 1);
+  EXPECT_FALSE(s.EnCours());
+  s.Delivre(10);
+  EXPECT_EQ(appels, 2);
 }
 
 }  // namespace
