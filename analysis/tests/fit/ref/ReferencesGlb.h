@@ -6,6 +6,7 @@ inline constexpr double LinP[] = {2.0314285714285707, 0.9399999999999988};
 inline constexpr double LinU[] = {0.041007715253157634, 0.15970210538846294};
 inline constexpr double LinU2[] = {0.041, 0.15};
 inline constexpr double LinU95[] = {0.11385567028997462, 0.44340412879558094};
+inline constexpr double LinR[] = {0.9991859942263367};
 inline constexpr double LinSigma[] = {0.17154757774032062};
 inline constexpr double ExpX[] = {0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 3.5, 4.0};
 inline constexpr double ExpY[] = {3.62, 2.41, 1.73, 1.27, 0.83, 0.61, 0.44, 0.31};

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # Reference values of the fits across pages (one point per page), written to ReferencesGlb.h beside this script.
-# Tools: numpy.linalg.lstsq, scipy.optimize.curve_fit, scipy.optimize.least_squares, scipy.stats.t (Debian's python3).
+# Tools: numpy.linalg.lstsq, numpy.corrcoef, scipy.optimize.curve_fit, scipy.optimize.least_squares, scipy.stats.t (Debian's python3).
 # Run: /usr/bin/python3 gen_ajuste_glb.py > ReferencesGlb.h
 import numpy as np
 from scipy.optimize import curve_fit, least_squares
@@ -28,6 +28,7 @@ p, cov = curve_fit(lambda x, a, b: a * x + b, x, y, p0=[1, 1])
 tableau("LinX", x); tableau("LinY", y)
 tableau("LinP", lin); tableau("LinU", np.sqrt(np.diag(cov))); tableau("LinU2", deux_chiffres(np.sqrt(np.diag(cov))))
 tableau("LinU95", t.ppf(0.975, len(x) - 2) * np.sqrt(np.diag(cov)))
+tableau("LinR", [np.corrcoef(x, y)[0, 1]])
 tableau("LinSigma", [np.sqrt(np.sum((A @ lin - y) ** 2) / (len(x) - 2))])
 
 # exponential from (1, 1): y = A*exp(-x/tau)
