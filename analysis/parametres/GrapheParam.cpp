@@ -27,6 +27,7 @@
 #include "model/TransfertGraphe.h"
 #include "parametres/HoteParametres.h"
 #include "parametres/MessagesParametres.h"
+#include "parametres/PanneauModele.h"
 #include "platform/Dialogues.h"
 #include "platform/GripSplitter.h"
 #include "platform/TexteQt.h"
@@ -119,9 +120,26 @@ TfgrapheParam::TfgrapheParam(std::unique_ptr<IHoteGrapheParam> hote, QWidget* pa
   SplitterModele->OnResize = [this](TGripSplitter&) {
     // opened or snapped by hand: the curves follow (the button toggles once this returns)
     QTimer::singleShot(0, this, [this] {
+      if (PanneauModeleOuvert() != PanneauGlb->ouvert) {
+        if (PanneauModeleOuvert()) PanneauGlb->Ouvre();
+        else PanneauGlb->Ferme();
+      }
       GrapheP->modif.ajoute(gmXY);
       Redessine();
     });
+  };
+  auto* panneau = new QVBoxLayout(PanelModele);
+  panneau->setContentsMargins(0, 0, 0, 0);
+  PanneauGlb = new TpanneauModeleGlb(*this, PanelModele);
+  panneau->addWidget(PanneauGlb);
+  lanceAjustement = [this](bool ajuste) { PanneauGlb->Moteur().LanceAjustement(ajuste); };
+  majPanneauModele = [this] {
+    PanneauGlb->AfficheParametres();
+    PanneauGlb->AfficheResultats();
+  };
+  changeModele = [this] {
+    PanneauGlb->EcritEditeur(memoModele);
+    PanneauGlb->MemoChange();
   };
   milieu->addWidget(PanelModele);
   milieu->addWidget(SplitterModele);
@@ -239,7 +257,8 @@ bool TfgrapheParam::PanneauModeleOuvert() const { return !SplitterModele->Snappe
 void TfgrapheParam::AfficheModelisation(bool montre) {
   if (!SplitterModele->isEnabled() || !GrapheP->grapheOK) montre = false;
   SplitterModele->SetSnapped(!montre);
-  if (!montre) LabelErreur->hide();
+  if (montre) PanneauGlb->Ouvre();
+  else PanneauGlb->Ferme();
   GrapheP->modif.ajoute(gmXY);
   Redessine();
 }
@@ -297,6 +316,7 @@ void TfgrapheParam::SetMemoModele(std::vector<std::string> lignes) {
   const bool permis = MajModelePermis;
   MajModelePermis = false;
   memoModele = std::move(lignes);
+  PanneauGlb->EcritEditeur(memoModele);
   MajModelePermis = permis;
 }
 

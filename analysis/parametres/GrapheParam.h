@@ -29,6 +29,7 @@ class TgrapheVex;
 class THotePaintBox;
 class TpaintBoxGraphe;
 class TZoomManuelDlg;
+class TpanneauModeleGlb;
 class IHoteGrapheParam;
 struct TsourisGraphe;
 
@@ -126,6 +127,7 @@ public:
   QSlider* TempsTB;
   QLabel *LabelX, *LabelY, *LabelErreur;
   QWidget* PanelModele;
+  TpanneauModeleGlb* PanneauGlb;  // the modelling panel, in PanelModele
   TGripSplitter* SplitterModele;
   TZoomManuelDlg* ZoomManuelDlg = nullptr;  // made on first use
   // The rubber band of the zoom tool and the reticle's cross-hair, in engine pixels (overlay state).

@@ -19,3 +19,4 @@ inline constexpr double Chi2Cov[] = {0.01791098334999019, -0.003181034663309725,
 inline constexpr double Chi2Relatif[] = {0.582726639263161};
 inline constexpr double DeuxZ[] = {1.1, 4.3, 8.8, 16.2, 25.3, 35.9};
 inline constexpr double DeuxP[] = {2.798187304272409, -1.7436555473331496, 4.656873145411687};
+inline constexpr double MassesP[] = {0.6999999999999847, 9.830000000000002};
