@@ -240,8 +240,15 @@ TfgrapheParam::~TfgrapheParam() {
 }
 
 void TfgrapheParam::showEvent(QShowEvent* e) {
-  // what an activation sets again
+  Activation(true);
+  QWidget::showEvent(e);
+}
+
+void TfgrapheParam::Activation(bool active) {
+  hote_->BoutonEnfonce(active);
+  if (!active) return;
   reelClick = false;
+  PanneauGlb->ModeLinBtn->setVisible(Permis(3));
   ImprimeBtn->setVisible(Permis(10));
   if (const Tpage* p = ctx().pageCouranteP()) {
     const QSignalBlocker bloque(TempsTB);
@@ -249,7 +256,6 @@ void TfgrapheParam::showEvent(QShowEvent* e) {
     TempsTB->setPageStep(std::max(p->nmes() / 16, 1));
   }
   MajToolBarGrandeurs();
-  QWidget::showEvent(e);
 }
 
 bool TfgrapheParam::PanneauModeleOuvert() const { return !SplitterModele->Snapped(); }

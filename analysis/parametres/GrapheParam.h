@@ -38,6 +38,9 @@ public:
   explicit TfgrapheParam(std::unique_ptr<IHoteGrapheParam> hote, QWidget* parent = nullptr);
   ~TfgrapheParam() override;
 
+  // The window became the active one of the frame (true) or another did: what an activation sets again, the main
+  // window's button pressed or released.
+  void Activation(bool active);
   // The change notices (WM_VexMaj), as the main window relays them.
   void WMVexMaj(int typeMaj, intptr_t codeMaj);
 

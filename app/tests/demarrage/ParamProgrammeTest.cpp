@@ -155,4 +155,25 @@ TEST_F(ParamDuProgramme, LeDocumentGardeLaFenetreEtSonModele) {
   EXPECT_TRUE(contenu.contains("GRAPHE CONST"));
 }
 
+// The window made active shows "Graphe param." pressed; another window made active releases it.
+TEST_F(ParamDuProgramme, BoutonEnfonceQuandActive) {
+  EnregistreFenetresProgramme();
+  Document();
+  TFVexmetraMain& m = Principal();
+  m.GrandeursOpen();
+  m.GrapheConstBtnClick();
+  QApplication::processEvents();
+  TfgrapheParam* w = Fenetre();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(m.BoutonGrapheParam->isChecked());
+  QWidget* valeurs = m.Fenetre(TfenetreEnfant::Valeurs);
+  ASSERT_NE(valeurs, nullptr);
+  m.ZoneClient()->setActiveSubWindow(m.Cadre(valeurs));
+  QApplication::processEvents();
+  EXPECT_FALSE(m.BoutonGrapheParam->isChecked());
+  m.ZoneClient()->setActiveSubWindow(m.Cadre(w));
+  QApplication::processEvents();
+  EXPECT_TRUE(m.BoutonGrapheParam->isChecked());
+}
+
 }  // namespace
