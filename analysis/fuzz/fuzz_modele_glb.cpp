@@ -14,27 +14,9 @@
 #include "data/Grandeur.h"
 #include "data/Page.h"
 #include "data/TableGrandeurs.h"
-#include "fit/ModeleGlb.h"
+#include "fit/HoteModeleGlbNul.h"
 #include "text/Utilitaires.h"
 
-namespace {
-class Hote : public IHoteModeleGlb {
-public:
-  std::vector<std::string> lignes;
-  std::vector<std::string> LignesModele() override { return lignes; }
-  void EcritLignesModele(const std::vector<std::string>& l) override { lignes = l; }
-  void SelectionneErreur(int, int) override {}
-  void MajBtnActif(bool) override {}
-  void LabelErreur(const std::string&) override {}
-  std::string AbscisseGraphe() override { return "x"; }
-  std::string OrdonneeGraphe() override { return "y"; }
-  void GrapheSelonModele(const std::string&, const std::string&) override {}
-  void ModeleModifie() override {}
-  void PageDesactivee(int) override {}
-  bool PanneauOuvert() override { return true; }
-  bool Manuel() override { return false; }
-};
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;
@@ -47,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctx().page(i).ValeurConst[y] = 2.0 * i + 1 + 0.1 * (i % 2);
     ctx().page(i).IncertConst[y] = 0.1;
   }
-  Hote hote;
+  THoteModeleGlbNul hote;
   std::string texte(reinterpret_cast<const char*>(data), size);
   size_t debut = 0;
   for (size_t fin; (fin = texte.find('\n', debut)) != std::string::npos; debut = fin + 1)

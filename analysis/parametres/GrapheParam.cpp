@@ -138,6 +138,8 @@ TfgrapheParam::TfgrapheParam(std::unique_ptr<IHoteGrapheParam> hote, QWidget* pa
     PanneauGlb->AfficheResultats();
   };
   changeModele = [this] {
+    // the graph's settings a document brings are kept: the model built after a load asks no question
+    PanneauGlb->Moteur().verifGraphe = false;
     PanneauGlb->EcritEditeur(memoModele);
     PanneauGlb->MemoChange();
   };

@@ -30,7 +30,9 @@
 #include "data/TableGrandeurs.h"
 #include "fit/OptionsModele.h"
 #include "fit/ResultatsGlb.h"
+#include "model/Dessin.h"
 #include "model/GrapheVex.h"
+#include "graphvar/ui/modelisation/OptionsModeleDlg.h"
 #include "model/ReglagesGraphe.h"
 #include "parametres/GrapheParam.h"
 #include "parametres/MessagesParametres.h"
@@ -210,6 +212,8 @@ TpanneauModeleGlb::TpanneauModeleGlb(TfgrapheParam& fenetre, QWidget* parent)
   connect(Chi2Item, &QAction::triggered, this, [this](bool c) { Chi2Click(c); });
   connect(TraceAutoCB, &QCheckBox::clicked, this, [this](bool c) { TraceAutoClick(c); });
   connect(PagesBtn, &QToolButton::clicked, this, [this] { PagesBtnClick(); });
+  connect(TitreModeleBtn, &QToolButton::clicked, this, [this] { TitreModeleBtnClick(); });
+  connect(TitreItem, &QAction::triggered, this, [this] { TitreItemClick(); });
   connect(MemoModele, &QTextEdit::textChanged, this, [this] { MemoChange(); });
   MemoModele->installEventFilter(this);
   // F2 and F3 anywhere in the window
@@ -424,6 +428,60 @@ void TpanneauModeleGlb::PagesBtnClick() {
   d.legende = TxtChoixPagesModele;
   d.appelPrint = true;
   if (choixPages().ChoixPages(d)) moteur_->LanceAjustement(true);
+}
+
+namespace {
+// A framed horizontal text of height 4 at the middle of world 0, a fraction of world 1's span below its top.
+void PlaceTitre(Tdessin& d, const TgrapheVex& g, double fraction) {
+  d.isTexte = true;
+  d.avecCadre = true;
+  d.hauteur = 4;
+  d.vertical = false;
+  const Tmonde& mx = g.monde[0];
+  const Tmonde& my = g.monde[1];
+  d.x1 = d.x2 = (mx.mini + mx.maxi) / 2;
+  d.y1 = d.y2 = my.maxi - (my.maxi - my.mini) * fraction;
+}
+}  // namespace
+
+void TpanneauModeleGlb::TitreModeleBtnClick() {
+  TgrapheVex& g = *f_.GrapheP;
+  auto* d = new Tdessin(&g);
+  d->Texte = LignesModele();
+  d->pen.couleur = clNoir;
+  PlaceTitre(*d, g, 1.0 / 20);
+  g.Dessins.Add(d);
+  f_.Redessine();
+}
+
+void TpanneauModeleGlb::TitreItemClick() {
+  auto& c = ctx();
+  TOptionsAffModeleDlg& d = OptionsAffModeleDlg();
+  d.isGlobal = true;
+  d.Execute();
+  TgrapheVex& g = *f_.GrapheP;
+  Tdessin* titre = nullptr;
+  for (int i = 0; i < g.Dessins.Count() && !titre; ++i) {
+    Tdessin* t = g.Dessins[i];
+    if (t && t->isTexte && !t->Texte.empty() && t->Texte[0].find("%M") != std::string::npos) titre = t;
+  }
+  const bool nouveau = titre == nullptr;
+  if (nouveau) titre = new Tdessin(&g);
+  titre->Texte.clear();
+  titre->avecLigneRappel = false;
+  titre->pen.couleur = CouleurModele(1);
+  titre->Identification = identNone;
+  titre->paramModeleBrut = true;
+  titre->NumPage = 0;
+  PlaceTitre(*titre, g, 1.0 / 32);
+  const std::vector<bool> modeles = d.ModelesCoches(), parametres = d.ParametresCoches();
+  // the global models are "%M6" to "%M9"
+  for (int m = 1; m <= c.NbreModeleGlb && m <= static_cast<int>(modeles.size()); ++m)
+    if (modeles[static_cast<size_t>(m - 1)]) titre->Texte.push_back("%M" + std::to_string(m + 5));
+  for (int k = 1; k <= c.NbreParamGlb() && k <= static_cast<int>(parametres.size()); ++k)
+    if (parametres[static_cast<size_t>(k - 1)]) titre->Texte.push_back("%P" + std::to_string(k));
+  if (nouveau) g.Dessins.Add(titre);
+  f_.Redessine();
 }
 
 void TpanneauModeleGlb::MemoChange() {

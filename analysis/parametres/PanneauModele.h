@@ -55,6 +55,9 @@ public:
   void TraceAutoClick(bool coche);
   void Chi2Click(bool coche);
   void PagesBtnClick();
+  // The editor's lines framed at the top of the graph; the chosen global models and parameters as its title.
+  void TitreModeleBtnClick();
+  void TitreItemClick();
   void MemoChange();
 
   QToolBar* ToolBarModele = nullptr;

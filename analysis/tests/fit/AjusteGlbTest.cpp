@@ -148,6 +148,27 @@ TEST_F(AjusteGlb, DeuxModelesPartageantUnParametre) {
   EXPECT_NEAR(P("c").valeurCourante, DeuxP[2], 1e-6 * std::abs(DeuxP[2]));
 }
 
+TEST_F(AjusteGlb, SinusoideRemiseEnForme) {
+  // y = 2·sin(2πx/3 + 0.4) on twelve pages, fitted from a negative amplitude and a phase half a turn away
+  std::vector<double> x, y;
+  for (int i = 0; i < 12; ++i) {
+    x.push_back(0.25 * i);
+    y.push_back(2 * std::sin(2 * M_PI * x.back() / 3 + 0.4));
+  }
+  Pages({"x", "y"}, {x, y});
+  hote.lignes = {"y=A*sin(2*pi*x/T+phi)"};
+  moteur->PrepareModele();
+  ASSERT_TRUE(ctx().fonctionTheoriqueGlb[1]->IsSinusoide);
+  P("A").valeurCourante = -1.9;
+  P("T").valeurCourante = 3.02;
+  P("phi").valeurCourante = 0.45 + M_PI;
+  moteur->LanceAjustement(true);
+  EXPECT_EQ(moteur->fin, TfinAjustement::converge);
+  EXPECT_NEAR(P("A").valeurCourante, 2, 1e-6);
+  EXPECT_NEAR(P("T").valeurCourante, 3, 1e-6);
+  EXPECT_NEAR(P("phi").valeurCourante, 0.4, 1e-6);
+}
+
 TEST_F(AjusteGlb, EchecsEtEtatLaisse) {
   // two active pages for two parameters
   Pages({"x", "y"}, {{1, 2, 3}, {2, 4, 7}});

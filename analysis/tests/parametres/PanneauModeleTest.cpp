@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
@@ -17,6 +18,9 @@
 #include "analysis/tests/fit/ref/ReferencesGlb.h"
 #include "fit/MessagesModele.h"
 #include "fit/OptionsModele.h"
+#include "graphvar/ui/modelisation/OptionsModeleDlg.h"
+#include "data/TexteParametres.h"
+#include "model/Dessin.h"
 #include "parametres/MessagesParametres.h"
 #include "parametres/PanneauModele.h"
 #include "platform/TexteQt.h"
@@ -208,6 +212,42 @@ TEST_F(PanneauModele, ErreurSelectionneeALOuverture) {
   const QTextCursor c = P().MemoModele->textCursor();
   EXPECT_EQ(c.selectionStart(), 8 + 7);  // the end of the second line
   EXPECT_TRUE(P().MajBtn->isEnabled());
+}
+
+TEST_F(PanneauModele, TitresDuGraphe) {
+  OuvreAvec({"k=a*m+b"});
+  QTest::mouseClick(P().AjusteBtn, Qt::LeftButton);
+  Peint();
+  const int avant = G().Dessins.Count();
+  // "Titre": the editor's lines framed at the top, in the middle
+  QTest::mouseClick(P().TitreModeleBtn, Qt::LeftButton);
+  ASSERT_EQ(G().Dessins.Count(), avant + 1);
+  const Tdessin& t = *G().Dessins[avant];
+  EXPECT_EQ(t.Texte, std::vector<std::string>{"k=a*m+b"});
+  EXPECT_TRUE(t.avecCadre);
+  EXPECT_EQ(t.hauteur, 4);
+  EXPECT_DOUBLE_EQ(t.x1, (G().monde[0].mini + G().monde[0].maxi) / 2);
+  EXPECT_DOUBLE_EQ(t.y1, G().monde[1].maxi - (G().monde[1].maxi - G().monde[1].mini) / 20);
+  // "Modèle en titre du graphe": the model ticked (one model: ticked by itself) and parameter b
+  dialogue = [](QDialog& d) {
+    auto& o = static_cast<TOptionsAffModeleDlg&>(d);
+    o.ListeParamBox->item(1)->setCheckState(Qt::Checked);
+    d.accept();
+  };
+  P().TitreItem->trigger();
+  ASSERT_EQ(G().Dessins.Count(), avant + 2);
+  const Tdessin& m = *G().Dessins[avant + 1];
+  EXPECT_EQ(m.Texte, (std::vector<std::string>{"%M6", "%P2"}));
+  EXPECT_TRUE(m.paramModeleBrut);
+  // asked again: the same annotation rewritten
+  P().TitreItem->trigger();
+  EXPECT_EQ(G().Dessins.Count(), avant + 2);
+  Image("param_titres");
+  // drawn: the global model and the shared parameter b, not a page's parameter
+  const Tdessin& dessine = *G().Dessins[avant + 1];
+  ASSERT_EQ(dessine.TexteLoc.size(), 2u);
+  EXPECT_EQ(dessine.TexteLoc[0].rfind("k(m)=", 0), 0u) << dessine.TexteLoc[0];
+  EXPECT_EQ(dessine.TexteLoc[1], ParamGlbEtPrec(2, true));
 }
 
 TEST_F(PanneauModele, NeufEtDixParametresSansRangee) {
