@@ -11,7 +11,7 @@ target_include_directories(analysis PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT
 target_link_libraries(analysis PUBLIC vex_options analysis_calcul graphvar_ui graph_ui documents_ui documents platform core
                       Qt6::Widgets)
 # the parameters graph's document section
-target_link_libraries(analysis PUBLIC analysis_sectionparamxml)
+target_link_libraries(analysis PUBLIC analysis_sectionparamxml analysis_fit)
 target_link_libraries(analysis PUBLIC analysis_stat)
 target_link_libraries(analysis PUBLIC analysis_eulerxml)
 target_link_libraries(analysis PUBLIC analysis_calcul3d)

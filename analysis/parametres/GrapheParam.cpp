@@ -27,6 +27,7 @@
 #include "model/TransfertGraphe.h"
 #include "parametres/HoteParametres.h"
 #include "parametres/MessagesParametres.h"
+#include "parametres/PanneauModele.h"
 #include "platform/Dialogues.h"
 #include "platform/GripSplitter.h"
 #include "platform/TexteQt.h"
@@ -119,9 +120,28 @@ TfgrapheParam::TfgrapheParam(std::unique_ptr<IHoteGrapheParam> hote, QWidget* pa
   SplitterModele->OnResize = [this](TGripSplitter&) {
     // opened or snapped by hand: the curves follow (the button toggles once this returns)
     QTimer::singleShot(0, this, [this] {
+      if (PanneauModeleOuvert() != PanneauGlb->ouvert) {
+        if (PanneauModeleOuvert()) PanneauGlb->Ouvre();
+        else PanneauGlb->Ferme();
+      }
       GrapheP->modif.ajoute(gmXY);
       Redessine();
     });
+  };
+  auto* panneau = new QVBoxLayout(PanelModele);
+  panneau->setContentsMargins(0, 0, 0, 0);
+  PanneauGlb = new TpanneauModeleGlb(*this, PanelModele);
+  panneau->addWidget(PanneauGlb);
+  lanceAjustement = [this](bool ajuste) { PanneauGlb->Moteur().LanceAjustement(ajuste); };
+  majPanneauModele = [this] {
+    PanneauGlb->AfficheParametres();
+    PanneauGlb->AfficheResultats();
+  };
+  changeModele = [this] {
+    // the graph's settings a document brings are kept: the model built after a load asks no question
+    PanneauGlb->Moteur().verifGraphe = false;
+    PanneauGlb->EcritEditeur(memoModele);
+    PanneauGlb->MemoChange();
   };
   milieu->addWidget(PanelModele);
   milieu->addWidget(SplitterModele);
@@ -222,8 +242,15 @@ TfgrapheParam::~TfgrapheParam() {
 }
 
 void TfgrapheParam::showEvent(QShowEvent* e) {
-  // what an activation sets again
+  Activation(true);
+  QWidget::showEvent(e);
+}
+
+void TfgrapheParam::Activation(bool active) {
+  hote_->BoutonEnfonce(active);
+  if (!active) return;
   reelClick = false;
+  PanneauGlb->ModeLinBtn->setVisible(Permis(3));
   ImprimeBtn->setVisible(Permis(10));
   if (const Tpage* p = ctx().pageCouranteP()) {
     const QSignalBlocker bloque(TempsTB);
@@ -231,7 +258,6 @@ void TfgrapheParam::showEvent(QShowEvent* e) {
     TempsTB->setPageStep(std::max(p->nmes() / 16, 1));
   }
   MajToolBarGrandeurs();
-  QWidget::showEvent(e);
 }
 
 bool TfgrapheParam::PanneauModeleOuvert() const { return !SplitterModele->Snapped(); }
@@ -239,7 +265,8 @@ bool TfgrapheParam::PanneauModeleOuvert() const { return !SplitterModele->Snappe
 void TfgrapheParam::AfficheModelisation(bool montre) {
   if (!SplitterModele->isEnabled() || !GrapheP->grapheOK) montre = false;
   SplitterModele->SetSnapped(!montre);
-  if (!montre) LabelErreur->hide();
+  if (montre) PanneauGlb->Ouvre();
+  else PanneauGlb->Ferme();
   GrapheP->modif.ajoute(gmXY);
   Redessine();
 }
@@ -297,6 +324,7 @@ void TfgrapheParam::SetMemoModele(std::vector<std::string> lignes) {
   const bool permis = MajModelePermis;
   MajModelePermis = false;
   memoModele = std::move(lignes);
+  PanneauGlb->EcritEditeur(memoModele);
   MajModelePermis = permis;
 }
 

@@ -29,6 +29,7 @@ class TgrapheVex;
 class THotePaintBox;
 class TpaintBoxGraphe;
 class TZoomManuelDlg;
+class TpanneauModeleGlb;
 class IHoteGrapheParam;
 struct TsourisGraphe;
 
@@ -37,6 +38,9 @@ public:
   explicit TfgrapheParam(std::unique_ptr<IHoteGrapheParam> hote, QWidget* parent = nullptr);
   ~TfgrapheParam() override;
 
+  // The window became the active one of the frame (true) or another did: what an activation sets again, the main
+  // window's button pressed or released.
+  void Activation(bool active);
   // The change notices (WM_VexMaj), as the main window relays them.
   void WMVexMaj(int typeMaj, intptr_t codeMaj);
 
@@ -126,6 +130,7 @@ public:
   QSlider* TempsTB;
   QLabel *LabelX, *LabelY, *LabelErreur;
   QWidget* PanelModele;
+  TpanneauModeleGlb* PanneauGlb;  // the modelling panel, in PanelModele
   TGripSplitter* SplitterModele;
   TZoomManuelDlg* ZoomManuelDlg = nullptr;  // made on first use
   // The rubber band of the zoom tool and the reticle's cross-hair, in engine pixels (overlay state).

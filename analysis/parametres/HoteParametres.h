@@ -18,6 +18,8 @@ public:
   // kept within the frame's area.
   virtual sectiongp::Tplace PlaceFenetre() = 0;
   virtual void PlaceFenetre(const sectiongp::Tplace& place) = 0;
+  // The main window's "Graphe param." button shown pressed (the window active) or released.
+  virtual void BoutonEnfonce(bool enfonce) = 0;
 };
 
 class THoteGrapheParamMemoire : public IHoteGrapheParam {
@@ -27,9 +29,11 @@ public:
   int restaurations = 0;
   sectiongp::Tplace place{0, 10, 20, 640, 480};
   std::optional<sectiongp::Tplace> placeImposee;
+  std::optional<bool> enfonce;
   bool FenetreActive() override { return active; }
   int Disposition() override { return disposition; }
   void RestaureFenetre() override { ++restaurations; }
   sectiongp::Tplace PlaceFenetre() override { return place; }
   void PlaceFenetre(const sectiongp::Tplace& p) override { placeImposee = p; }
+  void BoutonEnfonce(bool e) override { enfonce = e; }
 };

@@ -34,4 +34,29 @@ inline constexpr const char* HintClicDroitTexte = "Clic droit pour modifier le t
 inline constexpr const char* HintMenuLocal = "|Utiliser le clic droit pour ouvrir le menu local";
 inline constexpr const char* TxtImpressionGraphe = "Impression du graphe";
 inline constexpr const char* TxtModelisation = "Modélisation";
-inline constexpr const char* MsgValeurNonDefinie = "Valeur non définie dans la page n° ";
+
+// the modelling panel
+inline constexpr const char* TxtOptions = "Options";
+inline constexpr const char* TxtModeLin = "Modèle";
+inline constexpr const char* HintModeLin =
+    "Modélisation graphique|Modélisation à l'aide de la souris à partir de modèles prédéfinis";
+inline constexpr const char* TxtPages = "Pages";
+inline constexpr const char* HintPages = "Choix des pages";
+inline constexpr const char* TxtTitre = "Titre";
+inline constexpr const char* TxtMaj = "Mise à jour";
+inline constexpr const char* HintMaj =
+    "Mise à jour|Prise en compte des modifications du modèle (raccourci clavier F2 ou deux validations) (F2)";
+inline constexpr const char* TxtAjuster = "Ajuster";
+inline constexpr const char* HintAjuster = "|Ajustage automatique des paramètres(F3)";
+inline constexpr const char* TxtTraceAuto = "Tracé auto. ";
+inline constexpr const char* TxtResultats = "Résultats de la modélisation";
+inline constexpr const char* TxtAjusteItem = "&Ajuster paramètres";
+inline constexpr const char* TxtFinItem = "&Fin modélisation ";
+inline constexpr const char* TxtMajItem = "&Mise à jour";
+inline constexpr const char* TxtChi2Item = "Méthode du chi&2";
+inline constexpr const char* TxtTitreItem = "Modèle en titre du graphe";
+inline constexpr const char* TxtBoutonsParam[5] = {"<<", "<", ">", ">>", "±"};
+inline constexpr const char* HintBoutonsParam[5] = {
+    "/2|Divise le paramètre par 2", "-2%|Diminue le paramètre de 2 %", "+2%|Augmente le paramètre de 2 %",
+    "x2|Multiplie le paramètre par 2", "|Changer le signe du paramètre"};
+inline constexpr const char* TxtChoixPagesModele = "Choix des pages prises en compte dans la modélisation";

@@ -1,5 +1,6 @@
 #include "app/demarrage/FenetreParamApp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -65,6 +66,12 @@ public:
     else if (place.etat == 2) c->showMaximized();
   }
 
+  void BoutonEnfonce(bool enfonce) override {
+    if (!p_.BoutonGrapheParam) return;
+    p_.BoutonGrapheParam->setCheckable(true);
+    p_.BoutonGrapheParam->setChecked(enfonce);
+  }
+
 private:
   TFVexmetraMain& p_;
 };
@@ -104,6 +111,8 @@ void EnregistreFenetreParam() {
   EnregistreCreateurFenetre(TfenetreEnfant::GrapheParam, [](TFVexmetraMain& principal) {
     auto* f = new TfgrapheParam(std::make_unique<THoteParamApp>(principal));
     principal.DefinitCopieFenetre(TfenetreEnfant::GrapheParam, [f] { f->CopierItemClick(); });
+    QObject::connect(principal.ZoneClient(), &QMdiArea::subWindowActivated, f,
+                     [f](QMdiSubWindow* w) { f->Activation(w && w->widget() == f); });
     // opened on a document already read, no end of reading comes: it gets what one brings at once
     const auto& c = ctx();
     if (!c.LectureEnCours && !c.ImportEnCours) f->WMVexMaj(majGrandeur, 0);

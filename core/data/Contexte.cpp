@@ -141,6 +141,8 @@ void RazDonnees() {
   MajListesGrandeurs();
   c.TexteModelisation.clear();
   c.NbreParam.fill(0);
+  c.ParamGlbAjustes = false;
+  c.CovarianceParamGlb = {};
   for (TgenreGrandeur genre : {ParamGlb, ParamNormal})
     for (int k = 1; k <= MaxParam; ++k)
       if (auto& p = c.parametres[genre - ParamGlb][k]) p->nom.clear();

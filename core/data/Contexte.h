@@ -102,6 +102,9 @@ struct TContexte {
 
   // uncertainties of the global parameters from the fit across pages (standard and 95 %)
   std::array<double, MaxParam + 1> incertParamGlb{}, incert95ParamGlb{};
+  // their covariance (chi-squared fits only) and whether the last computation was a fit that converged
+  std::array<std::array<double, MaxParam + 1>, MaxParam + 1> CovarianceParamGlb{};
+  bool ParamGlbAjustes = false;
 
   // compiler state
   bool ContientAleatoire = false;    // a compiled formula calls RAND or NOISE

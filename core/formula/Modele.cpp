@@ -146,6 +146,8 @@ void ChercheSinusoide(Tmodele& m) {
       break;
     }
   }
+  // the inverse form concerns the page parameters only
+  if (m.GenreParam != ParamNormal) return;
   if (m.PeriodeOuFrequence != grandeurInconnue) AbandonneInverse(m.PeriodeOuFrequence);
   AbandonneInverse(m.Phase);
 }
@@ -236,6 +238,8 @@ bool compileFormule(Tmodele& m, int& posErreur, int& LongErreur, int ordre) {
     InverseDiviseurs(m.calcul);
     ChercheSinusoide(m);
   }
+  // a sinusoid across pages is tidied after its fit too (amplitude positive, phase within one turn)
+  if (m.GenreParam == ParamGlb && m.genreC == g_fonction) ChercheSinusoide(m);
   return true;
 }
 

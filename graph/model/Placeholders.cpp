@@ -60,7 +60,11 @@ void Tdessin::SetPourCent(int i) {
   Remplace(t, "%X", 2, NomEtValeur(g ? g->monde[0].Axe : nullptr, x1));
   Remplace(t, "%Y", 2, NomEtValeur(g ? g->monde[m].Axe : nullptr, y1));
   Remplace(t, "%S", 2, page ? page->CommentaireP : std::string());
-  if (page)
+  // on the parameters graph "%P" names the parameters shared by the pages
+  if (g && g->grapheParam)
+    for (int k = 1; k <= std::min(c.NbreParamGlb(), MaxParam); ++k)
+      Remplace(t, "%P" + std::to_string(k), 3, ParamGlbEtPrec(k, true));
+  else if (page)
     for (int k = 1; k <= std::min(c.NbreParamNormal(), MaxParam); ++k)
       Remplace(t, "%P" + std::to_string(k), 3, ParamEtPrec(*page, k, true));
   for (int k = 1; k <= std::min(c.NbreModele, 4); ++k)

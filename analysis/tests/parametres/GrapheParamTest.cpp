@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "FenetreParam.h"
+#include "parametres/PanneauModele.h"
 #include "formula/Modele.h"
 #include "model/Dessin.h"
 #include "signal/Splines.h"
@@ -457,4 +458,58 @@ TEST_F(GrapheParam, CourbeDuModeleGlobal) {
   QTest::keyClick(f.get(), Qt::Key_F9);
   Peint();
   EXPECT_FALSE(f->PanneauModeleOuvert());
+}
+
+// An activation presses the main window's button and shows "Modèle" with permission bit 3; another window made
+// active releases the button.
+TEST_F(GrapheParam, ActivationEnfonceLeBouton) {
+  DocumentMasses();
+  reglages().modulesPermis &= ~(1u << 3);
+  Ouvre();
+  EXPECT_EQ(hote->enfonce, std::optional<bool>(true));
+  EXPECT_FALSE(f->PanneauGlb->ModeLinBtn->isVisibleTo(f.get()));
+  f->Activation(false);
+  EXPECT_EQ(hote->enfonce, std::optional<bool>(false));
+  reglages().modulesPermis |= 1u << 3;
+  f->Activation(true);
+  EXPECT_EQ(hote->enfonce, std::optional<bool>(true));
+  EXPECT_TRUE(f->PanneauGlb->ModeLinBtn->isVisibleTo(f.get()));
+}
+
+// A global constant (one value for every page) beside values that change from page to page: the same ordinate on
+// every page, the per-page constant and parameter as they are.
+TEST_F(GrapheParam, ConstanteGlobaleEtValeursParPage) {
+  DocumentMasses();
+  const TcodeGrandeur g = Ajoute("g", ConstanteGlb, "m/s²");
+  grandeur(g)->valeurCourante = 9.81;
+  for (int p = 1; p <= 5; ++p) ctx().page(p).ValeurConst[g] = 100 + p;  // not the global constant's value
+  Ouvre();
+  G().coordonnee[1].nomX = "m";
+  G().coordonnee[1].nomY = "g";
+  G().coordonnee[2].nomX = "m";
+  G().coordonnee[2].nomY = "k";
+  G().coordonnee[2].iMondeC = 1;
+  G().NbreOrdonnee = 2;
+  G().modif.ajoute(gmXY);
+  f->Redessine();
+  Image("param_constante_globale");
+  ASSERT_EQ(G().courbes.Count(), 2);
+  const TCourbe& constante = *G().courbes[0];
+  const TCourbe& parPage = *G().courbes[1];
+  ASSERT_EQ(constante.DernierIndex(), 4);
+  ASSERT_EQ(parPage.DernierIndex(), 4);
+  for (int p = 0; p < 5; ++p) {
+    EXPECT_DOUBLE_EQ((*constante.valX)[p], masses[p]) << p;
+    EXPECT_DOUBLE_EQ((*constante.valY)[p], 9.81) << p;
+    EXPECT_DOUBLE_EQ((*parPage.valY)[p], raideurs[p]) << p;
+  }
+  // and the other way round: the global constant as abscissa puts every page at one abscissa
+  G().coordonnee[1].nomX = "g";
+  G().coordonnee[1].nomY = "k";
+  G().NbreOrdonnee = 1;
+  G().modif.ajoute(gmXY);
+  f->Redessine();
+  Peint();
+  ASSERT_GE(G().courbes.Count(), 1);
+  for (int p = 0; p < 5; ++p) EXPECT_DOUBLE_EQ((*G().courbes[0]->valX)[p], 9.81) << p;
 }

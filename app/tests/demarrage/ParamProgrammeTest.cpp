@@ -16,6 +16,7 @@
 #include "data/Liaison.h"
 #include "data/Page.h"
 #include "documents/FenetresDocument.h"
+#include "fit/MessagesModele.h"
 #include "model/GrapheVex.h"
 #include "model/ReglagesGraphe.h"
 #include "ui/PaintBoxGraphe.h"
@@ -97,7 +98,21 @@ TEST_F(ParamDuProgramme, LeBoutonOuvreLaFenetre) {
   EXPECT_EQ(Fenetre(), w);
 }
 
+// Yes to every question but "Modification du graphe selon modèle ?".
+class TdialoguesGrapheGarde : public TDialoguesMemoire {
+public:
+  int modifGraphe = 0;
+  bool OuiNon(const std::string& q) override {
+    if (q != MsgModifGraphe) return TDialoguesMemoire::OuiNon(q);
+    ++modifGraphe;
+    return false;
+  }
+};
+
 TEST_F(ParamDuProgramme, LeDocumentGardeLaFenetreEtSonModele) {
+  // the model is of k while the first setting shows y: the question it asks is answered No
+  TdialoguesGrapheGarde dialogues;
+  TServicePose pose(services().dialogues, &dialogues);
   EnregistreFormatsDocuments();
   EnregistreFenetresProgramme();
   Document();
@@ -153,6 +168,28 @@ TEST_F(ParamDuProgramme, LeDocumentGardeLaFenetreEtSonModele) {
   const QByteArray contenu = Enregistre(autre, "encore.kv3");
   EXPECT_TRUE(contenu.contains("2 MODELEGLB\r\nk = a*m + b\r\n' essai\r\n"));
   EXPECT_TRUE(contenu.contains("GRAPHE CONST"));
+  EXPECT_GT(dialogues.modifGraphe, 0);
+}
+
+// The window made active shows "Graphe param." pressed; another window made active releases it.
+TEST_F(ParamDuProgramme, BoutonEnfonceQuandActive) {
+  EnregistreFenetresProgramme();
+  Document();
+  TFVexmetraMain& m = Principal();
+  m.GrandeursOpen();
+  m.GrapheConstBtnClick();
+  QApplication::processEvents();
+  TfgrapheParam* w = Fenetre();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(m.BoutonGrapheParam->isChecked());
+  m.GrandeursBtnClick();
+  QApplication::processEvents();
+  ASSERT_EQ(m.ZoneClient()->activeSubWindow()->widget(), m.Fenetre(TfenetreEnfant::Valeurs));
+  EXPECT_FALSE(m.BoutonGrapheParam->isChecked());
+  m.GrapheConstBtnClick();
+  QApplication::processEvents();
+  ASSERT_EQ(m.ZoneClient()->activeSubWindow()->widget(), w);
+  EXPECT_TRUE(m.BoutonGrapheParam->isChecked());
 }
 
 }  // namespace
