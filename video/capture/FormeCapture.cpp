@@ -98,7 +98,7 @@ void TimageDirecte::paintEvent(QPaintEvent*) {
 }
 
 TcapturePsForm::TcapturePsForm(QWidget* parent)
-    : QWidget(parent),
+    : QWidget(parent, Qt::Window),
       FProbe(std::make_unique<TAVProbe>()),
       profileList(std::make_unique<TAVProfileList>()),
       AVConverter(std::make_unique<TAVConverter>()),
