@@ -186,6 +186,8 @@ TEST(capture_webcam, FixedDurationCaptureCutAndHandedOver) {
   EXPECT_FALSE(f->TimeTB->isEnabled());
   f->TmaxCB->setChecked(true);
   f->TimeTB->setValue(3);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !f->VideoWindow->image.isNull(); }, 5000));
+  f->grab().save(QString(VEX_ARTEFACTS) + "capture_direct.png");
 
   QTest::mouseClick(f->StartStopButton, Qt::LeftButton);
   EXPECT_EQ(f->ProgressBar->maximum(), 7);
@@ -213,6 +215,8 @@ TEST(capture_webcam, FixedDurationCaptureCutAndHandedOver) {
   EXPECT_NEAR(f->PreviewTB->maximum(), images, 1);
   EXPECT_EQ(f->PreviewTB->SelStart(), 0);
   EXPECT_EQ(f->PreviewTB->SelEnd(), f->PreviewTB->maximum());
+  f->PreviewTB->setValue(30);
+  f->grab().save(QString(VEX_ARTEFACTS) + "capture_clip.png");
 
   // an empty selection is refused
   f->PreviewTB->setValue(20);
