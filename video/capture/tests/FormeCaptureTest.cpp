@@ -267,21 +267,28 @@ TEST(capture_webcam, FixedDurationCaptureCutAndHandedOver) {
 TEST(capture_webcam, WithoutFixedDurationAMinuteAtMost) {
   Banc banc;
   banc.vitesse = 20;
-  TcapturePsForm f;
-  f.OuvreWebcam();
-  QTest::mouseClick(f.StartStopButton, Qt::LeftButton);
-  EXPECT_TRUE(f.ProgressBar->isHidden());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return f.StartStopButton->text() == "Capturer"; }, 15000));
-  // the clock reads packet times at each 500-ms tick (10 s of clip at this pace), from the first tick's origin
-  const double duree = Nombre(Champ(f.NomFichierCapture(), "duration"));
-  EXPECT_GE(duree, 60.0);
-  EXPECT_LT(duree, 60.0 + 2 * 10 + 1);
-  EXPECT_EQ(f.VisuPC->currentWidget(), f.TraitementTS);
-  // "Visualiser" goes back to the live picture
-  QTest::mouseClick(f.PreviewBtn, Qt::LeftButton);
-  EXPECT_EQ(f.VisuPC->currentWidget(), f.PreviewTS);
-  EXPECT_TRUE(f.StartStopButton->isEnabled());
-  EXPECT_FALSE(f.ConvertBtn->isEnabled());
+  {
+    TcapturePsForm f;
+    f.OuvreWebcam();
+    QTest::mouseClick(f.StartStopButton, Qt::LeftButton);
+    EXPECT_TRUE(f.ProgressBar->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.StartStopButton->text() == "Capturer"; }, 15000));
+    // the clock reads packet times at each 500-ms tick (10 s of clip at this pace), from the first tick's origin
+    const double duree = Nombre(Champ(f.NomFichierCapture(), "duration"));
+    EXPECT_GE(duree, 60.0);
+    EXPECT_LT(duree, 60.0 + 2 * 10 + 1);
+    EXPECT_EQ(f.VisuPC->currentWidget(), f.TraitementTS);
+    // "Visualiser" goes back to the live picture
+    QTest::mouseClick(f.PreviewBtn, Qt::LeftButton);
+    EXPECT_EQ(f.VisuPC->currentWidget(), f.PreviewTS);
+    EXPECT_TRUE(f.StartStopButton->isEnabled());
+    EXPECT_FALSE(f.ConvertBtn->isEnabled());
+    // the window destroyed while the whole minute is being converted: no hand-over, no wait for ever
+    f.Convertit();
+    EXPECT_EQ(f.Convertisseur().State(), TAVConvertState::csRunning);
+  }
+  QTest::qWait(100);
+  EXPECT_TRUE(banc.hote.videos.empty());
 }
 
 TEST(capture_webcam, StopLostCameraAndClosing) {
