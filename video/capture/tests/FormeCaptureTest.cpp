@@ -130,6 +130,22 @@ TEST(capture_webcam, DevicesThatCannotBeOpened) {
   banc.source.peripheriques[0].peripherique.chemin = "/dev/video0";
   f.OuvreWebcam();
   ASSERT_TRUE(f.StartStopButton->isEnabled());
+  // a format the device refuses when the capture starts: the message, back to live
+  int appels = 0;
+  DefinitEntreeCapture([&appels](const std::string&, uint32_t, int, int) {
+    TentreeCapture e;
+    e.format = "lavfi";
+    e.url = ++appels == 1 ? "filtre_inconnu" : Graphe(1);
+    e.encodeMjpeg = true;
+    return e;
+  });
+  QTest::mouseClick(f.StartStopButton, Qt::LeftButton);
+  ASSERT_EQ(banc.dialogues.erreurs.size(), 1u);
+  EXPECT_EQ(banc.dialogues.erreurs[0].rfind(MsgCaptureImpossible, 0), 0u) << banc.dialogues.erreurs[0];
+  EXPECT_EQ(f.StartStopButton->text(), "Capturer");
+  EXPECT_TRUE(f.StartStopButton->isEnabled());
+  EXPECT_FALSE(f.TimerStop->isActive());
+  EXPECT_EQ(f.VisuPC->currentWidget(), f.PreviewTS);
   // the stream cannot be opened: the message, "Capturer" disabled
   DefinitEntreeCapture([](const std::string& chemin, uint32_t fourcc, int l, int h) {
     TentreeCapture e = EntreeV4l2(chemin, fourcc, l, h);
