@@ -10,6 +10,7 @@
 #include "base/Services.h"
 #include "data/Contexte.h"
 #include "documents/ui/FormDDE.h"
+#include "video/capture/FormeCapture.h"
 #include "video/ports/HoteVideo.h"
 #include "video/ui/FormeVideo.h"
 
@@ -36,8 +37,17 @@ bool OuvreVideo(const std::string& nom, std::string* echec) {
 
 class THoteVideoApp : public IHoteVideo {
 public:
-  // the capture window is not in this version
-  void OuvreCapture() override { AfficheErreur(std::string(MsgFenetreAbsente) + "Webcam"); }
+  // one capture window, made on first use and kept (closing hides it); it goes with the main window
+  void OuvreCapture() override {
+    TFVexmetraMain* principal = Principal();
+    if (!principal) return;
+    // the form has no meta-object of its own: found by its object name
+    auto* f = dynamic_cast<TcapturePsForm*>(principal->findChild<QWidget*>("capturePsForm", Qt::FindDirectChildrenOnly));
+    if (!f) f = new TcapturePsForm(principal);
+    f->show();
+    f->raise();
+    f->activateWindow();
+  }
   bool OuvreVideo(const std::string& nom) override { return ::OuvreVideo(nom, nullptr); }
   // the exchange form reads the text itself: the user's clipboard is left alone
   bool ImporteTable(const std::string& texte) override {

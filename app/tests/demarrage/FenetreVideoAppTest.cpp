@@ -25,6 +25,9 @@
 #include "app/principal/HoteEchange.h"
 #include "documents/ui/DialoguesEchange.h"
 #include "data/Contexte.h"
+#include "platform/v4l2/FauxCamera.h"
+#include "video/capture/FormeCapture.h"
+#include "video/capture/MessagesCapture.h"
 #include "video/mesure/CorrectionRS.h"
 #include "video/ports/HoteVideo.h"
 #include "video/ui/FormeVideo.h"
@@ -70,6 +73,26 @@ TEST_F(FenetreVideoApp, OuvertureParLeMenuFichier) {
   // the command is there now that the window is
   f->MajMenuAcquisition();
   EXPECT_TRUE(f->ActionVideo->isVisible());
+}
+
+// The video window's "Webcam" button (through the video host): one capture window, made on first use, shown again afterwards.
+TEST_F(FenetreVideoApp, LeBoutonWebcamOuvreLaFenetreDeCapture) {
+  v4l2::TsourceFactice aucune;
+  v4l2::DefinitSourceCameras(&aucune);
+  Principal();
+  for (int fois = 0; fois < 2; ++fois) {
+    hoteVideo().OuvreCapture();
+    std::vector<TcapturePsForm*> captures;
+    for (QWidget* w : f->findChildren<QWidget*>())
+      if (auto* c = dynamic_cast<TcapturePsForm*>(w)) captures.push_back(c);
+    ASSERT_EQ(captures.size(), 1u);
+    EXPECT_TRUE(captures[0]->isVisible());
+    EXPECT_TRUE(captures[0]->isWindow());
+    if (fois == 0) captures[0]->close();
+  }
+  // no camera: said once, at creation
+  EXPECT_EQ(Dialogues().erreurs, std::vector<std::string>{MsgAucuneWebcam});
+  v4l2::DefinitSourceCameras(nullptr);
 }
 
 // A file that is no video, into an empty document and into an open one: the open fails with the window's one message.
