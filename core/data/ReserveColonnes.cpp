@@ -7,9 +7,10 @@
 namespace {
 // Pages may be recalculated on worker threads.
 std::mutex verrou;
-std::map<size_t, std::vector<TVecteur>>& blocs() {  // by capacity
-  static std::map<size_t, std::vector<TVecteur>> b;
-  return b;
+// by capacity; never destroyed, as pages freed at the program's exit still bring their blocks here
+std::map<size_t, std::vector<TVecteur>>& blocs() {
+  static auto* b = new std::map<size_t, std::vector<TVecteur>>;
+  return *b;
 }
 size_t octets = 0, nombre = 0;
 }  // namespace

@@ -4,16 +4,24 @@
 
 #include <cmath>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer's runtime
+#endif
+
 #include "OutilsDocument.h"
 #include "data/ReserveColonnes.h"
 #include "data/TableGrandeurs.h"
 
 namespace {
 
-// Bytes the C library has handed out, its own large blocks included.
+// Bytes the allocator has handed out, its own large blocks included (under the address sanitizer, its allocator's).
 size_t EnUsage() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
+#endif
 }
 
 class Reserve : public ::testing::Test {
