@@ -95,6 +95,8 @@ struct Document {
 void CompileMemo_vex(benchmark::State& state) {
   if (!AppliWidgets(state)) return;
   Document d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  // the first compilation makes the document's columns, which the reference has before its clock starts
+  d.v->CompileMemo();
   for (auto _ : state) d.v->CompileMemo();
   if (ctx().NbGrandeurs != NbreDefinitions + 1) state.SkipWithError(ctx().MessageErreur.c_str());
 }

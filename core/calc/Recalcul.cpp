@@ -39,7 +39,7 @@ double Evalue(Pelement arbre) {
 }
 
 // Columns of a code, made to the row count when the page lacks them.
-TVecteur& Colonne(std::unique_ptr<TVecteur>& col, int n) {
+TVecteur& Colonne(Pcolonne& col, int n) {
   if (!col) col = std::make_unique<TVecteur>();
   if (static_cast<int>(col->size()) < n) col->resize(static_cast<size_t>(n), NaN);
   return *col;

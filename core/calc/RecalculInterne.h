@@ -16,7 +16,7 @@ inline bool GenreDiff(TgenreCalcul g) { return g == g_diff1 || g == g_diff2; }
 // Evaluation keeping the message of a failure.
 double Evalue(Pelement arbre);
 // Columns of a code, made to the row count when the page lacks them.
-TVecteur& Colonne(std::unique_ptr<TVecteur>& col, int n);
+TVecteur& Colonne(Pcolonne& col, int n);
 
 // The differential system (fourth-order Runge-Kutta over the abscissa) and the recurrence system of the page, with
 // the quantities computed inside them; b receives the smallest code of a member.

@@ -7,6 +7,7 @@
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "data/MessagesData.h"
+#include "data/ReserveColonnes.h"
 #include "data/TableGrandeurs.h"
 #include "text/Dossiers.h"
 
@@ -156,11 +157,14 @@ void RazDonnees() {
   if (Tgrandeur* f = c.grandeurs[cFrequence]) f->nom = std::string(1, 'f');  // plain "f" trips a false -Wrestrict
   c.pileSauvegarde.Vide();
   c.ListeConstAffichees.clear();
+  // the document's columns, its pages' and its undo steps', are all freed now
+  reserveColonnes::Vide();
 }
 
 void FinDonnees() {
   if (gContexte) gFrequencesLibres = std::move(gContexte->ColonneFrequence);
   gContexte.reset();
+  reserveColonnes::Vide();
   for (Pelement* e : {&elementZero, &elementUn, &elementDeux, &elementPi, &elementJ}) {
     delete *e;
     *e = nullptr;

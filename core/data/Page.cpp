@@ -19,8 +19,8 @@ namespace {
 
 void Redimensionne(TVecteur& v, size_t n, double remplissage) { RedimensionneColonne(v, n, remplissage); }
 
-std::unique_ptr<TVecteur> NouvelleColonne(size_t n, double remplissage) {
-  auto v = std::make_unique<TVecteur>();
+Pcolonne NouvelleColonne(size_t n, double remplissage) {
+  Pcolonne v(new TVecteur);
   Redimensionne(*v, n, remplissage);
   return v;
 }
@@ -67,20 +67,30 @@ void DescendReels(TableauGrandeur& t, int code, int nb) {
 void RedimensionneColonne(TVecteur& v, size_t n, double remplissage) {
   if (echecAllocation::Echoue()) throw std::bad_alloc();
   constexpr size_t grandePage = size_t{2} << 20;
-  if (n <= v.capacity() || n * sizeof(double) < 2 * grandePage) {
+  if (n <= v.capacity()) {
     v.resize(n, remplissage);
     return;
   }
-  // A long column asks for huge pages before its first touch: the first touch of each small page is a fault that
-  // costs far more than filling it (a column of 1,048,576 rows holds 2,048 of them).
+  const bool gardee = n * sizeof(double) >= reserveColonnes::TailleMinimale;
+  // memory already touched, kept from a column freed since the document opened
+  if (gardee && reserveColonnes::Prend(v, n, remplissage)) return;
+  if (!gardee) {
+    v.resize(n, remplissage);
+    return;
+  }
   TVecteur w;
   w.reserve(n);
-  const auto debut = (reinterpret_cast<uintptr_t>(w.data()) + grandePage - 1) & ~(grandePage - 1);
-  const auto fin = reinterpret_cast<uintptr_t>(w.data() + n) & ~(grandePage - 1);
-  if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_HUGEPAGE);
+  // A long column asks for huge pages before its first touch: the first touch of each small page is a fault that
+  // costs far more than filling it (a column of 1,048,576 rows holds 2,048 of them).
+  if (n * sizeof(double) >= 2 * grandePage) {
+    const auto debut = (reinterpret_cast<uintptr_t>(w.data()) + grandePage - 1) & ~(grandePage - 1);
+    const auto fin = reinterpret_cast<uintptr_t>(w.data() + n) & ~(grandePage - 1);
+    if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_HUGEPAGE);
+  }
   w.assign(v.begin(), v.end());
   w.resize(n, remplissage);
   v.swap(w);
+  reserveColonnes::Rend(w);
 }
 
 Tpage::Tpage() {
@@ -238,10 +248,10 @@ bool Tpage::CopieIncert(TcodeGrandeur code, const TVecteur* source, int debut, i
   return true;
 }
 
-std::unique_ptr<TVecteur> Tpage::colonneNeuve() {
+Pcolonne Tpage::colonneNeuve() {
   const size_t n = static_cast<size_t>(NmesMax) + 1;
   while (!colonnesDeCote_.empty()) {
-    std::unique_ptr<TVecteur> v = std::move(colonnesDeCote_.back());
+    Pcolonne v = std::move(colonnesDeCote_.back());
     colonnesDeCote_.pop_back();
     if (v->size() != n) continue;  // the capacity changed since
     // counted as an allocation, as a fresh column would be

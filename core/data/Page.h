@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/Codes.h"
+#include "data/ReserveColonnes.h"
 #include "numeric/Vecteur.h"
 #include "stats/DeuxVar.h"
 #include "stats/Statistique.h"
@@ -162,13 +163,13 @@ public:
   TableauParam incertParam{}, incert95Param{};
 
   // A variable's uncertainty column is made on its first write: absent, it reads as missing values at every row.
-  std::array<std::unique_ptr<TVecteur>, NbreSlots> ValeurVar, IncertVar, FenetreFourier, FFTimag, FFTreel, FFTampl;
+  std::array<Pcolonne, NbreSlots> ValeurVar, IncertVar, FenetreFourier, FFTimag, FFTreel, FFTampl;
   // The uncertainty column of a variable, made (missing values, at the page's capacity) when absent, and bound to
   // the quantity when the quantity reads this page; null when the variable has no column here or memory is short.
   TVecteur* IncertEcrite(TcodeGrandeur code, bool lie = true);
   // Rows [0, n) of an uncertainty column (null: missing values) into rows [debut, debut + n) of this page's.
   bool CopieIncert(TcodeGrandeur code, const TVecteur* source, int debut, int n);
-  std::array<std::unique_ptr<TVecteur>, NbreSlots> OldValeurPython;  // by ring position
+  std::array<Pcolonne, NbreSlots> OldValeurPython;  // by ring position
   std::array<std::string, NbreSlots> TexteConst;
   TableauGrandeur ValeurConst{}, IncertConst{}, ValeurConstLisse{}, OldValeurConst{};
   std::array<int, NbreSlots> iRaie1{};
@@ -197,10 +198,10 @@ private:
   friend class Tsauvegarde;
   int Fnmes = 0;
   std::vector<bool> FPointActif;
-  std::array<std::unique_ptr<TVecteur>, NbreSlots> LisseSepare;
-  std::array<std::unique_ptr<TVecteur>, 4> FourierDeCote;  // real, imaginary, amplitude, window
-  std::vector<std::unique_ptr<TVecteur>> colonnesDeCote_;
-  std::unique_ptr<TVecteur> colonneNeuve();
+  std::array<Pcolonne, NbreSlots> LisseSepare;
+  std::array<Pcolonne, 4> FourierDeCote;  // real, imaginary, amplitude, window
+  std::vector<Pcolonne> colonnesDeCote_;
+  Pcolonne colonneNeuve();
   void DelieFourierP(TcodeGrandeur code);  // the quantity no longer points at the page's spectrum
   std::array<std::unique_ptr<std::vector<std::string>>, NbreSlots> FTexteVar;
   std::string FNomFichierBitMap;

@@ -9,6 +9,7 @@
 #include "data/Liaison.h"
 #include "formula/FonctionsGlb.h"
 #include "formula/MessagesFormule.h"
+#include "numeric/Noyaux.h"
 
 bool Entier32(double x, int32_t& n) {
   const double r = std::nearbyint(x);
@@ -54,7 +55,14 @@ double ValeurOperateur(Pelement e) {
   if (!valide(L)) return nan_;
   const double R = Operande(e->OperD);
   if (!valide(R)) return nan_;
-  return OperationBinaire(e->CodeOp, L, R);
+  // the four operations without the call
+  switch (e->CodeOp) {
+    case u'+': return L + R;
+    case u'-': return L - R;
+    case u'*': return L * R;
+    case u'/': return L / R;
+    default: return OperationBinaire(e->CodeOp, L, R);
+  }
 }
 
 double ValeurIndicee(Pelement e) {
@@ -167,6 +175,8 @@ double ValeurElement(Pelement e) {
       const double x = Operande(e->Operand);
       if (!valide(x)) return nan_;
       if (!e->AdresseF) throw EFauteCalcul{};
+      // the commonest kernel without the call
+      if (e->CodeF == TCodeFonction::oppose && e->AdresseF == AdresseFonction[TCodeFonction::oppose]) return -x;
       return e->AdresseF(x);
     }
     case Nombre: return e->Valeur;
@@ -198,8 +208,8 @@ double ValeurElement(Pelement e) {
   }
 }
 
-double CalculExpression(Pelement arbre) {
-  if (!arbre) throw EMathError(MsgFonctionNonInitialisee);
+namespace {
+inline double ValeurOuNaN(Pelement arbre) {
   try {
     return ValeurElement(arbre);
   } catch (const EMathError&) {
@@ -210,14 +220,20 @@ double CalculExpression(Pelement arbre) {
     return nan_;
   }
 }
+}  // namespace
 
+double CalculExpression(Pelement arbre) {
+  if (!arbre) throw EMathError(MsgFonctionNonInitialisee);
+  return ValeurOuNaN(arbre);
+}
+
+// (one call less than through CalculExpression: the differential systems call it at every stage of every row)
 double CalculAvecMessage(Pelement arbre) {
-  try {
-    return CalculExpression(arbre);
-  } catch (const EMathError& e) {
-    ctx().MessageErreurCalcul = e.what();
+  if (!arbre) {
+    ctx().MessageErreurCalcul = MsgFonctionNonInitialisee;
     return nan_;
   }
+  return ValeurOuNaN(arbre);
 }
 
 void AffecteValeurLigne(int i) {

@@ -424,23 +424,151 @@ size_t TProgramme::finEtape(int etape) const {
   return etape + 1 < NbreEtapes() ? static_cast<size_t>(debut_[etape + 1]) : code_.size();
 }
 
+void TProgramme::prepareExecution() {
+  rapide_.clear();
+  debutRapide_.clear();
+  const size_t n = reg_.size();
+  std::vector<const double*> adresse(n);
+  for (size_t k = 0; k < n; ++k) adresse[k] = &reg_[k];
+  // A reading is folded into its readers unless its register must hold the value: a result, the row of an indexed
+  // reading, or a program with whole trees (which may change current values while they run).
+  std::vector<char> garde(n, false);
+  const std::vector<int> lecteurs = compteLecteurs();
+  bool arbre = false;
+  for (const Tinstruction& x : code_) {
+    if (x.code == Tcode::LitIndice) garde[x.a] = true;
+    arbre = arbre || x.code == Tcode::Arbre;
+  }
+  for (int s : sortie_) garde[s] = true;
+  std::vector<int> produit(n, -1);  // the register's product in rapide_, which its one reader may take over
+  std::vector<char> repris;
+  for (int etape = 0; etape < NbreEtapes(); ++etape) {
+    const size_t premiere = rapide_.size();
+    for (size_t i = static_cast<size_t>(debut_[etape]); i < finEtape(etape); ++i) {
+      const Tinstruction& x = code_[i];
+      double* dest = &reg_[x.dest];
+      auto A = [&](int32_t k) { return adresse[k]; };
+      Trapidite o{.code = Trapide::Instruction, .dest = dest, .x = &x};
+      switch (x.code) {
+        case Tcode::Lit:
+        case Tcode::LitIncert: {
+          const double* v = x.code == Tcode::LitIncert ? &x.g->IncertCourante : &x.g->valeurCourante;
+          if (!arbre && !garde[x.dest]) {
+            adresse[x.dest] = v;
+            continue;
+          }
+          o = {.code = Trapide::Copie, .dest = dest, .a = v};
+          break;
+        }
+        case Tcode::Somme: case Tcode::Difference: {
+          const bool somme = x.code == Tcode::Somme;
+          o = {.code = somme ? Trapide::Somme : Trapide::Difference, .dest = dest, .a = A(x.a), .b = A(x.b)};
+          // the product of an operand, computed in this stage and read here alone, is computed here
+          auto prend = [&](int32_t k) -> const Trapidite* {
+            const int j = produit[k];
+            if (j < static_cast<int>(premiere) || lecteurs[k] != 1 || garde[k] || x.a == x.b ||
+                rapide_[static_cast<size_t>(j)].dest != &reg_[k])
+              return nullptr;
+            repris[static_cast<size_t>(j)] = true;
+            return &rapide_[static_cast<size_t>(j)];
+          };
+          const Trapidite* p = prend(x.a);
+          const Trapidite* q = prend(x.b);
+          if (p && q) {
+            o = {.code = somme ? Trapide::ProduitsSomme : Trapide::ProduitsDifference, .dest = dest, .a = p->a,
+                 .b = p->b, .c = q->a, .d = q->b};
+          } else if (p) {
+            o = {.code = somme ? Trapide::ProduitSomme : Trapide::ProduitDifference, .dest = dest, .a = p->a,
+                 .b = p->b, .c = A(x.b)};
+          } else if (q) {
+            // a sum is the same bits either way round
+            o = {.code = somme ? Trapide::ProduitSomme : Trapide::DifferenceProduit, .dest = dest, .a = q->a,
+                 .b = q->b, .c = A(x.a)};
+          }
+          break;
+        }
+        case Tcode::Produit:
+          o = {.code = Trapide::Produit, .dest = dest, .a = A(x.a), .b = A(x.b)};
+          produit[x.dest] = static_cast<int>(rapide_.size());
+          break;
+        case Tcode::Quotient: o = {.code = Trapide::Quotient, .dest = dest, .a = A(x.a), .b = A(x.b)}; break;
+        case Tcode::Binaire: o = {.code = Trapide::Binaire, .op = x.op, .dest = dest, .a = A(x.a), .b = A(x.b)}; break;
+        case Tcode::PuissanceEntiere:
+          o = {.code = Trapide::PuissanceEntiere, .n = x.b, .dest = dest, .a = A(x.a)};
+          break;
+        case Tcode::Oppose: o = {.code = Trapide::Oppose, .dest = dest, .a = A(x.a)}; break;
+        case Tcode::Inverse: o = {.code = Trapide::Inverse, .dest = dest, .a = A(x.a)}; break;
+        case Tcode::Carre: o = {.code = Trapide::Carre, .dest = dest, .a = A(x.a)}; break;
+        case Tcode::Racine: o = {.code = Trapide::Racine, .dest = dest, .a = A(x.a)}; break;
+        case Tcode::Choix: o = {.code = Trapide::Choix, .dest = dest, .a = A(x.a), .b = A(x.b), .c = A(x.c)}; break;
+        case Tcode::Fonction: o = {.code = Trapide::Fonction, .dest = dest, .a = A(x.a), .f = x.f}; break;
+        default: break;
+      }
+      rapide_.push_back(o);
+      repris.push_back(false);
+    }
+    // the products taken over leave their place
+    size_t k = premiere;
+    for (size_t j = premiere; j < rapide_.size(); ++j)
+      if (!repris[j]) rapide_[k++] = rapide_[j];
+    rapide_.resize(k);
+    repris.resize(k);
+    debutRapide_.push_back(static_cast<int>(premiere));
+  }
+  debutRapide_.push_back(static_cast<int>(rapide_.size()));
+  rapideCode_ = code_.size();
+  rapideRegistres_ = reg_.data();
+}
+
 void TProgramme::Execute(int etape) {
-  size_t i = static_cast<size_t>(debut_[etape]);
-  const size_t fin = finEtape(etape);
-  double* r = reg_.data();
-  const Tinstruction* code = code_.data();
+  // (again when trees were added since)
+  if (rapideCode_ != code_.size() || rapideRegistres_ != reg_.data() || debutRapide_.empty()) prepareExecution();
+  size_t i = static_cast<size_t>(debutRapide_[etape]);
+  const size_t fin = static_cast<size_t>(debutRapide_[etape + 1]);
+  const Trapidite* code = rapide_.data();
   for (;;) {
     try {
       for (; i < fin; ++i) {
-        const Tinstruction& x = code[i];
-        const double v = calcule(x, Registres(r), -1);
-        r[x.dest] = v;
+        const Trapidite& o = code[i];
+        double v;
+        switch (o.code) {
+          case Trapide::Copie: v = *o.a; break;
+          case Trapide::Somme: v = valides(*o.a, *o.b) ? *o.a + *o.b : nan_; break;
+          case Trapide::Difference: v = valides(*o.a, *o.b) ? *o.a - *o.b : nan_; break;
+          case Trapide::Produit: v = valides(*o.a, *o.b) ? *o.a * *o.b : nan_; break;
+          case Trapide::Quotient: v = valides(*o.a, *o.b) ? *o.a / *o.b : nan_; break;
+          case Trapide::ProduitSomme: case Trapide::ProduitDifference: case Trapide::DifferenceProduit: {
+            const double p = valides(*o.a, *o.b) ? *o.a * *o.b : nan_, c = *o.c;
+            v = !valides(p, c) ? nan_ : o.code == Trapide::ProduitSomme ? p + c
+                : o.code == Trapide::ProduitDifference ? p - c : c - p;
+            break;
+          }
+          case Trapide::ProduitsSomme: case Trapide::ProduitsDifference: {
+            const double p = valides(*o.a, *o.b) ? *o.a * *o.b : nan_, q = valides(*o.c, *o.d) ? *o.c * *o.d : nan_;
+            v = !valides(p, q) ? nan_ : o.code == Trapide::ProduitsSomme ? p + q : p - q;
+            break;
+          }
+          case Trapide::PuissanceEntiere: {
+            const double L = *o.a;
+            v = !valide(L) ? nan_ : o.n == 1 ? L : o.n == 2 ? L * L : PuissanceEntiereReel(L, o.n);
+            break;
+          }
+          case Trapide::Binaire: v = valides(*o.a, *o.b) ? OperationBinaire(o.op, *o.a, *o.b) : nan_; break;
+          case Trapide::Oppose: v = valide(*o.a) ? -*o.a : nan_; break;
+          case Trapide::Inverse: v = valide(*o.a) ? 1.0 / *o.a : nan_; break;
+          case Trapide::Carre: v = valide(*o.a) ? *o.a * *o.a : nan_; break;
+          case Trapide::Racine: v = valide(*o.a) ? std::sqrt(*o.a) : nan_; break;
+          case Trapide::Choix: v = *o.a <= 0 ? *o.c : *o.b; break;  // a NaN test takes "then"
+          case Trapide::Fonction: v = valide(*o.a) ? o.f(*o.a) : nan_; break;
+          default: v = calcule(*o.x, Registres(reg_.data()), -1); break;
+        }
+        *o.dest = v;
       }
       return;
     } catch (...) {
-      if (code[i].code == Tcode::Nul) throw;
+      if (code[i].code == Trapide::Instruction && code[i].x->code == Tcode::Nul) throw;
       // a fault makes this subexpression NaN, and so every result that uses it
-      r[code[i].dest] = nan_;
+      *code[i].dest = nan_;
       ++i;
     }
   }
@@ -559,8 +687,7 @@ void TProgramme::calculeLignes(size_t i, int debut, int n) {
   }
 }
 
-void TProgramme::PrepareUneAUne() {
-  // the readers of each register, results included
+std::vector<int> TProgramme::compteLecteurs() const {
   std::vector<int> lecteurs(reg_.size(), 0);
   for (const Tinstruction& x : code_) {
     switch (x.code) {
@@ -581,6 +708,11 @@ void TProgramme::PrepareUneAUne() {
     }
   }
   for (int s : sortie_) ++lecteurs[s];
+  return lecteurs;
+}
+
+void TProgramme::PrepareUneAUne() {
+  const std::vector<int> lecteurs = compteLecteurs();
   // an instruction varies from row to row when it reads a declared column or uses what does
   std::vector<char> varie(reg_.size(), false);
   varie_.assign(static_cast<size_t>(NbreEtapes()), {});

@@ -142,7 +142,31 @@ private:
   int nouveau(Tinstruction i);
   bool estVolatile(const Tgrandeur* g) const;
 
+  // Execute's own form of the code: operands resolved to addresses, the readings of current values folded into
+  // the instructions that read them, and a product read only by the sum or difference after it computed there.
+  enum class Trapide : uint8_t {
+    Copie, Somme, Difference, Produit, Quotient, PuissanceEntiere, Binaire, Oppose, Inverse, Carre, Racine, Choix,
+    Fonction, Instruction,
+    ProduitSomme, ProduitDifference, DifferenceProduit, ProduitsSomme, ProduitsDifference  // a·b ± c, c - a·b, a·b ± c·d
+  };
+  struct Trapidite {
+    Trapide code;
+    char16_t op = 0;
+    int32_t n = 0;  // the power
+    double* dest;
+    const double *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+    TFonctionMath f = nullptr;
+    const Tinstruction* x = nullptr;  // Instruction: run as the code has it
+  };
+  void prepareExecution();
+  std::vector<int> compteLecteurs() const;  // the readers of each register, results included
+
   std::vector<Tinstruction> code_;
+  std::vector<Trapidite> rapide_;
+  std::vector<int> debutRapide_;  // per stage, then the end
+  // the code's length and the registers' place when rapide_ was made
+  size_t rapideCode_ = 0;
+  const double* rapideRegistres_ = nullptr;
   std::vector<double> reg_;
   std::vector<char> constante_;  // per register: holds a number of the trees
   std::vector<double> bloc_;     // TailleBloc rows per register

@@ -21,7 +21,7 @@ constexpr int Bloc = TProgramme::TailleBloc;
 
 Tgrandeur* parametre(int p) { return ctx().parametres[ParamNormal - ParamGlb][p].get(); }
 
-const TVecteur* colonne(const std::array<std::unique_ptr<TVecteur>, NbreSlots>& cols, TcodeGrandeur code) {
+const TVecteur* colonne(const std::array<Pcolonne, NbreSlots>& cols, TcodeGrandeur code) {
   return code >= 0 && code < NbreSlots ? cols[code].get() : nullptr;
 }
 

@@ -88,7 +88,8 @@ TEST_F(Programme, GivesTheRecursiveEvaluationsBits) {
       {"sin(x)*sin(x)+sin(x)", true}, {"sin(x)*cos(x)+cos(y)*sin(y/2)-cos(x)+sin(y)", true}, {"int(x)+abs(y)+sign(x)", true}, {"2*3+x*(4-4)", true},
       {"IF(x>0,1/x,y)", true}, {"x+IF(y<1,x,sqrt(y))", true}, {"PIECEWISE(x<0,-1,x<y,x*y,1/y)", true},
       {"IF(IF(x>y,x,y)>2,sin(x),IF(y=x,y,0))", true}, {"IF(x>0,x mod y,y)", false}, {"IF(x>0,x,y)*(x mod y)", true},
-      {"x[i-1]+y", false}, {"x+Noise(1)", false}, {"IF(x>0,Noise(1),y)", false},
+      {"x", true}, {"x*y+k*x", true}, {"x*y-k*y", true}, {"k-x*y", true}, {"x*y-y", true}, {"y+x*k", true},
+      {"x*y+x*y", true}, {"(x*y+k)*(x*y-k)", true}, {"x[i-1]+y", false}, {"x+Noise(1)", false}, {"IF(x>0,Noise(1),y)", false},
   };
   for (bool degres : {false, true}) {
     reglages().AngleEnDegre = degres;
