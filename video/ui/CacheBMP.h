@@ -1,10 +1,50 @@
 #pragma once
 // The frame cache's files: a decoded frame written as a 24-bit BMP straight from the decoder's pixels, without the
-// picture conversions of a general image writer.
+// picture conversions of a general image writer; and the writer thread of the cache pass.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
-struct TImageAV;
+#include "video/av/ImageAV.h"
 
-// Rows bottom-up, each padded to 4 bytes; BGR or BGRA pixels in (the alpha dropped). False when the file could not
-// be written whole.
+// Rows bottom-up, each padded to 4 bytes; BGR or BGRA pixels in (the alpha dropped). The file is written under a
+// temporary name, then renamed: under its own name it is always whole. False when it could not be written whole
+// (nothing is left then).
 bool EcritBMP24(const std::string& nom, const TImageAV& image);
+
+// Writes the cache's files on a thread of its own, from a copy of the decoder's pixels, while the next frame decodes.
+class TEcrivainCache {
+public:
+  // at most enAttenteMax frames wait for their turn: the pass then waits for the disk
+  explicit TEcrivainCache(size_t enAttenteMax = 3);
+  ~TEcrivainCache();
+  TEcrivainCache(const TEcrivainCache&) = delete;
+  TEcrivainCache& operator=(const TEcrivainCache&) = delete;
+
+  // Copies the picture and queues its file.
+  void Ecrit(const std::string& nom, const TImageAV& image);
+  // Returns once every file queued is written (or has failed).
+  void Attend();
+  // Drops the files not started, lets the one being written end, and stops the thread.
+  void Abandonne();
+  bool Actif() const { return fil_.joinable(); }
+
+private:
+  struct Travail {
+    std::string nom;
+    TImageAV image;
+  };
+  size_t max_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<Travail> attente_;
+  std::vector<TImageAV> libres_;  // the buffers of written frames, reused: no allocation per frame
+  bool occupe_ = false;
+  bool fin_ = false;
+  std::thread fil_;
+  void Boucle();
+};
