@@ -71,15 +71,16 @@ bool EcritBMP24(const std::string& nom, const TImageAV& image) {
   return false;
 }
 
-TEcrivainCache::TEcrivainCache(size_t enAttenteMax) : max_(enAttenteMax < 1 ? 1 : enAttenteMax) {}
+TEcrivainCache::TEcrivainCache(size_t enAttenteMax, int fils)
+    : max_(enAttenteMax < 1 ? 1 : enAttenteMax), nFils_(fils < 1 ? 1 : fils) {}
 
 TEcrivainCache::~TEcrivainCache() { Abandonne(); }
 
 void TEcrivainCache::Ecrit(const std::string& nom, const TImageAV& image) {
   std::unique_lock verrou(m_);
-  if (!fil_.joinable()) {
+  if (fils_.empty()) {
     fin_ = false;
-    fil_ = std::thread([this] { Boucle(); });
+    for (int i = 0; i < nFils_; ++i) fils_.emplace_back([this] { Boucle(); });
   }
   cv_.wait(verrou, [this] { return attente_.size() < max_; });
   Travail t{nom, {}};
@@ -100,7 +101,7 @@ void TEcrivainCache::Ecrit(const std::string& nom, const TImageAV& image) {
 
 void TEcrivainCache::Attend() {
   std::unique_lock verrou(m_);
-  cv_.wait(verrou, [this] { return attente_.empty() && !occupe_; });
+  cv_.wait(verrou, [this] { return attente_.empty() && occupes_ == 0; });
 }
 
 void TEcrivainCache::Abandonne() {
@@ -110,10 +111,10 @@ void TEcrivainCache::Abandonne() {
     fin_ = true;
   }
   cv_.notify_all();
-  if (fil_.joinable()) fil_.join();
+  for (std::thread& f : fils_) f.join();
+  fils_.clear();
   std::lock_guard verrou(m_);
   fin_ = false;
-  occupe_ = false;
 }
 
 void TEcrivainCache::Boucle() {
@@ -123,13 +124,13 @@ void TEcrivainCache::Boucle() {
     if (fin_) return;
     Travail t = std::move(attente_.front());
     attente_.pop_front();
-    occupe_ = true;
+    ++occupes_;
     cv_.notify_all();
     verrou.unlock();
     // a file that cannot be written is left out: the frame is decoded again when shown
     EcritBMP24(t.nom, t.image);
     verrou.lock();
-    occupe_ = false;
+    --occupes_;
     libres_.push_back(std::move(t.image));
     cv_.notify_all();
   }

@@ -16,11 +16,12 @@
 // (nothing is left then).
 bool EcritBMP24(const std::string& nom, const TImageAV& image);
 
-// Writes the cache's files on a thread of its own, from a copy of the decoder's pixels, while the next frame decodes.
+// Writes the cache's files on threads of their own, from a copy of the decoder's pixels, while the next frame decodes.
+// The copy into the page cache is what a pass spends most on: two files are written side by side.
 class TEcrivainCache {
 public:
   // at most enAttenteMax frames wait for their turn: the pass then waits for the disk
-  explicit TEcrivainCache(size_t enAttenteMax = 3);
+  explicit TEcrivainCache(size_t enAttenteMax = 3, int fils = 2);
   ~TEcrivainCache();
   TEcrivainCache(const TEcrivainCache&) = delete;
   TEcrivainCache& operator=(const TEcrivainCache&) = delete;
@@ -29,9 +30,9 @@ public:
   void Ecrit(const std::string& nom, const TImageAV& image);
   // Returns once every file queued is written (or has failed).
   void Attend();
-  // Drops the files not started, lets the one being written end, and stops the thread.
+  // Drops the files not started, lets the ones being written end, and stops the threads.
   void Abandonne();
-  bool Actif() const { return fil_.joinable(); }
+  bool Actif() const { return !fils_.empty(); }
 
 private:
   struct Travail {
@@ -39,12 +40,13 @@ private:
     TImageAV image;
   };
   size_t max_;
+  int nFils_;
   std::mutex m_;
   std::condition_variable cv_;
   std::deque<Travail> attente_;
   std::vector<TImageAV> libres_;  // the buffers of written frames, reused: no allocation per frame
-  bool occupe_ = false;
+  int occupes_ = 0;  // files being written
   bool fin_ = false;
-  std::thread fil_;
+  std::vector<std::thread> fils_;
   void Boucle();
 };
