@@ -115,6 +115,7 @@ void TEcrivainCache::Abandonne() {
   fils_.clear();
   std::lock_guard verrou(m_);
   fin_ = false;
+  libres_.clear();
 }
 
 void TEcrivainCache::Boucle() {

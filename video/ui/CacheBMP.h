@@ -30,7 +30,7 @@ public:
   void Ecrit(const std::string& nom, const TImageAV& image);
   // Returns once every file queued is written (or has failed).
   void Attend();
-  // Drops the files not started, lets the ones being written end, and stops the threads.
+  // Drops the files not started, lets the ones being written end, stops the threads and frees the buffers.
   void Abandonne();
   bool Actif() const { return !fils_.empty(); }
 

@@ -633,8 +633,11 @@ void TffmpegForm::TimerPlayVideoTimer() {
   if (cache_ && pos < TrackBar->maximum()) {
     TimerPlayVideo->start();
   } else {
-    // the cache is whole only once its last files are on disk
-    AttendFichiers();
+    // the cache is whole only once its last files are on disk; then the writer's threads and buffers go
+    if (ecrivain_) {
+      ecrivain_->Attend();
+      ecrivain_->Abandonne();
+    }
     QMetaObject::invokeMethod(this, [this] { WMFinConversion(); }, Qt::QueuedConnection);
   }
 }
