@@ -2,10 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <utility>
 #include <vector>
-
-#include "video/av/ImageAV.h"
 
 namespace {
 void Ecrit16(uint8_t*& p, uint32_t v) {
@@ -28,7 +26,7 @@ bool EcritBMP24(const std::string& nom, const TImageAV& image) {
   constexpr size_t entete = 14 + 40;
   if (entete + taillePixels > 0xFFFFFFFFu) return false;
   // one buffer for the whole file, kept between frames: a single write per frame
-  static std::vector<uint8_t> tampon;
+  thread_local std::vector<uint8_t> tampon;
   tampon.resize(entete + taillePixels);
   uint8_t* p = tampon.data();
   *p++ = 'B';
@@ -61,8 +59,80 @@ bool EcritBMP24(const std::string& nom, const TImageAV& image) {
       }
     }
   }
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(nom.c_str(), "wb"), &std::fclose);
-  if (!f) return false;
-  const bool ecrit = std::fwrite(tampon.data(), 1, tampon.size(), f.get()) == tampon.size();
-  return std::fclose(f.release()) == 0 && ecrit;
+  // a reader never meets a half-written file: it appears under its name whole
+  const std::string temporaire = nom + ".part";
+  bool ecrit = false;
+  if (FILE* f = std::fopen(temporaire.c_str(), "wb")) {
+    ecrit = std::fwrite(tampon.data(), 1, tampon.size(), f) == tampon.size();
+    ecrit = std::fclose(f) == 0 && ecrit;
+  }
+  if (ecrit && std::rename(temporaire.c_str(), nom.c_str()) == 0) return true;
+  std::remove(temporaire.c_str());
+  return false;
+}
+
+TEcrivainCache::TEcrivainCache(size_t enAttenteMax, int fils)
+    : max_(enAttenteMax < 1 ? 1 : enAttenteMax), nFils_(fils < 1 ? 1 : fils) {}
+
+TEcrivainCache::~TEcrivainCache() { Abandonne(); }
+
+void TEcrivainCache::Ecrit(const std::string& nom, const TImageAV& image) {
+  std::unique_lock verrou(m_);
+  if (fils_.empty()) {
+    fin_ = false;
+    for (int i = 0; i < nFils_; ++i) fils_.emplace_back([this] { Boucle(); });
+  }
+  cv_.wait(verrou, [this] { return attente_.size() < max_; });
+  Travail t{nom, {}};
+  if (!libres_.empty()) {
+    t.image = std::move(libres_.back());
+    libres_.pop_back();
+  }
+  verrou.unlock();
+  // the copy outside the lock: the writer goes on meanwhile
+  t.image.Width = image.Width;
+  t.image.Height = image.Height;
+  t.image.BitCount = image.BitCount;
+  t.image.Pixels.assign(image.Pixels.begin(), image.Pixels.end());
+  verrou.lock();
+  attente_.push_back(std::move(t));
+  cv_.notify_all();
+}
+
+void TEcrivainCache::Attend() {
+  std::unique_lock verrou(m_);
+  cv_.wait(verrou, [this] { return attente_.empty() && occupes_ == 0; });
+}
+
+void TEcrivainCache::Abandonne() {
+  {
+    std::lock_guard verrou(m_);
+    attente_.clear();
+    fin_ = true;
+  }
+  cv_.notify_all();
+  for (std::thread& f : fils_) f.join();
+  fils_.clear();
+  std::lock_guard verrou(m_);
+  fin_ = false;
+  libres_.clear();
+}
+
+void TEcrivainCache::Boucle() {
+  std::unique_lock verrou(m_);
+  for (;;) {
+    cv_.wait(verrou, [this] { return fin_ || !attente_.empty(); });
+    if (fin_) return;
+    Travail t = std::move(attente_.front());
+    attente_.pop_front();
+    ++occupes_;
+    cv_.notify_all();
+    verrou.unlock();
+    // a file that cannot be written is left out: the frame is decoded again when shown
+    EcritBMP24(t.nom, t.image);
+    verrou.lock();
+    --occupes_;
+    libres_.push_back(std::move(t.image));
+    cv_.notify_all();
+  }
 }

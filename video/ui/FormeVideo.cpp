@@ -276,7 +276,8 @@ TffmpegForm::~TffmpegForm() {
   TimerPlayVideo->stop();
   TimerPlayImages->stop();
   Deactive();
-  // the cache folder goes with the window: nothing else is deleted
+  // no thread outlives the window, and the folder goes with it: nothing else is deleted
+  ecrivain_.reset();
   cache_.reset();
 }
 
@@ -324,6 +325,7 @@ void TffmpegForm::Deactive() {
 
 void TffmpegForm::EffaceFichiersTemp() {
   // the window's own folder, made for each video: only the files the window wrote go with it
+  if (ecrivain_) ecrivain_->Abandonne();
   cache_.reset();
   imageCourante.clear();
   const std::string& temp = dossiers().RepertoireTemp;
@@ -343,6 +345,10 @@ std::string TffmpegForm::NomImage(int index) const {
   std::string chiffres(n, r.ptr);
   if (chiffres.size() < 3) chiffres.insert(0, 3 - chiffres.size(), '0');
   return DossierCache() + "/test" + chiffres + ".bmp";
+}
+
+void TffmpegForm::AttendFichiers() {
+  if (ecrivain_) ecrivain_->Attend();
 }
 
 void TffmpegForm::SignaleEchec(const std::string& message) {
@@ -515,6 +521,7 @@ void TffmpegForm::MontreBitmapC() {
 
 void TffmpegForm::ChargeImage(const std::string& chemin) {
   if (!VideoActive()) return;
+  AttendFichiers();
   QImage im(qs(chemin));
   if (im.isNull()) return;
   bitmapC = im.convertToFormat(QImage::Format_RGB888);
@@ -547,9 +554,13 @@ bool TffmpegForm::DecodeImage(int k) {
     CouleurAxeCB->SelectionneCouleur(Couleur[0]);
   }
   PlaceTrackBar(k);
-  // the file straight from the decoder's pixels; the picture for display is made only for the frame shown
+  // the file straight from the decoder's pixels, on the writer's thread; the picture for display is made only for
+  // the frame shown
   const std::string nom = NomImage(k);
-  if (!nom.empty()) EcritBMP24(nom, b);
+  if (!nom.empty()) {
+    if (!ecrivain_) ecrivain_ = std::make_unique<TEcrivainCache>();
+    ecrivain_->Ecrit(nom, b);
+  }
   imageCourante = nom;
   LabelAttente->setText(qs(std::string(MsgCreationImage) + std::to_string(k) + "/" +
                            std::to_string(TrackBar->maximum()) + " "));
@@ -561,6 +572,7 @@ void TffmpegForm::DecodeImageCourante() {
   QImage im = Decode(k);
   if (im.isNull()) return;
   const std::string nom = NomImage(k);
+  AttendFichiers();
   if (!nom.empty()) im.save(qs(nom), "BMP");
   imageCourante = nom;
   bitmapC = std::move(im);
@@ -618,8 +630,16 @@ void TffmpegForm::TimerPlayVideoTimer() {
       MontreBitmapC();
     }
   }
-  if (cache_ && pos < TrackBar->maximum()) TimerPlayVideo->start();
-  else QMetaObject::invokeMethod(this, [this] { WMFinConversion(); }, Qt::QueuedConnection);
+  if (cache_ && pos < TrackBar->maximum()) {
+    TimerPlayVideo->start();
+  } else {
+    // the cache is whole only once its last files are on disk; then the writer's threads and buffers go
+    if (ecrivain_) {
+      ecrivain_->Attend();
+      ecrivain_->Abandonne();
+    }
+    QMetaObject::invokeMethod(this, [this] { WMFinConversion(); }, Qt::QueuedConnection);
+  }
 }
 
 void TffmpegForm::WMFinConversion() {
@@ -643,6 +663,7 @@ void TffmpegForm::TrackBarChange() {
   if (tag_ || !VideoActive()) return;
   const int pos = TrackBar->value();
   const std::string nom = NomImage(pos);
+  AttendFichiers();
   std::error_code e;
   if (!nom.empty() && std::filesystem::exists(nom, e)) ChargeImage(nom);
   else DecodeImageCourante();
@@ -773,6 +794,8 @@ void TffmpegForm::closeEvent(QCloseEvent* e) {
   TimerPlayImages->stop();
   TimerMove->stop();
   TimerChrono->stop();
+  // the pass ends with the window: the file being written is finished, the others dropped, the thread stopped
+  if (ecrivain_) ecrivain_->Abandonne();
   LabelAttente->clear();
   CacheLoupe();
   // the magnifier goes with the window that used it; the next user makes a new one

@@ -23,6 +23,7 @@ class QMouseEvent;
 class QPushButton;
 class TBoiteCouleur;
 class TVideoChronoForm;
+class TEcrivainCache;
 class QRadioButton;
 class QSpinBox;
 class QSplitter;
@@ -208,6 +209,10 @@ private:
   std::unique_ptr<TAVPreview> APreview;
   std::unique_ptr<TAVProbe> FProbe;
   std::unique_ptr<QTemporaryDir> cache_;
+  // the cache pass's files, written while the next frame decodes
+  std::unique_ptr<TEcrivainCache> ecrivain_;
+  // every file handed to the writer is on disk: before a cached file is looked for or read
+  void AttendFichiers();
   bool tag_ = false;  // the track bar moved by the window: TrackBarChange does nothing
   std::string* echec_ = nullptr;
   void SignaleEchec(const std::string& message);

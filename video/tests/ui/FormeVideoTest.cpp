@@ -184,6 +184,74 @@ TEST_F(video_fenetre, ArretPuisImageNonEncoreEnCache) {
   EXPECT_FALSE(f->TimerPlayVideo->isActive());
 }
 
+// every file of the cache is whole and holds its own frame; no file is left half-written
+void VerifieCache(const std::string& cache) {
+  for (const auto& e : fs::directory_iterator(cache)) {
+    const std::string n = e.path().filename().string();
+    ASSERT_EQ(e.path().extension(), ".bmp") << n;
+    const QImage bmp(QString::fromStdString(e.path().string()), "BMP");
+    ASSERT_EQ(bmp.size(), QSize(320, 240)) << n;
+    EXPECT_EQ(CodeImage(VersImageAV(bmp)), std::stoi(n.substr(4, 3))) << n;
+  }
+}
+
+TEST_F(video_fenetre, FinIllisibleArretEtFermeturePendantLePassage) {
+  // a file cut short after its index: the frames stop at the last one read, told once, every file whole
+  const std::string entier = temp_.path().toStdString() + "/entier.mp4", coupe = temp_.path().toStdString() + "/coupe.mp4";
+  Sortie({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i", Clip("h264.mp4"), "-c", "copy", "-movflags",
+          "+faststart", entier});
+  ASSERT_TRUE(fs::exists(entier));
+  fs::copy_file(entier, coupe);
+  fs::resize_file(coupe, fs::file_size(entier) * 6 / 10);
+  {
+    auto f = Fenetre();
+    ASSERT_TRUE(f->OuvreFichier(coupe));
+    AttendFinCache(*f);
+    const int fin = f->TrackBar->maximum();
+    EXPECT_GT(fin, 10);
+    EXPECT_LT(fin, 49);
+    EXPECT_EQ(f->TrackBar->SelEnd(), fin);
+    EXPECT_EQ(dialoguesParDefaut().erreurs,
+              std::vector<std::string>{std::string(MsgVideoTronquee) + std::to_string(fin) + "e"});
+    EXPECT_EQ(FichiersBmp(f->DossierCache()), fin + 1);
+    VerifieCache(f->DossierCache());
+    f->TrackBar->setValue(fin);
+    EXPECT_EQ(CodeAffiche(*f, 320, 240), fin);
+  }
+  // stopped, closed or destroyed while the pass goes on: the files written are whole, the window's folder goes
+  // with it, and stepping after a stop shows the right frames
+  enum Fin { arret, fermeture, destruction };
+  for (Fin cas : {arret, fermeture, destruction}) {
+    SCOPED_TRACE(static_cast<int>(cas));
+    dialoguesParDefaut().erreurs.clear();
+    auto f = Fenetre();
+    ASSERT_TRUE(f->OuvreFichier(Clip("h264.mp4")));
+    // the first tick shows frame 0 at once, alone
+    QMetaObject::invokeMethod(f->TimerPlayVideo, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(f->TrackBar->value(), 0);
+    EXPECT_EQ(CodeAffiche(*f, 320, 240), 0);
+    QMetaObject::invokeMethod(f->TimerPlayVideo, "timeout", Qt::DirectConnection);
+    const std::string cache = f->DossierCache();
+    if (cas == arret) {
+      f->StopBtnClick();
+      VerifieCache(cache);
+      for (int k : {30, 12, 49}) {
+        f->TrackBar->setValue(k);
+        EXPECT_EQ(CodeAffiche(*f, 320, 240), k);
+      }
+      VerifieCache(cache);
+    } else if (cas == fermeture) {
+      f->close();
+      VerifieCache(cache);
+      QApplication::processEvents();
+      EXPECT_FALSE(f->TimerPlayVideo->isActive());
+    }
+    f.reset();
+    EXPECT_FALSE(fs::exists(cache));
+    EXPECT_TRUE(dialoguesParDefaut().erreurs.empty());
+  }
+}
+
 TEST_F(video_fenetre, CadenceVariableEtTempsPropres) {
   auto f = Fenetre();
   ASSERT_TRUE(f->OuvreFichier(Clip("vfr.mp4")));
