@@ -1,6 +1,6 @@
 # The board windows (Qt Widgets), with their tests.
 find_package(Qt6 REQUIRED COMPONENTS Widgets SerialPort Test)
-vex_library(acquisition ui EXTRA grapheu wave ui/reseau intensite oscillo DEPS acquisition_serie acquisition_son acquisition_intensite platform_v4l2 documents_ui documents platform platform_audio core Qt6::Widgets Qt6::SerialPort)
+vex_library(acquisition ui EXTRA grapheu wave ui/reseau intensite oscillo chrono DEPS acquisition_serie acquisition_son acquisition_intensite acquisition_chrono acquisition_loupe platform_v4l2 documents_ui documents platform platform_audio core Qt6::Widgets Qt6::SerialPort)
 target_include_directories(acquisition PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
 
 vex_tests(acquisition_tests tests/ui LIBS acquisition documents_qt Qt6::Test LABELS gui acquisition)
@@ -54,4 +54,12 @@ target_include_directories(acquisition_loupe PUBLIC ${PROJECT_SOURCE_DIR} ${CMAK
 vex_tests(acquisition_loupe_ui_tests tests/loupeui LIBS acquisition_loupe Qt6::Test LABELS gui acquisition)
 if(TARGET acquisition_loupe_ui_tests)
   target_compile_definitions(acquisition_loupe_ui_tests PRIVATE VEX_ARTEFACTS="${CMAKE_CURRENT_BINARY_DIR}/")
+endif()
+
+# The chronophotograph window, with the picture of tests/chrono.
+vex_tests(acquisition_chrono_ui_tests tests/chronoui LIBS acquisition documents_qt Qt6::Test LABELS gui acquisition)
+if(TARGET acquisition_chrono_ui_tests)
+  target_sources(acquisition_chrono_ui_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests/QtEnvironnement.cpp
+                 ${PROJECT_SOURCE_DIR}/core/tests/EtatInitial.cpp)
+  target_compile_definitions(acquisition_chrono_ui_tests PRIVATE VEX_CHRONO_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/tests/chrono/")
 endif()

@@ -20,6 +20,7 @@
 #include "app/demarrage/FenetresAcquisitionApp.h"
 #include "app/demarrage/FenetreVideoApp.h"
 #include "app/demarrage/FenetreSonApp.h"
+#include "app/demarrage/FenetreChronoApp.h"
 #include "app/demarrage/FenetreOptiqueApp.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/InstanceUnique.h"
@@ -145,6 +146,7 @@ void EnregistreFenetresProgramme() {
   EnregistreFenetreVideo();
   EnregistreFenetreSon();
   EnregistreFenetreOptique();
+  EnregistreFenetreChrono();
   // the print and LaTeX dialogs behind the File menu's commands
   EnregistreRapports();
 }
