@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "acquisition/chrono/EchelleChrono.h"
 #include "acquisition/chrono/calcul/MesuresChrono.h"
 #include "text/TypesVex.h"
 
@@ -25,21 +26,6 @@ class QStatusBar;
 class QTableWidget;
 class QToolButton;
 class TimageChrono;
-
-// The scale dialog: the vector's length, the symbols and units, the time step and the number of series.
-class TEchelleMecaBmpDlg : public QDialog {
-public:
-  explicit TEchelleMecaBmpDlg(QWidget* parent);
-  // Shows the values, then reads them back on OK.
-  void Montre(const chrono::TparamChrono& p);
-  void Lit(chrono::TparamChrono& p) const;
-  void ReferenceCBClick();
-
-  QLineEdit *EchelleEdit, *UniteEdit, *NomX, *NomY, *nomT, *EditT, *UniteT;
-  QCheckBox *ReferenceCB, *signeYCB;
-  QSpinBox* NbreSE;
-  QLabel *LabelIntervalle, *LabelUniteT;
-};
 
 class TChronoForm : public QWidget {
 public:
