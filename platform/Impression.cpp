@@ -55,10 +55,15 @@ void DimensionsPage(int diviseurMarge) {
 
 // Text drawn with its top at the current line.
 void EcritTexte(int x, const QString& texte) {
-  if (!texte.isEmpty()) gCanevas->drawText(x, gEtat.y + gCanevas->fontMetrics().ascent(), texte);
+  if (texte.isEmpty()) return;
+  gCanevas->drawText(x, gEtat.y + gCanevas->fontMetrics().ascent(), texte);
+  gEtat.encre = true;
 }
 
-void RegleHorizontale(int gauche, int droite) { gCanevas->drawLine(gauche, gEtat.y, droite, gEtat.y); }
+void RegleHorizontale(int gauche, int droite) {
+  gCanevas->drawLine(gauche, gEtat.y, droite, gEtat.y);
+  gEtat.encre = true;
+}
 
 bool EchecDebut(std::string_view message, std::string* erreur) {
   if (erreur) *erreur = std::string(message);
@@ -136,6 +141,7 @@ bool DebutImpression(QPageLayout::Orientation orientation, int& y, std::string* 
   gEtat.x = gEtat.marge;
   gEtat.y = gEtat.marge;
   gEtat.hauteurLigne = 0;
+  gEtat.encre = false;
   PreparePinceau();
   ImprimeLigne(QString::fromStdString(dossiers().NomUtilisateur), y);
   return true;
@@ -208,7 +214,12 @@ void NouvellePageImpression() {
   if (!gCanevas) return;
   gEtat.x = gEtat.marge;
   gEtat.y = gEtat.marge;
+  gEtat.encre = false;
   Imprimante()->newPage();
+}
+
+void MarquePageImprimee() {
+  if (gCanevas) gEtat.encre = true;
 }
 
 void LigneSuivanteImpression() {
@@ -226,6 +237,7 @@ void EcritCelluleImpression(const QString& texte, int largeurColonne, int colonn
   if (reglages().ImpressionGrille) {
     int xRegle = gEtat.x + largeurColonne - 3;
     gCanevas->drawLine(xRegle, gEtat.y - 1, xRegle, gEtat.y - 1 + HauteurLigneCourante());
+    gEtat.encre = true;
   }
   EcritTexte(gEtat.x, texte);
 }

@@ -16,6 +16,7 @@ struct TetatImpression {
   int limiteBas = 0;     // page height - margin
   int hauteurLigne = 0;  // 0: the font height
   int largeurPage = 0, hauteurPage = 0;
+  bool encre = false;  // something drawn on the current page
   QPageLayout::Orientation orientationSauvee = QPageLayout::Portrait;
 };
 const TetatImpression& etatImpression();
@@ -46,6 +47,9 @@ void InitPageImprimante(int& y);
 void ReserveLignes(int n, int& y);
 void ImprimeLigne(const QString& texte, int& y);
 void NouvellePageImpression();
+// What a window drew on the job's page by itself (a graph) counts as printed: a page that must start after what
+// is printed does not leave this one blank.
+void MarquePageImprimee();
 void LigneSuivanteImpression();
 void EcritCelluleImpression(const QString& texte, int largeurColonne, int colonne);
 

@@ -125,7 +125,9 @@ bool TFGrapheFFT::ImprimeClick() {
 void TFGrapheFFT::ImprimerGraphe(QPainter& imprimante, int& bas) {
   auto* printer = dynamic_cast<QPrinter*>(imprimante.device());
   if (printer && printer->pageLayout().orientation() == QPageLayout::Landscape) {
-    printer->newPage();
+    // a report that begins with these graphs does not start with a blank page
+    const bool vierge = &imprimante == CanevasImpression() && !etatImpression().encre;
+    if (!vierge) printer->newPage();
     bas = 0;
   }
   if (TempsBtn->isChecked() && GrapheTemps->grapheOK) {

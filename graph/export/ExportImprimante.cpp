@@ -10,6 +10,7 @@
 #include "export/Exports.h"
 #include "model/MessagesGraphe.h"
 #include "model/ReglagesGraphe.h"
+#include "platform/Impression.h"
 #include "ports/HoteGraphe.h"
 
 bool VersImprimante(TgrapheVex& g, QPainter& imprimante, double HauteurGr, int& bas, int margePage) {
@@ -55,6 +56,7 @@ bool VersImprimante(TgrapheVex& g, QPainter& imprimante, double HauteurGr, int& 
       e.enMonochrome = printer->colorMode() == QPrinter::GrayScale || reglagesGraphe().imprimanteMonochrome;
       g.canvas = &canvas;
       g.Draw();
+      if (&imprimante == CanevasImpression()) MarquePageImprimee();
       canvas.SetTexteOpaque(false, g.hote().CouleurFenetre());
       e.enImpression = false;
       canvas.SetClip(nullptr);

@@ -21,6 +21,7 @@
 #include "export/Exports.h"
 #include "fourier/MessagesFourier.h"
 #include "platform/Impression.h"
+#include "text/Dossiers.h"
 
 namespace {
 class ExportsFFT : public FenetreFourier {
@@ -218,6 +219,37 @@ TEST_F(ExportsFFT, ImprimerGrapheDansUnRapport) {
     // the report's text stays on the first page, the graphs after it
     EXPECT_LT(texte.texte.indexOf("Compte rendu"), texte.texte.indexOf("y/V"));
   }
+}
+
+// A report job in landscape that has printed nothing yet (no user name) starts with these graphs, not with a
+// blank page; after a printed line they go to pages of their own.
+TEST_F(ExportsFFT, RapportQuiCommenceParCesGraphes) {
+  DocumentDeuxSignaux();
+  Ouvre();
+  f->TempsBtn->setChecked(true);
+  Peint();
+  const std::string nom = dossiers().NomUtilisateur;
+  struct Cas {
+    const char* entete;
+    int pages;
+  } cas[] = {{"", 2}, {"Compte rendu", 3}};
+  int k = 0;
+  for (const Cas& c : cas) {
+    const QString pdf = F(QString("debut%1.pdf").arg(k++));
+    QPrinter imprimante(QPrinter::HighResolution);
+    VersPdf(imprimante, pdf);
+    DefinitImprimante(&imprimante);
+    dossiers().NomUtilisateur = c.entete;
+    int y = 0;
+    ASSERT_TRUE(DebutImpression(QPageLayout::Landscape, y));
+    f->ImprimerGraphe(*CanevasImpression(), y);
+    FinImpression();
+    DefinitImprimante(nullptr);
+    EXPECT_EQ(Pages(pdf), c.pages) << c.entete;
+    const Sortie texte = Execute("pdftotext", {pdf, "-"});
+    EXPECT_EQ(texte.texte.count("y/V"), 2) << texte.texte.toStdString();
+  }
+  dossiers().NomUtilisateur = nom;
 }
 
 // The time graph's "Copier" puts its picture on the clipboard with the analysed interval marked (a copy without the
