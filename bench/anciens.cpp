@@ -19,7 +19,7 @@
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
 #include "documents/FenetresDocument.h"
-#include "documents/FichiersAnciens.h"
+#include "documents/lecture/FichiersAnciens.h"
 #include "text/FormatNombre.h"
 // documents_qt, with the VOTable and kvx files, is linked where QtCore and QtXml are
 #ifdef VEX_HAVE_VOTABLE

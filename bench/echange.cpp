@@ -15,7 +15,7 @@
 #include "ReferencePython.h"
 #include "base/Reglages.h"
 #include "data/TableGrandeurs.h"
-#include "documents/Echange.h"
+#include "documents/echange/Echange.h"
 #include "text/FormatNombre.h"
 
 namespace {

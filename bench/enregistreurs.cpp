@@ -16,7 +16,7 @@
 #include "ReferencePython.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
-#include "documents/FichiersInstruments.h"
+#include "documents/lecture/FichiersInstruments.h"
 #ifdef VEX_HAVE_VOTABLE
 #include "documents/qt/FichierVernier.h"
 #endif

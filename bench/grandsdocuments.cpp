@@ -22,7 +22,7 @@
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
 #include "documents/FenetresDocument.h"
-#include "documents/FichierKv3.h"
+#include "documents/kv3/FichierKv3.h"
 
 namespace {
 

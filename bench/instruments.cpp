@@ -13,8 +13,8 @@
 #include "DossierBanc.h"
 #include "ReferencePython.h"
 #include "data/TableGrandeurs.h"
-#include "documents/Echange.h"
-#include "documents/FichiersInstruments.h"
+#include "documents/echange/Echange.h"
+#include "documents/lecture/FichiersInstruments.h"
 
 namespace {
 

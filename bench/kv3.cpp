@@ -19,9 +19,9 @@
 #include "DossierBanc.h"
 #include "data/TableGrandeurs.h"
 #include "base/Services.h"
-#include "documents/EcritureKv3.h"
+#include "documents/kv3/EcritureKv3.h"
 #include "documents/FenetresDocument.h"
-#include "documents/FichierKv3.h"
+#include "documents/kv3/FichierKv3.h"
 
 namespace {
 

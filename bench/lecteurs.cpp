@@ -16,7 +16,7 @@
 #include "DossierBanc.h"
 #include "ReferencePython.h"
 #include "data/TableGrandeurs.h"
-#include "documents/FichiersMesures.h"
+#include "documents/lecture/FichiersMesures.h"
 #include "fits/FitsFrame.h"
 #ifdef VEX_HAVE_VOTABLE
 #include "documents/qt/FichierVOTable.h"

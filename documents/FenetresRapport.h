@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/Echange.h"
+#include "documents/echange/Echange.h"
 
 // The tables of the quantities window, as it shows them (row 0 names, row 1 units, then the values).
 class IValeursRapport {

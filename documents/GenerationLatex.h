@@ -8,7 +8,7 @@
 
 #include "data/Codes.h"
 #include "data/Element.h"
-#include "documents/Echange.h"
+#include "documents/echange/Echange.h"
 
 class Tmodele;
 

@@ -6,10 +6,10 @@
 #include "base/Services.h"
 #include "calc/Recalcul.h"
 #include "data/Contexte.h"
-#include "documents/CopieRTF.h"
-#include "documents/Echange.h"
-#include "documents/EchangeCommun.h"
-#include "documents/FichierKv3.h"
+#include "documents/echange/CopieRTF.h"
+#include "documents/echange/Echange.h"
+#include "documents/echange/EchangeCommun.h"
+#include "documents/kv3/FichierKv3.h"
 #include "documents/MessagesDocuments.h"
 
 namespace fs = std::filesystem;

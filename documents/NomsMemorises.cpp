@@ -2,7 +2,7 @@
 
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
-#include "documents/Echange.h"
+#include "documents/echange/Echange.h"
 #include "fileio/Ini.h"
 #include "formula/Compilation.h"
 #include "text/Dossiers.h"

@@ -26,7 +26,7 @@
 #include "data/Grandeur.h"
 #include "data/Page.h"
 #include "data/TableGrandeurs.h"
-#include "documents/CopieRTF.h"
+#include "documents/echange/CopieRTF.h"
 #include "documents/ui/FormDDE.h"
 #include "fourier/HoteFourier.h"
 #include "fourier/IconesFourier.h"

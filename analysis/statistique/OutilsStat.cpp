@@ -10,7 +10,7 @@
 
 #include "base/Services.h"
 #include "calculstat/MessagesStatistique.h"
-#include "documents/CopieRTF.h"
+#include "documents/echange/CopieRTF.h"
 #include "documents/ui/FormDDE.h"
 #include "export/Exports.h"
 #include "graphvar/ui/outils/Outils.h"

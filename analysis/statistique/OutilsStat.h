@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calculstat/DessinStat.h"
-#include "documents/Echange.h"
+#include "documents/echange/Echange.h"
 #include "model/TypesGraphe.h"
 
 class QPainter;

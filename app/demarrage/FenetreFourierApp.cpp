@@ -14,7 +14,7 @@
 #include "data/TableGrandeurs.h"
 #include "documents/FenetresDocument.h"
 #include "documents/FenetresRapport.h"
-#include "documents/Kv3Commun.h"
+#include "documents/kv3/Kv3Commun.h"
 #include "platform/Impression.h"
 #include "fourier/GrapheFFT.h"
 #include "fourier/HoteFourier.h"

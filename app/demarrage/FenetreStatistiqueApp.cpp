@@ -11,7 +11,7 @@
 #include "app/principal/VexMain.h"
 #include "base/Reglages.h"
 #include "documents/FenetresDocument.h"
-#include "documents/Kv3Commun.h"
+#include "documents/kv3/Kv3Commun.h"
 #include "cornish/CornishOptDlg.h"
 #include "cornish/FenetreCornish.h"
 #include "statistique/FenetreStatistique.h"

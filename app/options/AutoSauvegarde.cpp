@@ -13,7 +13,7 @@
 #include "app/options/OptionsProgramme.h"
 #include "base/Services.h"
 #include "data/Contexte.h"
-#include "documents/FichierKv3.h"
+#include "documents/kv3/FichierKv3.h"
 #include "documents/MessagesDocuments.h"
 #include "fileio/FichierTexte.h"
 #include "text/Dossiers.h"

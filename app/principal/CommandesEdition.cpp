@@ -27,7 +27,7 @@
 #include "data/TableGrandeurs.h"
 #include "platform/Dialogues.h"
 #include "platform/TexteQt.h"
-#include "documents/FichierKv3.h"
+#include "documents/kv3/FichierKv3.h"
 #include "text/Dossiers.h"
 #include "text/LectureNombre.h"
 #include "text/TexteColle.h"

@@ -5,7 +5,7 @@
 #include "app/principal/MessagesCommandes.h"
 #include "app/options/AutoSauvegarde.h"
 #include "base/Services.h"
-#include "documents/FichierKv3.h"
+#include "documents/kv3/FichierKv3.h"
 #include "documents/MessagesDocuments.h"
 #include "fileio/FichierTexte.h"
 #include "text/Dossiers.h"

@@ -19,7 +19,7 @@
 #include "app/valeurs/Valeurs.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
-#include "documents/CopieRTF.h"
+#include "documents/echange/CopieRTF.h"
 #include "documents/ui/FormDDE.h"
 #include "platform/Dialogues.h"
 #include "platform/Impression.h"

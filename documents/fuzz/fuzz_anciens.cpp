@@ -6,7 +6,7 @@
 #include "base/Services.h"
 #include "data/Contexte.h"
 #include "documents/FenetresDocument.h"
-#include "documents/FichiersAnciens.h"
+#include "documents/lecture/FichiersAnciens.h"
 #include "ContexteFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -12,7 +12,7 @@
 
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
-#include "documents/FichiersInstruments.h"
+#include "documents/lecture/FichiersInstruments.h"
 #include "ContexteFuzz.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
-#include "documents/FichiersInstruments.h"
+#include "documents/lecture/FichiersInstruments.h"
 #include "ContexteFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,7 +7,7 @@
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
 #include "documents/FenetresDocument.h"
-#include "documents/FichierKv3.h"
+#include "documents/kv3/FichierKv3.h"
 #include "fileio/FichierTexte.h"
 #include "ContexteFuzz.h"
 

@@ -6,7 +6,7 @@
 
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
-#include "documents/FichiersMesures.h"
+#include "documents/lecture/FichiersMesures.h"
 #include "ContexteFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

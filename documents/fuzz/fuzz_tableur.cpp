@@ -6,7 +6,7 @@
 
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
-#include "documents/Echange.h"
+#include "documents/echange/Echange.h"
 #include "text/Dossiers.h"
 #include "ContexteFuzz.h"
 

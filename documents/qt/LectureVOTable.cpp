@@ -9,8 +9,8 @@
 
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
-#include "documents/Kv3Commun.h"
-#include "documents/LectureCommun.h"
+#include "documents/kv3/Kv3Commun.h"
+#include "documents/lecture/LectureCommun.h"
 #include "documents/MessagesDocuments.h"
 #include "documents/qt/FichierVOTable.h"
 #include "documents/qt/OuvertureXml.h"

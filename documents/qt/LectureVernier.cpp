@@ -12,10 +12,10 @@
 
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
-#include "documents/EchangeCommun.h"
+#include "documents/echange/EchangeCommun.h"
 #include "documents/FenetresDocument.h"
-#include "documents/Kv3Commun.h"
-#include "documents/LectureCommun.h"
+#include "documents/kv3/Kv3Commun.h"
+#include "documents/lecture/LectureCommun.h"
 #include "documents/MessagesDocuments.h"
 #include "documents/qt/FichierVernier.h"
 #include "documents/qt/OuvertureXml.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QString>
 
-#include "documents/LectureCommun.h"
+#include "documents/lecture/LectureCommun.h"
 #include "fileio/MessagesFichier.h"
 
 bool LitTexteXml(std::string_view contenu, const TlectureXml& lit) {

@@ -10,7 +10,7 @@
 #include "Kv3Test.h"
 #include "base/Reglages.h"
 #include "calc/Definitions.h"
-#include "documents/FichiersAnciens.h"
+#include "documents/lecture/FichiersAnciens.h"
 #include "documents/MessagesDocuments.h"
 #include "fileio/MessagesFichier.h"
 

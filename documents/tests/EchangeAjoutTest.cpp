@@ -2,9 +2,9 @@
 #include <fstream>
 
 #include "EchangeTest.h"
-#include "documents/EchangeCommun.h"
-#include "documents/CopieRTF.h"
-#include "documents/FichierKv3.h"
+#include "documents/echange/EchangeCommun.h"
+#include "documents/echange/CopieRTF.h"
+#include "documents/kv3/FichierKv3.h"
 #include "documents/Macros.h"
 #include "documents/MessagesDocuments.h"
 #include "base/Essais.h"

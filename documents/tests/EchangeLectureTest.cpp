@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "EchangeTest.h"
-#include "documents/EchangeCommun.h"
+#include "documents/echange/EchangeCommun.h"
 #include "documents/MessagesDocuments.h"
 #include "fileio/MessagesFichier.h"
 #include "text/Utilitaires.h"

@@ -13,7 +13,7 @@
 #include "base/Reglages.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
-#include "documents/Echange.h"
+#include "documents/echange/Echange.h"
 #include "documents/FenetresDocument.h"
 #include "text/Dossiers.h"
 #include "text/LectureNombre.h"

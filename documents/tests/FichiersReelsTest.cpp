@@ -4,8 +4,8 @@
 
 #include "EchangeTest.h"
 #include "FichiersReels.h"
-#include "documents/FichiersInstruments.h"
-#include "documents/FichiersMesures.h"
+#include "documents/lecture/FichiersInstruments.h"
+#include "documents/lecture/FichiersMesures.h"
 
 namespace {
 

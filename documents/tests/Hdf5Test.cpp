@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Kv3Test.h"
-#include "documents/FichiersInstruments.h"
+#include "documents/lecture/FichiersInstruments.h"
 #include "documents/MessagesDocuments.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EchangeTest.h"
-#include "documents/FichiersInstruments.h"
+#include "documents/lecture/FichiersInstruments.h"
 #include "documents/MessagesDocuments.h"
 #include "calc/Definitions.h"
 

@@ -10,9 +10,9 @@
 #include "../../core/tests/fileio/DossierTemp.h"
 #include "base/Services.h"
 #include "data/TableGrandeurs.h"
-#include "documents/EcritureKv3.h"
+#include "documents/kv3/EcritureKv3.h"
 #include "documents/FenetresDocument.h"
-#include "documents/FichierKv3.h"
+#include "documents/kv3/FichierKv3.h"
 #include "fileio/FichierTexte.h"
 
 inline const std::string DossierDonnees = std::string(VEX_SOURCE_DIR) + "/documents/tests/data/";

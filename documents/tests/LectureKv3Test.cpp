@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "Kv3Test.h"
-#include "documents/EcritureKv3.h"
+#include "documents/kv3/EcritureKv3.h"
 #include "base/Essais.h"
 #include "base/Reglages.h"
 #include "fileio/Codec8.h"

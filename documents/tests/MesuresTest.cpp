@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Kv3Test.h"
-#include "documents/FichiersMesures.h"
+#include "documents/lecture/FichiersMesures.h"
 #include "documents/MessagesDocuments.h"
 
 namespace {

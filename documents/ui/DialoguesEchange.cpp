@@ -11,7 +11,7 @@
 
 #include "base/Services.h"
 #include "data/Contexte.h"
-#include "documents/Echange.h"
+#include "documents/echange/Echange.h"
 #include "documents/MessagesDocuments.h"
 #include "documents/ui/FormDDE.h"
 #include "platform/Dialogues.h"

@@ -10,8 +10,8 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "documents/CopieRTF.h"
-#include "documents/Echange.h"
+#include "documents/echange/CopieRTF.h"
+#include "documents/echange/Echange.h"
 #include "documents/Macros.h"
 
 class QLocalServer;

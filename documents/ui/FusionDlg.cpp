@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <memory>
 
-#include "documents/FichierKv3.h"
+#include "documents/kv3/FichierKv3.h"
 #include "documents/MessagesDocuments.h"
 #include "platform/Dialogues.h"
 #include "platform/TexteQt.h"

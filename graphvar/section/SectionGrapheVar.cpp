@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "documents/Kv3Commun.h"
+#include "documents/kv3/Kv3Commun.h"
 #include "fileio/Codec8.h"
 #include "fileio/FichierTexte.h"
 #include "numeric/Vecteur.h"

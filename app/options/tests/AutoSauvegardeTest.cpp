@@ -12,8 +12,8 @@
 #include "ReglagesCommun.h"
 #include "app/options/AutoSauvegarde.h"
 #include "data/TableGrandeurs.h"
-#include "documents/EcritureKv3.h"
-#include "documents/FichierKv3.h"
+#include "documents/kv3/EcritureKv3.h"
+#include "documents/kv3/FichierKv3.h"
 #include "documents/MessagesDocuments.h"
 
 namespace {

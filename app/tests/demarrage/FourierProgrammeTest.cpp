@@ -19,7 +19,7 @@
 #include "data/Liaison.h"
 #include "data/Page.h"
 #include "documents/FenetresDocument.h"
-#include "documents/FichierKv3.h"
+#include "documents/kv3/FichierKv3.h"
 #include "documents/FenetresRapport.h"
 #include <QClipboard>
 #include <QGuiApplication>

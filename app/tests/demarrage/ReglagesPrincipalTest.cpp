@@ -16,7 +16,7 @@
 #include "app/demarrage/ReglagesPrincipal.h"
 #include "app/options/AutoSauvegarde.h"
 #include "app/options/FichiersReglages.h"
-#include "documents/FichierKv3.h"
+#include "documents/kv3/FichierKv3.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "app/valeurs/Valeurs.h"
 #include "base/Reglages.h"
 #include "calc/Recalcul.h"
-#include "documents/FichierKv3.h"
+#include "documents/kv3/FichierKv3.h"
 
 namespace {
 

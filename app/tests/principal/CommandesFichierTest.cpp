@@ -13,7 +13,7 @@
 #include "CommandesApp.h"
 #include "app/principal/InstantaneGroupement.h"
 #include "app/demarrage/Programme.h"
-#include "documents/FichierKv3.h"
+#include "documents/kv3/FichierKv3.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QtTest/QTest>
 
 #include "data/TableGrandeurs.h"
-#include "documents/FichierKv3.h"
+#include "documents/kv3/FichierKv3.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "app/demarrage/Programme.h"
 #include "app/options/OptionsProgramme.h"
 #include "documents/FenetresDocument.h"
-#include "documents/FichierKv3.h"
+#include "documents/kv3/FichierKv3.h"
 
 namespace {
 

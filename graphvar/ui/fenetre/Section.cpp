@@ -8,7 +8,7 @@
 #include "base/Reglages.h"
 #include "blocs/BlocsGraphe.h"
 #include "data/TableGrandeurs.h"
-#include "documents/Echange.h"
+#include "documents/echange/Echange.h"
 #include "fileio/FichierTexte.h"
 #include "indicateur/Indicateur.h"
 #include "model/ReglagesGraphe.h"

@@ -6,7 +6,7 @@
 #include <QTextStream>
 
 #include "FenetreGraphe.h"
-#include "documents/FichierKv3.h"
+#include "documents/kv3/FichierKv3.h"
 #include "documents/qt/FichierKvx.h"
 #include "fileio/FichierTexte.h"
 #include "indicateur/Indicateur.h"

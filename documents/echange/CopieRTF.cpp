@@ -1,4 +1,4 @@
-#include "documents/CopieRTF.h"
+#include "documents/echange/CopieRTF.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/Codes.h"
-#include "documents/Kv3Commun.h"
+#include "documents/kv3/Kv3Commun.h"
 #include "documents/NomsMemorises.h"
 
 enum TformatSepare { sTab, sBlanc, sCSV };

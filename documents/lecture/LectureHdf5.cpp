@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "data/TableGrandeurs.h"
-#include "documents/FichiersInstruments.h"
-#include "documents/Hdf5.h"
-#include "documents/Kv3Commun.h"
-#include "documents/LectureCommun.h"
+#include "documents/lecture/FichiersInstruments.h"
+#include "documents/lecture/Hdf5.h"
+#include "documents/kv3/Kv3Commun.h"
+#include "documents/lecture/LectureCommun.h"
 #include "documents/MessagesDocuments.h"
 #include "fileio/MessagesFichier.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "data/TableGrandeurs.h"
-#include "documents/FichiersMesures.h"
-#include "documents/Kv3Commun.h"
-#include "documents/LectureCommun.h"
+#include "documents/lecture/FichiersMesures.h"
+#include "documents/kv3/Kv3Commun.h"
+#include "documents/lecture/LectureCommun.h"
 #include "documents/MessagesDocuments.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/TableGrandeurs.h"
-#include "documents/FichiersMesures.h"
-#include "documents/LectureCommun.h"
+#include "documents/lecture/FichiersMesures.h"
+#include "documents/lecture/LectureCommun.h"
 #include "documents/MessagesDocuments.h"
 #include "fileio/FichierTexte.h"
 

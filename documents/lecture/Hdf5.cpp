@@ -1,4 +1,4 @@
-#include "documents/Hdf5.h"
+#include "documents/lecture/Hdf5.h"
 
 #include <hdf5.h>
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "data/TableGrandeurs.h"
-#include "documents/EchangeCommun.h"
-#include "documents/FichiersInstruments.h"
-#include "documents/Kv3Commun.h"
-#include "documents/LectureCommun.h"
-#include "documents/LectureCsvCommun.h"
+#include "documents/echange/EchangeCommun.h"
+#include "documents/lecture/FichiersInstruments.h"
+#include "documents/kv3/Kv3Commun.h"
+#include "documents/lecture/LectureCommun.h"
+#include "documents/lecture/LectureCsvCommun.h"
 #include "documents/MessagesDocuments.h"
 #include "fileio/Codec8.h"
 #include "fileio/MessagesFichier.h"

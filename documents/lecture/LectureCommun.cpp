@@ -1,4 +1,4 @@
-#include "documents/LectureCommun.h"
+#include "documents/lecture/LectureCommun.h"
 
 #include <cmath>
 #include <string>

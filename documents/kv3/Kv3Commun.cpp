@@ -1,4 +1,4 @@
-#include "documents/Kv3Commun.h"
+#include "documents/kv3/Kv3Commun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "base/Avancement.h"
 #include "base/Services.h"
 #include "data/Contexte.h"
-#include "documents/EcritureKv3.h"
+#include "documents/kv3/EcritureKv3.h"
 #include "documents/MessagesDocuments.h"
 #include "fileio/FichierTexte.h"
 #include "fileio/ReelFichier.h"

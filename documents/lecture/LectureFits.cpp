@@ -5,8 +5,8 @@
 #include <string>
 
 #include "data/TableGrandeurs.h"
-#include "documents/FichiersMesures.h"
-#include "documents/LectureCommun.h"
+#include "documents/lecture/FichiersMesures.h"
+#include "documents/lecture/LectureCommun.h"
 #include "documents/MessagesDocuments.h"
 #include "fits/FitsFrame.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/Echange.h"
+#include "documents/echange/Echange.h"
 
 class TcopieRTF {
 public:

@@ -1,4 +1,4 @@
-#include "documents/EchangeCommun.h"
+#include "documents/echange/EchangeCommun.h"
 
 #include <charconv>
 #include <cstring>

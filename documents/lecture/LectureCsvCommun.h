@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/TableGrandeurs.h"
-#include "documents/EchangeCommun.h"
-#include "documents/Kv3Commun.h"
+#include "documents/echange/EchangeCommun.h"
+#include "documents/kv3/Kv3Commun.h"
 #include "text/Utilitaires.h"
 
 namespace lecturecsv {
