@@ -84,17 +84,42 @@ std::vector<std::pair<std::string, TformatCapture>> LignesFormats(const std::vec
   return lignes;
 }
 
-void TimageDirecte::Montre(const QImage& i) {
-  image = i;
+void TimageDirecte::Depose(const QImage& i) {
+  {
+    std::lock_guard<std::mutex> v(verrou_);
+    boite_ = i;
+    if (demande_) return;
+    demande_ = true;
+  }
+  QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+}
+
+void TimageDirecte::Efface() {
+  {
+    std::lock_guard<std::mutex> v(verrou_);
+    boite_ = QImage();
+    image_ = QImage();
+  }
   update();
 }
 
+QImage TimageDirecte::Image() {
+  std::lock_guard<std::mutex> v(verrou_);
+  return boite_.isNull() ? image_ : boite_;
+}
+
 void TimageDirecte::paintEvent(QPaintEvent*) {
+  {
+    std::lock_guard<std::mutex> v(verrou_);
+    if (!boite_.isNull()) image_ = std::move(boite_);
+    boite_ = QImage();
+    demande_ = false;
+  }
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
-  if (image.isNull()) return;
-  QSize s = image.size().scaled(size(), Qt::KeepAspectRatio);
-  p.drawImage(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s), image);
+  if (image_.isNull()) return;
+  QSize s = image_.size().scaled(size(), Qt::KeepAspectRatio);
+  p.drawImage(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s), image_);
 }
 
 TcapturePsForm::TcapturePsForm(QWidget* parent)
@@ -283,7 +308,7 @@ void TcapturePsForm::OuvreWebcam() {
   VideoFormatsCB->setEnabled(false);
   VideoFormatsCB->clear();
   indexFormat.clear();
-  VideoWindow->Montre(QImage());
+  VideoWindow->Efface();
   if (WebcamList->count() == 0) return;
   if (WebcamList->currentIndex() < 0 || WebcamList->currentIndex() >= WebcamList->count())
     WebcamList->setCurrentIndex(0);
@@ -307,9 +332,7 @@ void TcapturePsForm::OuvreWebcam() {
   const TformatCapture f = indexFormat.empty() ? TformatCapture{} : indexFormat.front();
   TentreeCapture entree = fabrique() ? fabrique()(p.chemin, f.fourcc, f.largeur, f.hauteur)
                                      : EntreeV4l2(p.chemin, f.fourcc, f.largeur, f.hauteur);
-  lecteur_.OnImage = [this](const QImage& image) {
-    QMetaObject::invokeMethod(VideoWindow, [this, image] { VideoWindow->Montre(image); }, Qt::QueuedConnection);
-  };
+  lecteur_.OnImage = [this](const QImage& image) { VideoWindow->Depose(image); };
   if (!lecteur_.Demarre(entree, {}, erreur)) {
     StartStopButton->setEnabled(false);
     AfficheErreur(MsgOuvreWebcam + p.nom + " (" + erreur + ")");
