@@ -25,6 +25,7 @@
 #include "base/Services.h"
 #include "platform/Dialogues.h"
 #include "platform/v4l2/FauxCamera.h"
+#include "platform/v4l2/MessagesV4l2.h"
 #include "video/capture/FormeCapture.h"
 #include "video/capture/MessagesCapture.h"
 #include "video/conv/AVConverter.h"
@@ -33,9 +34,11 @@
 
 namespace {
 
-// The double's graph: 640x480 at 25 frame/s, the frame number in blocks along the top edge, at the test's pace.
+// The double's graph: 640x480 at 25 frame/s unless said, the frame number in blocks along the top edge, at the
+// test's pace.
 std::string Graphe(double vitesse, const std::string& duree = "", int cadence = 25) {
-  std::string g = "testsrc2=size=640x480:rate=" + std::to_string(cadence) + (duree.empty() ? "" : ":duration=" + duree) +
+  std::string g = "testsrc2=size=640x480:rate=" + std::to_string(cadence) +
+                  (duree.empty() ? "" : ":duration=" + duree) +
                   ",format=yuv420p,drawbox=x=0:y=0:w=640:h=24:color=black:t=fill";
   for (int b = 0; b < 10; ++b)
     g += ",drawbox=x=" + std::to_string(4 + 23 * b) + ":y=4:w=16:h=16:color=white:t=fill:enable='mod(floor(n/" +
@@ -482,6 +485,38 @@ TEST(capture_webcam, CameraSettingsDialog) {
   DefinitPuitsDialogues(nullptr);
   EXPECT_EQ(lignes, (std::vector<std::string>{"curseur 0", "curseur 32", "curseur 10", "coche", "liste 50 Hz"}));
   EXPECT_EQ(banc.source.valeurs[V4L2_CID_BRIGHTNESS], 12);
+}
+
+// The V4L2 layer itself on a machine without a camera (here and in CI): nothing listed and the message; /dev/video0
+// asked for anyway gives the layer's French reason inside the window's message, "Capturer" disabled.
+TEST(capture_webcam, V4l2PathWithoutCamera) {
+  if (!v4l2::PeripheriquesSysteme().empty() || std::filesystem::exists("/dev/video0"))
+    GTEST_SKIP() << "a camera is connected";
+  TDialoguesMemoire dialogues;
+  TServicePose pose(services().dialogues, &dialogues);
+  TcapturePsForm f;
+  EXPECT_EQ(f.WebcamList->count(), 0);
+  EXPECT_EQ(dialogues.erreurs, std::vector<std::string>{MsgAucuneWebcam});
+  f.show();
+  EXPECT_FALSE(f.StartStopButton->isEnabled());
+
+  struct TvideoZero : v4l2::ISourceCameras {
+    v4l2::ISourceCameras& systeme = v4l2::sourceCameras();
+    std::vector<v4l2::TperipheriqueVideo> Peripheriques() override { return {{"/dev/video0", "Caméra"}}; }
+    std::unique_ptr<v4l2::ICamera> Ouvre(const std::string& chemin, std::string& erreur) override {
+      return systeme.Ouvre(chemin, erreur);
+    }
+  } videoZero;
+  v4l2::DefinitSourceCameras(&videoZero);
+  dialogues.erreurs.clear();
+  QTest::mouseClick(f.ChercheBtn, Qt::LeftButton);
+  v4l2::DefinitSourceCameras(nullptr);
+  ASSERT_EQ(dialogues.erreurs.size(), 1u);
+  const std::string attendu =
+      std::string(MsgOuvreWebcam) + "Caméra (" + std::string(v4l2::MsgOuvertureCamera) + "/dev/video0";
+  EXPECT_EQ(dialogues.erreurs[0].rfind(attendu, 0), 0u)
+      << dialogues.erreurs[0];
+  EXPECT_FALSE(f.StartStopButton->isEnabled());
 }
 
 // On a machine with a camera: the names v4l2-ctl lists, and one second captured.
