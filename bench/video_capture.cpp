@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "AppliWidgets.h"
 #include "DossierBanc.h"
@@ -16,6 +17,7 @@
 #include "base/Services.h"
 #include "text/Dossiers.h"
 #include "video/capture/FormeCapture.h"
+#include "video/conv/AVConverter.h"
 #include "video/ports/HoteVideo.h"
 #include "video/ui/FormeVideo.h"
 
@@ -58,12 +60,14 @@ void BM_traiter_vex(benchmark::State& etat) {
       const auto debut = std::chrono::steady_clock::now();
       f.Convertit();
       while (hote.videos.empty() && dialogues.erreurs.size() == erreurs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);  // the converter's events wake it
       etat.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
       if (hote.videos.empty()) {
         etat.SkipWithError("the conversion failed");
         break;
       }
+      // the completion is delivered before the converter's thread has quite ended
+      while (f.Convertisseur().State() != TAVConvertState::csNone) std::this_thread::yield();
     }
     std::filesystem::remove(f.NomFichierCapture(), ec);
   }
