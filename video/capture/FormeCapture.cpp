@@ -230,6 +230,7 @@ TcapturePsForm::TcapturePsForm(QWidget* parent)
   AVConverter->SetExecuteur(ExecuteurQt(this));
   AVConverter->OnProgress = [this](TAVConverter* c) { ProgressBar->setValue(c->Progress()); };
   AVConverter->OnComplete = [this](TAVConverter*) {
+    conversion_ = false;
     ProgressBar->setValue(100);
     ConvertBtn->setEnabled(true);
     hoteVideo().OuvreVideo(nomFichierTraitement);
@@ -238,6 +239,7 @@ TcapturePsForm::TcapturePsForm(QWidget* parent)
   };
   AVConverter->OnError = [this](TAVConverter*, const std::string& message, const std::string&, bool& traite) {
     traite = true;
+    conversion_ = false;
     ConvertBtn->setEnabled(true);
     AfficheErreur(MsgErreurTraitement + message);
   };
@@ -440,6 +442,7 @@ void TcapturePsForm::AfficheImage() {
 }
 
 void TcapturePsForm::Convertit() {
+  if (conversion_) return;  // one at a time ("Traiter" is disabled meanwhile)
   int debut = PreviewTB->SelStart(), fin = PreviewTB->SelEnd();
   if (fin < debut) std::swap(debut, fin);
   if (fin == debut) {
@@ -467,7 +470,11 @@ void TcapturePsForm::Convertit() {
   if (std::find(crees_.begin(), crees_.end(), nomFichierTraitement) == crees_.end())
     crees_.push_back(nomFichierTraitement);
   ConvertBtn->setEnabled(false);  // until completion or error
+  // the end of the previous conversion is delivered just before its thread has quite finished
+  AVConverter->WaitFor();
+  conversion_ = true;
   if (!AVConverter->Convert()) {
+    conversion_ = false;
     ConvertBtn->setEnabled(true);
     AfficheErreur(MsgErreurTraitement + AVConverter->LastErrorMessage());
   }

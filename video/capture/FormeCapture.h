@@ -127,4 +127,5 @@ private:
   int64_t positionZero = 0;
   bool parProgramme_ = false;
   bool capture_ = false;
+  bool conversion_ = false;
 };

@@ -269,6 +269,7 @@ TEST(capture_webcam, FixedDurationCaptureCutAndHandedOver) {
   EXPECT_EQ(f->Convertisseur().ConvertOptions().StartTime, 400000);
   EXPECT_EQ(f->Convertisseur().ConvertOptions().RecordingTime, 2000000);
   EXPECT_FALSE(f->ConvertBtn->isEnabled());  // until the converter is done
+  f->Convertit();                             // refused meanwhile, silently
   EXPECT_TRUE(banc.hote.videos.empty());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !banc.hote.videos.empty(); }, 30000));
   const std::string mpg = banc.hote.videos[0];
@@ -465,6 +466,10 @@ TEST(capture_webcam, UnreadableCaptureAndFailedConversion) {
   EXPECT_EQ(banc.dialogues.erreurs[0].rfind(MsgErreurTraitement, 0), 0u) << banc.dialogues.erreurs[0];
   EXPECT_TRUE(f.ConvertBtn->isEnabled());
   EXPECT_EQ(f.VisuPC->currentWidget(), f.TraitementTS);
+  // "Traiter" again at once: converted again, the converter's own reason again
+  QTest::mouseClick(f.ConvertBtn, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return banc.dialogues.erreurs.size() == 2; }, 10000));
+  EXPECT_EQ(banc.dialogues.erreurs[1], banc.dialogues.erreurs[0]);
   EXPECT_TRUE(banc.hote.videos.empty());
 }
 
