@@ -84,17 +84,42 @@ std::vector<std::pair<std::string, TformatCapture>> LignesFormats(const std::vec
   return lignes;
 }
 
-void TimageDirecte::Montre(const QImage& i) {
-  image = i;
+void TimageDirecte::Depose(const QImage& i) {
+  {
+    std::lock_guard<std::mutex> v(verrou_);
+    boite_ = i;
+    if (demande_) return;
+    demande_ = true;
+  }
+  QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+}
+
+void TimageDirecte::Efface() {
+  {
+    std::lock_guard<std::mutex> v(verrou_);
+    boite_ = QImage();
+    image_ = QImage();
+  }
   update();
 }
 
+QImage TimageDirecte::Image() {
+  std::lock_guard<std::mutex> v(verrou_);
+  return boite_.isNull() ? image_ : boite_;
+}
+
 void TimageDirecte::paintEvent(QPaintEvent*) {
+  {
+    std::lock_guard<std::mutex> v(verrou_);
+    if (!boite_.isNull()) image_ = std::move(boite_);
+    boite_ = QImage();
+    demande_ = false;
+  }
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
-  if (image.isNull()) return;
-  QSize s = image.size().scaled(size(), Qt::KeepAspectRatio);
-  p.drawImage(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s), image);
+  if (image_.isNull()) return;
+  QSize s = image_.size().scaled(size(), Qt::KeepAspectRatio);
+  p.drawImage(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s), image_);
 }
 
 TcapturePsForm::TcapturePsForm(QWidget* parent)
@@ -205,6 +230,7 @@ TcapturePsForm::TcapturePsForm(QWidget* parent)
   AVConverter->SetExecuteur(ExecuteurQt(this));
   AVConverter->OnProgress = [this](TAVConverter* c) { ProgressBar->setValue(c->Progress()); };
   AVConverter->OnComplete = [this](TAVConverter*) {
+    conversion_ = false;
     ProgressBar->setValue(100);
     ConvertBtn->setEnabled(true);
     hoteVideo().OuvreVideo(nomFichierTraitement);
@@ -213,6 +239,7 @@ TcapturePsForm::TcapturePsForm(QWidget* parent)
   };
   AVConverter->OnError = [this](TAVConverter*, const std::string& message, const std::string&, bool& traite) {
     traite = true;
+    conversion_ = false;
     ConvertBtn->setEnabled(true);
     AfficheErreur(MsgErreurTraitement + message);
   };
@@ -283,7 +310,7 @@ void TcapturePsForm::OuvreWebcam() {
   VideoFormatsCB->setEnabled(false);
   VideoFormatsCB->clear();
   indexFormat.clear();
-  VideoWindow->Montre(QImage());
+  VideoWindow->Efface();
   if (WebcamList->count() == 0) return;
   if (WebcamList->currentIndex() < 0 || WebcamList->currentIndex() >= WebcamList->count())
     WebcamList->setCurrentIndex(0);
@@ -307,9 +334,7 @@ void TcapturePsForm::OuvreWebcam() {
   const TformatCapture f = indexFormat.empty() ? TformatCapture{} : indexFormat.front();
   TentreeCapture entree = fabrique() ? fabrique()(p.chemin, f.fourcc, f.largeur, f.hauteur)
                                      : EntreeV4l2(p.chemin, f.fourcc, f.largeur, f.hauteur);
-  lecteur_.OnImage = [this](const QImage& image) {
-    QMetaObject::invokeMethod(VideoWindow, [this, image] { VideoWindow->Montre(image); }, Qt::QueuedConnection);
-  };
+  lecteur_.OnImage = [this](const QImage& image) { VideoWindow->Depose(image); };
   if (!lecteur_.Demarre(entree, {}, erreur)) {
     StartStopButton->setEnabled(false);
     AfficheErreur(MsgOuvreWebcam + p.nom + " (" + erreur + ")");
@@ -417,6 +442,7 @@ void TcapturePsForm::AfficheImage() {
 }
 
 void TcapturePsForm::Convertit() {
+  if (conversion_) return;  // one at a time ("Traiter" is disabled meanwhile)
   int debut = PreviewTB->SelStart(), fin = PreviewTB->SelEnd();
   if (fin < debut) std::swap(debut, fin);
   if (fin == debut) {
@@ -444,7 +470,11 @@ void TcapturePsForm::Convertit() {
   if (std::find(crees_.begin(), crees_.end(), nomFichierTraitement) == crees_.end())
     crees_.push_back(nomFichierTraitement);
   ConvertBtn->setEnabled(false);  // until completion or error
+  // the end of the previous conversion is delivered just before its thread has quite finished
+  AVConverter->WaitFor();
+  conversion_ = true;
   if (!AVConverter->Convert()) {
+    conversion_ = false;
     ConvertBtn->setEnabled(true);
     AfficheErreur(MsgErreurTraitement + AVConverter->LastErrorMessage());
   }

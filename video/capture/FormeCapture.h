@@ -44,15 +44,28 @@ struct TformatCapture {
 // The rows "W X H, b bits" of the device's formats, equal consecutive rows merged (a row maps to the first).
 std::vector<std::pair<std::string, TformatCapture>> LignesFormats(const std::vector<v4l2::TformatVideo>& formats);
 
-// The live picture, scaled into the widget.
+// The live picture, scaled into the widget. The reader's thread drops each picture in a one-place box that the next
+// paint empties: a picture not yet painted is replaced, never queued, so what is painted is the newest one decoded.
 class TimageDirecte : public QWidget {
 public:
   explicit TimageDirecte(QWidget* parent) : QWidget(parent) {}
-  void Montre(const QImage& image);
-  QImage image;
+  // From any thread.
+  void Depose(const QImage& image);
+  // Empties the box and the picture (black).
+  void Efface();
+  // The newest picture, painted or not.
+  QImage Image();
+  // The picture painted last.
+  const QImage& Peinte() const { return image_; }
 
 protected:
   void paintEvent(QPaintEvent*) override;
+
+private:
+  std::mutex verrou_;
+  QImage boite_;
+  bool demande_ = false;  // a repaint is on its way
+  QImage image_;
 };
 
 class TcapturePsForm : public QWidget {
@@ -114,4 +127,5 @@ private:
   int64_t positionZero = 0;
   bool parProgramme_ = false;
   bool capture_ = false;
+  bool conversion_ = false;
 };

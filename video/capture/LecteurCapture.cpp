@@ -57,6 +57,7 @@ bool TlecteurCapture::Demarre(const TentreeCapture& entree, const std::string& f
   interrompu_ = false;
   position_ = 0;
   paquets_ = 0;
+  octets_ = 0;
   auto e = std::make_unique<Etat>();
   const AVInputFormat* fmt = av_find_input_format(entree.format.c_str());
   if (!fmt) {
@@ -91,6 +92,7 @@ bool TlecteurCapture::Demarre(const TentreeCapture& entree, const std::string& f
     const AVCodec* c = avcodec_find_decoder(par->codec_id);
     if (!c) return AVERROR_DECODER_NOT_FOUND;
     ctx = avcodec_alloc_context3(c);
+    ctx->flags |= AV_CODEC_FLAG_LOW_DELAY;  // a frame out for each packet in: the live picture waits for no other
     int rr = avcodec_parameters_to_context(ctx, par);
     return rr < 0 ? rr : avcodec_open2(ctx, c, nullptr);
   };
@@ -163,6 +165,7 @@ void TlecteurCapture::Boucle() {
     if (e.premier == AV_NOPTS_VALUE) e.premier = p->pts;
     position_ = av_rescale_q(p->pts - e.premier, e.tbPaquets, AVRational{1, 1000000});
     ++paquets_;
+    octets_ += p->size;
     if (e.oc) {
       AVStream* so = e.oc->streams[0];
       int64_t t = av_rescale_q(p->pts - e.premier, e.tbPaquets, so->time_base);

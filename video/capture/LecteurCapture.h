@@ -34,6 +34,8 @@ public:
   // The input ended by itself (device gone, read error) while reading.
   bool Interrompu() const { return interrompu_.load(); }
   int64_t Paquets() const { return paquets_.load(); }
+  // Their bytes: what an AVI copy of them holds, packet for packet.
+  int64_t Octets() const { return octets_.load(); }
   // The live picture, on the reader's thread.
   std::function<void(const QImage&)> OnImage;
 
@@ -43,5 +45,5 @@ private:
   Etat* e_ = nullptr;
   std::thread thread_;
   std::atomic<bool> arret_{false}, interrompu_{false};
-  std::atomic<int64_t> position_{0}, paquets_{0};
+  std::atomic<int64_t> position_{0}, paquets_{0}, octets_{0};
 };

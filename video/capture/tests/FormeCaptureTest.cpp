@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -15,13 +16,16 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "OutilsVideo.h"
 #include "base/Services.h"
 #include "platform/Dialogues.h"
 #include "platform/v4l2/FauxCamera.h"
+#include "platform/v4l2/MessagesV4l2.h"
 #include "video/capture/FormeCapture.h"
 #include "video/capture/MessagesCapture.h"
 #include "video/conv/AVConverter.h"
@@ -30,9 +34,11 @@
 
 namespace {
 
-// The double's graph: 640x480 at 25 frame/s, the frame number in blocks along the top edge, at the test's pace.
-std::string Graphe(double vitesse, const std::string& duree = "") {
-  std::string g = "testsrc2=size=640x480:rate=25" + (duree.empty() ? "" : ":duration=" + duree) +
+// The double's graph: 640x480 at 25 frame/s unless said, the frame number in blocks along the top edge, at the
+// test's pace.
+std::string Graphe(double vitesse, const std::string& duree = "", int cadence = 25) {
+  std::string g = "testsrc2=size=640x480:rate=" + std::to_string(cadence) +
+                  (duree.empty() ? "" : ":duration=" + duree) +
                   ",format=yuv420p,drawbox=x=0:y=0:w=640:h=24:color=black:t=fill";
   for (int b = 0; b < 10; ++b)
     g += ",drawbox=x=" + std::to_string(4 + 23 * b) + ":y=4:w=16:h=16:color=white:t=fill:enable='mod(floor(n/" +
@@ -47,6 +53,7 @@ struct Banc {
   THoteVideoMemoire hote;
   double vitesse = 1;
   std::string duree;
+  int cadence = 25;
   std::vector<std::string> ouverts;  // devices streamed, in order
   Banc() {
     auto a = v4l2::TsourceFactice::Exemple("/dev/video0", "Caméra A");
@@ -61,7 +68,7 @@ struct Banc {
       ouverts.push_back(chemin);
       TentreeCapture e;
       e.format = "lavfi";
-      e.url = Graphe(vitesse, duree);
+      e.url = Graphe(vitesse, duree, cadence);
       e.encodeMjpeg = true;
       return e;
     });
@@ -90,6 +97,16 @@ std::string Champ(const std::string& fichier, const std::string& champ, bool com
   return l.empty() ? "" : l[0];
 }
 
+// The frame number a picture of the double carries (any size: read back at 640x480).
+int CodeDe(const QImage& q) {
+  const QImage r = q.scaled(640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_RGB888);
+  TImageAV im;
+  im.Redimensionne(r.width(), r.height(), 24);
+  for (int y = 0; y < r.height(); ++y) std::memcpy(im.Ligne(y), r.constScanLine(y), static_cast<size_t>(im.Stride()));
+  return CodeImage(im);
+}
+
 TEST(capture_webcam, DevicesAndFormatRows) {
   Banc banc;
   TcapturePsForm f;
@@ -109,8 +126,8 @@ TEST(capture_webcam, DevicesAndFormatRows) {
   EXPECT_EQ(lignes[0].second.fourcc, static_cast<uint32_t>(V4L2_PIX_FMT_JPEG));
   EXPECT_EQ(lignes[4].second.fourcc, static_cast<uint32_t>(V4L2_PIX_FMT_MJPEG));  // 1280x720 MJPEG before H.264
   // the live picture comes
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !f.VideoWindow->image.isNull(); }, 5000));
-  EXPECT_EQ(f.VideoWindow->image.size(), QSize(640, 480));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !f.VideoWindow->Image().isNull(); }, 5000));
+  EXPECT_EQ(f.VideoWindow->Image().size(), QSize(640, 480));
 
   // "Chercher" lists exactly the devices there are now
   banc.source.peripheriques.pop_back();
@@ -202,7 +219,7 @@ TEST(capture_webcam, FixedDurationCaptureCutAndHandedOver) {
   EXPECT_FALSE(f->TimeTB->isEnabled());
   f->TmaxCB->setChecked(true);
   f->TimeTB->setValue(3);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !f->VideoWindow->image.isNull(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !f->VideoWindow->Image().isNull(); }, 5000));
   f->grab().save(QString(VEX_ARTEFACTS) + "capture_direct.png");
 
   QTest::mouseClick(f->StartStopButton, Qt::LeftButton);
@@ -232,6 +249,7 @@ TEST(capture_webcam, FixedDurationCaptureCutAndHandedOver) {
   EXPECT_EQ(f->PreviewTB->SelStart(), 0);
   EXPECT_EQ(f->PreviewTB->SelEnd(), f->PreviewTB->maximum());
   f->PreviewTB->setValue(30);
+  EXPECT_EQ(CodeDe(f->ImgPreview->pixmap().toImage()), 30);
   f->grab().save(QString(VEX_ARTEFACTS) + "capture_clip.png");
 
   // an empty selection is refused
@@ -251,6 +269,7 @@ TEST(capture_webcam, FixedDurationCaptureCutAndHandedOver) {
   EXPECT_EQ(f->Convertisseur().ConvertOptions().StartTime, 400000);
   EXPECT_EQ(f->Convertisseur().ConvertOptions().RecordingTime, 2000000);
   EXPECT_FALSE(f->ConvertBtn->isEnabled());  // until the converter is done
+  f->Convertit();                             // refused meanwhile, silently
   EXPECT_TRUE(banc.hote.videos.empty());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !banc.hote.videos.empty(); }, 30000));
   const std::string mpg = banc.hote.videos[0];
@@ -278,6 +297,81 @@ TEST(capture_webcam, FixedDurationCaptureCutAndHandedOver) {
   EXPECT_FALSE(std::filesystem::exists(mpg));
   EXPECT_TRUE(std::filesystem::exists(autre));
   std::filesystem::remove_all(std::filesystem::path(avi).parent_path());
+}
+
+// 15 s at 30 frame/s at the camera's own pace. What must hold on a loaded machine too: every packet the reader got
+// is in the file, in order and unchanged (the clip's clock runs on packet times, so a slow machine only takes longer).
+TEST(capture_webcam, RealPaceCaptureKeepsEveryPacket) {
+  Banc banc;
+  banc.cadence = 30;
+  TcapturePsForm f;
+  f.OuvreWebcam();
+  f.TimeTB->setValue(14);  // the capture ends at the first tick past 15 whole seconds
+  QTest::mouseClick(f.StartStopButton, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.StartStopButton->text() == "Capturer"; }, 300000));
+  EXPECT_TRUE(banc.dialogues.erreurs.empty());
+  const std::string avi = f.NomFichierCapture();
+  EXPECT_EQ(Champ(avi, "codec_name"), "mjpeg");
+  EXPECT_EQ(Champ(avi, "r_frame_rate"), "30/1");
+  const int64_t paquets = f.Lecteur().Paquets();
+  EXPECT_GE(paquets, 15 * 30);
+  EXPECT_EQ(static_cast<int64_t>(Nombre(Champ(avi, "nb_read_frames", true))), paquets);
+  // the file's packets hold the bytes the reader got: copied, not encoded again
+  int64_t octets = 0;
+  for (const std::string& l : Lignes(Sortie({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                              "packet=size", "-of", "default=nw=1:nk=1", avi})))
+    octets += static_cast<int64_t>(Nombre(l));
+  EXPECT_EQ(octets, f.Lecteur().Octets());
+  // frame i carries code i: none lost, doubled or out of order
+  const auto bandes = ImagesFfmpeg(avi, 640, 24, {"-vf", "crop=640:24:0:0"});
+  ASSERT_EQ(static_cast<int64_t>(bandes.size()), paquets);
+  for (size_t i = 0; i < bandes.size(); ++i)
+    if (CodeImage(bandes[i]) != static_cast<int>(i)) {
+      ADD_FAILURE() << "frame " << i << " carries code " << CodeImage(bandes[i]);
+      break;
+    }
+}
+
+// At each repaint of the live picture, the frame painted against the packets the reader had received when the paint
+// began: at most one behind, also when the interface thread stalls while the camera goes on.
+class TretardDirect : public QObject {
+public:
+  explicit TretardDirect(TcapturePsForm& f) : f_(f) { f.VideoWindow->installEventFilter(this); }
+  int controles = 0;
+  int64_t retardMax = 0;
+
+protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Paint || dedans_) return false;
+    const int64_t recus = f_.Lecteur().Paquets();
+    dedans_ = true;
+    QCoreApplication::sendEvent(o, e);  // the paint itself
+    dedans_ = false;
+    if (!f_.VideoWindow->Peinte().isNull()) {
+      ++controles;
+      retardMax = std::max(retardMax, recus - 1 - CodeDe(f_.VideoWindow->Peinte()));
+    }
+    return true;
+  }
+
+private:
+  TcapturePsForm& f_;
+  bool dedans_ = false;
+};
+
+TEST(capture_webcam, LivePictureLagsAtMostOneFrame) {
+  Banc banc;
+  banc.cadence = 30;
+  TcapturePsForm f;
+  TretardDirect retard(f);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.Lecteur().Paquets() > 0; }, 5000));
+  for (int i = 0; i < 30; ++i) {
+    QTest::qWait(60);
+    if (i % 5 == 4) std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the camera runs ahead
+  }
+  EXPECT_GE(retard.controles, 20);
+  EXPECT_LE(retard.retardMax, 1);
 }
 
 TEST(capture_webcam, WithoutFixedDurationAMinuteAtMost) {
@@ -372,6 +466,10 @@ TEST(capture_webcam, UnreadableCaptureAndFailedConversion) {
   EXPECT_EQ(banc.dialogues.erreurs[0].rfind(MsgErreurTraitement, 0), 0u) << banc.dialogues.erreurs[0];
   EXPECT_TRUE(f.ConvertBtn->isEnabled());
   EXPECT_EQ(f.VisuPC->currentWidget(), f.TraitementTS);
+  // "Traiter" again at once: converted again, the converter's own reason again
+  QTest::mouseClick(f.ConvertBtn, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return banc.dialogues.erreurs.size() == 2; }, 10000));
+  EXPECT_EQ(banc.dialogues.erreurs[1], banc.dialogues.erreurs[0]);
   EXPECT_TRUE(banc.hote.videos.empty());
 }
 
@@ -392,6 +490,38 @@ TEST(capture_webcam, CameraSettingsDialog) {
   DefinitPuitsDialogues(nullptr);
   EXPECT_EQ(lignes, (std::vector<std::string>{"curseur 0", "curseur 32", "curseur 10", "coche", "liste 50 Hz"}));
   EXPECT_EQ(banc.source.valeurs[V4L2_CID_BRIGHTNESS], 12);
+}
+
+// The V4L2 layer itself on a machine without a camera (here and in CI): nothing listed and the message; /dev/video0
+// asked for anyway gives the layer's French reason inside the window's message, "Capturer" disabled.
+TEST(capture_webcam, V4l2PathWithoutCamera) {
+  if (!v4l2::PeripheriquesSysteme().empty() || std::filesystem::exists("/dev/video0"))
+    GTEST_SKIP() << "a camera is connected";
+  TDialoguesMemoire dialogues;
+  TServicePose pose(services().dialogues, &dialogues);
+  TcapturePsForm f;
+  EXPECT_EQ(f.WebcamList->count(), 0);
+  EXPECT_EQ(dialogues.erreurs, std::vector<std::string>{MsgAucuneWebcam});
+  f.show();
+  EXPECT_FALSE(f.StartStopButton->isEnabled());
+
+  struct TvideoZero : v4l2::ISourceCameras {
+    v4l2::ISourceCameras& systeme = v4l2::sourceCameras();
+    std::vector<v4l2::TperipheriqueVideo> Peripheriques() override { return {{"/dev/video0", "Caméra"}}; }
+    std::unique_ptr<v4l2::ICamera> Ouvre(const std::string& chemin, std::string& erreur) override {
+      return systeme.Ouvre(chemin, erreur);
+    }
+  } videoZero;
+  v4l2::DefinitSourceCameras(&videoZero);
+  dialogues.erreurs.clear();
+  QTest::mouseClick(f.ChercheBtn, Qt::LeftButton);
+  v4l2::DefinitSourceCameras(nullptr);
+  ASSERT_EQ(dialogues.erreurs.size(), 1u);
+  const std::string attendu =
+      std::string(MsgOuvreWebcam) + "Caméra (" + std::string(v4l2::MsgOuvertureCamera) + "/dev/video0";
+  EXPECT_EQ(dialogues.erreurs[0].rfind(attendu, 0), 0u)
+      << dialogues.erreurs[0];
+  EXPECT_FALSE(f.StartStopButton->isEnabled());
 }
 
 // On a machine with a camera: the names v4l2-ctl lists, and one second captured.
