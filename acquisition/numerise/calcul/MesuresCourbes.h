@@ -66,6 +66,7 @@ public:
   // The reference point i (0 origin, 1 end of X, 2 end of Y) moved to p; the axes stay horizontal and vertical.
   void DeplaceRepere(int i, Tpoint p);
   Tpoint& Repere(int i) { return i == 0 ? origine : i == 1 ? finX : finY; }
+  Tpoint Repere(int i) const { return i == 0 ? origine : i == 1 ? finX : finY; }
   // false, values not computed, while an axis has no length.
   bool CalculeEchelle(int largeur, int hauteur);
 

@@ -3,7 +3,7 @@
 checked in).
 
 Draws with matplotlib (python3-matplotlib, Agg) three graphs whose axes lie on whole pixels:
-  lineaire.png  y = x^2 and y = 25 - x^2, linear axes 0..5 and 0..25
+  lineaire.png  y = x^2 and y = 25 - x^2 (sampled in between), linear axes 0..5 and 0..25
   loglog.png    y = 10 x^2, log-log axes 1..1000 and 10..1e7
   polaire.png   the cardioid r = 1 + cos(theta), polar axes up to r = 2
 and beside each a .txt: the picture pixels (column, row from the top) of the origin and of the ends of the two axes,
@@ -61,10 +61,11 @@ def ecrit(nom, fig, ax, reperes, saisie, genre, series):
 # y = x^2 and 25 - x^2 on linear axes
 fig, ax = figure()
 x = np.linspace(0, 5, 11)
-ax.plot(x, x**2, "r+-", x, 25 - x**2, "bx-")
+x2 = np.linspace(0.25, 4.75, 10)  # between the first curve's abscissae: no point of one near a point of the other
+ax.plot(x, x**2, "r+-", x2, 25 - x2**2, "bx-")
 ax.set_xlim(0, 5)
 ax.set_ylim(0, 25)
-ecrit("lineaire", fig, ax, [(0, 0), (5, 0), (0, 25)], ["0", "5", "0", "25"], "lin", [(x, x**2), (x, 25 - x**2)])
+ecrit("lineaire", fig, ax, [(0, 0), (5, 0), (0, 25)], ["0", "5", "0", "25"], "lin", [(x, x**2), (x2, 25 - x2**2)])
 
 # a power law on log-log axes
 fig, ax = figure()
