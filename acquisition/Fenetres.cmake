@@ -71,3 +71,8 @@ if(TARGET acquisition_numerise_ui_tests)
                  ${PROJECT_SOURCE_DIR}/core/tests/EtatInitial.cpp)
   target_compile_definitions(acquisition_numerise_ui_tests PRIVATE VEX_COURBES_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/tests/numerise/")
 endif()
+# its magnifier on a real X display, an Xvfb of the test's own
+vex_tests(acquisition_numerise_x11_tests tests/numerisex11 LIBS acquisition Qt6::Test LABELS gui acquisition)
+if(TARGET acquisition_numerise_x11_tests)
+  target_compile_definitions(acquisition_numerise_x11_tests PRIVATE VEX_COURBES_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/tests/numerise/")
+endif()
