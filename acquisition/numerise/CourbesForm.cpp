@@ -382,7 +382,8 @@ void TCourbesForm::EchelleBtnClick() {
 }
 
 void TCourbesForm::ApresEchelle(bool ok) {
-  if (ok) CalculeEchelle();
+  if (!ok) return;
+  CalculeEchelle();
   BorneSelect = bsNone;
   Curseur(CurseurCible);
   AfficheStatut(ApresBarre("|Cliquer pour enregistrer le point"));
@@ -478,6 +479,7 @@ void TCourbesForm::UndoBtnClick() {
 }
 
 void TCourbesForm::RazBtnClick() {
+  if (MesureBtn->isChecked()) MesureBtnClick(false);
   mesures.Raz();
   Grid->clearContents();
   NbreSE->setValue(1);

@@ -351,7 +351,6 @@ TEST_F(CourbesForm, ScaleDialogAndDegenerateAxes) {
 TEST_F(CourbesForm, DeleteFullSeriesAndMagnifier) {
   TCourbesForm& f = Fenetre();
   ASSERT_TRUE(f.OuvreFichier(Dossier + "lineaire.png", true));
-  f.ApresEchelle(false);
   f.MesureBtn->click();
   for (int x : {150, 200, 250}) Clic({x, 200});
   EXPECT_TRUE(f.RazBtn->isEnabled());
@@ -378,6 +377,8 @@ TEST_F(CourbesForm, DeleteFullSeriesAndMagnifier) {
   f.RazBtnClick();
   EXPECT_EQ(f.mesures.NbreTotal(), 0);
   EXPECT_FALSE(f.UndoBtn->isEnabled());
+  EXPECT_FALSE(f.MesureBtn->isChecked());
+  f.MesureBtn->click();
 
   // the magnifier: none at "Loupe x" 1, shown while measuring at 2, hidden outside the picture and at the stop
   f.LoupeBtn->setChecked(true);

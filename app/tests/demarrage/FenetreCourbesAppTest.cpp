@@ -39,7 +39,6 @@ TEST_F(FenetreCourbesApp, CommandHandOverAndNewPage) {
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(ctx().genreAcquisition, 9);
   ASSERT_TRUE(w->OuvreFichier(VEX_SOURCE_DIR "/acquisition/tests/numerise/lineaire.png", true));
-  w->ApresEchelle(false);  // the scale dialog closed
   auto releve = [w] {
     w->MesureBtn->click();
     for (int i = 0; i < 5; ++i) w->ImageMouseUp(w->Ecran({150 + 60 * i, 200}), Qt::LeftButton);
