@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QSpinBox>
-#include <QThread>
 #include <QToolButton>
 
-#include "Xvfb.h"
+#include "platform/tests/EnvironnementX11.h"
 #include "acquisition/numerise/CourbesForm.h"
 #include "acquisition/ui/HoteAcquisition.h"
 #include "loupe/Loupe.h"
@@ -18,40 +16,7 @@
 #include "text/Dossiers.h"
 
 namespace {
-Xvfb* serveur = nullptr;
-
-class EnvironnementX11 : public ::testing::Environment {
-public:
-  void SetUp() override {
-    serveur = new Xvfb("1280x900x24");
-    ASSERT_FALSE(serveur->affichage.empty()) << "Xvfb is needed (scripts/install-deps.sh)";
-    qputenv("DISPLAY", serveur->affichage.c_str());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    static int argc = 1;
-    static char nom[] = "acquisition_numerise_x11_tests";
-    static char* argv[] = {nom, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  void TearDown() override {
-    delete app_;
-    delete serveur;
-  }
-
-private:
-  QApplication* app_ = nullptr;
-};
-const auto* const gEnvironnement = ::testing::AddGlobalTestEnvironment(new EnvironnementX11);
-
-void Laisse(int ms = 400) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-}
-
-QImage Ecran() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32); }
+const auto* const gEnvironnement = ::testing::AddGlobalTestEnvironment(new EnvironnementX11("1280x900x24"));
 
 TEST(LoupeCourbes, DisqueSurLeGrapheEtFenetreAutour) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
@@ -60,19 +25,19 @@ TEST(LoupeCourbes, DisqueSurLeGrapheEtFenetreAutour) {
   auto f = std::make_unique<TCourbesForm>(hote);
   f->setGeometry(0, 0, 1200, 800);
   f->show();
-  Laisse();
+  LaisseX11();
   ASSERT_TRUE(f->OuvreFichier(VEX_COURBES_TESTS "lineaire.png", true));
   f->CouleurAxeCB->changement(0x0000FF);  // red, not on the graph
   f->LoupeBtn->setChecked(true);
   f->zoomUD->setValue(3);
   f->MesureBtn->click();
-  Laisse();
-  const QImage avant = Ecran();
+  LaisseX11();
+  const QImage avant = EcranX11();
   // the pointer over the first curve's point (280, 342)
   const QPoint p = f->Ecran({280, 342});
   f->ImageMouseMove(p);
-  Laisse();
-  const QImage e = Ecran();
+  LaisseX11();
+  const QImage e = EcranX11();
   e.save("png/loupe_courbes_x11.png");
   const TLoupeForm* l = TLoupeForm::LoupeForm();
   ASSERT_TRUE(l && l->isVisible());
@@ -88,9 +53,9 @@ TEST(LoupeCourbes, DisqueSurLeGrapheEtFenetreAutour) {
   // the window closed and freed while it shows: none left
   f->close();
   f.reset();
-  Laisse();
+  LaisseX11();
   EXPECT_EQ(TLoupeForm::LoupeForm(), nullptr);
-  EXPECT_NE(Ecran().pixelColor(centre + QPoint(2, 0)), rouge);
+  EXPECT_NE(EcranX11().pixelColor(centre + QPoint(2, 0)), rouge);
 }
 
 }  // namespace
