@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "acquisition/chrono/calcul/MesuresChrono.h"
 #include "text/LectureNombre.h"
@@ -98,45 +97,6 @@ int TmesuresCourbes::NbreMax() const {
   int n = 0;
   for (int s = 0; s < NbreObjet; ++s) n = std::max(n, NbrePoints(s));
   return n;
-}
-
-bool TmesuresCourbes::Ajoute(int serie, Tpoint p) {
-  auto& s = XY[static_cast<size_t>(serie)];
-  if (static_cast<int>(s.size()) >= NbrePointsMax) return false;
-  s.push_back(p);
-  return true;
-}
-
-std::optional<std::pair<int, int>> TmesuresCourbes::PlusProche(Tpoint p) const {
-  std::optional<std::pair<int, int>> r;
-  int meilleure = ToleranceClic;
-  for (int s = 0; s < NbreObjet; ++s)
-    for (int i = 0; i < NbrePoints(s); ++i) {
-      const Tpoint q = XY[static_cast<size_t>(s)][static_cast<size_t>(i)];
-      const int d = std::abs(q.x - p.x) + std::abs(q.y - p.y);
-      if (d < meilleure) {
-        meilleure = d;
-        r = std::pair{s, i};
-      }
-    }
-  return r;
-}
-
-void TmesuresCourbes::Supprime(int serie, int index) {
-  auto& s = XY[static_cast<size_t>(serie)];
-  if (index >= 0 && index < static_cast<int>(s.size())) s.erase(s.begin() + index);
-}
-
-bool TmesuresCourbes::Defaire(int serie) {
-  auto& s = XY[static_cast<size_t>(serie)];
-  if (s.empty()) return false;
-  s.pop_back();
-  return true;
-}
-
-void TmesuresCourbes::Raz() {
-  for (auto& s : XY) s.clear();
-  NbreObjet = 1;
 }
 
 std::pair<double, double> TmesuresCourbes::Valeur(Tpoint p) const {

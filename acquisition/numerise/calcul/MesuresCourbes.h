@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "acquisition/loupe/calcul/SeriesPoints.h"
+
 namespace numerise {
 
 inline constexpr int NbreSeriesMax = 6;
-inline constexpr int NbrePointsMax = 2049;
-// Picking distance of a recorded point, |dx| + |dy| in picture pixels.
-inline constexpr int ToleranceClic = 10;
+inline constexpr int NbrePointsMax = TseriesPoints::NbrePointsMax;
 
 inline constexpr std::string_view MsgCaption = "Lecture de courbes";
 inline constexpr std::string_view MsgEchelleIncorrecte = "Echelle incorrecte";
@@ -22,10 +22,7 @@ inline constexpr std::string_view MsgSerieComplete = "Série complète (2049 poi
 
 enum class Techelle { eLin, eLog, ePolaire };
 
-struct Tpoint {
-  int x = 0, y = 0;
-  bool operator==(const Tpoint&) const = default;
-};
+using Tpoint = TpointEntier;
 
 // What the scale dialog's fields say, as typed.
 struct TsaisieEchelle {
@@ -47,10 +44,9 @@ struct TnomsCourbes {
   std::array<std::string, NbreSeriesMax> Signif;
 };
 
-class TmesuresCourbes {
+class TmesuresCourbes : public TseriesPoints {
 public:
-  std::array<std::vector<Tpoint>, NbreSeriesMax> XY;  // series 1..6 at 0..5
-  int NbreObjet = 1;
+  TmesuresCourbes() : TseriesPoints(NbreSeriesMax) {}
   // the reference points: origin, end of the horizontal axis, end of the vertical axis
   Tpoint origine, finX, finY;
   Taxes axes;
@@ -70,16 +66,8 @@ public:
   // false, values not computed, while an axis has no length.
   bool CalculeEchelle(int largeur, int hauteur);
 
-  int NbrePoints(int serie) const { return static_cast<int>(XY[static_cast<size_t>(serie)].size()); }
   int NbreTotal() const;
   int NbreMax() const;  // points of the longest series in use
-  // false when the series is full.
-  bool Ajoute(int serie, Tpoint p);
-  // Nearest point at |dx| + |dy| < ToleranceClic over the series in use, the first met on a tie: {serie, index}.
-  std::optional<std::pair<int, int>> PlusProche(Tpoint p) const;
-  void Supprime(int serie, int index);
-  bool Defaire(int serie);
-  void Raz();
 
   // The values of a point, unrounded; NaN without a scale.
   std::pair<double, double> Valeur(Tpoint p) const;
