@@ -1,6 +1,6 @@
 # The board windows (Qt Widgets), with their tests.
 find_package(Qt6 REQUIRED COMPONENTS Widgets SerialPort Test)
-vex_library(acquisition ui EXTRA grapheu wave ui/reseau intensite oscillo chrono DEPS acquisition_serie acquisition_son acquisition_intensite acquisition_chrono acquisition_loupe platform_v4l2 documents_ui documents platform platform_audio core Qt6::Widgets Qt6::SerialPort)
+vex_library(acquisition ui EXTRA grapheu wave ui/reseau intensite oscillo chrono numerise DEPS acquisition_serie acquisition_son acquisition_intensite acquisition_chrono acquisition_numerise acquisition_loupe platform_v4l2 documents_ui documents platform platform_audio core Qt6::Widgets Qt6::SerialPort)
 target_include_directories(acquisition PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
 
 vex_tests(acquisition_tests tests/ui LIBS acquisition documents_qt Qt6::Test LABELS gui acquisition)
@@ -62,4 +62,17 @@ if(TARGET acquisition_chrono_ui_tests)
   target_sources(acquisition_chrono_ui_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests/QtEnvironnement.cpp
                  ${PROJECT_SOURCE_DIR}/core/tests/EtatInitial.cpp)
   target_compile_definitions(acquisition_chrono_ui_tests PRIVATE VEX_CHRONO_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/tests/chrono/")
+endif()
+
+# The curve digitiser, with the graphs of tests/numerise.
+vex_tests(acquisition_numerise_ui_tests tests/numeriseui LIBS acquisition documents_qt Qt6::Test LABELS gui acquisition)
+if(TARGET acquisition_numerise_ui_tests)
+  target_sources(acquisition_numerise_ui_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests/QtEnvironnement.cpp
+                 ${PROJECT_SOURCE_DIR}/core/tests/EtatInitial.cpp)
+  target_compile_definitions(acquisition_numerise_ui_tests PRIVATE VEX_COURBES_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/tests/numerise/")
+endif()
+# its magnifier on a real X display, an Xvfb of the test's own
+vex_tests(acquisition_numerise_x11_tests tests/numerisex11 LIBS acquisition Qt6::Test LABELS gui acquisition)
+if(TARGET acquisition_numerise_x11_tests)
+  target_compile_definitions(acquisition_numerise_x11_tests PRIVATE VEX_COURBES_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/tests/numerise/")
 endif()

@@ -30,6 +30,8 @@ PACKAGES=(
   qt6-translations-l10n
   # printing tests: PDF pages read back as text; graph pictures checked by programs we did not write
   poppler-utils python3-pil libxml2-utils librsvg2-bin
+  # the curve digitiser's graph pictures, drawn with known axes
+  python3-matplotlib
   # graph tests: the fixed font
   fonts-dejavu-core
   # graph exports: the metafile's records checked by libuemf, the vector copy's SVG, sounds read back by sox, the

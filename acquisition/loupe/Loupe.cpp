@@ -1,5 +1,6 @@
 #include "loupe/Loupe.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -94,6 +95,41 @@ void TLoupeForm::Affiche(const QImage& image, double pasZoom, const TgeometrieLo
 
 void TLoupeForm::Cache() {
   if (isVisible()) hide();
+}
+
+void TLoupeForm::AfficheSur(QWidget* vue, QPoint p, int z, int largeurAff, int hauteurAff, const QImage& image,
+                            double pasZoom, QColor couleur, bool fleches, TevenementsVue e) {
+  TLoupeForm& l = Loupe();
+  auto ecrans = [vue, &l] {
+    const QPoint a = l.mapToGlobal(QPoint(0, 0)), b = vue->mapToGlobal(QPoint(0, 0));
+    return std::pair{TpointEntier{a.x(), a.y()}, TpointEntier{b.x(), b.y()}};
+  };
+  auto versVue = [ecrans](const QMouseEvent& m) {
+    const auto [a, b] = ecrans();
+    const TpointEntier q = LoupeVersImage(Arrondi(m.position().x()), Arrondi(m.position().y()), a, b);
+    return QPoint(q.x, q.y);
+  };
+  l.DefinitEvenements({[versVue, f = e.appui](QMouseEvent& m) { f(versVue(m), m.button()); },
+                       [versVue, f = e.deplace](QMouseEvent& m) { f(versVue(m), m.modifiers()); },
+                       [ecrans, f = e.relache](QMouseEvent& m) {
+                         const auto [a, b] = ecrans();
+                         const TLoupeForm* loupe = LoupeForm();
+                         const TpointEntier q = CentreLoupe(loupe ? loupe->Geometrie().demi : 0, a, b);
+                         f(QPoint(q.x, q.y), m.button());
+                       },
+                       e.touche});
+  l.Affiche(image, pasZoom, GeometrieLoupe(p.x(), p.y(), z, largeurAff, hauteurAff), vue->mapToGlobal(p), couleur,
+            fleches, vue);
+}
+
+bool TLoupeForm::CacheSiVisible() {
+  if (!instance || !instance->isVisible()) return false;
+  instance->Cache();
+  return true;
+}
+
+bool TLoupeForm::SousPointeur() {
+  return instance && instance->isVisible() && instance->geometry().contains(QCursor::pos());
 }
 
 void TLoupeForm::paintEvent(QPaintEvent*) {

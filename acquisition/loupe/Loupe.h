@@ -40,6 +40,23 @@ public:
                bool fleches, QWidget* vue);
   // Hides it (nothing when hidden).
   void Cache();
+
+  // The handlers of a user window in positions over its picture widget; the release comes at the point under the
+  // cross-hair, wherever the button was released.
+  struct TevenementsVue {
+    std::function<void(QPoint, Qt::MouseButton)> appui;
+    std::function<void(QPoint, Qt::KeyboardModifiers)> deplace;
+    std::function<void(QPoint, Qt::MouseButton)> relache;
+    std::function<void(QKeyEvent&)> touche;
+  };
+  // Shows the instance over the picture widget vue at its point p, enlarging z times a picture shown largeurAff x
+  // hauteurAff (display = working * pasZoom), and routes its events back to vue's positions.
+  static void AfficheSur(QWidget* vue, QPoint p, int z, int largeurAff, int hauteurAff, const QImage& image,
+                         double pasZoom, QColor couleur, bool fleches, TevenementsVue e);
+  // Hides the instance when it shows: true then, for the user window to take its activation back.
+  static bool CacheSiVisible();
+  // The pointer lies on the showing instance: a picture left for it is not left.
+  static bool SousPointeur();
   // What it shows, magnifier pixels (tests).
   const QImage& Contenu() const { return contenu_; }
   const TgeometrieLoupe& Geometrie() const { return geometrie_; }

@@ -21,6 +21,7 @@
 #include "app/demarrage/FenetreVideoApp.h"
 #include "app/demarrage/FenetreSonApp.h"
 #include "app/demarrage/FenetreChronoApp.h"
+#include "app/demarrage/FenetreCourbesApp.h"
 #include "app/demarrage/FenetreOptiqueApp.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/InstanceUnique.h"
@@ -147,6 +148,7 @@ void EnregistreFenetresProgramme() {
   EnregistreFenetreSon();
   EnregistreFenetreOptique();
   EnregistreFenetreChrono();
+  EnregistreFenetreCourbes();
   // the print and LaTeX dialogs behind the File menu's commands
   EnregistreRapports();
 }

@@ -5,6 +5,7 @@
 
 struct TpointEntier {
   int x = 0, y = 0;
+  bool operator==(const TpointEntier&) const = default;
 };
 
 struct TgeometrieLoupe {

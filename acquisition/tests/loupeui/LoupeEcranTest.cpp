@@ -10,45 +10,11 @@
 #include <QThread>
 #include <memory>
 
-#include "Xvfb.h"
+#include "platform/tests/EnvironnementX11.h"
 #include "loupe/Loupe.h"
 
 namespace {
-Xvfb* serveur = nullptr;
-
-class EnvironnementX11 : public ::testing::Environment {
-public:
-  void SetUp() override {
-    serveur = new Xvfb("640x480x24");
-    ASSERT_FALSE(serveur->affichage.empty()) << "Xvfb is needed (scripts/install-deps.sh)";
-    qputenv("DISPLAY", serveur->affichage.c_str());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    static int argc = 1;
-    static char nom[] = "acquisition_loupe_ui_tests";
-    static char* argv[] = {nom, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  void TearDown() override {
-    delete app_;
-    delete serveur;
-  }
-
-private:
-  QApplication* app_ = nullptr;
-};
-const auto* const gEnvironnement = ::testing::AddGlobalTestEnvironment(new EnvironnementX11);
-
-// the events run a while, so the server has mapped and drawn the windows
-void Laisse(int ms = 300) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-}
-
-QImage Ecran() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32); }
+const auto* const gEnvironnement = ::testing::AddGlobalTestEnvironment(new EnvironnementX11("640x480x24"));
 
 TEST(LoupeEcran, DisqueReticuleEtTransparence) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
@@ -60,15 +26,15 @@ TEST(LoupeEcran, DisqueReticuleEtTransparence) {
   fond.setPalette(p);
   fond.setGeometry(0, 0, 640, 480);
   fond.show();
-  Laisse();
+  LaisseX11();
   // a blue picture seen near its top-left corner, 5 times
   QImage image(200, 200, QImage::Format_RGB888);
   image.fill(QColor(0, 0, 255));
   const TgeometrieLoupe g = GeometrieLoupe(3, 4, 5, 200, 200);
   const QPoint pointeur(300, 200);
   TLoupeForm::Loupe().Affiche(image, 1.0, g, pointeur, Qt::black, false, nullptr);
-  Laisse();
-  const QImage e = Ecran();
+  LaisseX11();
+  const QImage e = EcranX11();
   e.save(VEX_ARTEFACTS "loupe_x11.png");
   const QPoint coin = pointeur - QPoint(g.demi, g.demi);
   auto vu = [&](int x, int y) { return e.pixelColor(coin + QPoint(x, y)); };
@@ -93,8 +59,8 @@ TEST(LoupeEcran, DisqueReticuleEtTransparence) {
   for (const Cas& k : cas) EXPECT_EQ(vu(k.x, k.y), k.attendu) << k.quoi;
   // freed: nothing left on the screen
   TLoupeForm::Libere();
-  Laisse();
-  const QImage apres = Ecran();
+  LaisseX11();
+  const QImage apres = EcranX11();
   EXPECT_EQ(apres.pixelColor(coin + QPoint(c + 20, c + 20)), vert);
   EXPECT_EQ(apres.pixelColor(coin + QPoint(2 * b + 5, c)), vert);
 }
