@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "platform/tests/EnvironnementX11.h"
@@ -20,7 +21,10 @@ const auto* const gEnvironnement = ::testing::AddGlobalTestEnvironment(new Envir
 
 TEST(LoupeCourbes, DisqueSurLeGrapheEtFenetreAutour) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-  dossiers().NomFichierIni = "/dev/null";
+  // the window writes its settings when it closes: a folder of the test's own
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  dossiers().NomFichierIni = dossier.filePath("vexmetra.ini").toStdString();
   THoteAcquisitionMemoire hote;
   auto f = std::make_unique<TCourbesForm>(hote);
   f->setGeometry(0, 0, 1200, 800);
