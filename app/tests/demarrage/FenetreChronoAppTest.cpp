@@ -9,9 +9,13 @@
 #include "acquisition/chrono/ChronoForm.h"
 #include "app/demarrage/FenetreChronoApp.h"
 #include "app/demarrage/PiecesPrincipal.h"
+#include "app/demarrage/Programme.h"
+#include "app/principal/HoteEchange.h"
 #include "data/Contexte.h"
 #include "data/Page.h"
 #include "documents/ui/FormDDE.h"
+#include "graphvar/ui/fenetre/GrapheVariab.h"
+#include "ui/PaintBoxGraphe.h"
 
 namespace {
 
@@ -61,6 +65,50 @@ TEST_F(FenetreChronoApp, CommandHandOverAndNewPage) {
   EXPECT_EQ(ctx().NbrePages, 2);
   EXPECT_TRUE(Dialogues().erreurs.empty());
   if (FormDDE() == &dde) SetFormDDE(nullptr);
+}
+
+// With the program's own exchange form, the option lines of the hand-over reach graph 1 of the variables graph:
+// Y against X with equal scales when the points spread both ways, X against t when they spread only horizontally,
+// Y against t when only vertically.
+TEST_F(FenetreChronoApp, OptionLinesReachGraphOne) {
+  EnregistreFenetresProgramme();
+  Principal();
+  std::unique_ptr<QObject> forme(CreeFormeEchange(*f));
+  struct Cas {
+    int dx, dy;  // picture pixels between two clicks
+    const char *nomX, *nomY;
+    bool ortho;
+  };
+  for (const Cas& k : {Cas{60, 40, "X", "Y", true}, Cas{60, 0, "t", "X", false}, Cas{0, 50, "t", "Y", false}}) {
+    SCOPED_TRACE(std::string(k.nomX) + "/" + k.nomY);
+    ctx().ModifFichier = false;
+    f->NumerisationItemClick();
+    TChronoForm* w = Fenetre();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->OuvreFichier(VEX_SOURCE_DIR "/acquisition/tests/chrono/chrono.png", true));
+    w->ApresEchelle(false);
+    w->MesureBtn->click();
+    for (int i = 0; i < 4; ++i)
+      w->ImageMouseUp(QPoint(static_cast<int>((50 + k.dx * i) * w->pasZoom), static_cast<int>((60 + k.dy * i) * w->pasZoom)),
+                      Qt::LeftButton);
+    w->VexmetraBtnClick();
+    ASSERT_EQ(ctx().NbrePages, 1);
+    auto* graphe = dynamic_cast<TFgrapheVariab*>(f->Fenetre(TfenetreEnfant::GrapheVariab));
+    ASSERT_NE(graphe, nullptr);
+    // drawn once the window's resizing has ended, without its 200 ms
+    if (graphe->Sizing) graphe->TimerSizing->start(0);
+    while (graphe->Sizing) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    graphe->PaintBox[1]->repaint();
+    const TgrapheVex& g = *graphe->Graphes[1];
+    EXPECT_TRUE(g.grapheOK);
+    EXPECT_EQ(g.courbes.Count(), 1);
+    EXPECT_EQ(g.coordonnee[1].nomX, k.nomX);
+    EXPECT_EQ(g.coordonnee[1].nomY, k.nomY);
+    EXPECT_EQ(g.NbreOrdonnee, 1);
+    EXPECT_EQ(g.OptionGraphe.contient(OgOrthonorme), k.ortho);
+    Rendu(*graphe, QString("chrono_graphe_%1_%2").arg(k.nomX, k.nomY));
+    EXPECT_TRUE(Dialogues().erreurs.empty());
+  }
 }
 
 }  // namespace
