@@ -906,6 +906,8 @@ void TChronoForm::showEvent(QShowEvent* e) {
 
 void TChronoForm::closeEvent(QCloseEvent* e) {
   Stop();
+  // the window is only hidden: the magnifier goes now, and the next user makes a new one
+  TLoupeForm::Libere();
   EcritReglages();
   if (!repertoire.empty()) dossiers().RepertoireImages = repertoire + "/";
   QWidget::closeEvent(e);

@@ -2,12 +2,18 @@
 // then as pages added, and the new-page command of kind 8.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
 #include "FenetresApp.h"
 #include "acquisition/chrono/ChronoForm.h"
 #include "app/demarrage/FenetreChronoApp.h"
+#include "app/demarrage/FenetreVideoApp.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/Programme.h"
 #include "app/principal/HoteEchange.h"
@@ -15,7 +21,9 @@
 #include "data/Page.h"
 #include "documents/ui/FormDDE.h"
 #include "graphvar/ui/fenetre/GrapheVariab.h"
+#include "loupe/Loupe.h"
 #include "ui/PaintBoxGraphe.h"
+#include "video/ui/FormeVideo.h"
 
 namespace {
 
@@ -29,6 +37,11 @@ protected:
   void TearDown() override {
     OublieFormesMesure();
     FenetresApp::TearDown();
+  }
+  // the pointer moved over w: sent to it, since other windows of the program lie at the same screen place
+  static void Survole(QWidget* w, QPoint p) {
+    QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
   }
   static TChronoForm* Fenetre() {
     return dynamic_cast<TChronoForm*>(FormeMesureCreee(TformeMesure::Chronophotographie));
@@ -109,6 +122,49 @@ TEST_F(FenetreChronoApp, OptionLinesReachGraphOne) {
     Rendu(*graphe, QString("chrono_graphe_%1_%2").arg(k.nomX, k.nomY));
     EXPECT_TRUE(Dialogues().erreurs.empty());
   }
+}
+
+// Closing the chronophotograph while its magnifier shows leaves none behind; the video window, the next user, makes
+// a new one whose events are its own.
+TEST_F(FenetreChronoApp, MagnifierFreedOnCloseThenMadeAgainByTheVideoWindow) {
+  dossiers().RepertoireTemp = temp.path().toStdString();
+  EnregistreFenetreVideo();
+  Principal();
+  f->NumerisationItemClick();
+  TChronoForm* w = Fenetre();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->OuvreFichier(VEX_SOURCE_DIR "/acquisition/tests/chrono/chrono.png", true));
+  w->ApresEchelle(false);
+  w->MesureBtn->click();
+  w->LoupeBtn->setChecked(true);
+  Survole(w->Image, QPoint(60, 60));
+  ASSERT_NE(TLoupeForm::LoupeForm(), nullptr);
+  ASSERT_TRUE(TLoupeForm::LoupeForm()->isVisible());
+  w->close();
+  EXPECT_EQ(TLoupeForm::LoupeForm(), nullptr);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (QWidget* t : QApplication::topLevelWidgets()) EXPECT_NE(t->objectName(), "LoupeForm");
+
+  ASSERT_TRUE(f->LitFichier(std::string(VEX_CLIPS_VIDEO) + "h264.mp4", false, false));
+  auto* video = dynamic_cast<TffmpegForm*>(FormeMesureCreee(TformeMesure::Video));
+  ASSERT_NE(video, nullptr);
+  // the frames cached first
+  QDeadlineTimer fin(60000);
+  while (!fin.hasExpired() && (video->BorneSelect == bsPlay || video->TimerPlayVideo->isActive() ||
+                               !video->LabelAttente->text().isEmpty()))
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(video->MesureBtn->isEnabled());
+  video->MesureBtn->click();
+  video->zoomUD->setValue(2);
+  Survole(video->ImgPreview, QPoint(100, 100));
+  TLoupeForm* l = TLoupeForm::LoupeForm();
+  ASSERT_NE(l, nullptr);
+  EXPECT_TRUE(l->isVisible());
+  // a release on it records the video's point, nothing in the closed chronophotograph
+  QTest::mouseRelease(l, Qt::LeftButton, {}, QPoint(20, 80));
+  EXPECT_EQ(video->Nmes, 1);
+  EXPECT_EQ(w->mesures.NbrePoints(0), 0);
+  EXPECT_TRUE(Dialogues().erreurs.empty());
 }
 
 }  // namespace
