@@ -46,6 +46,15 @@ protected:
   static TChronoForm* Fenetre() {
     return dynamic_cast<TChronoForm*>(FormeMesureCreee(TformeMesure::Chronophotographie));
   }
+  // The Image command, the test picture, the scale dialog closed, recording started; nullptr when any fails.
+  TChronoForm* CommandeEtMesure() {
+    f->NumerisationItemClick();
+    TChronoForm* w = Fenetre();
+    if (!w || !w->OuvreFichier(VEX_SOURCE_DIR "/acquisition/tests/chrono/chrono.png", true)) return nullptr;
+    w->ApresEchelle(false);
+    w->MesureBtn->click();
+    return w;
+  }
 };
 
 TEST_F(FenetreChronoApp, CommandHandOverAndNewPage) {
@@ -95,12 +104,8 @@ TEST_F(FenetreChronoApp, OptionLinesReachGraphOne) {
   for (const Cas& k : {Cas{60, 40, "X", "Y", true}, Cas{60, 0, "t", "X", false}, Cas{0, 50, "t", "Y", false}}) {
     SCOPED_TRACE(std::string(k.nomX) + "/" + k.nomY);
     ctx().ModifFichier = false;
-    f->NumerisationItemClick();
-    TChronoForm* w = Fenetre();
+    TChronoForm* w = CommandeEtMesure();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->OuvreFichier(VEX_SOURCE_DIR "/acquisition/tests/chrono/chrono.png", true));
-    w->ApresEchelle(false);
-    w->MesureBtn->click();
     for (int i = 0; i < 4; ++i)
       w->ImageMouseUp(QPoint(static_cast<int>((50 + k.dx * i) * w->pasZoom), static_cast<int>((60 + k.dy * i) * w->pasZoom)),
                       Qt::LeftButton);
@@ -130,12 +135,8 @@ TEST_F(FenetreChronoApp, MagnifierFreedOnCloseThenMadeAgainByTheVideoWindow) {
   dossiers().RepertoireTemp = temp.path().toStdString();
   EnregistreFenetreVideo();
   Principal();
-  f->NumerisationItemClick();
-  TChronoForm* w = Fenetre();
+  TChronoForm* w = CommandeEtMesure();
   ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(w->OuvreFichier(VEX_SOURCE_DIR "/acquisition/tests/chrono/chrono.png", true));
-  w->ApresEchelle(false);
-  w->MesureBtn->click();
   w->LoupeBtn->setChecked(true);
   Survole(w->Image, QPoint(60, 60));
   ASSERT_NE(TLoupeForm::LoupeForm(), nullptr);
