@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QScreen>
-#include <QThread>
 #include <memory>
 
+#include "EcranX11.h"
 #include "Xvfb.h"
 #include "loupe/Loupe.h"
 
@@ -37,18 +36,6 @@ private:
   QApplication* app_ = nullptr;
 };
 const auto* const gEnvironnement = ::testing::AddGlobalTestEnvironment(new EnvironnementX11);
-
-// the events run a while, so the server has mapped and drawn the windows
-void Laisse(int ms = 300) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-}
-
-QImage Ecran() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32); }
 
 TEST(LoupeEcran, DisqueReticuleEtTransparence) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
