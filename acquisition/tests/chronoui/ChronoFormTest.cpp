@@ -133,6 +133,9 @@ TEST_F(ChronoForm, ScaleDialogAndHandles) {
   EXPECT_DOUBLE_EQ(f.param.Longueur, 1);
   EXPECT_DOUBLE_EQ(f.param.deltaT, 0.04);
   Echelle([](TEchelleMecaBmpDlg& d) {
+    // shown again in general format, no trailing zeros: the length's text is the scale's label
+    EXPECT_EQ(d.EchelleEdit->text(), "1");
+    EXPECT_EQ(d.EditT->text(), "0,04");
     d.EchelleEdit->setText("0.5");
     d.ReferenceCB->setChecked(false);
     EXPECT_TRUE(d.EditT->isHidden());
