@@ -50,10 +50,11 @@ endif()
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 vex_library(acquisition_loupe loupe DEPS acquisition_loupe_calcul Qt6::Widgets)
 target_include_directories(acquisition_loupe PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-# its look on a real X display, an Xvfb of the test's own
-vex_tests(acquisition_loupe_ui_tests tests/loupeui LIBS acquisition_loupe Qt6::Test LABELS gui acquisition)
+# its look on a real X display, an Xvfb of the test's own, alone and over the chronophotograph
+vex_tests(acquisition_loupe_ui_tests tests/loupeui LIBS acquisition_loupe acquisition documents_qt Qt6::Test LABELS gui acquisition)
 if(TARGET acquisition_loupe_ui_tests)
-  target_compile_definitions(acquisition_loupe_ui_tests PRIVATE VEX_ARTEFACTS="${CMAKE_CURRENT_BINARY_DIR}/")
+  target_compile_definitions(acquisition_loupe_ui_tests PRIVATE VEX_ARTEFACTS="${CMAKE_CURRENT_BINARY_DIR}/"
+                             VEX_CHRONO_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/tests/chrono/")
 endif()
 
 # The chronophotograph window, with the picture of tests/chrono.

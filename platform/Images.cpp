@@ -1,5 +1,7 @@
 #include "platform/Images.h"
 
+#include <QPainter>
+#include <QPolygonF>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -120,4 +122,13 @@ QColor CouleurContraste(const QImage& image) {
   if (s < 127) luminance = l > 126 ? 0 : 255;
   const TColor c = ColorHLSToRGB(teinte, luminance, 255);
   return QColor(c & 0xC0, (c >> 8) & 0xC0, (c >> 16) & 0xC0);
+}
+
+void PointeFleche(QPainter& p, QPointF pointe, QPointF direction, double longueur) {
+  const double n = std::hypot(direction.x(), direction.y());
+  if (!(n > 0)) return;
+  const QPointF u = direction / n, perp(-u.y(), u.x());
+  const QPointF base = pointe - u * longueur;
+  const double demi = longueur / 3;
+  p.drawPolygon(QPolygonF({pointe, base + perp * demi, base - perp * demi}));
 }

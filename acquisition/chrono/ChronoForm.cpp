@@ -26,11 +26,13 @@
 #include <cmath>
 #include <filesystem>
 
+#include "acquisition/chrono/ImageChrono.h"
 #include "acquisition/ui/HoteAcquisition.h"
 #include "acquisition/ui/TransfertArduino.h"
 #include "base/Services.h"
 #include "data/Contexte.h"
 #include "fileio/Ini.h"
+#include "graphvar/ui/outils/Hints.h"
 #include "loupe/Loupe.h"
 #include "platform/ChargeImage.h"
 #include "platform/Dialogues.h"
@@ -78,7 +80,7 @@ QColor CouleurLisible(QColor c) {
 QToolButton* Bouton(QWidget* parent, const char* texte, const char* bulle = nullptr) {
   auto* b = new QToolButton(parent);
   b->setText(QString::fromUtf8(texte));
-  if (bulle) b->setToolTip(QString::fromUtf8(bulle));
+  if (bulle) Hint(b, bulle);
   b->setToolButtonStyle(Qt::ToolButtonTextOnly);
   return b;
 }
@@ -108,59 +110,7 @@ void ChoisitCouleur(QComboBox* cb, QColor c) {
 int R(double v) { return std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, -1e7, 1e7))) : 0; }
 // Round with halves to even, as the points are stored.
 int Rpair(double v) { return std::isfinite(v) ? static_cast<int>(std::nearbyint(std::clamp(v, -1e7, 1e7))) : 0; }
-
-// The text of a hint after its bar, as a status panel shows it.
-std::string_view ApresBarre(std::string_view t) {
-  const size_t b = t.find('|');
-  return b == std::string_view::npos ? t : t.substr(b + 1);
-}
-
-void Fleche(QPainter& p, QPointF a, QPointF b, double tete) {
-  p.drawLine(a, b);
-  const double ang = std::atan2(b.y() - a.y(), b.x() - a.x());
-  for (double s : {-1.0, 1.0}) {
-    const double t = ang + M_PI + s * M_PI / 6;
-    p.drawLine(b, b + QPointF(tete * std::cos(t), tete * std::sin(t)));
-  }
-}
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------------------------
-// the picture component
-
-class TimageChrono : public QWidget {
-public:
-  TimageChrono(TChronoForm& f, QWidget* parent) : QWidget(parent), f_(f) {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-  }
-  // The picture scaled for display, made again when the picture or the size changes.
-  const QPixmap& Echelonnee(const QImage& image, QSize taille) {
-    const qint64 cle = image.cacheKey();
-    if (cle != cle_ || cache_.size() != taille) {
-      cache_ = QPixmap::fromImage(image.scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-      cle_ = cle;
-    }
-    return cache_;
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    f_.PaintImage(p);
-  }
-  void mousePressEvent(QMouseEvent* e) override { f_.ImageMouseDown(e->position().toPoint(), e->button()); }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    f_.ImageMouseMove(e->position().toPoint(), e->modifiers() & Qt::ShiftModifier);
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override { f_.ImageMouseUp(e->position().toPoint(), e->button()); }
-  void leaveEvent(QEvent*) override { f_.ImageSortie(); }
-
-private:
-  TChronoForm& f_;
-  QPixmap cache_;
-  qint64 cle_ = 0;
-};
 
 // ---------------------------------------------------------------------------------------------------------------
 // the window
@@ -193,7 +143,7 @@ void TChronoForm::Construit() {
   zoomUD = new QSpinBox(this);
   zoomUD->setRange(1, 4);
   zoomUD->setValue(2);
-  RazBtn = Bouton(this, "RàZ", "Remise à zéro");
+  RazBtn = Bouton(this, "RàZ", "RàZ|Remise à zéro");
   UndoBtn = Bouton(this, "Défaire", "Annuler dernier point");
   SupprBtn = Bouton(this, "Effacer");
   VexmetraBtn = Bouton(this, "Traiter", "Traitement des données");
@@ -229,7 +179,7 @@ void TChronoForm::Construit() {
   racine->addLayout(options);
 
   Splitter = new QSplitter(Qt::Horizontal, this);
-  Splitter->setToolTip(QString::fromUtf8("Déplacer pour changer les dimensions relatives des deux images"));
+  Hint(Splitter, "|Déplacer pour changer les dimensions relatives des deux images");
   auto* fond = new QWidget(Splitter);
   fond->setMinimumSize(100, 100);
   vue_ = new TimageChrono(*this, fond);
@@ -415,7 +365,7 @@ void TChronoForm::EchelleBtnClick() {
 void TChronoForm::ApresEchelle(bool ok) {
   BorneSelect = bsNone;
   Image->unsetCursor();
-  AfficheStatut(ApresBarre("|Cliquer pour enregistrer le point"));
+  AfficheStatut("Cliquer pour enregistrer le point");
   Statut2->clear();
   MesureBtn->setEnabled(!NomFichier.empty());
   EchelleBtn->setEnabled(true);
@@ -456,9 +406,9 @@ void TChronoForm::MesureBtnClick(bool enfonce) {
   }
   BorneSelect = bsMesure;
   MesureBtn->setText("Stop");
-  MesureBtn->setToolTip(QString::fromUtf8("Arrêt des mesures"));
+  Hint(MesureBtn, "|Arrêt des mesures");
   Image->setCursor(curseurProgramme(CurseurCible));
-  AfficheStatut(ApresBarre("|Cliquer pour enregistrer le point"));
+  AfficheStatut("Cliquer pour enregistrer le point");
   EchelleBtn->setEnabled(false);
   // angle mode cycles over series 1 and 2
   mesures.NbreObjet = Angle() ? 2 : nbreSeriesDlg;
@@ -481,7 +431,7 @@ void TChronoForm::Stop() {
     MesureBtn->setChecked(false);
   }
   MesureBtn->setText("Mesurer");
-  MesureBtn->setToolTip(QString::fromUtf8("Commencer les mesures"));
+  Hint(MesureBtn, "|Commencer les mesures");
   UndoBtn->setEnabled(false);
   EchelleBtn->setEnabled(true);
   RazBtn->setEnabled(mesures.NbrePoints(0) > 0);
@@ -538,7 +488,7 @@ void TChronoForm::SupprBtnClick() {
   statutMemorise = Statut->currentMessage().toStdString();
   BorneSelect = bsSuppr;
   Image->unsetCursor();
-  AfficheStatut(ApresBarre("|Suppression du point"));
+  AfficheStatut("Suppression du point");
 }
 
 void TChronoForm::UndoBtnClick() {
@@ -694,7 +644,7 @@ void TChronoForm::ImageMouseMove(QPoint p, bool shift) {
       }
       Image->setCursor(curseur);
       AfficheBulle(bulle);
-      AfficheStatut(ApresBarre(bulle));
+      Statut->showMessage(Image->statusTip());
       break;
     }
     default: break;
@@ -840,10 +790,14 @@ void TChronoForm::PaintImage(QPainter& p) {
   p.drawEllipse(QRect(o.x() - 5, o.y() - 5, 11, 11));
   const double tete = 2 * grapheu::dimPointEcran;
   const double xFin = std::min(o.x() + 2.0 * LargeurAff / 3, LargeurAff - 4.0);
-  Fleche(p, o, QPointF(xFin, o.y()), tete);
   const double yFin = mesures.signeY < 0 ? std::max(o.y() - 2.0 * Hauteuraff / 3, 4.0)
                                          : std::min(o.y() + 2.0 * Hauteuraff / 3, Hauteuraff - 4.0);
-  Fleche(p, o, QPointF(o.x(), yFin), tete);
+  p.setBrush(Couleur[0]);
+  for (const QPointF fin : {QPointF(xFin, o.y()), QPointF(o.x(), yFin)}) {
+    p.drawLine(o, fin);
+    PointeFleche(p, fin, fin - QPointF(o), tete);
+  }
+  p.setBrush(Qt::NoBrush);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -906,10 +860,12 @@ void TChronoForm::showEvent(QShowEvent* e) {
 
 void TChronoForm::closeEvent(QCloseEvent* e) {
   Stop();
+  // the window is only hidden: the magnifier goes now, and the next user makes a new one
+  TLoupeForm::Libere();
   EcritReglages();
   if (!repertoire.empty()) dossiers().RepertoireImages = repertoire + "/";
   QWidget::closeEvent(e);
 }
 
 void TChronoForm::AfficheStatut(std::string_view t) { Statut->showMessage(qs(t)); }
-void TChronoForm::AfficheBulle(std::string_view t) { Image->setToolTip(qs(ApresBarre(t))); }
+void TChronoForm::AfficheBulle(const char* t) { Hint(Image, t); }

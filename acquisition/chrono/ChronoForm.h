@@ -114,7 +114,7 @@ private:
   void CacheLoupe();
   void AppliqueCouleurs();
   void AfficheStatut(std::string_view t);
-  void AfficheBulle(std::string_view t);
+  void AfficheBulle(const char* t);
   chrono::Tpoint Image_(QPoint p) const;
   QPoint Ecran(chrono::Tpoint p) const;
   chrono::Tpoint& Poignee(TstyleDrag b);

@@ -8,12 +8,26 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <algorithm>
+#include <charconv>
+
+#include "base/Reglages.h"
 #include "platform/TexteQt.h"
-#include "text/FormatNombre.h"
 #include "text/LectureNombre.h"
 
 using namespace chrono;
 
+namespace {
+// General format with 5 significant digits, no trailing zeros ("1", "0.5", "0.33333"), in the user's separator: the
+// length's text is also the scale's label on the picture.
+std::string General5(double x) {
+  char t[32];
+  const auto r = std::to_chars(t, t + sizeof t, x, std::chars_format::general, 5);
+  std::string s(t, r.ec == std::errc() ? r.ptr : t);
+  std::replace(s.begin(), s.end(), '.', reglages().SeparateurDecimal);
+  return s;
+}
+}  // namespace
 
 TEchelleMecaBmpDlg::TEchelleMecaBmpDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8("Détermination de l'échelle"));
@@ -79,8 +93,8 @@ void TEchelleMecaBmpDlg::ReferenceCBClick() {
 void TEchelleMecaBmpDlg::Montre(const TparamChrono& p) {
   NbreSE->setMaximum(NbreSeriesMax);
   ReferenceCB->setChecked(p.AvecT);
-  EchelleEdit->setText(qs(formatChiffres(5, p.Longueur)));
-  EditT->setText(qs(formatChiffres(5, p.deltaT)));
+  EchelleEdit->setText(qs(General5(p.Longueur)));
+  EditT->setText(qs(General5(p.deltaT)));
   ReferenceCBClick();
 }
 

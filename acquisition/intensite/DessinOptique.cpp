@@ -8,6 +8,7 @@
 
 #include "acquisition/intensite/BoitesOptique.h"
 #include "acquisition/intensite/OptiqueForm.h"
+#include "platform/Images.h"
 #include "platform/TexteQt.h"
 #include "acquisition/intensite/calcul/MessagesOptique.h"
 #include <QLineEdit>
@@ -17,16 +18,6 @@ using namespace optique;
 
 namespace {
 QPointF Pf(TpointI p) { return QPointF(p.x, p.y); }
-
-// A filled arrowhead with its tip at tip, pointing along dir (any length), long and 2 long / 3 wide.
-void Fleche(QPainter& p, QPointF tip, QPointF dir, double longueur) {
-  const double n = std::hypot(dir.x(), dir.y());
-  if (n == 0) return;
-  const QPointF u = dir / n, perp(-u.y(), u.x());
-  const QPointF base = tip - u * longueur;
-  const double demi = longueur / 3;
-  p.drawPolygon(QPolygonF({tip, base + perp * demi, base - perp * demi}));
-}
 }  // namespace
 
 TimageOptique::TimageOptique(TOptiqueForm& f, QWidget* parent) : QWidget(parent), f_(f) {
@@ -129,7 +120,7 @@ void TOptiqueForm::PaintImage(QPainter& p) {
         // the arc's tangent at the tip, in the sense of the measured turn (y points down)
         const QPointF sens = QPointF(u.y(), -u.x()) * (angle < 0 ? -1.0 : 1.0);
         p.setBrush(inverse);
-        Fleche(p, tip, sens, fleche);
+        PointeFleche(p, tip, sens, fleche);
       }
       break;
     }
@@ -138,8 +129,8 @@ void TOptiqueForm::PaintImage(QPainter& p) {
       p.drawLine(Pf(A2), Pf(A1));
       p.setBrush(inverse);
       const QPointF d(A1.x - A2.x, A1.y - A2.y);
-      Fleche(p, Pf(A1), d, fleche);
-      Fleche(p, Pf(A2), -d, fleche);
+      PointeFleche(p, Pf(A1), d, fleche);
+      PointeFleche(p, Pf(A2), -d, fleche);
       break;
     }
   }
@@ -159,7 +150,7 @@ void TOptiqueForm::PaintImage(QPainter& p) {
         p.drawLine(c - perp, c + perp);
       }
       p.setBrush(inverse);
-      Fleche(p, Pf(A), d, fleche);
+      PointeFleche(p, Pf(A), d, fleche);
     }
     // the letters beside the points, in the pen's colour
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);

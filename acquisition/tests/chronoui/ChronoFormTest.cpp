@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
@@ -132,6 +133,9 @@ TEST_F(ChronoForm, ScaleDialogAndHandles) {
   EXPECT_DOUBLE_EQ(f.param.Longueur, 1);
   EXPECT_DOUBLE_EQ(f.param.deltaT, 0.04);
   Echelle([](TEchelleMecaBmpDlg& d) {
+    // shown again in general format, no trailing zeros: the length's text is the scale's label
+    EXPECT_EQ(d.EchelleEdit->text(), "1");
+    EXPECT_EQ(d.EditT->text(), "0,04");
     d.EchelleEdit->setText("0.5");
     d.ReferenceCB->setChecked(false);
     EXPECT_TRUE(d.EditT->isHidden());
@@ -296,4 +300,38 @@ TEST_F(ChronoForm, AngleMode) {
   EXPECT_EQ(Cellule(0, 1), "90");
   EXPECT_EQ(Cellule(1, 1), "180");
   Rend("chrono_angle.png");
+}
+
+// The table takes at most a third of the window's width: at the first show (at the size given, at the default size,
+// maximized), with five series' columns filled, at each resize, and after the handle was dragged to give it more.
+TEST_F(ChronoForm, TableAtMostAThirdOfTheWidth) {
+  auto tiers = [this](const char* quand) {
+    QApplication::processEvents();
+    const QList<int> t = f_->Splitter->sizes();
+    ASSERT_EQ(t.size(), 2) << quand;
+    EXPECT_GT(t[1], 0) << quand;
+    EXPECT_LE(t[1], f_->width() / 3) << quand << ": window " << f_->width() << ", table " << t[1];
+  };
+  for (int montre = 0; montre < 2; ++montre) {
+    f_ = std::make_unique<TChronoForm>(hote_);
+    if (montre == 0) f_->show();
+    else f_->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f_.get()));
+    tiers(montre == 0 ? "default size" : "maximized");
+  }
+  TChronoForm& f = Fenetre();
+  tiers("first show");
+  ASSERT_TRUE(f.OuvreFichier(Chrono, true));
+  Echelle([](TEchelleMecaBmpDlg& d) { d.NbreSE->setValue(5); });
+  f.MesureBtn->click();
+  tiers("five series");
+  for (QSize s : {QSize(1600, 900), QSize(700, 500), QSize(1100, 700)}) {
+    f.resize(s);
+    tiers("resized");
+  }
+  // the handle dragged: the table may take more until the window is resized
+  f.Splitter->setSizes({300, 790});
+  f.resize(1000, 700);
+  tiers("resized after the handle was dragged");
+  Rend("chrono_tiers.png");
 }
