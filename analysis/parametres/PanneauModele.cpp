@@ -32,6 +32,8 @@
 #include "fit/ResultatsGlb.h"
 #include "model/Dessin.h"
 #include "model/GrapheVex.h"
+#include "graphvar/ui/fenetre/GrapheVariab.h"  // CouleurModele
+#include "graphvar/ui/modelisation/GrapheModeleGrVex.h"
 #include "graphvar/ui/modelisation/OptionsModeleDlg.h"
 #include "model/ReglagesGraphe.h"
 #include "parametres/GrapheParam.h"
@@ -42,6 +44,7 @@
 #include "platform/TexteQt.h"
 #include "text/FormatNombre.h"
 #include "text/LectureNombre.h"
+#include "graphvar/ui/modelisation/EditeurReel.h"
 #include "text/Utilitaires.h"
 
 namespace {
@@ -51,21 +54,6 @@ class TevenementCalcul : public QEvent {
 public:
   explicit TevenementCalcul(int m) : QEvent(EvVexCalcul), mot(m) {}
   int mot;
-};
-
-class TminuterieQtParam : public IMinuterie {
-public:
-  explicit TminuterieQtParam(QObject* parent) : timer_(new QTimer(parent)) {
-    QObject::connect(timer_, &QTimer::timeout, [this] {
-      if (tic) tic();
-    });
-  }
-  void Demarre(int ms) override { timer_->start(ms); }
-  void Arrete() override { timer_->stop(); }
-  bool Actif() const override { return timer_->isActive(); }
-
-private:
-  QTimer* timer_;
 };
 
 // "short|long": the short part as tool tip, the long one in the status bar.
@@ -214,6 +202,7 @@ TpanneauModeleGlb::TpanneauModeleGlb(TfgrapheParam& fenetre, QWidget* parent)
   connect(PagesBtn, &QToolButton::clicked, this, [this] { PagesBtnClick(); });
   connect(TitreModeleBtn, &QToolButton::clicked, this, [this] { TitreModeleBtnClick(); });
   connect(TitreItem, &QAction::triggered, this, [this] { TitreItemClick(); });
+  connect(ModeLinBtn, &QToolButton::clicked, this, [this] { ModeLinBtnClick(); });
   connect(MemoModele, &QTextEdit::textChanged, this, [this] { MemoChange(); });
   MemoModele->installEventFilter(this);
   // F2 and F3 anywhere in the window
@@ -228,12 +217,17 @@ TpanneauModeleGlb::TpanneauModeleGlb(TfgrapheParam& fenetre, QWidget* parent)
   SetPoliceMemo(memoResultat);
   SetMinuterie(nullptr);
   MajBtn->setEnabled(false);
+  grapheModeleGr_ = std::make_unique<TgrapheModeleGrVex>(*f_.GrapheP, nullptr, true);
 }
 
-TpanneauModeleGlb::~TpanneauModeleGlb() = default;
+TpanneauModeleGlb::~TpanneauModeleGlb() {
+  // the graphical models outlive the window
+  for (int i = 1; i <= 4; ++i)
+    if (ModeleGrGlb(i).Graphe == grapheModeleGr_.get()) ModeleGrGlb(i).Graphe = nullptr;
+}
 
 void TpanneauModeleGlb::SetMinuterie(std::unique_ptr<IMinuterie> m) {
-  minuterie_ = m ? std::move(m) : std::make_unique<TminuterieQtParam>(this);
+  minuterie_ = m ? std::move(m) : std::make_unique<TminuterieQt>(this);
   minuterie_->tic = [this] { RepeatTimerTimer(); };
 }
 
@@ -487,6 +481,7 @@ void TpanneauModeleGlb::TitreItemClick() {
 void TpanneauModeleGlb::MemoChange() {
   f_.memoModele = LignesModele();
   if (!f_.MajModelePermis) return;
+  IsModeleVarevo = false;
   if (ctx().NbrePages > 0) {
     f_.etatModele.vide();
     memoResultat->clear();
@@ -577,23 +572,14 @@ bool TpanneauModeleGlb::eventFilter(QObject* objet, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(e);
       if (EditValeurKeyDown(p, k->key())) return true;
-      const QString t = k->text();
-      if (t.isEmpty()) return false;
-      char32_t c = t.toUcs4().value(0);
-      const char32_t avant = c;
-      if (c != 0x7F && c != 8) FiltreToucheReel(c);
-      if (c == 0) return true;
-      valeursParamChange = true;
-      paramChange_ = p;
-      if (TraceAutoCB->isChecked()) {
-        TraceAutoCB->setChecked(false);
-        TraceAutoClick(false);
-      }
-      if (c != avant) {
-        editValeur[p]->insert(QString::fromUcs4(&c, 1));
-        return true;
-      }
-      return false;
+      return ToucheReel(editValeur[p], k, [this, p] {
+        valeursParamChange = true;
+        paramChange_ = p;
+        if (TraceAutoCB->isChecked()) {
+          TraceAutoCB->setChecked(false);
+          TraceAutoClick(false);
+        }
+      });
     }
     if (e->type() == QEvent::FocusOut) ValideParametre(p, true);
     return false;
