@@ -34,6 +34,7 @@
 #include "model/GrapheVex.h"
 #include "graphvar/ui/fenetre/GrapheVariab.h"  // CouleurModele
 #include "graphvar/ui/modelisation/GrapheModeleGrVex.h"
+#include "graphvar/ui/outils/Hints.h"
 #include "graphvar/ui/modelisation/OptionsModeleDlg.h"
 #include "model/ReglagesGraphe.h"
 #include "parametres/GrapheParam.h"
@@ -56,18 +57,11 @@ public:
   int mot;
 };
 
-// "short|long": the short part as tool tip, the long one in the status bar.
-void Aide(QWidget* w, const char* hint) {
-  const QString h = qs(hint);
-  w->setToolTip(h.section('|', 0, 0).isEmpty() ? h.section('|', 1) : h.section('|', 0, 0));
-  w->setStatusTip(h.section('|', 1));
-}
-
 QToolButton* Bouton(QWidget* parent, const char* nom, const char* texte, const char* hint) {
   auto* b = new QToolButton(parent);
   b->setObjectName(nom);
   b->setText(qs(texte));
-  if (hint) Aide(b, hint);
+  if (hint) Hint(b, hint);
   return b;
 }
 
@@ -558,14 +552,8 @@ bool TpanneauModeleGlb::eventFilter(QObject* objet, QEvent* e) {
     }
     return false;
   }
-  if (objet == memoResultat->viewport() && e->type() == QEvent::ToolTip) {
-    auto* h = static_cast<QHelpEvent*>(e);
-    const int ligne = memoResultat->cursorForPosition(h->pos()).blockNumber();
-    if (ligne >= 0 && ligne < static_cast<int>(hintResultat.size()) && !hintResultat[static_cast<size_t>(ligne)].empty())
-      QToolTip::showText(h->globalPos(), qs(hintResultat[static_cast<size_t>(ligne)]), memoResultat);
-    else QToolTip::hideText();
-    return true;
-  }
+  if (objet == memoResultat->viewport() && e->type() == QEvent::ToolTip)
+    return HintLigne(memoResultat, static_cast<QHelpEvent*>(e), hintResultat);
   const int p = objet->property("tag").toInt();
   if (p < 1 || p > ParamMaxAffiche) return false;
   if (objet == editValeur[p]) {

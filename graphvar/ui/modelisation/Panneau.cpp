@@ -404,14 +404,8 @@ bool TFgrapheVariab::FiltrePanneau(QObject* objet, QEvent* e) {
     return false;
   }
   // the hint of the result line under the mouse
-  if (objet == memoResultat->viewport() && e->type() == QEvent::ToolTip) {
-    auto* h = static_cast<QHelpEvent*>(e);
-    const int ligne = memoResultat->cursorForPosition(h->pos()).blockNumber();
-    if (ligne >= 0 && ligne < static_cast<int>(hintMemoResultat.size()) && !hintMemoResultat[ligne].empty())
-      QToolTip::showText(h->globalPos(), qs(hintMemoResultat[ligne]), memoResultat);
-    else QToolTip::hideText();
-    return true;
-  }
+  if (objet == memoResultat->viewport() && e->type() == QEvent::ToolTip)
+    return HintLigne(memoResultat, static_cast<QHelpEvent*>(e), hintMemoResultat);
   const int p = objet->property("tag").toInt();
   if (p < 1 || p > MaxParam) return false;
   if (objet == editValeur[p]) {
