@@ -57,25 +57,6 @@ public:
   int message, wParam;
 };
 
-// The auto-repeat's timer on a QTimer.
-class TminuterieEuler : public IMinuterie {
-public:
-  explicit TminuterieEuler(QObject* parent) : timer_(new QTimer(parent)) {
-    QObject::connect(timer_, &QTimer::timeout, [this] {
-      if (tic) tic();
-    });
-  }
-  void Demarre(int ms) override {
-    timer_->stop();
-    timer_->start(ms);
-  }
-  void Arrete() override { timer_->stop(); }
-  bool Actif() const override { return timer_->isActive(); }
-
-private:
-  QTimer* timer_;
-};
-
 // "<<", "<", ">", ">>", "±", "0" with their factors (the last two are no repeat).
 constexpr const char* TextesReglage[6] = {"<<", "<", ">", ">>", "±", "0"};
 constexpr const char* HintsReglage[6] = {"/2|Divise le paramètre par 2", "-2%|Diminue le paramètre de 2 %",
@@ -232,7 +213,7 @@ TFgrapheEuler::TFgrapheEuler(std::unique_ptr<IHoteEuler> hote, QWidget* parent)
     majCote_ = !majCote_;
     MajBtn->setLayoutDirection(majCote_ ? Qt::RightToLeft : Qt::LeftToRight);
   });
-  minuterie_ = std::make_unique<TminuterieEuler>(this);
+  minuterie_ = std::make_unique<TminuterieQt>(this);
   minuterie_->tic = [this] { RepeatTimerTimer(); };
 
   connect(memoModele, &QTextEdit::textChanged, this, [this] { MemoChange(); });

@@ -133,9 +133,11 @@ TfgrapheParam::TfgrapheParam(std::unique_ptr<IHoteGrapheParam> hote, QWidget* pa
   PanneauGlb = new TpanneauModeleGlb(*this, PanelModele);
   panneau->addWidget(PanneauGlb);
   lanceAjustement = [this](bool ajuste) { PanneauGlb->Moteur().LanceAjustement(ajuste); };
+  appliqueModeleGraphique = [this] { PanneauGlb->AppliqueModeleGraphique(); };
   majPanneauModele = [this] {
     PanneauGlb->AfficheParametres();
     PanneauGlb->AfficheResultats();
+    PanneauGlb->ReplaceModeleGr();
   };
   changeModele = [this] {
     // the graph's settings a document brings are kept: the model built after a load asks no question

@@ -32,6 +32,9 @@
 #include "fit/ResultatsGlb.h"
 #include "model/Dessin.h"
 #include "model/GrapheVex.h"
+#include "graphvar/ui/fenetre/GrapheVariab.h"  // CouleurModele
+#include "graphvar/ui/modelisation/GrapheModeleGrVex.h"
+#include "graphvar/ui/outils/Hints.h"
 #include "graphvar/ui/modelisation/OptionsModeleDlg.h"
 #include "model/ReglagesGraphe.h"
 #include "parametres/GrapheParam.h"
@@ -42,6 +45,7 @@
 #include "platform/TexteQt.h"
 #include "text/FormatNombre.h"
 #include "text/LectureNombre.h"
+#include "graphvar/ui/modelisation/EditeurReel.h"
 #include "text/Utilitaires.h"
 
 namespace {
@@ -53,33 +57,11 @@ public:
   int mot;
 };
 
-class TminuterieQtParam : public IMinuterie {
-public:
-  explicit TminuterieQtParam(QObject* parent) : timer_(new QTimer(parent)) {
-    QObject::connect(timer_, &QTimer::timeout, [this] {
-      if (tic) tic();
-    });
-  }
-  void Demarre(int ms) override { timer_->start(ms); }
-  void Arrete() override { timer_->stop(); }
-  bool Actif() const override { return timer_->isActive(); }
-
-private:
-  QTimer* timer_;
-};
-
-// "short|long": the short part as tool tip, the long one in the status bar.
-void Aide(QWidget* w, const char* hint) {
-  const QString h = qs(hint);
-  w->setToolTip(h.section('|', 0, 0).isEmpty() ? h.section('|', 1) : h.section('|', 0, 0));
-  w->setStatusTip(h.section('|', 1));
-}
-
 QToolButton* Bouton(QWidget* parent, const char* nom, const char* texte, const char* hint) {
   auto* b = new QToolButton(parent);
   b->setObjectName(nom);
   b->setText(qs(texte));
-  if (hint) Aide(b, hint);
+  if (hint) Hint(b, hint);
   return b;
 }
 
@@ -214,6 +196,7 @@ TpanneauModeleGlb::TpanneauModeleGlb(TfgrapheParam& fenetre, QWidget* parent)
   connect(PagesBtn, &QToolButton::clicked, this, [this] { PagesBtnClick(); });
   connect(TitreModeleBtn, &QToolButton::clicked, this, [this] { TitreModeleBtnClick(); });
   connect(TitreItem, &QAction::triggered, this, [this] { TitreItemClick(); });
+  connect(ModeLinBtn, &QToolButton::clicked, this, [this] { ModeLinBtnClick(); });
   connect(MemoModele, &QTextEdit::textChanged, this, [this] { MemoChange(); });
   MemoModele->installEventFilter(this);
   // F2 and F3 anywhere in the window
@@ -228,12 +211,17 @@ TpanneauModeleGlb::TpanneauModeleGlb(TfgrapheParam& fenetre, QWidget* parent)
   SetPoliceMemo(memoResultat);
   SetMinuterie(nullptr);
   MajBtn->setEnabled(false);
+  grapheModeleGr_ = std::make_unique<TgrapheModeleGrVex>(*f_.GrapheP, nullptr, true);
 }
 
-TpanneauModeleGlb::~TpanneauModeleGlb() = default;
+TpanneauModeleGlb::~TpanneauModeleGlb() {
+  // the graphical models outlive the window
+  for (int i = 1; i <= 4; ++i)
+    if (ModeleGrGlb(i).Graphe == grapheModeleGr_.get()) ModeleGrGlb(i).Graphe = nullptr;
+}
 
 void TpanneauModeleGlb::SetMinuterie(std::unique_ptr<IMinuterie> m) {
-  minuterie_ = m ? std::move(m) : std::make_unique<TminuterieQtParam>(this);
+  minuterie_ = m ? std::move(m) : std::make_unique<TminuterieQt>(this);
   minuterie_->tic = [this] { RepeatTimerTimer(); };
 }
 
@@ -487,6 +475,7 @@ void TpanneauModeleGlb::TitreItemClick() {
 void TpanneauModeleGlb::MemoChange() {
   f_.memoModele = LignesModele();
   if (!f_.MajModelePermis) return;
+  IsModeleVarevo = false;
   if (ctx().NbrePages > 0) {
     f_.etatModele.vide();
     memoResultat->clear();
@@ -563,37 +552,22 @@ bool TpanneauModeleGlb::eventFilter(QObject* objet, QEvent* e) {
     }
     return false;
   }
-  if (objet == memoResultat->viewport() && e->type() == QEvent::ToolTip) {
-    auto* h = static_cast<QHelpEvent*>(e);
-    const int ligne = memoResultat->cursorForPosition(h->pos()).blockNumber();
-    if (ligne >= 0 && ligne < static_cast<int>(hintResultat.size()) && !hintResultat[static_cast<size_t>(ligne)].empty())
-      QToolTip::showText(h->globalPos(), qs(hintResultat[static_cast<size_t>(ligne)]), memoResultat);
-    else QToolTip::hideText();
-    return true;
-  }
+  if (objet == memoResultat->viewport() && e->type() == QEvent::ToolTip)
+    return HintLigne(memoResultat, static_cast<QHelpEvent*>(e), hintResultat);
   const int p = objet->property("tag").toInt();
   if (p < 1 || p > ParamMaxAffiche) return false;
   if (objet == editValeur[p]) {
     if (e->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(e);
       if (EditValeurKeyDown(p, k->key())) return true;
-      const QString t = k->text();
-      if (t.isEmpty()) return false;
-      char32_t c = t.toUcs4().value(0);
-      const char32_t avant = c;
-      if (c != 0x7F && c != 8) FiltreToucheReel(c);
-      if (c == 0) return true;
-      valeursParamChange = true;
-      paramChange_ = p;
-      if (TraceAutoCB->isChecked()) {
-        TraceAutoCB->setChecked(false);
-        TraceAutoClick(false);
-      }
-      if (c != avant) {
-        editValeur[p]->insert(QString::fromUcs4(&c, 1));
-        return true;
-      }
-      return false;
+      return ToucheReel(editValeur[p], k, [this, p] {
+        valeursParamChange = true;
+        paramChange_ = p;
+        if (TraceAutoCB->isChecked()) {
+          TraceAutoCB->setChecked(false);
+          TraceAutoClick(false);
+        }
+      });
     }
     if (e->type() == QEvent::FocusOut) ValideParametre(p, true);
     return false;

@@ -10,7 +10,7 @@
 
 #include "data/Codes.h"
 #include "fit/ModeleGlb.h"
-#include "graphvar/ui/fenetre/GrapheVariab.h"  // IMinuterie, the held button's repeat
+#include "graphvar/ui/fenetre/Minuterie.h"  // the held button's repeat
 
 class QAction;
 class QCheckBox;
@@ -24,6 +24,10 @@ class QToolBar;
 class QToolButton;
 class QAbstractButton;
 class TfgrapheParam;
+class TChoixModeleGlbDlg;
+class IGrapheModeleGr;
+class QPainter;
+struct TsourisGraphe;
 
 class TpanneauModeleGlb : public QWidget, public IHoteModeleGlb {
 public:
@@ -59,6 +63,20 @@ public:
   void TitreModeleBtnClick();
   void TitreItemClick();
   void MemoChange();
+
+  // Predefined and graphical models: the choice dialog, the model laid on the points of every page, applied after
+  // each drag of one of its control points (the window's curModeleGr tool), the points drawn over the graph.
+  void ModeLinBtnClick();
+  bool DebutModeleGraphique();
+  void AppliqueModeleGraphique();
+  // Under the tool: a mouse event taken by a control point (true), the points drawn, re-placed from the parameters.
+  bool SourisModeleGr(const TsourisGraphe& s);
+  void DessineModeleGr(QPainter& p);
+  void ReplaceModeleGr();
+  TChoixModeleGlbDlg* ChoixModeleGlbDlg = nullptr;  // made on first use
+  bool IsModeleVarevo = false;
+  int numeroModeleGr = 1;  // the global model the graphical model stands for
+  int IndexModeleGr = 0;   // the control point held by the mouse, 0 when none
 
   QToolBar* ToolBarModele = nullptr;
   QToolButton *ToolButton14 = nullptr, *ModeLinBtn = nullptr, *PagesBtn = nullptr, *TitreModeleBtn = nullptr,
@@ -106,6 +124,7 @@ private:
   TfgrapheParam& f_;
   std::unique_ptr<TmodeleGlb> moteur_;
   std::unique_ptr<IMinuterie> minuterie_;
+  std::unique_ptr<IGrapheModeleGr> grapheModeleGr_;
   QAbstractButton* TimerButton = nullptr;
   int paramChange_ = 0;
 };

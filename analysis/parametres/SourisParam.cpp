@@ -19,6 +19,7 @@
 #include "model/ReglagesGraphe.h"
 #include "parametres/GrapheParam.h"
 #include "parametres/MessagesParametres.h"
+#include "parametres/PanneauModele.h"
 #include "platform/CouleursQt.h"
 #include "platform/TexteQt.h"
 #include "ui/PaintBoxGraphe.h"
@@ -81,6 +82,7 @@ void TfgrapheParam::LabelsReticule(int x, int y) {
 }
 
 void TfgrapheParam::Surcouche(QPainter& p) {
+  PanneauGlb->DessineModeleGr(p);
   if (Curseur != curReticule || xSouris < 0) return;
   const TgrapheVex& g = *GrapheP;
   const auto& r = reglagesGraphe();
@@ -95,6 +97,7 @@ void TfgrapheParam::Souris(const TsourisGraphe& s) {
   xSouris = s.x;
   ySouris = s.y;
   if (!g.grapheOK) return;
+  if (Curseur == curModeleGr && PanneauGlb->SourisModeleGr(s)) return;
   const bool gauche = s.boutons & Qt::LeftButton;
   switch (s.genre) {
     case TsourisGraphe::doubleClic: reelClick = true; return;

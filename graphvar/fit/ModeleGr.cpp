@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "base/Reglages.h"
 #include "data/Sauvegarde.h"
@@ -28,19 +29,42 @@ using modelegr::Pi;
 // The fractional part, of the sign of its argument.
 double frac(double v) { return v - std::trunc(v); }
 
-// The columns of the two quantities on the current page, or nothing.
+// The columns of the two quantities on the current page, or nothing; on a graph of one point per page, the pages'
+// values (nothing there may be moved).
 struct Tcolonnes {
   const TVecteur* x = nullptr;
   TVecteur* xModifiable = nullptr;
   const TVecteur* y = nullptr;
   int n = 0;  // rows that both columns hold
   TcodeGrandeur codeX = grandeurInconnue;
+  TVecteur xPages, yPages;
 };
 
-Tcolonnes Colonnes(const std::string& nX, const std::string& nY) {
-  Tcolonnes c;
-  Tpage* page = ctx().pageCouranteP();
-  if (!page) return c;
+void Colonnes(Tcolonnes& c, const std::string& nX, const std::string& nY, bool parPage) {
+  c = Tcolonnes{};
+  auto& ct = ctx();
+  if (parPage) {
+    const TcodeGrandeur cx = IndexNom(nX), cy = IndexNom(nY);
+    if (cx == grandeurInconnue || cy == grandeurInconnue) return;
+    // by abscissa, pages without one last: the start values read the points in the graph's order
+    std::vector<std::pair<double, double>> points;
+    for (int p = 1; p <= ct.NbrePages; ++p)
+      if (ct.pages[static_cast<size_t>(p)])
+        points.emplace_back(ct.page(p).ValeurParametre(cx), ct.page(p).ValeurParametre(cy));
+    std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) {
+      return std::isfinite(a.first) && (!std::isfinite(b.first) || a.first < b.first);
+    });
+    for (const auto& [vx, vy] : points) {
+      c.xPages.push_back(vx);
+      c.yPages.push_back(vy);
+    }
+    c.x = &c.xPages;
+    c.y = &c.yPages;
+    c.n = static_cast<int>(c.xPages.size());
+    return;
+  }
+  Tpage* page = ct.pageCouranteP();
+  if (!page) return;
   auto colonne = [&](const std::string& nom, TcodeGrandeur& code) -> TVecteur* {
     code = IndexNom(nom);
     if (code < 0 || code >= MaxGrandeurs || !grandeur(code) || grandeur(code)->genreG != Variable) return nullptr;
@@ -50,9 +74,11 @@ Tcolonnes Colonnes(const std::string& nX, const std::string& nY) {
   c.xModifiable = colonne(nX, c.codeX);
   c.x = c.xModifiable;
   c.y = colonne(nY, cy);
-  if (!c.x || !c.y) return {};
+  if (!c.x || !c.y) {
+    c = Tcolonnes{};
+    return;
+  }
   c.n = static_cast<int>(std::min({c.x->size(), c.y->size(), static_cast<size_t>(std::max(page->nmes(), 0))}));
-  return c;
 }
 
 // The least-squares line v = pente·u + ordonnee over the rows whose pair (u, v) the function gives.
@@ -101,7 +127,10 @@ void TmodeleGr::Init(TgenreModeleGr genre, IGrapheModeleGr* graphe, int ordonnee
   }
   if (Genre == mgQualite && graphe) graphe->PassageEnRadian();
   const TlignesModeleGr l = LignesModeleGr(Genre, nX, nY, numeroModele, OptionsLignesCourantes(),
-                                           [this](const std::string& nom) { return NomParametrePris(nom, numeroModele); });
+                                           [this, graphe](const std::string& nom) {
+                                             return graphe && graphe->ParPage() ? NomParametreGlbPris(nom, numeroModele)
+                                                                                : NomParametrePris(nom, numeroModele);
+                                           });
   nomParam = l.nomParam;
   Expression = l.lignes;
   origineDeplacee = false;
@@ -120,7 +149,8 @@ void TmodeleGr::InitialiseParametre(int& debut, int& fin, bool changeDebutDemand
 bool TmodeleGr::calculeDepart(int& debut, int& fin, bool changeDebutDemande) {
   origineDeplacee = false;
   suiviX2_ = false;
-  Tcolonnes col = Colonnes(nX, nY);
+  Tcolonnes col;
+  Colonnes(col, nX, nY, Graphe && Graphe->ParPage());
   Tpage* page = ctx().pageCouranteP();
   if (!col.x || !page || col.n < 1) return false;
   const TVecteur &xv = *col.x, &yv = *col.y;

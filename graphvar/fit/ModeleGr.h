@@ -29,6 +29,9 @@ public:
   virtual int LimiteDroite() const = 0;
   // The document's angles are switched to radians (the quality-factor model works in radians).
   virtual void PassageEnRadian() = 0;
+  // One point per page (the parameters graph): the model lies on every page's value of its two quantities, and
+  // its parameters are global ones.
+  virtual bool ParPage() const { return false; }
 };
 
 class TmodeleGr {

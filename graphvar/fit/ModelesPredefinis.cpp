@@ -72,6 +72,21 @@ bool NomParametrePris(const std::string& nom, int numero) {
   return false;
 }
 
+bool NomParametreGlbPris(const std::string& nom, int numero) {
+  auto& c = ctx();
+  const TcodeGrandeur code = IndexNomGrandeur(nom);
+  if (code != grandeurInconnue && code < MaxGrandeurs) return true;
+  for (int k = 1; k <= std::clamp(c.NbreParamNormal(), 0, MaxParam); ++k)
+    if (c.parametres[ParamNormal - ParamGlb][k] && c.parametres[ParamNormal - ParamGlb][k]->nom == nom) return true;
+  for (int k = 1; k <= std::clamp(c.NbreParamGlb(), 0, MaxParam); ++k) {
+    const Tgrandeur* p = c.parametres[0][k].get();
+    if (!p || p->nom != nom) continue;
+    for (int m = 1; m < std::min(numero, 5); ++m)
+      if (c.fonctionTheoriqueGlb[m] && c.fonctionTheoriqueGlb[m]->depend.test(CodeParam(ParamGlb, k))) return true;
+  }
+  return false;
+}
+
 std::string NumeroteNom(const std::string& nom, int numero, const std::function<bool(const std::string&)>& pris) {
   std::string r = nom;
   const std::string suffixe = std::to_string(numero);

@@ -40,5 +40,8 @@ TlignesModeleGr LignesModeleGr(TgenreModeleGr g, const std::string& nomX, const 
 // The document's rule for a name to number: a quantity of the document (code below 100), a global parameter, or a
 // model parameter of one of the models 1..numero-1 that stay.
 bool NomParametrePris(const std::string& nom, int numero);
+// The rule for the global models of the parameters graph: a quantity of the document, any model parameter of the
+// pages (the graph plots them), or a global parameter of one of the global models 1..numero-1.
+bool NomParametreGlbPris(const std::string& nom, int numero);
 // The same name numbered by the rule: "a", "a2", "a22" for model 2.
 std::string NumeroteNom(const std::string& nom, int numero, const std::function<bool(const std::string&)>& pris);

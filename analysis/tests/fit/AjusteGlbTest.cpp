@@ -138,6 +138,23 @@ TEST_F(AjusteGlb, Chi2CommeCurveFitAvecSigma) {
   EXPECT_NEAR(ctx().fonctionTheoriqueGlb[1]->chi2Relatif, Chi2Relatif[0], 1e-4);
 }
 
+TEST_F(AjusteGlb, Chi2AvecIncertitudesEnAbscisseProcheDeOdr) {
+  // the abscissa's uncertainties weigh through the slope: near orthogonal distance regression, not equal to it
+  Pages({"x", "y"}, {V(OdrX), V(ExpY)}, V(ExpU), V(OdrUx));
+  optionsModele().AvecChi2 = true;
+  Ajuste({"y=A*exp(-x/tau)"});
+  EXPECT_TRUE(erreurs().empty()) << erreurs()[0];
+  EXPECT_EQ(moteur->fin, TfinAjustement::converge);
+  const int a = K("A"), t = K("tau");
+  EXPECT_NEAR(P("A").valeurCourante, OdrP[0], 0.1 * OdrIncert[0]);
+  EXPECT_NEAR(P("tau").valeurCourante, OdrP[1], 0.1 * OdrIncert[1]);
+  EXPECT_NEAR(ctx().incertParamGlb[a], OdrIncert[0], 0.05 * OdrIncert[0]);
+  EXPECT_NEAR(ctx().incertParamGlb[t], OdrIncert[1], 0.05 * OdrIncert[1]);
+  // far from what the ordinate's uncertainties alone give
+  EXPECT_GT(ctx().incertParamGlb[a], 1.3 * OdrSansUxIncert[0]);
+  EXPECT_GT(ctx().incertParamGlb[t], 1.2 * OdrSansUxIncert[1]);
+}
+
 TEST_F(AjusteGlb, DeuxModelesPartageantUnParametre) {
   Pages({"x", "y", "z"}, {V(LinX), V(LinY), V(DeuxZ)});
   Ajuste({"y=a*x+b", "z=a*x^2/4+c"});

@@ -68,9 +68,10 @@ protected:
     hote = THoteModeleGlbMemoire();
     moteur = std::make_unique<TmodeleGlb>(hote, etat, calcule);
   }
-  // One page per point; constants named by noms, the values per constant; u: uncertainties of the last constant.
+  // One page per point; constants named by noms, the values per constant; u: uncertainties of the last constant,
+  // ux of the first.
   void Pages(const std::vector<std::string>& noms, const std::vector<std::vector<double>>& valeurs,
-             const std::vector<double>& u = {}) {
+             const std::vector<double>& u = {}, const std::vector<double>& ux = {}) {
     std::vector<TcodeGrandeur> codes;
     for (const std::string& n : noms) codes.push_back(AjouteGrandeurExp(n, Constante));
     MajListesGrandeurs();
@@ -79,6 +80,7 @@ protected:
       Tpage& p = *ctx().pageCouranteP();
       for (size_t k = 0; k < codes.size(); ++k) p.ValeurConst[codes[k]] = valeurs[k][i];
       if (!u.empty()) p.IncertConst[codes.back()] = u[i];
+      if (!ux.empty()) p.IncertConst[codes.front()] = ux[i];
     }
     ctx().pageCourante = 1;
   }

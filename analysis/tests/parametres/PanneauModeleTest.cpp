@@ -11,6 +11,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QPushButton>
+#include <QTabWidget>
 #include <cmath>
 
 #include "FenetreParam.h"
@@ -20,6 +22,9 @@
 #include "fit/OptionsModele.h"
 #include "graphvar/ui/modelisation/OptionsModeleDlg.h"
 #include "data/TexteParametres.h"
+#include "fit/MessagesModeleGlb.h"
+#include "fit/ModeleGr.h"
+#include "graphvar/ui/modelisation/ChoixModeleDlg.h"
 #include "model/Dessin.h"
 #include "parametres/MessagesParametres.h"
 #include "parametres/PanneauModele.h"
@@ -279,5 +284,140 @@ TEST_F(PanneauModele, NeufEtDixParametresSansRangee) {
   for (int p = 1; p <= 8; ++p) EXPECT_TRUE(P().panelParam[p]->isVisibleTo(f.get())) << p;
   for (int k = 0; k < 10; ++k) EXPECT_NEAR(Valeur("a" + std::to_string(k)), k + 1, 1e-9) << k;
   EXPECT_EQ(P().nomParam[8]->text(), "a7");
+}
+
+TEST_F(PanneauModele, ModelesPredefinisPlacesALaSouris) {
+  reglages().modulesPermis |= 1u << 3;
+  optionsModele().AjustageAutoGr = false;
+  OuvreAvec({});
+  ASSERT_TRUE(P().ModeLinBtn->isVisibleTo(f.get()));
+  ctx().page(2).Active = false;
+  auto choisit = [this](TgenreModeleGr genre, bool image) {
+    dialogue = [genre, image](QDialog& d) {
+      auto& g = static_cast<TChoixModeleGlbDlg&>(d);
+      g.PageControl->setCurrentIndex(1);
+      g.boutons[genre]->click();
+      if (image) d.grab().save("png/param_choix_modele.png");
+      QTest::mouseClick(g.NouveauBtn, Qt::LeftButton);
+    };
+    QTest::mouseClick(P().ModeLinBtn, Qt::LeftButton);
+    Traite();
+    Peint();
+  };
+  // a decay on rising points does not suit them: refused, nothing else changes
+  choisit(mgRadio, true);
+  EXPECT_EQ(dialogues.erreurs, std::vector<std::string>{MsgDonneesIncoherentes});
+  EXPECT_TRUE(P().LignesModele().empty());
+  EXPECT_EQ(ctx().NbreModeleGlb, 0);
+  EXPECT_EQ(f->Curseur, curSelect);
+  EXPECT_TRUE(ctx().page(2).Active);  // every page taken for the choice
+
+  // a line: placed on the points of all pages, written, computed without a fit, the mouse tool on
+  choisit(mgAffine, false);
+  EXPECT_EQ(dialogues.erreurs.size(), 1u);
+  EXPECT_EQ(P().LignesModele(), std::vector<std::string>{"k=a*m+b"});
+  EXPECT_EQ(ctx().NbreModeleGlb, 1);
+  EXPECT_EQ(f->Curseur, curModeleGr);
+  EXPECT_TRUE(f->etatModele.contient(AjustementGraphique));
+  TmodeleGr& m = ModeleGrGlb(1);
+  ASSERT_TRUE(m.modeleOK);
+  EXPECT_EQ(Valeur("a"), m.parametreGr[1]);
+  EXPECT_EQ(Valeur("b"), m.parametreGr[2]);
+  EXPECT_FALSE(ctx().ParamGlbAjustes);
+  EXPECT_TRUE(f->ModeleCalcule);
+  EXPECT_EQ(Resultats().mid(Resultats().size() - 3), (QStringList{qs(TexteManuel1), qs(TexteManuel2), qs(TexteManuel3)}));
+
+  // over a control point: the hand and its hint; a drag sets the parameters and the model follows, unfitted
+  const QPoint point(m.Xi[2], m.Yi[2]);
+  TsourisGraphe s;
+  s.x = point.x();
+  s.y = point.y();
+  f->PaintBox->souris(s);
+  EXPECT_EQ(f->PaintBox->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_FALSE(f->PaintBox->toolTip().isEmpty());
+  const double a0 = Valeur("a");
+  s.genre = TsourisGraphe::appui;
+  s.bouton = Qt::LeftButton;
+  f->PaintBox->souris(s);
+  s.genre = TsourisGraphe::deplacement;
+  s.boutons = Qt::LeftButton;
+  s.y -= 40;
+  f->PaintBox->souris(s);
+  s.genre = TsourisGraphe::relache;
+  f->PaintBox->souris(s);
+  Traite();
+  EXPECT_GT(Valeur("a"), a0);
+  EXPECT_EQ(Valeur("a"), m.parametreGr[1]);
+  EXPECT_FALSE(ctx().ParamGlbAjustes);
+  EXPECT_DOUBLE_EQ(ctx().page(3).ValeurTheoriqueGlb[1], Valeur("a") * masses[2] + Valeur("b"));
+  Image("param_modele_graphique");
+  f->grab().save("png/param_modele_graphique_fenetre.png");
+
+  // "Ajuster": the least-squares line, the control points back on it
+  QTest::mouseClick(P().AjusteBtn, Qt::LeftButton);
+  Traite();
+  EXPECT_NEAR(Valeur("a"), MassesP[0], 1e-9);
+  EXPECT_NEAR(m.parametreGr[1], MassesP[0], 1e-9);
+  EXPECT_NEAR(m.parametreGr[2], MassesP[1], 1e-9);
+  const QImage image = Image("param_modele_graphique_ajuste");
+  m.PlacePixels();
+  EXPECT_GT(Encre(image, QPoint(m.Xi[1], m.Yi[1]), 4), 0);
+
+  // typing in the editor gives the tool back
+  P().MemoModele->setFocus();
+  QTest::keyClick(P().MemoModele, Qt::Key_Space);
+  EXPECT_EQ(f->Curseur, curSelect);
+}
+
+TEST_F(PanneauModele, ModeleManuelDuDialogue) {
+  reglages().modulesPermis |= 1u << 3;
+  OuvreAvec({"k=a*m+b"});
+  dialogue = [](QDialog& d) {
+    auto& g = static_cast<TChoixModeleGlbDlg&>(d);
+    g.PageControl->setCurrentIndex(0);
+    g.yEdit->setText("k(m)=c*m");
+    QTest::mouseClick(g.NouveauBtn, Qt::LeftButton);
+  };
+  QTest::mouseClick(P().ModeLinBtn, Qt::LeftButton);
+  Traite();
+  // a plain function replaces the model and is fitted
+  EXPECT_EQ(P().LignesModele(), std::vector<std::string>{"k(m)=c*m"});
+  EXPECT_TRUE(ctx().ParamGlbAjustes);
+  EXPECT_EQ(f->Curseur, curSelect);
+}
+
+TEST_F(PanneauModele, HauteursDuPanneau) {
+  OuvreAvec({"k=a*m+b"});
+  TpanneauModeleGlb& p = P();
+  const int barre = p.ToolBarModele->sizeHint().height();
+  const int editeur = (std::abs(p.MemoModele->fontMetrics().height()) + 4) * (3 + 2);
+  const int zone = 3 * (p.panelParam[1]->sizeHint().height() + 2) + p.BarreBoutons->sizeHint().height() + 2;
+  const int juste = barre + editeur + 20 + zone + 76;  // the height that leaves the results their 76 pixels
+  enum Regime { naturel, reduit, tiers };
+  struct Cas {
+    int hauteur;
+    Regime regime;
+  } cas[] = {{juste + 300, naturel}, {juste, naturel}, {juste - 1, reduit}, {juste - 10, reduit},
+             {barre + editeur + 20 + 2 * 76 + 5, reduit}, {barre + editeur + 20 + 2 * 76, tiers}, {160, tiers}};
+  for (const Cas& c : cas) {
+    p.resize(p.width(), c.hauteur);
+    const int memo = p.MemoModele->height();
+    const int params = p.ParamScrollBox->height() + p.BarreBoutons->sizeHint().height();
+    switch (c.regime) {
+      case naturel:
+        EXPECT_EQ(memo, editeur) << c.hauteur;
+        EXPECT_EQ(params, zone) << c.hauteur;
+        break;
+      case reduit:
+        // the parameter area gives way so that 76 pixels stay below it
+        EXPECT_EQ(memo, editeur) << c.hauteur;
+        EXPECT_EQ(params, c.hauteur - barre - editeur - 20 - 76) << c.hauteur;
+        break;
+      case tiers:
+        EXPECT_EQ(memo, (c.hauteur - barre) / 3) << c.hauteur;
+        EXPECT_EQ(params, (c.hauteur - barre) / 3) << c.hauteur;
+        break;
+    }
+  }
 }
 }  // namespace

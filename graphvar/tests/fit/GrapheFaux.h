@@ -17,6 +17,7 @@ public:
   double x0 = 0, y0 = 0, parX = 100, parY = 100;  // value at pixel 0, pixels per unit
   int hauteur = 1000, gauche = -(1 << 30), droite = 1 << 30;
   int radians = 0;
+  bool parPage = false;  // one point per page, as the parameters graph
 
   int NbreOrdonnee() const override { return static_cast<int>(ordonnees.size()); }
   std::string NomX(int k) const override { return ordonnees.at(k - 1).x; }
@@ -33,4 +34,5 @@ public:
   int LimiteGauche() const override { return gauche; }
   int LimiteDroite() const override { return droite; }
   void PassageEnRadian() override { ++radians; }
+  bool ParPage() const override { return parPage; }
 };

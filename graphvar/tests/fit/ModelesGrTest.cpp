@@ -464,6 +464,46 @@ TEST_F(ModelesGr, ExponentielleDebutDeplace) {
   EXPECT_DOUBLE_EQ((*page().ValeurVar[0])[10], 1.0);
 }
 
+TEST_F(ModelesGr, UnPointParPage) {
+  // the parameters graph: m and k constants of five pages taken out of order, one page without k; a model
+  // parameter of the pages already named "a"
+  ResetContexte();
+  const TcodeGrandeur m = AjouteGrandeurExp("m", Constante), k = AjouteGrandeurExp("k", Constante);
+  MajListesGrandeurs();
+  Parametre(ParamNormal, 1)->nom = "a";
+  ctx().NbreParam[ParamNormal - ParamGlb] = 1;
+  const double masses[5] = {0.3, 0.1, 0.5, 0.4, 0.2};
+  for (int p = 1; p <= 5; ++p) {
+    ASSERT_TRUE(NouvellePage());
+    ctx().page(p).ValeurConst[m] = masses[p - 1];
+    ctx().page(p).ValeurConst[k] = p == 3 ? NaN : 3 * std::exp(-masses[p - 1] / 0.2);
+  }
+  graphe.ordonnees = {{"m", "k", 1}};
+  graphe.parPage = true;
+  Cadre({0.1, 0.4}, {0, 3});
+  TmodeleGr& g = ModeleGrGlb(1);
+  struct Cas {
+    TgenreModeleGr genre;
+    std::vector<std::string> lignes;
+  } cas[] = {{mgAffine, {"k=a1*m+b"}}, {mgRadio, {"k=a1*exp(-m/τ)", "k(m):=a1*(1-m/τ)"}}};
+  for (const Cas& c : cas) {
+    g.Init(c.genre, &graphe, 1, 1);
+    EXPECT_EQ(g.Expression, c.lignes);
+    // the points read in the graph's order: a decay from the lightest to the heaviest
+    int d = 0, f = 4;
+    g.InitialiseParametre(d, f, false);
+    EXPECT_TRUE(g.modeleOK) << c.genre;
+  }
+  EXPECT_NEAR(g.parametreGr[1], 3 * std::exp(-0.5), 1e-12);
+  // written into the global parameters of those names
+  Parametre(ParamGlb, 1)->nom = "a1";
+  Parametre(ParamGlb, 2)->nom = "τ";
+  ctx().NbreParam[0] = 2;
+  g.GetParamGlb();
+  EXPECT_EQ(Parametre(ParamGlb, 1)->valeurCourante, g.parametreGr[1]);
+  EXPECT_EQ(Parametre(ParamGlb, 2)->valeurCourante, g.parametreGr[2]);
+}
+
 TEST_F(ModelesGr, DonneesNonCoherentes) {
   struct Cas {
     const char* nom;

@@ -35,23 +35,6 @@
 
 namespace {
 
-// The animation's timer: a single-shot QTimer, re-armed by each tick.
-class TminuterieAnimation : public IMinuterie {
-public:
-  explicit TminuterieAnimation(QObject* parent) : timer_(new QTimer(parent)) {
-    timer_->setSingleShot(true);
-    QObject::connect(timer_, &QTimer::timeout, [this] {
-      if (tic) tic();
-    });
-  }
-  void Demarre(int ms) override { timer_->start(ms); }
-  void Arrete() override { timer_->stop(); }
-  bool Actif() const override { return timer_->isActive(); }
-
-private:
-  QTimer* timer_;
-};
-
 QToolButton* Bouton(QWidget* parent, const char* nom, const char* texte, const char* hint) {
   auto* b = new QToolButton(parent);
   b->setObjectName(nom);
@@ -195,7 +178,7 @@ TPanneauAnimation::TPanneauAnimation(TFgrapheVariab& fenetre) : QWidget(&fenetre
   static_cast<QBoxLayout*>(f_.PanelPrinc->layout())->insertWidget(1, VideoTrackBar);
   connect(VideoTrackBar, &QSlider::valueChanged, this, [this](int p) { VideoTrackBarChange(p); });
 
-  SetMinuterie(std::make_unique<TminuterieAnimation>(this));
+  SetMinuterie(std::make_unique<TminuterieQt>(this, true));  // armed again by each tick
 }
 
 TPanneauAnimation::~TPanneauAnimation() = default;

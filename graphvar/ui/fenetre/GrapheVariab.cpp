@@ -67,24 +67,6 @@ public:
 
 }  // namespace
 
-// The auto-repeat's timer on a QTimer.
-class TminuterieQt : public IMinuterie {
-public:
-  explicit TminuterieQt(QObject* parent) : timer_(new QTimer(parent)) {
-    QObject::connect(timer_, &QTimer::timeout, [this] {
-      if (tic) tic();
-    });
-  }
-  void Demarre(int ms) override {
-    timer_->stop();
-    timer_->start(ms);
-  }
-  void Arrete() override { timer_->stop(); }
-  bool Actif() const override { return timer_->isActive(); }
-  // a tick may change the interval without restarting the count
-  QTimer* timer_;
-};
-
 TFgrapheVariab* FgrapheVariab() { return gFenetre; }
 
 void VisibleBarre(QToolButton* b, bool visible) {

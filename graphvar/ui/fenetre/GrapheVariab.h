@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "graphvar/ui/fenetre/Minuterie.h"
 #include "documents/FenetresDocument.h"
 #include "data/Page.h"
 #include "fit/HoteModelisation.h"
@@ -66,16 +67,6 @@ enum TmessageGraphe {
   WM_VexModeleGr = 1028,
   WM_VexIteration = 1030,
   WM_VexAnimation = 1031
-};
-
-// A timer the auto-repeat of the parameter buttons runs on; tests give one they advance by hand.
-class IMinuterie {
-public:
-  virtual ~IMinuterie() = default;
-  virtual void Demarre(int intervalleMs) = 0;  // (re)starts, the first tick after the interval
-  virtual void Arrete() = 0;
-  virtual bool Actif() const = 0;
-  std::function<void()> tic;
 };
 
 // The choice offered when the origin of the abscissa changes: 6 change the column, 7 create the shifted variable,
@@ -433,7 +424,6 @@ private:
   void PaintBoxClick(int n);
   void MiseEnPage();
   int ChoixOrigineBoite(const std::string& nomX, const std::string& ligne);
-  friend class TminuterieQt;
   friend class ToutilsGraphe;
 };
 

@@ -32,6 +32,7 @@
 #include "platform/TexteQt.h"
 #include "ui/PaintBoxGraphe.h"
 #include "graphvar/ui/modelisation/ChoixModeleDlg.h"
+#include "graphvar/ui/modelisation/GrapheModeleGrVex.h"
 #include "graphvar/ui/fenetre/GrapheVariab.h"
 #include "graphvar/ui/outils/Hints.h"
 #include "graphvar/ui/fenetre/MessagesGrapheVariab.h"
@@ -40,29 +41,6 @@
 #include "graphvar/ui/modelisation/SauveModeleDlg.h"
 
 namespace {
-
-// Graph 1 as the graphical models see it.
-class TgrapheModeleGrVex : public IGrapheModeleGr {
-public:
-  TgrapheModeleGrVex(TgrapheVex& g, IHoteGrapheVariab& hote) : g_(g), hote_(hote) {}
-  int NbreOrdonnee() const override { return std::clamp(g_.NbreOrdonnee, 0, MaxOrdonnee); }
-  std::string NomX(int k) const override { return g_.coordonnee[static_cast<size_t>(std::clamp(k, 1, MaxOrdonnee))].nomX; }
-  std::string NomY(int k) const override { return g_.coordonnee[static_cast<size_t>(std::clamp(k, 1, MaxOrdonnee))].nomY; }
-  int Monde(int k) const override { return g_.coordonnee[static_cast<size_t>(std::clamp(k, 1, MaxOrdonnee))].iMondeC; }
-  void MondeRT(int x, int y, int m, double& X, double& Y) const override {
-    g_.MondeRT(x, y, static_cast<TindiceMonde>(std::clamp(m, 0, 10)), X, Y);
-  }
-  void WindowRT(double X, double Y, int m, int& x, int& y) const override {
-    g_.WindowRT(X, Y, static_cast<TindiceMonde>(std::clamp(m, 0, 10)), x, y);
-  }
-  int LimiteGauche() const override { return g_.LimiteCourbe.Left; }
-  int LimiteDroite() const override { return g_.LimiteCourbe.Right; }
-  void PassageEnRadian() override { hote_.PassageEnRadian(); }
-
-private:
-  TgrapheVex& g_;
-  IHoteGrapheVariab& hote_;
-};
 
 // The progress pump of a Monte-Carlo run: events let through, Escape asks to stop.
 class TpompeMonteCarlo : public IProgression, public QObject {
@@ -109,7 +87,7 @@ constexpr TitemRapide ItemsRapides[] = {{"LineaireItem", TxtLineaireItem, mgLine
 // tool bar and menus
 
 void TFgrapheVariab::ConstruitCommandesModele() {
-  grapheModeleGr_ = std::make_unique<TgrapheModeleGrVex>(*Graphes[1], *hote_);
+  grapheModeleGr_ = std::make_unique<TgrapheModeleGrVex>(*Graphes[1], [this] { hote_->PassageEnRadian(); });
   ToolBarModele = new QWidget(PanelModele);
   ToolBarModele->setObjectName("ToolBarModele");
   auto* l = new QHBoxLayout(ToolBarModele);

@@ -10,15 +10,19 @@
 #include "text/Utilitaires.h"
 #include "graphvar/ui/dialogues/MessagesDialogues.h"
 
-namespace {
-// A key typed in a number field: true when it was taken care of (refused, or the separator typed).
-bool FiltreTouche(QLineEdit* e, QKeyEvent* k) {
+bool ToucheReel(QLineEdit* e, QKeyEvent* k, const std::function<void()>& change) {
   const QString t = k->text();
-  if (t.size() != 1 || !t[0].isPrint()) return false;
-  char32_t c = t[0].unicode();
+  if (t.isEmpty()) return false;
+  char32_t c = t.toUcs4().value(0);
+  if (c == 0x7F || c == 8) {
+    if (change) change();
+    return false;
+  }
+  if (!QChar::isPrint(c)) return false;
   const char32_t avant = c;
   FiltreToucheReel(c);
   if (c == 0) return true;
+  if (change) change();
   if (c != avant) {
     e->insert(QString::fromUcs4(&c, 1));
     return true;
@@ -26,12 +30,14 @@ bool FiltreTouche(QLineEdit* e, QKeyEvent* k) {
   return false;
 }
 
+namespace {
+
 class TfiltreReel : public QObject {
 public:
   using QObject::QObject;
   bool eventFilter(QObject* objet, QEvent* e) override {
     if (e->type() == QEvent::KeyPress)
-      if (auto* l = qobject_cast<QLineEdit*>(objet)) return FiltreTouche(l, static_cast<QKeyEvent*>(e));
+      if (auto* l = qobject_cast<QLineEdit*>(objet)) return ToucheReel(l, static_cast<QKeyEvent*>(e));
     return false;
   }
 };
@@ -58,7 +64,7 @@ void TdelegueReel::setModelData(QWidget* editor, QAbstractItemModel* model, cons
 bool TdelegueReel::eventFilter(QObject* objet, QEvent* e) {
   if (e->type() == QEvent::KeyPress)
     if (auto* l = qobject_cast<QLineEdit*>(objet))
-      if (FiltreTouche(l, static_cast<QKeyEvent*>(e))) return true;
+      if (ToucheReel(l, static_cast<QKeyEvent*>(e))) return true;
   return QStyledItemDelegate::eventFilter(objet, e);
 }
 

@@ -21,6 +21,10 @@ public:
 
 // The same filter on a line edit.
 void FiltreReel(QLineEdit* edit);
+class QKeyEvent;
+// A key typed in a number field: true when it was taken care of (refused, or the separator typed); `change` hears
+// of every key that changes the text, deletions included.
+bool ToucheReel(QLineEdit* edit, QKeyEvent* k, const std::function<void()>& change = {});
 
 class QAbstractItemView;
 class QAbstractSpinBox;

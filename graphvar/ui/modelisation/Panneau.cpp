@@ -40,6 +40,7 @@
 #include "platform/UniteInsecable.h"
 #include "text/FormatNombre.h"
 #include "text/LectureNombre.h"
+#include "graphvar/ui/modelisation/EditeurReel.h"
 #include "text/Utilitaires.h"
 #include "graphvar/ui/fenetre/GrapheVariab.h"
 #include "graphvar/ui/dialogues/PositionsDlg.h"
@@ -403,38 +404,18 @@ bool TFgrapheVariab::FiltrePanneau(QObject* objet, QEvent* e) {
     return false;
   }
   // the hint of the result line under the mouse
-  if (objet == memoResultat->viewport() && e->type() == QEvent::ToolTip) {
-    auto* h = static_cast<QHelpEvent*>(e);
-    const int ligne = memoResultat->cursorForPosition(h->pos()).blockNumber();
-    if (ligne >= 0 && ligne < static_cast<int>(hintMemoResultat.size()) && !hintMemoResultat[ligne].empty())
-      QToolTip::showText(h->globalPos(), qs(hintMemoResultat[ligne]), memoResultat);
-    else QToolTip::hideText();
-    return true;
-  }
+  if (objet == memoResultat->viewport() && e->type() == QEvent::ToolTip)
+    return HintLigne(memoResultat, static_cast<QHelpEvent*>(e), hintMemoResultat);
   const int p = objet->property("tag").toInt();
   if (p < 1 || p > MaxParam) return false;
   if (objet == editValeur[p]) {
     if (e->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(e);
       if (EditValeurKeyDown(p, k->key())) return true;
-      const QString t = k->text();
-      if (t.isEmpty()) return false;
-      char32_t c = t.toUcs4().value(0);
-      if (c == 0x7F || c == 8) {  // deleting changes the text too
+      return ToucheReel(editValeur[p], k, [this, p] {
         ValeursParamChange = true;
         paramChange_ = p;
-        return false;
-      }
-      const char32_t avant = c;
-      FiltreToucheReel(c);
-      if (c == 0) return true;
-      ValeursParamChange = true;
-      paramChange_ = p;
-      if (c != avant) {
-        editValeur[p]->insert(QString::fromUcs4(&c, 1));
-        return true;
-      }
-      return false;
+      });
     }
     if (e->type() == QEvent::FocusOut) ValideParam(p, true);
     return false;
