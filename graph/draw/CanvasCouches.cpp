@@ -72,10 +72,12 @@ void TcanvasCouches::Compose() {
   if (traits_.empty()) return;
   QPainter& p = q_.painter();
   const std::size_t n = traits_.size();
-  const std::size_t groupes = std::min<std::size_t>(std::max(ProcesseursDisponibles(), 2), n);
   double total = 0;
   for (double w : poids_) total += w;
-  if (total < SeuilCouches() || groupes < 2) {
+  // the processors are asked (a system call) only when the lines are worth the threads
+  const std::size_t groupes =
+      total < SeuilCouches() ? 1 : std::min<std::size_t>(std::max(ProcesseursDisponibles(), 2), n);
+  if (groupes < 2) {
     p.save();
     Dessine(p, 0, n);
     p.restore();

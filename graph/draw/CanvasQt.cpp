@@ -106,10 +106,41 @@ void TcanvasQt::SetTexteOpaque(bool opaque, TColor fond) {
   fond_ = fond;
 }
 
+const QFontMetrics& TcanvasQt::Metriques() {
+  // the painter's font may have been set by another hand than this canvas's
+  if (!metriques_ || !(p_.font() == policeMesuree_) || p_.device() != appareilMesure_) {
+    policeMesuree_ = p_.font();
+    appareilMesure_ = p_.device();
+    metriques_.emplace(policeMesuree_, p_.device());
+    largeurs_.clear();
+  }
+  return *metriques_;
+}
+
+int TcanvasQt::Largeur(const std::string& s) {
+  const QFontMetrics& fm = Metriques();
+  auto i = largeurs_.find(s);
+  if (i != largeurs_.end()) return i->second;
+  if (largeurs_.size() > 4096) largeurs_.clear();
+  const int w = fm.horizontalAdvance(QString::fromStdString(s));
+  largeurs_.emplace(s, w);
+  return w;
+}
+
 void TcanvasQt::Texte(int x, int y, const std::string& s) {
+  const int w = Largeur(s);
+  const QFontMetrics& fm = Metriques();
+  const int h = fm.height();
   const QString t = QString::fromStdString(s);
-  const QFontMetrics fm(p_.font(), p_.device());
-  const int w = fm.horizontalAdvance(t), h = fm.height();
+  if (!vertical_ && p_.transform().isIdentity()) {
+    // the painter's whole state is saved only for a turned text
+    const QPen ancien = p_.pen();
+    p_.setPen(VersQColor(couleurTexte_));
+    if (opaque_) p_.fillRect(QRect(x, y, w, h), VersQColor(fond_));
+    p_.drawText(x, y + fm.ascent(), t);
+    p_.setPen(ancien);
+    return;
+  }
   p_.save();
   p_.setPen(VersQColor(couleurTexte_));
   if (vertical_) {
@@ -125,8 +156,8 @@ void TcanvasQt::Texte(int x, int y, const std::string& s) {
 }
 
 TtailleTexte TcanvasQt::TailleTexte(const std::string& s) {
-  const QFontMetrics fm(p_.font(), p_.device());
-  return {fm.horizontalAdvance(QString::fromStdString(s)), fm.height()};
+  const int w = Largeur(s);
+  return {w, Metriques().height()};
 }
 
 int TcanvasQt::TexteDansRect(const Trect& r, const std::string& s, bool mesureSeulement) {

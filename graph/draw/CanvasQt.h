@@ -1,7 +1,11 @@
 #pragma once
 // The engine's canvas on a QPainter: screen buffer, QImage, printer or any other QPaintDevice.
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "model/Canvas.h"
 #include "platform/CouleursQt.h"
@@ -38,8 +42,17 @@ public:
   QPainter& painter() { return p_; }
 
 private:
+  // The metrics of the painter's font on its device, and the widths measured with them: an axis measures and
+  // draws the same labels at every drawing, and each measure shapes the text again.
+  const QFontMetrics& Metriques();
+  int Largeur(const std::string& s);
+
   QPainter& p_;
   Tstylo stylo_;
+  std::optional<QFontMetrics> metriques_;
+  QFont policeMesuree_;
+  const QPaintDevice* appareilMesure_ = nullptr;
+  std::unordered_map<std::string, int> largeurs_;
   QFont police_;
   bool vertical_ = false;
   bool opaque_ = false;

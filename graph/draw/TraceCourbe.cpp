@@ -254,7 +254,9 @@ void ParColonnes(const TgrapheVex& g, const TVecteur& X, const TVecteur& Y, int 
   // A long curve in parts on threads, each part starting where a column starts or a point breaks the line: there the
   // walk along the whole curve starts afresh too, so the parts hand on the same points.
   constexpr int PointsParPartie = 1 << 15;
-  const int parties = std::min(ProcesseursDisponibles(), (fin - debut + 1) / PointsParPartie);
+  // the processors are asked (a system call) only for a curve long enough
+  const int morceaux = (fin - debut + 1) / PointsParPartie;
+  const int parties = morceaux < 2 ? morceaux : std::min(ProcesseursDisponibles(), morceaux);
   if (parties < 2) {
     ParColonnes(debut, fin, my.miniInt, my.maxiInt, pixel, f);
     return;

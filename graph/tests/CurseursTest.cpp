@@ -496,6 +496,25 @@ TEST_F(Curseurs, UnMillionDePointsSansRedessiner) {
   EXPECT_EQ(boite.nombreDessins(), dessins);
 }
 
+// The kept picture is drawn over again at each drawing: nothing of the last graph stays in it, whatever the new one
+// draws; a box that never drew gives the same picture.
+TEST_F(Curseurs, UnNouveauDessinNeGardeRienDuPrecedent) {
+  const QImage ligne = Grab();
+  const Tpixel milieu = Pixel(100);
+  ASSERT_EQ(Couleur(ligne, milieu.x, milieu.y), g.courbes[0]->Couleur);
+  g.courbes[0]->trace = {};
+  boite.Invalide();
+  const QImage sans = Grab();
+  EXPECT_EQ(sans, boite.image());
+  EXPECT_NE(Couleur(sans, milieu.x, milieu.y), g.courbes[0]->Couleur);
+  TpaintBoxGraphe neuve;
+  neuve.resize(boite.size());
+  neuve.SetGraphe(&g);
+  const QImage attendue = neuve.grab().toImage();
+  ASSERT_EQ(attendue.size(), sans.size());
+  EXPECT_EQ(sans.convertToFormat(QImage::Format_RGB32), attendue.convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(Curseurs, GrilleDesLectures) {
   TcurseurOsc& c4 = g.CurseurOsc[4];
   TcurseurOsc& c5 = g.CurseurOsc[5];

@@ -1,6 +1,9 @@
 // Pens and texts of the engine on a 400 x 300 picture: where the ink of an aligned text lands.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <functional>
+
 #include "OutilsGraphe.h"
 #include "model/ReglagesGraphe.h"
 
@@ -122,6 +125,51 @@ TEST(Primitives, FondDuTexteSaufEnImpressionMonochrome) {
     EXPECT_EQ(qBlue(p) < 100, !mono) << mono;
   }
   resetReglagesGraphe();
+}
+
+// The canvas keeps the widths it measured: each font, set through the canvas or on its painter directly, measures
+// as Qt measures it, and a text drawn after a change of font takes the new width.
+TEST(Primitives, LargeursDesTextesSelonLaPolice) {
+  ImageTest img(400, 100);
+  TcanvasQt& c = *img.canvas;
+  const std::string texte = "0,25 m";
+  auto qt = [&] {
+    return QFontMetrics(img.painter->font(), &img.image).horizontalAdvance(QString::fromStdString(texte));
+  };
+  struct Cas {
+    const char* nom;
+    std::function<void()> change;
+  };
+  const Cas cas[] = {
+      {"12 px", [&] { c.SetPolice("DejaVu Sans", 12, false, false); }},
+      {"30 px", [&] { c.SetPolice("DejaVu Sans", 30, false, false); }},
+      {"gras", [&] { c.SetGras(true); }},
+      {"italique", [&] { c.SetPolice("DejaVu Sans", 30, true, false); }},
+      {"par le peintre", [&] {
+         QFont f = img.painter->font();
+         f.setPixelSize(18);
+         img.painter->setFont(f);
+       }},
+  };
+  int precedente = -1;
+  for (const Cas& k : cas) {
+    k.change();
+    const int attendue = qt();
+    EXPECT_EQ(c.TailleTexte(texte).largeur, attendue) << k.nom;
+    EXPECT_EQ(c.TailleTexte(texte).hauteur, QFontMetrics(img.painter->font(), &img.image).height()) << k.nom;
+    EXPECT_NE(attendue, precedente) << k.nom;
+    precedente = attendue;
+  }
+  // the opaque background of a text covers the width of the font it is drawn with
+  c.SetPolice("DejaVu Sans", 12, false, false);
+  (void)c.TailleTexte(texte);
+  c.SetPolice("DejaVu Sans", 30, false, false);
+  c.SetTexteOpaque(true, couleurs::jaune);
+  c.Texte(10, 10, texte);
+  const int large = qt();
+  img.Termine();
+  EXPECT_EQ(CouleurPixel(img.image, 10 + large - 1, 11), couleurs::jaune);
+  EXPECT_NE(CouleurPixel(img.image, 10 + large + 1, 11), couleurs::jaune);
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ void TpaintBoxGraphe::Invalide() {
 void TpaintBoxGraphe::resizeEvent(QResizeEvent*) { valide_ = false; }
 
 void TpaintBoxGraphe::Dessine() {
-  image_ = QImage(size(), QImage::Format_RGB32);
+  // the same size draws over the last picture: a new one of a full screen costs as much as the graph
+  if (image_.size() != size() || image_.format() != QImage::Format_RGB32)
+    image_ = QImage(size(), QImage::Format_RGB32);
   const int parMetre = static_cast<int>(std::lround(logicalDpiX() / 0.0254));
   image_.setDotsPerMeterX(parMetre);
   image_.setDotsPerMeterY(parMetre);
