@@ -13,6 +13,11 @@ public:
   // y, yp: quantities whose values the caller hands to Valeur, as a differential system's stage has just computed
   // them (the state of its equation).
   explicit TevaluationDirecte(Pelement arbre, const Tgrandeur* y = nullptr, const Tgrandeur* yp = nullptr);
+  // the nodes point to one another: moved (the vector's block goes along), never copied
+  TevaluationDirecte(const TevaluationDirecte&) = delete;
+  TevaluationDirecte& operator=(const TevaluationDirecte&) = delete;
+  TevaluationDirecte(TevaluationDirecte&&) = default;
+  TevaluationDirecte& operator=(TevaluationDirecte&&) = default;
   // What CalculAvecMessage(arbre) gives, to the bit, at the current values; the nodes that are not plain arithmetic
   // are evaluated by the tree walk.
   double Valeur() const { return Valeur(y_ ? y_->valeurCourante : 0, yp_ ? yp_->valeurCourante : 0); }
