@@ -16,6 +16,7 @@
 #include "formula/AnalyseExpression.h"
 #include "formula/Boucles.h"
 #include "formula/Evaluation.h"
+#include "formula/EvaluationDirecte.h"
 #include "formula/Programme.h"
 
 namespace recalcul {
@@ -99,13 +100,15 @@ bool Rassemble(Systeme& s, bool differentiel, int& b) {
   return true;
 }
 
-// Lets the interface breathe during a long integration, every 1024 rows once the pump's delay has passed; true when
-// the user asked to stop.
+// Lets the interface breathe during a long integration, every 1024 rows once the pump's delay has passed (after
+// avant(), which makes the current values whole); true when the user asked to stop.
 class Pompe {
 public:
-  bool Tour(int r) {
+  template <class Avant>
+  bool Tour(int r, Avant avant) {
     if ((r & 1023) != 0) return false;
     if (std::chrono::duration<double>(std::chrono::steady_clock::now() - debut_).count() < delai_) return false;
+    avant();
     return services().progression->Pompe();
   }
 
@@ -184,6 +187,46 @@ void SystemeDifferentiel(Tpage& page, int& b) {
     }
   }
 
+  // The stages evaluate each member four times a row: each tree is made direct once. When the members read no more
+  // than current values, a row loads only what they read of it (not the values the stages set: the abscissa, the
+  // equations' states); the last row (or a stop) loads everything, as the rows' loop leaves it.
+  std::vector<TevaluationDirecte> directs;
+  directs.reserve(s.n);
+  std::vector<Tgrandeur*> lues;
+  bool seules = true;
+  auto fixee = [&](const Tgrandeur* g) {
+    if (g == abscisse) return true;
+    for (int k = 0; k < s.n; ++k)
+      if (s.e[k].role != 0 && (g == s.e[k].g || (s.e[k].role == 2 && g == s.e[k].yp))) return true;
+    return false;
+  };
+  for (int k = 0; k < s.n; ++k) {
+    // one equation hands its state to its tree in registers
+    const Entree& en = s.e[k];
+    const TevaluationDirecte& d = s.n == 1 ? directs.emplace_back(en.arbre, en.g, en.role == 2 ? en.yp : nullptr)
+                                           : directs.emplace_back(en.arbre);
+    seules = seules && d.ValeursCourantesSeules();
+    for (Tgrandeur* g : d.Lues())
+      if (!fixee(g)) lues.push_back(g);
+    lues.insert(lues.end(), d.IncertitudesLues().begin(), d.IncertitudesLues().end());
+  }
+  const TchargementLigne lecture(lues);
+  // a full load of row r under what the stages wrote: the current values as the rows' loop leaves them
+  auto complete = [&](int r) {
+    std::array<std::pair<Tgrandeur*, double>, 2 * MaxEquations + 1> ecrites;
+    int nb = 0;
+    auto garde = [&](Tgrandeur* g) {
+      if (g) ecrites[nb++] = {g, g->valeurCourante};
+    };
+    garde(abscisse);
+    for (int k = 0; k < s.n; ++k) {
+      garde(s.e[k].g);
+      if (s.e[k].role == 2) garde(s.e[k].yp);
+    }
+    AffecteValeurLigne(r);
+    for (int k = 0; k < nb; ++k) ecrites[k].first->valeurCourante = ecrites[k].second;
+  };
+
   struct Etat { double y0, v0, f[4], v[4]; };
   static constexpr double demi[4] = {0, 0.5, 0.5, 1};
   Pompe pompe;
@@ -199,33 +242,48 @@ void SystemeDifferentiel(Tpage& page, int& b) {
       if (s.e[k].role == 2) et[k].v0 = (*s.e[k].colp)[0];
     }
     for (int r = 1; r < n; ++r) {
-      if (pompe.Tour(r)) {
+      if (pompe.Tour(r, [&] {
+            if (seules) complete(r - 1);
+          })) {
         for (int k = 0; k < nb; ++k)
           for (int q = r; q < n; ++q) (*s.e[k].col)[q] = NaN;
         return false;
       }
       const double x0 = x(r - 1);
       const double h = x(r) - x0;
-      AffecteValeurLigne(r);
+      if (seules && r < n - 1) lecture.Charge(r);
+      else AffecteValeurLigne(r);
+#pragma GCC unroll 4
       for (int st = 0; st < 4; ++st) {
         abscisse->valeurCourante = x0 + demi[st] * h;
         const double pas = demi[st] * h;
-        for (int k = 0; k < nb; ++k) {
+        // the state of member k at this stage, set before any member reads it
+        auto etat = [&](int k) {
           Entree& en = s.e[k];
           Etat& e = et[k];
+          double y = 0;
           if (en.role == 1) {
-            en.g->valeurCourante = st == 0 ? e.y0 : e.y0 + pas * e.f[st - 1];
+            y = st == 0 ? e.y0 : e.y0 + pas * e.f[st - 1];
+            en.g->valeurCourante = y;
           } else if (en.role == 2) {
             e.v[st] = st == 0 ? e.v0 : e.v0 + pas * e.f[st - 1];
-            en.g->valeurCourante = st == 0 ? e.y0 : e.y0 + pas * e.v[st - 1];
+            y = st == 0 ? e.y0 : e.y0 + pas * e.v[st - 1];
+            en.g->valeurCourante = y;
             en.yp->valeurCourante = e.v[st];
           }
-        }
-        for (int k = 0; k < nb; ++k) {
-          Entree& en = s.e[k];
-          const double v = Evalue(en.arbre);
-          et[k].f[st] = v;
-          if (en.role == 0) en.g->valeurCourante = v;
+          return y;
+        };
+        if constexpr (fixe == 1) {
+          // one equation: its state goes to its tree in registers
+          const double y = etat(0);
+          et[0].f[st] = directs[0].Valeur(y, et[0].v[st]);
+        } else {
+          for (int k = 0; k < nb; ++k) etat(k);
+          for (int k = 0; k < nb; ++k) {
+            const double v = directs[k].Valeur();
+            et[k].f[st] = v;
+            if (s.e[k].role == 0) s.e[k].g->valeurCourante = v;
+          }
         }
       }
       // the row written is where the next one starts

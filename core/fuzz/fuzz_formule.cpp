@@ -9,14 +9,20 @@
 #include <string>
 
 #include "base/Reglages.h"
+#include "base/Services.h"
 #include "data/Liaison.h"
 #include "data/Page.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Compilation.h"
 #include "formula/Evaluation.h"
+#include "formula/EvaluationDirecte.h"
 #include "formula/Programme.h"
 
 namespace {
+bool Memes(double a, double b) {
+  return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
 void Document() {
   ResetContexte();
   AjoutePage();
@@ -64,13 +70,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Pelement copie = CopieArbre(f.calcul);
     const double v = CalculExpression(copie);
     LibereElement(copie);
+    auto pareil = [v](double w) { return Memes(v, w); };
+    // the direct form, reading in place or given x and y as states, gives the tree's bits (when the tree reads
+    // only current values: a column function may load rows and change them); random draws alike
+    const TevaluationDirecte direct(f.calcul), etats(f.calcul, grandeur(0), grandeur(1));
+    if (direct.ValeursCourantesSeules()) {
+      services().aleatoire->Graine(1);
+      const double attendu = CalculExpression(f.calcul);
+      services().aleatoire->Graine(1);
+      const double d = direct.Valeur();
+      services().aleatoire->Graine(1);
+      const double e = etats.Valeur(grandeur(0)->valeurCourante, grandeur(1)->valeurCourante);
+      if (!Memes(attendu, d) || !Memes(attendu, e)) abort();
+    }
     // a tree flattened whole gives the tree's bits, alone and over a block of rows
     TProgramme p;
     p.Ajoute(f.calcul);
     if (p.ParLignes()) {
-      auto pareil = [v](double w) {
-        return (std::isnan(v) && std::isnan(w)) || std::bit_cast<uint64_t>(v) == std::bit_cast<uint64_t>(w);
-      };
       p.Execute();
       if (!pareil(p.Resultat(0))) abort();
       p.ExecuteLignes(0, 0, 3);

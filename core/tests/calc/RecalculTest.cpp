@@ -309,6 +309,64 @@ public:
   double Delai() const override { return 0; }
 };
 
+// The interface sees the current values of the row being integrated, and the integration leaves those of the last
+// row, whatever the equations read: here z, which they do not read.
+class PompeQuiLit : public IProgression {
+public:
+  std::vector<double> z;
+  bool Pompe() override {
+    z.push_back(grandeur(IndexNomGrandeur("z"))->valeurCourante);
+    return false;
+  }
+  double Delai() const override { return 0; }
+};
+
+TEST_F(Recalcul, IntegrationLeavesTheRowsCurrentValues) {
+  Abscisse(3000, 0.001);
+  const TcodeGrandeur z = Ajoute("z", Variable);
+  for (int r = 0; r < 3000; ++r) (*ctx().page(1).ValeurVar[z])[r] = r;
+  Constante("y0", 1);
+  PompeQuiLit pompe;
+  TServicePose pose(services().progression, &pompe);
+  ASSERT_TRUE(Compile({"y'=-y"}));
+  EXPECT_EQ(pompe.z, (std::vector<double>{1023, 2047}));
+  EXPECT_EQ(grandeur(z)->valeurCourante, 2999);
+  EXPECT_EQ(grandeur(0)->valeurCourante, 2.999);
+}
+
+// Equations that read only current values load only what they read at each row; the same equations with a term
+// that reads rows (and adds nothing) load every row whole: the same bits.
+TEST_F(Recalcul, EquationsReadingRowsOrNotGiveTheSameBits) {
+  const std::vector<std::vector<std::string>> systemes = {
+      {"y'=-y*w+x"}, {"y''=-w*y-0.1*y'"}, {"y'=-y*w", "q'=y-q*u(w)"}, {"a=w*x", "q'=-q+a", "b=q/(1+w)"}};
+  for (const auto& lignes : systemes) {
+    auto colonnes = [&](const std::string& terme) {
+      SetUp();
+      Abscisse(500, 0.01);
+      const TcodeGrandeur w = Ajoute("w", Variable);
+      Tpage& p = ctx().page(1);
+      p.IncertVar[w] = std::make_unique<TVecteur>(500, 0.25);
+      for (int r = 0; r < 500; ++r) (*p.ValeurVar[w])[r] = r % 7 == 3 ? NaN : 1 + (r % 5) * 0.5;
+      for (const char* y0 : {"y0", "y'0", "q0"}) Constante(y0, 1);
+      std::vector<std::string> l = lignes;
+      for (auto& ligne : l)
+        if (ligne.find('\'') != std::string::npos) ligne += terme;
+      EXPECT_TRUE(Compile(l)) << l[0] << ": " << ctx().MessageErreur;
+      std::vector<TVecteur> v;
+      for (const char* nom : {"y", "y'", "q", "b"})
+        if (IndexNomGrandeur(nom) != grandeurInconnue) v.push_back(Col(nom));
+      return v;
+    };
+    const auto directes = colonnes(""), lignesLues = colonnes("+0*x[0]");
+    ASSERT_EQ(directes.size(), lignesLues.size());
+    for (size_t k = 0; k < directes.size(); ++k)
+      for (size_t r = 0; r < directes[k].size(); ++r)
+        EXPECT_TRUE(std::bit_cast<uint64_t>(directes[k][r]) == std::bit_cast<uint64_t>(lignesLues[k][r]) ||
+                    (std::isnan(directes[k][r]) && std::isnan(lignesLues[k][r])))
+            << lignes[0] << " column " << k << " row " << r << ": " << directes[k][r] << " vs " << lignesLues[k][r];
+  }
+}
+
 TEST_F(Recalcul, CancelledIntegrationLeavesTheRestMissing) {
   Abscisse(3000, 0.001);
   Constante("y0", 1);

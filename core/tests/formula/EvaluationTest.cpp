@@ -8,6 +8,7 @@
 #include "base/Reglages.h"
 #include "data/TableGrandeurs.h"
 #include "formula/Evaluation.h"
+#include "formula/EvaluationDirecte.h"
 #include "data/Liaison.h"
 #include "formula/MessagesFormule.h"
 
@@ -163,6 +164,29 @@ TEST_F(Evaluation, SiUnitsScaleExperimentalValues) {
   EXPECT_DOUBLE_EQ(y->valeurCourante, 0.03);
   EXPECT_DOUBLE_EQ(Vaut(NouvelleGrandeurIndicee(y, nullptr, nullptr, 5)), 0.05);
   EXPECT_EQ(ctx().grandeurs[cIndice]->valeurCourante, 3);
+}
+
+// A partial load gives the quantities it lists what AffecteValeurLigne gives them (the SI scale, the uncertainty,
+// the row index) and leaves the others.
+TEST_F(Evaluation, PartialRowLoadGivesWhatTheFullOneGives) {
+  y->SetNomUnite("mm");
+  reglages().UniteSI = true;
+  ctx().page(1).IncertVar[1] = std::make_unique<TVecteur>(10, 0.5);
+  AffecteVariableP(ctx().page(1), false);
+  Tgrandeur* i = ctx().grandeurs[cIndice];
+  const TchargementLigne charge({k, i, y});  // k has no column: nothing to load
+  AffecteValeurLigne(7);
+  const double vy = y->valeurCourante, uy = y->IncertCourante;
+  AffecteValeurLigne(3);
+  charge.Charge(7);
+  EXPECT_EQ(y->valeurCourante, vy);
+  EXPECT_EQ(y->IncertCourante, uy);
+  EXPECT_DOUBLE_EQ(vy, 0.07);
+  EXPECT_DOUBLE_EQ(uy, 0.0005);
+  EXPECT_EQ(i->valeurCourante, 7);
+  EXPECT_EQ(x->valeurCourante, 3);
+  EXPECT_EQ(k->valeurCourante, 5);
+  reglages().UniteSI = false;
 }
 
 TEST_F(Evaluation, CopiedPiecewiseChainEvaluatesAlike) {

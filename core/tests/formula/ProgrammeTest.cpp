@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "data/Page.h"
 #include "formula/Incertitude.h"
 #include "formula/MessagesFormule.h"
+#include "formula/EvaluationDirecte.h"
 #include "formula/Programme.h"
 #include "OutilsFormule.h"
 
@@ -50,9 +52,11 @@ public:
   std::vector<double> ux, uy;
 };
 
-// Every row of the tree evaluated recursively, as one program, and by blocks of rows: the same bits.
+// Every row of the tree evaluated recursively, as one program, by blocks of rows and by the direct form (reading x
+// and y in place, or given them as the states of an equation): the same bits.
 void Programme::Compare(Pelement arbre, const std::string& cas) {
   Programme& t = *this;
+  const TevaluationDirecte direct(arbre), etats(arbre, t.x, t.y);
   TProgramme p, q;
   p.Ajoute(arbre);
   q.Colonne(t.x, &X, &t.ux, 1);
@@ -67,6 +71,12 @@ void Programme::Compare(Pelement arbre, const std::string& cas) {
     services().aleatoire->Graine(r);
     p.Execute();
     EXPECT_TRUE(Identique(attendu, p.Resultat(0))) << cas << " row " << r << ": " << attendu << " vs " << p.Resultat(0);
+    services().aleatoire->Graine(r);
+    const double d = direct.Valeur();
+    services().aleatoire->Graine(r);
+    const double e = etats.Valeur(X[r], Y[r]);
+    EXPECT_TRUE(Identique(attendu, d)) << cas << " direct, row " << r << ": " << attendu << " vs " << d;
+    EXPECT_TRUE(Identique(attendu, e)) << cas << " direct with states, row " << r << ": " << attendu << " vs " << e;
     if (q.ParLignes()) {
       EXPECT_TRUE(Identique(attendu, q.ResultatLignes(0)[r]))
           << cas << " by rows, row " << r << ": " << attendu << " vs " << q.ResultatLignes(0)[r];
@@ -90,6 +100,9 @@ TEST_F(Programme, GivesTheRecursiveEvaluationsBits) {
       {"IF(IF(x>y,x,y)>2,sin(x),IF(y=x,y,0))", true}, {"IF(x>0,x mod y,y)", false}, {"IF(x>0,x,y)*(x mod y)", true},
       {"x", true}, {"x*y+k*x", true}, {"x*y-k*y", true}, {"k-x*y", true}, {"x*y-y", true}, {"y+x*k", true},
       {"x*y+x*y", true}, {"(x*y+k)*(x*y-k)", true}, {"x[i-1]+y", false}, {"x+Noise(1)", false}, {"IF(x>0,Noise(1),y)", false},
+      // an opposite over an operation (one node in the direct form): overflow, a fault, a function between
+      {"-(x*y)", true}, {"-(x/y)+k", true}, {"-(x mod y)", true}, {"-(y^x)", true}, {"-sin(x*y)", true},
+      {"IF(u(x)>1,-(x*y),k-u(y))", true}, {"IF(y,x,-(x mod y))", false},
   };
   for (bool degres : {false, true}) {
     reglages().AngleEnDegre = degres;
@@ -100,6 +113,45 @@ TEST_F(Programme, GivesTheRecursiveEvaluationsBits) {
       EXPECT_EQ(p.ParLignes(), c.parLignes) << c.texte;
       Compare(f.calcul, c.texte);
     }
+  }
+}
+
+// The direct form reads the states it is given (not the quantities' older values) and tells the row loads what
+// the tree reads; a tree that reads rows itself says so.
+TEST_F(Programme, DirectFormReadsItsStatesAndTellsWhatItReads) {
+  ASSERT_TRUE(Compile("-(x*k)+y/2")) << Message();
+  const TevaluationDirecte etats(f.calcul, x, y);
+  x->valeurCourante = 4;
+  y->valeurCourante = 6;
+  const double attendu = CalculExpression(f.calcul);
+  EXPECT_EQ(attendu, -3);
+  x->valeurCourante = nan_;
+  y->valeurCourante = nan_;
+  EXPECT_TRUE(Identique(attendu, etats.Valeur(4, 6)));
+
+  Tgrandeur* t = grandeur(2);
+  struct Cas {
+    const char* texte;
+    std::vector<Tgrandeur*> valeurs, incertitudes;
+    bool seules;
+  };
+  const Cas cas[] = {
+      {"x*k+u(y)", {x, k}, {y}, true},
+      {"IF(x>0,t,2)", {x, t}, {}, true},
+      {"PIECEWISE(x<0,-1,x<y,x*y,1/t)", {x, y, t}, {}, true},
+      {"x[i-1]+y", {y}, {}, false},
+      {"y+Noise(1)", {y}, {}, true},
+  };
+  auto tri = [](std::vector<Tgrandeur*> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  for (const Cas& c : cas) {
+    ASSERT_TRUE(Compile(c.texte)) << c.texte << ": " << Message();
+    const TevaluationDirecte d(f.calcul);
+    EXPECT_EQ(tri(d.Lues()), tri(c.valeurs)) << c.texte;
+    EXPECT_EQ(tri(d.IncertitudesLues()), tri(c.incertitudes)) << c.texte;
+    EXPECT_EQ(d.ValeursCourantesSeules(), c.seules) << c.texte;
   }
 }
 
