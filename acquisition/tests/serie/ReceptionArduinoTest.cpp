@@ -80,6 +80,63 @@ TEST_F(Reception, ValeursDesChamps) {
   EXPECT_TRUE(std::isnan(r.ValeurChamp(0)));
 }
 
+// The same bytes give the same fields and warnings whatever the pieces the port delivers them in; the fields stay
+// readable once the bytes read are gone, and a line under way leaves the last line's fields as they were.
+TEST(LignesArduino, MemesChampsQuelsQueSoientLesMorceaux) {
+  struct Lignes : TlignesArduino {
+    std::vector<std::vector<std::string>> champs;
+    std::vector<std::vector<double>> valeurs;
+    int alertes = 0;
+    void LigneRecue() override {
+      champs.emplace_back();
+      valeurs.emplace_back();
+      for (int i = 1; i <= NbreChamps(); ++i) {
+        champs.back().emplace_back(Champ(i));
+        valeurs.back().push_back(ValeurChamp(i));
+      }
+    }
+    void CaractereInattendu() override { ++alertes; }
+  };
+  const std::string octets =
+      "20470,812,512\r\n0,-7,3\r\n-0,-00,5\r\n123456789012345678,1234567890123456789,99999999\r\n1.5,2.25,-.5\r\n"
+      "1e3,2E-2\r\n-,5,,\r\n 8 , 9\r\n\"a,b\",1\r\n12345678,1,2\r\n7a,+1\r\n" +
+      std::string(LongueurMaxLigne - 2, '1') + ",2\r\n3\r";
+  Lignes entier;  // the bytes one by one: every line assembled
+  for (char c : octets) entier.RecoitOctets(std::string_view(&c, 1));
+  ASSERT_EQ(entier.champs.size(), 13u);
+  EXPECT_EQ(entier.champs[3], (std::vector<std::string>{"123456789012345678", "1234567890123456789", "99999999"}));
+  EXPECT_EQ(entier.valeurs[0], (std::vector<double>{20470, 812, 512}));
+  EXPECT_EQ(entier.valeurs[3][0], 123456789012345678.0);
+  EXPECT_EQ(entier.valeurs[9], (std::vector<double>{12345678, 1, 2}));
+  EXPECT_EQ(entier.champs[11][0].size(), static_cast<size_t>(LongueurMaxLigne - 2));
+  EXPECT_EQ(entier.alertes, 5);  // the letters e, E, a, b, a
+  for (size_t taille : {size_t{3}, size_t{7}, size_t{16}, size_t{4096}, octets.size()}) {
+    SCOPED_TRACE(taille);
+    Lignes l;
+    for (size_t p = 0; p < octets.size(); p += taille) {
+      std::string morceau = octets.substr(p, taille);
+      l.RecoitOctets(morceau);
+      const std::vector<std::string> derniers(l.champs.empty() ? std::vector<std::string>{} : l.champs.back());
+      morceau.assign(morceau.size(), 'x');  // the bytes read are gone
+      std::vector<std::string> lus;
+      for (int i = 1; i <= l.NbreChamps(); ++i) lus.emplace_back(l.Champ(i));
+      EXPECT_EQ(lus, derniers);
+    }
+    EXPECT_EQ(l.champs, entier.champs);
+    ASSERT_EQ(l.valeurs.size(), entier.valeurs.size());
+    for (size_t k = 0; k < l.valeurs.size(); ++k)
+      for (size_t i = 0; i < l.valeurs[k].size(); ++i) {
+        const double a = l.valeurs[k][i], b = entier.valeurs[k][i];
+        EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << k << " " << i;
+        EXPECT_EQ(std::signbit(a), std::signbit(b)) << k << " " << i;
+      }
+    EXPECT_EQ(l.alertes, entier.alertes);
+    l.RecoitOctets("4,5");  // under way
+    EXPECT_EQ(l.NbreChamps(), 1);
+    EXPECT_EQ(l.Champ(1), "3");
+  }
+}
+
 TEST_F(Reception, LignePointParPoint) {
   ligne("1.5, 2,3");
   EXPECT_EQ(r.NbreColonnes, 3);
