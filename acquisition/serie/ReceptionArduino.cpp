@@ -1,6 +1,9 @@
 #include "serie/ReceptionArduino.h"
 
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -26,26 +29,18 @@ TreceptionArduino::TreceptionArduino(IActionsArduino& actions, std::function<std
 namespace {
 bool Chiffre(char c) { return static_cast<unsigned>(c - '0') <= 9u; }
 
-// The digits that start 8 bytes read at once, when fewer than 8 (most samples): their count, their value in n;
-// -1 when the bytes are fewer than 8 or all digits. No branch on the count, which changes from field to field.
-int ChiffresEnTete(const char* c, const char* f, std::int64_t& n) {
-  if constexpr (std::endian::native != std::endian::little) return -1;
-  if (f - c < 8) return -1;
+#if defined(__SSE2__)
+// The value of the 1 to 8 digits at s, 8 bytes readable there: the digits moved to the end of the word (zeros
+// before them), then added up by pairs, fours and eight.
+std::uint64_t ValeurChiffres(const char* s, int chiffres) {
   std::uint64_t w;
-  std::memcpy(&w, c, 8);
-  const std::uint64_t x = w - 0x3030303030303030u;
-  // the high bit of each byte that is not a digit; a borrow or carry only reaches the bytes after it
-  const std::uint64_t autres = ((w + 0x4646464646464646u) | x) & 0x8080808080808080u;
-  if (!autres) return -1;
-  const int chiffres = std::countr_zero(autres) / 8;
-  if (chiffres == 0) return 0;
-  // the digits moved to the end of the word: zeros before them; then pairs, fours, eight
-  std::uint64_t v = x << (64 - 8 * chiffres);
+  std::memcpy(&w, s, 8);
+  std::uint64_t v = (w - 0x3030303030303030u) << (64 - 8 * chiffres);
   v = ((v & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
   v = ((v & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
-  n = static_cast<std::int64_t>(((v & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32);
-  return chiffres;
+  return ((v & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
 }
+#endif
 
 struct Tflottant {
   const char* fin;  // nullptr: not a number
@@ -69,13 +64,9 @@ TgenreNombre LitNombre(const char* d, const char* f, std::chars_format format, F
                        double& v) {
   const char* const c = d != f && *d == '-' ? d + 1 : d;
   const char* q = c;
+  const char* const limite = f - c > 18 ? c + 18 : f;
   std::int64_t n = 0;
-  if (const int chiffres = ChiffresEnTete(c, f, n); chiffres >= 0) {
-    q = c + chiffres;
-  } else {
-    const char* const limite = f - c > 18 ? c + 18 : f;
-    while (q != limite && Chiffre(*q)) n = n * 10 + (*q++ - '0');
-  }
+  while (q != limite && Chiffre(*q)) n = n * 10 + (*q++ - '0');
   if (q == c) return nAucun;
   // "-0" keeps its sign through the floating-point reader
   if (estFin(q) && (n != 0 || d == c)) {
@@ -126,6 +117,44 @@ const char* TlignesArduino::LitEnPlace(const char* p, const char* fin) {
   std::uint32_t* const fins = c.fins.data();
   double* const valeurs = c.valeurs.data();
   const char* const debut = p;
+#if defined(__SSE2__)
+  // A short line of integers, as a scope frame's: its separators found in 16 bytes at once, then each field read
+  // on its own, so that no field waits for the one before it to find its end. Bytes are read up to 8 past the
+  // line: 24 must be there.
+  if (fin - p >= 24) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i t = _mm_sub_epi8(b, _mm_set1_epi8('0'));
+    const auto masque = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+    const unsigned chiffres = masque(_mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(9)), t));
+    const unsigned virgules = masque(_mm_cmpeq_epi8(b, _mm_set1_epi8(',')));
+    const unsigned retours = masque(_mm_cmpeq_epi8(b, _mm_set1_epi8('\r')));
+    const int e = std::countr_zero(retours | 0x10000u);
+    const unsigned avant = (1u << e) - 1;
+    const unsigned bornes = (virgules & avant) | (1u << e);
+    // a CR in the 16 bytes, only digits and commas before it, no empty field
+    if (e < 16 && ((chiffres | virgules) & avant) == avant && !(bornes & ((bornes << 1) | 1u))) {
+      unsigned reste = bornes;
+      int d = 0;
+      size_t k = 0;
+      for (; reste; reste &= reste - 1, ++k) {
+        const int bout = std::countr_zero(reste);
+        if (bout - d > 8) break;
+        fins[k] = static_cast<std::uint32_t>(bout);
+        valeurs[k] = static_cast<double>(ValeurChiffres(p + d, bout - d));
+        d = bout + 1;
+      }
+      if (!reste) {
+        c.base = debut;
+        c.nombre = static_cast<int>(k);
+        c.longueur = e;
+        c.enPlace = true;
+        c.entiers = true;
+        jeu_ ^= 1;
+        return p + e;
+      }
+    }
+  }
+#endif
   // the fixed format leaves an exponent out: its letter warns of a wrong speed
   const auto estFin = [fin](const char* q) { return q != fin && (*q == ',' || *q == '\r'); };
   bool entiers = true;

@@ -99,18 +99,21 @@ TEST(LignesArduino, MemesChampsQuelsQueSoientLesMorceaux) {
   };
   const std::string octets =
       "20470,812,512\r\n0,-7,3\r\n-0,-00,5\r\n123456789012345678,1234567890123456789,99999999\r\n1.5,2.25,-.5\r\n"
-      "1e3,2E-2\r\n-,5,,\r\n 8 , 9\r\n\"a,b\",1\r\n12345678,1,2\r\n7a,+1\r\n" +
+      "1e3,2E-2\r\n-,5,,\r\n 8 , 9\r\n\"a,b\",1\r\n12345678,1,2\r\n7a,+1\r\n1,123456789\r\n123456,12345678\r\n"
+      "1,,2\r\n,5\r\n5,\r\n" +
       std::string(LongueurMaxLigne - 2, '1') + ",2\r\n3\r";
   Lignes entier;  // the bytes one by one: every line assembled
   for (char c : octets) entier.RecoitOctets(std::string_view(&c, 1));
-  ASSERT_EQ(entier.champs.size(), 13u);
+  ASSERT_EQ(entier.champs.size(), 18u);
   EXPECT_EQ(entier.champs[3], (std::vector<std::string>{"123456789012345678", "1234567890123456789", "99999999"}));
   EXPECT_EQ(entier.valeurs[0], (std::vector<double>{20470, 812, 512}));
   EXPECT_EQ(entier.valeurs[3][0], 123456789012345678.0);
   EXPECT_EQ(entier.valeurs[9], (std::vector<double>{12345678, 1, 2}));
-  EXPECT_EQ(entier.champs[11][0].size(), static_cast<size_t>(LongueurMaxLigne - 2));
+  EXPECT_EQ(entier.valeurs[11], (std::vector<double>{1, 123456789}));
+  EXPECT_EQ(entier.valeurs[12], (std::vector<double>{123456, 12345678}));
+  EXPECT_EQ(entier.champs[16][0].size(), static_cast<size_t>(LongueurMaxLigne - 2));
   EXPECT_EQ(entier.alertes, 5);  // the letters e, E, a, b, a
-  for (size_t taille : {size_t{3}, size_t{7}, size_t{16}, size_t{4096}, octets.size()}) {
+  for (size_t taille : {size_t{3}, size_t{7}, size_t{16}, size_t{40}, size_t{4096}, octets.size()}) {
     SCOPED_TRACE(taille);
     Lignes l;
     for (size_t p = 0; p < octets.size(); p += taille) {
