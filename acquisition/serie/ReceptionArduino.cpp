@@ -90,29 +90,10 @@ TlignesArduino::TlignesArduino() {
   }
 }
 
-void TlignesArduino::RecoitOctets(std::string_view octets) {
-  const char* p = octets.data();
-  const char* const fin = p + octets.size();
-  while (p < fin) {
-    if (longueur_ == 0) {
-      // a new line: blanks and empty lines change nothing before it; a plain line is read where it stands
-      while (p < fin && static_cast<unsigned char>(*p) <= 32) ++p;
-      if (p == fin) break;
-      if (const char* cr = LitEnPlace(p, fin)) {
-        p = cr + 1;
-        LigneRecue();
-        continue;
-      }
-    }
-    p = Assemble(p, fin);
-  }
-  GardeChamps();
-}
-
 // A line of plain numbers separated by commas, read where it stands in one pass up to its CR. Its fields become the
 // last line's; the CR's position, or nullptr when the line must be assembled (any other character, a line past the
 // cap, or its CR not in these bytes): the last line's fields are then unchanged.
-const char* TlignesArduino::LitEnPlace(const char* p, const char* fin) {
+[[gnu::always_inline]] inline const char* TlignesArduino::LitEnPlace(const char* p, const char* fin) {
   Tchamps& c = champs_[static_cast<size_t>(jeu_ ^ 1)];
   std::uint32_t* const fins = c.fins.data();
   double* const valeurs = c.valeurs.data();
@@ -177,6 +158,25 @@ const char* TlignesArduino::LitEnPlace(const char* p, const char* fin) {
     }
     p = q + 1;
   }
+}
+
+void TlignesArduino::RecoitOctets(std::string_view octets) {
+  const char* p = octets.data();
+  const char* const fin = p + octets.size();
+  while (p < fin) {
+    if (longueur_ == 0) {
+      // a new line: blanks and empty lines change nothing before it; a plain line is read where it stands
+      while (p < fin && static_cast<unsigned char>(*p) <= 32) ++p;
+      if (p == fin) break;
+      if (const char* cr = LitEnPlace(p, fin)) {
+        p = cr + 1;
+        LigneRecue();
+        continue;
+      }
+    }
+    p = Assemble(p, fin);
+  }
+  GardeChamps();
 }
 
 // The bytes up to the next CR added to the line under way: blanks, LF, NUL and other control characters dropped,
