@@ -74,6 +74,21 @@ TgenreNombre LitNombre(const char* d, const char* f, std::chars_format format, F
     v = static_cast<double>(d == c ? n : -n);
     return nEntier;
   }
+  if (q != f && *q == '.' && q - c < 15) {
+    // a decimal of at most 15 digits: their integer and its power of ten are exact doubles, so that the quotient is
+    // the correctly rounded value the floating-point reader gives
+    static constexpr std::array<double, 16> puissances = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* const virgule = q++;
+    const char* const limiteDecimales = f - c > 15 ? c + 16 : f;
+    while (q != limiteDecimales && Chiffre(*q)) n = n * 10 + (*q++ - '0');
+    if (q - virgule > 1 && estFin(q)) {
+      bout = q;
+      const double x = static_cast<double>(n) / puissances[static_cast<size_t>(q - virgule - 1)];
+      v = d == c ? x : -x;
+      return nAutre;
+    }
+  }
   const Tflottant r = LitFlottant(d, f, format);
   if (!r.fin || !estFin(r.fin)) return nAucun;
   bout = r.fin;
