@@ -1,13 +1,13 @@
 #include "serie/ReceptionArduino.h"
 
 #include <bit>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <charconv>
 #include <chrono>
 #include <cstring>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "text/FormatNombre.h"
 #include "text/LectureNombre.h"
@@ -57,8 +57,9 @@ struct Tflottant {
 enum TgenreNombre { nAucun, nEntier, nAutre };
 
 // The number that starts at d (an optional minus, then a digit), accepted when estFin accepts the position after it
-// (then in bout, its value in v). An integer of up to 18 digits, as most boards print their samples, is read without
-// the floating-point reader; anything else goes to std::from_chars in the given format.
+// (then in bout, its value in v). An integer of up to 18 digits, as most boards print their samples, and a decimal
+// of up to 15 digits are read without the floating-point reader; anything else goes to std::from_chars in the given
+// format.
 template <class Fin>
 TgenreNombre LitNombre(const char* d, const char* f, std::chars_format format, Fin estFin, const char*& bout,
                        double& v) {

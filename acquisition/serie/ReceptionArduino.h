@@ -60,8 +60,8 @@ public:
     const Tchamps& c = champs_[jeu_];
     return i >= 1 && i <= c.nombre ? c.valeurs[static_cast<size_t>(i - 1)] : NAN;
   }
-  // Every field of the last line is a decimal integer of at most 18 digits (an optional minus, "-0" aside): its
-  // value is exact.
+  // True when every field of the last line was read as a decimal integer of at most 18 digits (an optional minus,
+  // "-0" aside), its value exact; false says nothing of the fields.
   bool ChampsEntiers() const { return champs_[jeu_].entiers; }
 
 protected:
