@@ -1,10 +1,13 @@
 // Bytes of a board through the serial window's reception path: the first bytes choose the mode (point by point,
 // with or without a point command, each timed mode and trigger, board or computer time), the rest arrives in
 // chunks whose sizes the data give, the clock advancing between them; in the network mode each chunk is a datagram.
-// The stored points stay within their arrays.
+// The stored points stay within their arrays. The same bytes also go, in the same chunks and one by one, to two
+// line readers that must see the same lines, fields, values and warnings.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "serie/ReceptionArduino.h"
@@ -19,10 +22,46 @@ struct Actions : IActionsArduino {
   void AvertitVitesse() override {}
   void MaximumAtteint() override {}
 };
+
+// Every line's fields and the bits of their values, and the warnings, written down.
+struct Releve : TlignesArduino {
+  std::string texte;
+  void LigneRecue() override {
+    for (int k = 1; k <= NbreChamps(); ++k) {
+      const double v = ValeurChamp(k);
+      char bits[sizeof v];
+      std::memcpy(bits, &v, sizeof v);
+      texte += Champ(k);
+      texte += '\0';
+      // every NaN alike
+      if (std::isnan(v)) texte += "nan";
+      else texte.append(bits, sizeof bits);
+      texte += '\0';
+    }
+    texte += '\n';
+  }
+  void CaractereInattendu() override { texte += '!'; }
+};
+
+void MemesLignes(const uint8_t* data, size_t size) {
+  static Releve morceaux, unParUn;
+  morceaux.VideLigne();
+  unParUn.VideLigne();
+  morceaux.texte.clear();
+  unParUn.texte.clear();
+  for (size_t i = 0; i < size;) {
+    const size_t n = std::min<size_t>(size - i, 1 + data[i] % 64);
+    morceaux.RecoitOctets(std::string_view(reinterpret_cast<const char*>(data + i), n));
+    i += n;
+  }
+  for (size_t i = 0; i < size; ++i) unParUn.RecoitOctets(std::string_view(reinterpret_cast<const char*>(data + i), 1));
+  if (morceaux.texte != unParUn.texte) std::abort();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
+  MemesLignes(data + 3, size - 3);
   static Actions actions;
   static std::int64_t ms = 0;
   static TreceptionArduino r(actions, [] { return ms; });

@@ -94,6 +94,10 @@ void ToscilloArduino::TraiteReception(std::string_view texte) {
 
 // A field read as a decimal integer, as the board prints it.
 bool ToscilloArduino::ChampEntier(int i, double& v) const {
+  if (ChampsEntiers() && i >= 1 && i <= NbreChamps()) {
+    v = ValeurChamp(i);
+    return true;
+  }
   // digits after an optional minus sign, read already by the split; within what a 64-bit integer holds
   const std::string_view c = Champ(i);
   size_t k = !c.empty() && c.front() == '-' ? 1 : 0;
@@ -118,6 +122,13 @@ void ToscilloArduino::TraiteLigne() {
   if (!lectureEnCours) return;
   const int attendus = NbreVoies + 1;
   const int n = NbreChamps();
+  if (n == attendus && NbrePointsCourant > 0 && ChampsEntiers()) {
+    // a line of integers within the frame, as the board sends them
+    Stocke(NbrePointsCourant, ValeurChamp(1), ValeurChamp(2), NbreVoies == 2 ? ValeurChamp(3) : ValeurMilieu);
+    // the progress and the frame's end only when they are due
+    if (++NbrePointsCourant - positionProgres > 32 || NbrePointsCourant >= NbrePointsArduino) FinTrame();
+    return;
+  }
   double v1 = ValeurMilieu, v2 = ValeurMilieu;
   if (n == attendus) {
     if (!ChampEntier(2, v1)) v1 = ValeurMilieu;

@@ -36,7 +36,8 @@ public:
 };
 
 // Lines assembled from a board's bytes (ended by CR; blanks and control characters dropped; a line capped at
-// LongueurMaxLigne) and split as comma text. Each complete line goes to LigneRecue, its fields readable there.
+// LongueurMaxLigne) and split as comma text. Each complete line goes to LigneRecue, its fields readable there and
+// until the next line is complete.
 class TlignesArduino {
 public:
   TlignesArduino();
@@ -50,14 +51,18 @@ public:
   // way), processed at once; the line under way is dropped first.
   void RecoitLigne(std::string_view texte);
   // The line being assembled is dropped (input flushed).
-  void VideLigne();
+  void VideLigne() { longueur_ = 0; }
   // Fields of the last complete line, numbered from 1; empty beyond.
-  int NbreChamps() const { return static_cast<int>(champs_.size()); }
+  int NbreChamps() const { return champs_[jeu_].nombre; }
   std::string_view Champ(int i) const;
   // Field i read as a number (StrToFloatPoint); NaN beyond the fields.
   double ValeurChamp(int i) const {
-    return i >= 1 && i <= NbreChamps() ? valeurs_[static_cast<size_t>(i - 1)] : NAN;
+    const Tchamps& c = champs_[jeu_];
+    return i >= 1 && i <= c.nombre ? c.valeurs[static_cast<size_t>(i - 1)] : NAN;
   }
+  // True when every field of the last line was read as a decimal integer of at most 18 digits (an optional minus,
+  // "-0" aside), its value exact; false says nothing of the fields.
+  bool ChampsEntiers() const { return champs_[jeu_].entiers; }
 
 protected:
   virtual void LigneRecue() = 0;
@@ -65,14 +70,28 @@ protected:
   virtual void CaractereInattendu() {}
 
 private:
-  // two line buffers: the fields of the last line stay readable while the next one is assembled
+  // The fields of a line: field k ends at fins[k] from base and starts one byte after the end of field k - 1.
+  // Two sets: the fields of the last line stay readable while the next one is split.
+  struct Tchamps {
+    const char* base = nullptr;
+    int nombre = 0;
+    int longueur = 0;       // bytes from base that the fields cover
+    bool enPlace = false;   // base is in the bytes being received: copied before they go
+    bool entiers = false;
+    std::vector<std::uint32_t> fins;
+    std::vector<double> valeurs;
+  };
+  std::array<Tchamps, 2> champs_;
+  int jeu_ = 0;
+  // two line buffers: one assembles a line split across reads, the other keeps the last line's bytes
   std::array<std::array<char, LongueurMaxLigne>, 2> lignes_{};
   int courant_ = 0;
   int longueur_ = 0;
-  std::string tampon_;                   // quoted fields without their quotes (never reallocated: a line is capped)
-  std::vector<std::string_view> champs_;  // into ligne_, or into tampon_ for a quoted field
-  std::vector<double> valeurs_;           // each field read as a number
+  std::string tampon_;  // fields of a line with quotes, without their quotes, one byte apart
+  const char* LitEnPlace(const char* p, const char* fin);
+  const char* Assemble(const char* p, const char* fin);
   void Decoupe();
+  void GardeChamps();
 };
 
 class TreceptionArduino : public TlignesArduino {

@@ -66,7 +66,12 @@ TEST_F(Reception, ValeursDesChamps) {
   const Cas cas[] = {{"12.5", 12.5}, {"-3", -3},     {"+1.5", 1.5},   {"-.5", -0.5},  {".25", 0.25},
                      {"1e3", 1000},  {"2E-2", 0.02}, {"1.5.3", NAN},  {"0x10", NAN},  {"inf", NAN},
                      {"-", NAN},     {"", NAN},      {"1e999", NAN},  {"1e-999", 0},  {"7a", NAN},
-                     {"\"4\"", 4},   {"007", 7},     {"99999999999999999999", 1e20}, {"-0", -0.0}};
+                     {"\"4\"", 4},   {"007", 7},     {"99999999999999999999", 1e20}, {"-0", -0.0},
+                     // decimals of up to 15 digits and longer ones, against the compiler's reading of the literal
+                     {"0.1", 0.1},   {"-0.0", -0.0}, {"5.", 5},       {"5.12", 5.12}, {"-999.999", -999.999},
+                     {"123456789012.345", 123456789012.345},          {"0.000000000000001", 1e-15},
+                     {"0.0000000000000001", 1e-16},                   {"1234567890123.4567", 1234567890123.4567},
+                     {"0.30000000000000004", 0.30000000000000004},    {"9007199254740993.5", 9007199254740993.5}};
   for (const auto& c : cas) {
     r.RecoitOctets(std::string("0,") + c.champ + ",9\r");
     ASSERT_EQ(r.NbreChamps(), 3) << c.champ;
@@ -78,6 +83,66 @@ TEST_F(Reception, ValeursDesChamps) {
   }
   EXPECT_TRUE(std::isnan(r.ValeurChamp(4)));
   EXPECT_TRUE(std::isnan(r.ValeurChamp(0)));
+}
+
+// The same bytes give the same fields and warnings whatever the pieces the port delivers them in; the fields stay
+// readable once the bytes read are gone, and a line under way leaves the last line's fields as they were.
+TEST(LignesArduino, MemesChampsQuelsQueSoientLesMorceaux) {
+  struct Lignes : TlignesArduino {
+    std::vector<std::vector<std::string>> champs;
+    std::vector<std::vector<double>> valeurs;
+    int alertes = 0;
+    void LigneRecue() override {
+      champs.emplace_back();
+      valeurs.emplace_back();
+      for (int i = 1; i <= NbreChamps(); ++i) {
+        champs.back().emplace_back(Champ(i));
+        valeurs.back().push_back(ValeurChamp(i));
+      }
+    }
+    void CaractereInattendu() override { ++alertes; }
+  };
+  const std::string octets =
+      "20470,812,512\r\n0,-7,3\r\n-0,-00,5\r\n123456789012345678,1234567890123456789,99999999\r\n1.5,2.25,-.5\r\n"
+      "1e3,2E-2\r\n-,5,,\r\n 8 , 9\r\n\"a,b\",1\r\n12345678,1,2\r\n7a,+1\r\n1,123456789\r\n123456,12345678\r\n"
+      "1,,2\r\n,5\r\n5,\r\n" +
+      std::string(LongueurMaxLigne - 2, '1') + ",2\r\n3\r";
+  Lignes entier;  // the bytes one by one: every line assembled
+  for (char c : octets) entier.RecoitOctets(std::string_view(&c, 1));
+  ASSERT_EQ(entier.champs.size(), 18u);
+  EXPECT_EQ(entier.champs[3], (std::vector<std::string>{"123456789012345678", "1234567890123456789", "99999999"}));
+  EXPECT_EQ(entier.valeurs[0], (std::vector<double>{20470, 812, 512}));
+  EXPECT_EQ(entier.valeurs[3][0], 123456789012345678.0);
+  EXPECT_EQ(entier.valeurs[9], (std::vector<double>{12345678, 1, 2}));
+  EXPECT_EQ(entier.valeurs[11], (std::vector<double>{1, 123456789}));
+  EXPECT_EQ(entier.valeurs[12], (std::vector<double>{123456, 12345678}));
+  EXPECT_EQ(entier.champs[16][0].size(), static_cast<size_t>(LongueurMaxLigne - 2));
+  EXPECT_EQ(entier.alertes, 5);  // the letters e, E, a, b, a
+  for (size_t taille : {size_t{3}, size_t{7}, size_t{16}, size_t{40}, size_t{4096}, octets.size()}) {
+    SCOPED_TRACE(taille);
+    Lignes l;
+    for (size_t p = 0; p < octets.size(); p += taille) {
+      std::string morceau = octets.substr(p, taille);
+      l.RecoitOctets(morceau);
+      const std::vector<std::string> derniers(l.champs.empty() ? std::vector<std::string>{} : l.champs.back());
+      morceau.assign(morceau.size(), 'x');  // the bytes read are gone
+      std::vector<std::string> lus;
+      for (int i = 1; i <= l.NbreChamps(); ++i) lus.emplace_back(l.Champ(i));
+      EXPECT_EQ(lus, derniers);
+    }
+    EXPECT_EQ(l.champs, entier.champs);
+    ASSERT_EQ(l.valeurs.size(), entier.valeurs.size());
+    for (size_t k = 0; k < l.valeurs.size(); ++k)
+      for (size_t i = 0; i < l.valeurs[k].size(); ++i) {
+        const double a = l.valeurs[k][i], b = entier.valeurs[k][i];
+        EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << k << " " << i;
+        EXPECT_EQ(std::signbit(a), std::signbit(b)) << k << " " << i;
+      }
+    EXPECT_EQ(l.alertes, entier.alertes);
+    l.RecoitOctets("4,5");  // under way
+    EXPECT_EQ(l.NbreChamps(), 1);
+    EXPECT_EQ(l.Champ(1), "3");
+  }
 }
 
 TEST_F(Reception, LignePointParPoint) {
