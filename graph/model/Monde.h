@@ -24,6 +24,8 @@ public:
   void raz(bool IsPolaire);
   void affecteMinMax(double x);
   bool Trouve(const TVecteur& V, int Debut, int Fin);
+  // The same from V's bounds found already (BornesFinies over the rows Trouve reads, trouve its result).
+  bool Etend(bool trouve, double lo, double hi);
   void setDefaut();
   void SetMinMaxDefaut(double min, double max);
   // Pixel of world value r, or one of the three codes above.

@@ -126,6 +126,37 @@ TEST_F(Autoscale, PlagesContreNumpy) {
   }
 }
 
+TEST_F(Autoscale, LonguesCourbesCommeUneSeule) {
+  // three pages of a million points (their bounds found on threads) against the same points in one curve (one
+  // pass): the same world, with missing values and infinities among them
+  constexpr int n = 1 << 20;
+  TVecteur tx(3 * n), ty(3 * n);
+  for (int i = 0; i < 3 * n; ++i) {
+    tx[i] = i * 1e-3 - 7;
+    ty[i] = std::sin(i * 1e-3) * (1 + i % 7);
+  }
+  ty[5] = NAN;
+  ty[n + 9] = INFINITY;
+  tx[2 * n + 3] = -INFINITY;
+  ty[2 * n + 77] = -11.5;
+  TgrapheVex une, trois;
+  for (TgrapheVex* g : {&une, &trois}) {
+    Cadre(*g);
+    g->monde[1].zeroInclus = false;
+  }
+  Courbe(une, x, y)->Possede(tx, ty);
+  for (int p = 0; p < 3; ++p)
+    Courbe(trois, x, y)->Possede(TVecteur(tx.begin() + p * n, tx.begin() + (p + 1) * n),
+                                 TVecteur(ty.begin() + p * n, ty.begin() + (p + 1) * n));
+  une.ChercheMonde();
+  trois.ChercheMonde();
+  for (int m : {0, 1}) {
+    EXPECT_EQ(trois.monde[m].mini, une.monde[m].mini) << m;
+    EXPECT_EQ(trois.monde[m].maxi, une.monde[m].maxi) << m;
+  }
+  EXPECT_LT(une.monde[1].mini, -11.5);
+}
+
 TEST_F(Autoscale, ColonneVideLogEtInverse) {
   for (bool zero : {false, true}) {
     TgrapheVex g;
