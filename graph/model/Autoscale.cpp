@@ -287,6 +287,11 @@ void TgrapheVex::BandesAnalyseur(int n) {
   }
 }
 
+long long& SeuilBornesParalleles() {
+  static long long seuil = 1 << 21;
+  return seuil;
+}
+
 void TgrapheVex::ChercheMonde() {
   grapheOK = true;
   const bool polaire = OptionGraphe.contient(OgPolaire);
@@ -312,7 +317,7 @@ void TgrapheVex::ChercheMonde() {
       for (int k = 0; k < courbes.Count(); ++k)
         if (retenue(*courbes[k])) points += std::max(courbes[k]->finC - courbes[k]->DebutC, 0);
       const int taches = std::min(ProcesseursDisponibles(), courbes.Count());
-      if (points >= (1 << 21) && taches >= 2) {
+      if (points >= SeuilBornesParalleles() && taches >= 2) {
         bornes.resize(static_cast<std::size_t>(courbes.Count()));
         EnParallele(static_cast<std::size_t>(taches), [&](std::size_t t) {
           for (std::size_t k = t; k < bornes.size(); k += static_cast<std::size_t>(taches)) {

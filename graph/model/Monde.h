@@ -112,3 +112,5 @@ public:
 
 // Smallest and largest finite values of V[debut..fin] (indices clipped); false when there is none.
 bool BornesFinies(const TVecteur& V, int debut, int fin, double& lo, double& hi);
+// The points of a graph's curves from which their bounds are found on threads.
+long long& SeuilBornesParalleles();

@@ -2,6 +2,7 @@
 // drags and fitting bounds.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "OutilsGraphe.h"
@@ -126,9 +127,9 @@ TEST_F(Autoscale, PlagesContreNumpy) {
   }
 }
 
-TEST_F(Autoscale, LonguesCourbesCommeUneSeule) {
-  // three pages of a million points (their bounds found on threads) against the same points in one curve (one
-  // pass): the same world, with missing values and infinities among them
+TEST_F(Autoscale, LonguesCourbesSurDesFilsCommeEnUnePasse) {
+  // pages of a million points: their bounds found on threads give the world of one pass over the curves in order,
+  // with missing values and infinities among them
   constexpr int n = 1 << 20;
   TVecteur tx(3 * n), ty(3 * n);
   for (int i = 0; i < 3 * n; ++i) {
@@ -139,22 +140,26 @@ TEST_F(Autoscale, LonguesCourbesCommeUneSeule) {
   ty[n + 9] = INFINITY;
   tx[2 * n + 3] = -INFINITY;
   ty[2 * n + 77] = -11.5;
-  TgrapheVex une, trois;
-  for (TgrapheVex* g : {&une, &trois}) {
+  const long long seuil = SeuilBornesParalleles();
+  TgrapheVex serie, fils;
+  for (TgrapheVex* g : {&serie, &fils}) {
     Cadre(*g);
     g->monde[1].zeroInclus = false;
+    for (int p = 0; p < 3; ++p) {
+      TCourbe* c = Courbe(*g, x, p == 1 ? z : y, p == 2 ? 2 : 1);
+      c->Possede(TVecteur(tx.begin() + p * n, tx.begin() + (p + 1) * n),
+                 TVecteur(ty.begin() + p * n, ty.begin() + (p + 1) * n));
+      c->finC = n - 1;
+    }
+    SeuilBornesParalleles() = g == &serie ? LLONG_MAX : 0;
+    g->ChercheMonde();
   }
-  Courbe(une, x, y)->Possede(tx, ty);
-  for (int p = 0; p < 3; ++p)
-    Courbe(trois, x, y)->Possede(TVecteur(tx.begin() + p * n, tx.begin() + (p + 1) * n),
-                                 TVecteur(ty.begin() + p * n, ty.begin() + (p + 1) * n));
-  une.ChercheMonde();
-  trois.ChercheMonde();
-  for (int m : {0, 1}) {
-    EXPECT_EQ(trois.monde[m].mini, une.monde[m].mini) << m;
-    EXPECT_EQ(trois.monde[m].maxi, une.monde[m].maxi) << m;
+  SeuilBornesParalleles() = seuil;
+  for (int m : {0, 1, 2}) {
+    EXPECT_EQ(fils.monde[m].mini, serie.monde[m].mini) << m;
+    EXPECT_EQ(fils.monde[m].maxi, serie.monde[m].maxi) << m;
   }
-  EXPECT_LT(une.monde[1].mini, -11.5);
+  EXPECT_LT(serie.monde[2].mini, -11.5);
 }
 
 TEST_F(Autoscale, ColonneVideLogEtInverse) {
