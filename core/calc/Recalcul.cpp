@@ -38,10 +38,10 @@ double Evalue(Pelement arbre) {
   }
 }
 
-// Columns of a code, made to the row count when the page lacks them.
-TVecteur& Colonne(Pcolonne& col, int n) {
+TVecteur& Colonne(Tpage& page, Pcolonne& col) {
   if (!col) col = std::make_unique<TVecteur>();
-  if (static_cast<int>(col->size()) < n) col->resize(static_cast<size_t>(n), NaN);
+  // through the page's allocation: the reserve's memory, huge pages, the tests' failing allocations
+  if (const size_t n = static_cast<size_t>(page.NmesMax) + 1; col->size() < n) RedimensionneColonne(*col, n, NaN);
   return *col;
 }
 
@@ -66,7 +66,7 @@ class IncertitudesEcrites {
 public:
   IncertitudesEcrites(Tpage& page, TcodeGrandeur code, int n, bool actives = true)
       : page_(page), code_(code), n_(n), actives_(actives) {
-    if (actives_ && page.IncertVar[code]) col_ = &Colonne(page.IncertVar[code], n);
+    if (actives_ && page.IncertVar[code]) col_ = &Colonne(page, page.IncertVar[code]);
   }
   bool Actives() const { return actives_; }
   TVecteur* colonne() const { return col_; }
@@ -74,7 +74,7 @@ public:
     if (!col_) {
       // a worker thread leaves the quantities' bindings alone
       if (std::isnan(u) || !(col_ = page_.IncertEcrite(code_, !pageTache))) return;
-      col_ = &Colonne(page_.IncertVar[code_], n_);
+      col_ = &Colonne(page_, page_.IncertVar[code_]);
     }
     (*col_)[r] = u;
   }
@@ -694,6 +694,8 @@ void calcColonneP(Tpage& page, TcodeGrandeur code, bool lisse) {
       case Variable: break;
       default: return;
     }
+    // a page grown by a file's reader has left the column short until its first calculation
+    page.ColonneEntiere(code);
     switch (g.fonct->genreC) {
       case g_experimentale: case g_diff1: case g_diff2: case g_forward: case g_texte: case g_euler: return;
       case g_fonction: case g_equation: case g_a_affecter: case g_decalage: case g_PythonVar: case g_PythonConst:

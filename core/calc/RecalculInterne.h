@@ -15,8 +15,9 @@ inline bool GenreDiff(TgenreCalcul g) { return g == g_diff1 || g == g_diff2; }
 
 // Evaluation keeping the message of a failure.
 double Evalue(Pelement arbre);
-// Columns of a code, made to the row count when the page lacks them.
-TVecteur& Colonne(Pcolonne& col, int n);
+// A column of the page (a code's values or uncertainties), made at the page's capacity, as the page makes its own,
+// when absent or left short by a growth. May throw std::bad_alloc.
+TVecteur& Colonne(Tpage& page, Pcolonne& col);
 
 // The differential system (fourth-order Runge-Kutta over the abscissa) and the recurrence system of the page, with
 // the quantities computed inside them; b receives the smallest code of a member.

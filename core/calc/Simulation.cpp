@@ -15,7 +15,7 @@ void AbscisseSimulee(Tpage& page) {
   const double pas = GetDeltaSimulation(page);
   const int n = page.nmes();
   if (c.NbGrandeurs == 0 || n == 0) return;
-  TVecteur& x = Colonne(page.ValeurVar[0], n);
+  TVecteur& x = Colonne(page, page.ValeurVar[0]);
   x[0] = page.miniSimulation;
   for (int r = 1; r < n; ++r) x[r] = c.RemplissageExponentiel ? x[r - 1] * pas : page.miniSimulation + pas * r;
   page.debutFFT = 0;

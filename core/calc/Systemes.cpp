@@ -145,7 +145,7 @@ void SystemeDifferentiel(Tpage& page, int& b) {
   }
   for (int k = 0; k < s.n; ++k) {
     Entree& en = s.e[k];
-    en.col = &Colonne(page.ValeurVar[en.code], n);
+    en.col = &Colonne(page, page.ValeurVar[en.code]);
     if (en.role == 0) continue;
     const Pelement noeud = en.arbre;
     en.arbre = noeud->OperandGlb;
@@ -158,11 +158,11 @@ void SystemeDifferentiel(Tpage& page, int& b) {
     };
     en.yp = derivee(en.g, en.g->fonct->addrYp);
     if (!en.yp) return;
-    en.colp = &Colonne(page.ValeurVar[CodeGrandeur(en.yp)], n);
+    en.colp = &Colonne(page, page.ValeurVar[CodeGrandeur(en.yp)]);
     if (en.role == 2) {
       en.yp2 = derivee(en.yp, en.g->fonct->addrYp2);
       if (!en.yp2) return;
-      en.colp2 = &Colonne(page.ValeurVar[CodeGrandeur(en.yp2)], n);
+      en.colp2 = &Colonne(page, page.ValeurVar[CodeGrandeur(en.yp2)]);
     }
     (*en.col)[0] = noeud->varx->valeurCourante;
     if (en.role == 2) (*en.colp)[0] = noeud->vary->valeurCourante;
@@ -353,7 +353,7 @@ void SystemeRecurrence(Tpage& page, int& b) {
   if (n == 0) return;
   for (int k = 0; k < s.n; ++k) {
     Entree& en = s.e[k];
-    en.col = &Colonne(page.ValeurVar[en.code], n);
+    en.col = &Colonne(page, page.ValeurVar[en.code]);
     if (en.role != 3) continue;
     en.g->fonct->isSysteme = true;
     if (en.g->varInit) {

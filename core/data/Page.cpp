@@ -1,6 +1,7 @@
 #include "data/Page.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sys/mman.h>
 
 #include "base/Essais.h"
+#include "base/Processeurs.h"
 #include "data/Contexte.h"
 #include "data/Sauvegarde.h"
 
@@ -133,7 +135,17 @@ void Tpage::razPage() {
   TexteModeleP.clear();
 }
 
-bool Tpage::SetNmes(int n) {
+namespace {
+// Computed by the compilation's quantities (a Python variable's values come from the file).
+bool Calculee(TcodeGrandeur code) {
+  const Tgrandeur* g = ctx().grandeurs[code];
+  if (!g || g->genreG != Variable || !g->fonct) return false;
+  const TgenreCalcul genre = g->fonct->genreC;
+  return genre != g_experimentale && genre != g_texte && genre != g_PythonVar;
+}
+}  // namespace
+
+bool Tpage::SetNmes(int n, bool calculees) {
   if (n < 0) n = 0;
   if (n <= NmesMax) {
     Fnmes = n;
@@ -151,26 +163,40 @@ bool Tpage::SetNmes(int n) {
   incertNulle_.EnUsage(colonnes);
   const size_t differees = colonnes.size();
   for (int code = 0; code < c.NbGrandeurs; ++code) {
-    if (!ValeurVar[code]) continue;
+    if (!ValeurVar[code] || (!calculees && Calculee(code))) continue;
     colonnes.push_back(ValeurVar[code].get());
     if (IncertVar[code]) colonnes.push_back(IncertVar[code].get());
     if (FFTreel[code])
       for (auto* t : {&FFTreel, &FFTimag, &FFTampl, &FenetreFourier})
         if ((*t)[code]) colonnes.push_back((*t)[code].get());
   }
-  size_t faites = 0;
+  // Long columns grow on threads: the first touch of memory fresh from the system costs more than their filling.
+  std::vector<char> faite(colonnes.size(), 0);
+  std::atomic<bool> manque{false};
+  const size_t taches = nouveau * sizeof(double) >= (size_t{4} << 20)
+                            ? std::min<size_t>(colonnes.size(), static_cast<size_t>(ProcesseursDisponibles()))
+                            : 1;
+  EnParallele(taches, [&](size_t t) {
+    for (size_t i = t; i < colonnes.size() && !manque; i += taches) {
+      try {
+        Redimensionne(*colonnes[i], nouveau, i >= theoriques && i < differees ? incertNulle_.remplissage() : NaN);
+        faite[i] = 1;
+      } catch (const std::bad_alloc&) {
+        manque = true;
+      }
+    }
+  });
   try {
-    for (TVecteur* v : colonnes) {
-      const double remplissage = faites >= theoriques && faites < differees ? incertNulle_.remplissage() : NaN;
-      Redimensionne(*v, nouveau, remplissage);
-      ++faites;
-    }
-    FPointActif.resize(nouveau, true);
+    if (!manque) FPointActif.resize(nouveau, true);
   } catch (const std::bad_alloc&) {
-    for (size_t i = 0; i < faites; ++i) {
-      colonnes[i]->resize(ancien);
-      colonnes[i]->shrink_to_fit();
-    }
+    manque = true;
+  }
+  if (manque) {
+    for (size_t i = 0; i < colonnes.size(); ++i)
+      if (faite[i]) {
+        colonnes[i]->resize(ancien);
+        colonnes[i]->shrink_to_fit();
+      }
     return false;
   }
   for (int code = 0; code < c.NbGrandeurs; ++code) LisseSepare[code].reset();
@@ -182,6 +208,17 @@ bool Tpage::SetNmes(int n) {
   Fnmes = n;
   ValeurConst[cNpoints] = n;
   return true;
+}
+
+TVecteur* Tpage::ColonneEntiere(TcodeGrandeur code) {
+  if (code < 0 || code >= NbreSlots || !ValeurVar[code]) return nullptr;
+  TVecteur& v = *ValeurVar[code];
+  const size_t n = static_cast<size_t>(NmesMax) + 1;
+  if (v.size() < n) {
+    Redimensionne(v, n, NaN);
+    changeAdresse = true;
+  }
+  return &v;
 }
 
 void Tpage::PrevoitLignes(int n) {

@@ -69,8 +69,13 @@ public:
 
   int nmes() const { return Fnmes; }
   // Sets the row count, growing the capacity (powers of two up to 1,048,576); false when memory ran out, in which
-  // case capacity and count are unchanged.
-  bool SetNmes(int n);
+  // case capacity and count are unchanged. Without calculees, the columns of the computed quantities keep their
+  // size: a file's reader fills only the measured ones, and the compilation that follows makes the others, so that
+  // an open does not ask for their memory; until their calculation they are shorter than the page (ColonneEntiere).
+  bool SetNmes(int n, bool calculees = true);
+  // The value column of a variable at the page's capacity, made so when a growth left it short; null without a
+  // column. May throw std::bad_alloc.
+  TVecteur* ColonneEntiere(TcodeGrandeur code);
   // Room for n rows in the variables' columns, so that a reader growing the page row by row does not copy them at
   // each doubling; the capacity (NmesMax) is unchanged. A hint: without the memory nothing changes.
   void PrevoitLignes(int n);

@@ -295,7 +295,8 @@ private:
 }  // namespace
 
 bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>& colonnes, int n, bool incertitudes,
-                bool croissance, const std::vector<TcodeGrandeur>& exp, TavertissementsLecture& avert) {
+                bool croissance, const std::vector<TcodeGrandeur>& exp, TavertissementsLecture& avert,
+                bool calculees) {
   const int k = static_cast<int>(colonnes.size());
   const auto& reglage = reglageRangees();
   const int parLot = reglage.lignesParBloc > 0 ? reglage.lignesParBloc : 16384;
@@ -375,7 +376,7 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
     const int prevues = static_cast<int>(std::min<std::int64_t>({n, MaxLignes, possibles}));
     f.Prevoit(Avance);  // read from the disk while the columns are made, and kept ahead of the reading
     prevu = Avance;
-    if (prevues > page.NmesMax) page.SetNmes(prevues);  // on failure the lots grow the page as they come
+    if (prevues > page.NmesMax) page.SetNmes(prevues, calculees);  // on failure the lots grow the page as they come
   }
   // the experimental columns the section does not give, missing in the rows it adds, and their uncertainties
   std::vector<TcodeGrandeur> manquantes;
@@ -387,7 +388,7 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
     lot.colonnes.clear();
     if (!direct) return;
     const int m = lot.Nbre();
-    if (!memoire && std::min(premiere + m, MaxLignes) > page.NmesMax && !page.SetNmes(std::min(premiere + m, MaxLignes))) {
+    if (!memoire && std::min(premiere + m, MaxLignes) > page.NmesMax && !page.SetNmes(std::min(premiere + m, MaxLignes), calculees)) {
       memoire = true;
       avert.pagesSansMemoire.insert(page.Numero);
     }
@@ -411,11 +412,11 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
   struct Tfin {
     Tpage& page;
     const int& stockees;
-    bool croissance;
+    bool croissance, calculees;
     ~Tfin() {
-      if (croissance) page.SetNmes(stockees);
+      if (croissance) page.SetNmes(stockees, calculees);
     }
-  } fin{page, stockees, croissance};
+  } fin{page, stockees, croissance, calculees};
   lit(lots[0]);
   while (suite) {
     TlotRangees& lot = lots[courant];
@@ -467,7 +468,7 @@ bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>&
         }
         if (memoire) continue;
         if (croissance) {
-          if (r >= page.NmesMax && !page.SetNmes(r + 1)) {
+          if (r >= page.NmesMax && !page.SetNmes(r + 1, calculees)) {
             memoire = true;
             avert.pagesSansMemoire.insert(page.Numero);
             continue;

@@ -56,8 +56,10 @@ struct TavertissementsLecture {
 // row count becomes the rows read; without it, rows beyond the page's count are dropped. A row with fewer items
 // than columns, or the end of the file, ends the rows: the rows read stay, the page is marked incomplete.
 // True when LigneLue already holds the line after the rows (a section line met), false when the caller reads it.
+// Without calculees, the page grows without the computed quantities' columns (Tpage::SetNmes).
 bool LitRangees(TFichierTexte& f, Tpage& page, const std::vector<TcodeGrandeur>& colonnes, int n, bool incertitudes,
-                bool croissance, const std::vector<TcodeGrandeur>& exp, TavertissementsLecture& avert);
+                bool croissance, const std::vector<TcodeGrandeur>& exp, TavertissementsLecture& avert,
+                bool calculees = true);
 // Trailing rows whose experimental values are all missing are not data: removed (kept without experimental
 // variables).
 void RetireLignesVides(Tpage& page);

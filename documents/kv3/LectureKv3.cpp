@@ -375,7 +375,8 @@ void TlecteurKv3::SousSection(Tpage& page) {
 
   bool ligneEnAttente = false;
   if (a("VALEUR") && a("VAR")) {
-    ligneEnAttente = kv3::LitRangees(f_, page, exp, n, false, true, exp, avert);
+    // the computed quantities' columns are made by the compilation that follows the reading
+    ligneEnAttente = kv3::LitRangees(f_, page, exp, n, false, true, exp, avert, false);
     kv3::RetireLignesVides(page);
   } else if (a("VALEUR") && a("PYCONST")) {
     constantes(c.ConstPython, [&](int k, double x) { page.ValeurConst[k] = x; });
@@ -564,7 +565,8 @@ bool LitFichierKv3(TFichierTexte& f) {
   }
   f.Ferme();
   lecteur.TextesSansTexte();
-  c.LectureEnCours = false;
+  // the windows wait for the compilation while the warnings are shown: the computed columns are not made yet
   lecteur.avert.Affiche();
+  c.LectureEnCours = false;
   return ok;
 }

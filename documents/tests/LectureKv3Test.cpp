@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -7,6 +8,7 @@
 #include "documents/kv3/EcritureKv3.h"
 #include "base/Essais.h"
 #include "base/Reglages.h"
+#include "calc/Definitions.h"
 #include "fileio/Codec8.h"
 
 namespace fs = std::filesystem;
@@ -331,6 +333,56 @@ TEST_F(Lecture, RangeesSansMemoire) {
       EXPECT_EQ(dialogues().informations, std::vector<std::string>{"Mémoire insuffisante : lignes non lues page 1"});
     else
       EXPECT_TRUE(dialogues().informations.empty());
+  }
+}
+
+TEST_F(Lecture, ColonnesCalculeesFaitesAuPremierCalcul) {
+  // The open makes the measured quantities' columns only; the compilation that follows makes the computed ones at
+  // the page's capacity, with the values it gives when the open had made them.
+  constexpr int n = 5000;  // past a new page's capacity
+  std::string o = Fichier({Entete, "£4 NOM VAR", "t", "x", "a", "v", "£4 GENRE VAR", "0", "0", "1", "2",
+                           "£2 MEMO GRANDEURS", "a=2*x", "v=DIFF(x,t)"});
+  for (int p = 1; p <= 3; ++p) {
+    o += Fichier({"£1 PAGE COMMENT", "p" + std::to_string(p), "&" + std::to_string(n) + " VALEUR VAR"});
+    for (int r = 0; r < n; ++r) o += std::to_string(r) + " " + std::to_string((r * p) % 11) + ".25\r\n";
+    o += Fichier({"&2 OPTIONS", "1", "1"});
+  }
+  TDossierTemp::Ecrit(dossier / "c.kv3", o);
+  std::vector<std::vector<double>> reference;
+  for (const bool faites : {true, false}) {
+    SCOPED_TRACE(faites ? "faites avant" : "faites par la compilation");
+    SetUp();
+    ASSERT_TRUE(Ouvre(dossier / "c.kv3"));
+    ASSERT_EQ(ctx().NbrePages, 3);
+    for (int p = 1; p <= 3; ++p) {
+      const size_t capacite = static_cast<size_t>(P(p).NmesMax) + 1;
+      ASSERT_EQ(P(p).nmes(), n);
+      EXPECT_EQ(P(p).ValeurVar[IndexNom("t")]->size(), capacite);
+      EXPECT_EQ(P(p).ValeurVar[IndexNom("x")]->size(), capacite);
+      EXPECT_LT(P(p).ValeurVar[IndexNom("a")]->size(), capacite);
+      EXPECT_LT(P(p).ValeurVar[IndexNom("v")]->size(), capacite);
+      // the page as it was before: every variable's columns at its capacity
+      if (faites)
+        for (const char* nom : {"a", "v"}) ASSERT_TRUE(P(p).ColonneEntiere(IndexNom(nom)));
+    }
+    std::vector<std::string> memo = textesDocument().MemoGrandeurs();
+    TerreurMemo erreur;
+    bool predefinie = false;
+    ASSERT_TRUE(CompileLignesMemo(memo, erreur, predefinie)) << ctx().MessageErreur;
+    std::vector<std::vector<double>> lu;
+    for (int p = 1; p <= 3; ++p)
+      for (const char* nom : {"a", "v"}) {
+        const TVecteur& c = *P(p).ValeurVar[IndexNom(nom)];
+        ASSERT_EQ(c.size(), static_cast<size_t>(P(p).NmesMax) + 1) << p << nom;
+        for (size_t r = n; r < c.size(); ++r) ASSERT_TRUE(std::isnan(c[r])) << p << nom << r;
+        lu.emplace_back(c.begin(), c.begin() + n);
+      }
+    for (int p = 1; p <= 3; ++p)
+      for (int r = 0; r < n; ++r) ASSERT_EQ(V(p, "a", r), 2 * V(p, "x", r)) << p << " " << r;
+    if (reference.empty()) reference = lu;
+    for (size_t k = 0; k < lu.size(); ++k)
+      for (int r = 0; r < n; ++r)
+        ASSERT_EQ(std::memcmp(&lu[k][r], &reference[k][r], sizeof(double)), 0) << k << " " << r;
   }
 }
 

@@ -3,7 +3,9 @@
 #include <QPaintEngine>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <new>
 
 #include "base/Processeurs.h"
 
@@ -14,7 +16,15 @@ int& SeuilCouches() {
 
 namespace {
 long composees = 0;
+
+// The groups' pictures' memory, kept from one drawing to the next on the thread that draws: memory the system gives
+// afresh costs far more to touch than to clear again. Beyond the bound it is given back after the drawing.
+constexpr std::size_t MemoireGardee = std::size_t{128} << 20;
+std::vector<std::vector<uint32_t>>& Tampons() {
+  thread_local std::vector<std::vector<uint32_t>> tampons;
+  return tampons;
 }
+}  // namespace
 
 long ImagesComposees() { return composees; }
 
@@ -93,6 +103,8 @@ void TcanvasCouches::Compose() {
     bornes.push_back(n);
     const std::size_t g = bornes.size() - 1;
     const QRect cadre(QPoint(0, 0), p.device() ? QSize(p.device()->width(), p.device()->height()) : QSize());
+    std::vector<std::vector<uint32_t>>& tampons = Tampons();
+    if (tampons.size() < g) tampons.resize(g);
     std::vector<QImage> images(g);
     std::vector<QPoint> coins(g);
     auto groupe = [&](std::size_t k) {
@@ -112,9 +124,21 @@ void TcanvasCouches::Compose() {
       const int marge = 3 * large + 2;
       const QRect boite = QRect(QPoint(x0, y0), QPoint(x1, y1)).adjusted(-marge, -marge, marge, marge) & cadre;
       if (boite.isEmpty()) return;
-      QImage im(boite.size(), QImage::Format_ARGB32_Premultiplied);
-      if (im.isNull()) return;  // no memory: nothing drawn by this group
-      im.fill(Qt::transparent);
+      // transparent: premultiplied zeros
+      std::vector<uint32_t>& tampon = tampons[k];
+      const std::size_t pixels = static_cast<std::size_t>(boite.width()) * static_cast<std::size_t>(boite.height());
+      try {
+        if (tampon.size() < pixels) {
+          tampon = std::vector<uint32_t>();
+          tampon.resize(pixels);
+        } else {
+          std::fill_n(tampon.begin(), pixels, 0u);
+        }
+      } catch (const std::bad_alloc&) {
+        return;  // no memory: nothing drawn by this group
+      }
+      QImage im(reinterpret_cast<uchar*>(tampon.data()), boite.width(), boite.height(), boite.width() * 4,
+                QImage::Format_ARGB32_Premultiplied);
       QPainter pi(&im);
       pi.translate(-boite.topLeft());
       Dessine(pi, bornes[k], bornes[k + 1]);
@@ -123,15 +147,39 @@ void TcanvasCouches::Compose() {
       coins[k] = boite.topLeft();
     };
     EnParallele(g, groupe);
-    p.save();
-    p.setClipping(false);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (std::size_t k = 0; k < g; ++k)
-      if (!images[k].isNull()) {
-        p.drawImage(coins[k], images[k]);
-        ++composees;
-      }
-    p.restore();
+    // laid over in bands of rows, one a thread, each band taking every picture in order: a pixel's blend does not
+    // depend on the band
+    QImage& sortie = *static_cast<QImage*>(p.device());
+    // a picture shared with a copy would be copied by bits(), away from the painter
+    const int hauteur = sortie.height();
+    const int bandes = sortie.isDetached() ? std::clamp(hauteur / 64, 1, static_cast<int>(groupes)) : 0;
+    uchar* const bits = bandes > 0 ? sortie.bits() : nullptr;
+    const qsizetype ligne = sortie.bytesPerLine();
+    auto bande = [&](std::size_t b) {
+      const int y0 = static_cast<int>(hauteur * static_cast<int64_t>(b) / bandes);
+      const int y1 = static_cast<int>(hauteur * static_cast<int64_t>(b + 1) / bandes);
+      QImage partie(bits + y0 * ligne, sortie.width(), y1 - y0, ligne, sortie.format());
+      QPainter pb(&partie);
+      pb.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      for (std::size_t k = 0; k < g; ++k)
+        if (!images[k].isNull()) pb.drawImage(coins[k] - QPoint(0, y0), images[k]);
+    };
+    if (bandes > 0) {
+      EnParallele(static_cast<std::size_t>(bandes), bande);
+    } else {
+      p.save();
+      p.setClipping(false);
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      for (std::size_t k = 0; k < g; ++k)
+        if (!images[k].isNull()) p.drawImage(coins[k], images[k]);
+      p.restore();
+    }
+    for (std::size_t k = 0; k < g; ++k) composees += !images[k].isNull();
+    std::size_t gardee = 0;
+    for (auto& t : tampons) {
+      gardee += t.capacity() * sizeof(uint32_t);
+      if (gardee > MemoireGardee) t = std::vector<uint32_t>();
+    }
   }
   etats_.clear();
   traits_.clear();

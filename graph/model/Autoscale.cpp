@@ -1,8 +1,11 @@
 // Ranges of the worlds, the plot rectangle, the bands and maps of the worlds.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
+#include "base/Processeurs.h"
 #include "base/Reglages.h"
 #include "data/Contexte.h"
 #include "data/TableGrandeurs.h"
@@ -284,6 +287,11 @@ void TgrapheVex::BandesAnalyseur(int n) {
   }
 }
 
+long long& SeuilBornesParalleles() {
+  static long long seuil = 1 << 21;
+  return seuil;
+}
+
 void TgrapheVex::ChercheMonde() {
   grapheOK = true;
   const bool polaire = OptionGraphe.contient(OgPolaire);
@@ -294,19 +302,55 @@ void TgrapheVex::ChercheMonde() {
     if (!useDefault)
       for (int m = 1; m <= 10; ++m) monde[m].raz(polaire);
     bool avecIndicateur = false;
+    auto retenue = [&](const TCourbe& c) {
+      return c.IndexModele == 0 || c.CourbeExp || (c.IndexModele > 0 && OptionModele.contient(OmEchelle));
+    };
+    // Long curves (pages of a million points): the bounds of their columns found on threads, a whole column each,
+    // then taken in the curves' order as the loop below would find them.
+    struct Tbornes {
+      bool trouve = false;
+      double lo = NAN, hi = NAN;
+    };
+    std::vector<std::array<Tbornes, 2>> bornes;
+    if (!useDefault && !polaire) {
+      long long points = 0;
+      for (int k = 0; k < courbes.Count(); ++k)
+        if (retenue(*courbes[k])) points += std::max(courbes[k]->finC - courbes[k]->DebutC, 0);
+      const int taches = std::min(ProcesseursDisponibles(), courbes.Count());
+      if (points >= SeuilBornesParalleles() && taches >= 2) {
+        bornes.resize(static_cast<std::size_t>(courbes.Count()));
+        EnParallele(static_cast<std::size_t>(taches), [&](std::size_t t) {
+          for (std::size_t k = t; k < bornes.size(); k += static_cast<std::size_t>(taches)) {
+            const TCourbe& c = *courbes[static_cast<int>(k)];
+            if (!retenue(c) || c.finC < c.DebutC) continue;
+            for (int a = useDefaultX ? 1 : 0; a < 2; ++a) {
+              const TVecteur& v = vecteur(a == 0 ? c.valX : c.valY);
+              Tbornes& b = bornes[k][static_cast<std::size_t>(a)];
+              b.trouve = BornesFinies(v, c.DebutC, c.finC, b.lo, b.hi);
+            }
+          }
+        });
+      }
+    }
+    auto trouve = [&](int k, int a, Tmonde& w) {
+      const TCourbe& c = *courbes[k];
+      if (bornes.empty() || c.finC < c.DebutC) return w.Trouve(vecteur(a == 0 ? c.valX : c.valY), c.DebutC, c.finC);
+      const Tbornes& b = bornes[static_cast<std::size_t>(k)][static_cast<std::size_t>(a)];
+      return w.Etend(b.trouve, b.lo, b.hi);
+    };
     for (int k = 0; k < courbes.Count(); ++k) {
       TCourbe& c = *courbes[k];
-      if (!(c.IndexModele == 0 || c.CourbeExp || (c.IndexModele > 0 && OptionModele.contient(OmEchelle)))) continue;
+      if (!retenue(c)) continue;
       const TindiceMonde m = std::clamp(c.iMondeC, 1, 10);
       if (!useDefault) {
         ++lecturesDonnees;
         if (useDefaultX) {
-          monde[m].Trouve(vecteur(c.valY), c.DebutC, c.finC);
+          trouve(k, 1, monde[m]);
         } else if (polaire) {
           TrouvePolaire(c);
         } else {
-          monde[0].Trouve(vecteur(c.valX), c.DebutC, c.finC);
-          monde[m].Trouve(vecteur(c.valY), c.DebutC, c.finC);
+          trouve(k, 0, monde[0]);
+          trouve(k, 1, monde[m]);
         }
       }
       monde[m].defini = true;

@@ -67,6 +67,9 @@ void TgrapheVex::ResetEquivalence() {
 
 TCourbe* TgrapheVex::AjouteCourbe(TVecteur* AX, TVecteur* AY, TindiceMonde Am, int Nbre, Tgrandeur* grandeurX,
                                   Tgrandeur* grandeurY, int Apage) {
+  // a column shorter than the page (a computed quantity not calculated yet after a file was read) ends the curve
+  for (const TVecteur* v : {AX, AY})
+    if (v && static_cast<int64_t>(v->size()) < Nbre) Nbre = static_cast<int>(v->size());
   auto* c = new TCourbe(AX, AY, 0, Nbre - 1, grandeurX, grandeurY);
   const auto& r = reglagesGraphe();
   const int p = ((Apage % 32) + 32) % 32;

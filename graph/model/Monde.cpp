@@ -80,6 +80,10 @@ bool Tmonde::Trouve(const TVecteur& V, int Debut, int Fin) {
   if (Debut < 0) Debut = 0;
   double lo = NAN, hi = NAN;
   const bool trouve = BornesFinies(V, Debut, Fin, lo, hi);
+  return Etend(trouve, lo, hi);
+}
+
+bool Tmonde::Etend(bool trouve, double lo, double hi) {
   if (Graduation == gLog && !(lo >= 1e-12)) {
     Graduation = gLin;
     etatDessin().logImpossible = true;

@@ -24,6 +24,8 @@ public:
   void raz(bool IsPolaire);
   void affecteMinMax(double x);
   bool Trouve(const TVecteur& V, int Debut, int Fin);
+  // The same from V's bounds found already (BornesFinies over the rows Trouve reads, trouve its result).
+  bool Etend(bool trouve, double lo, double hi);
   void setDefaut();
   void SetMinMaxDefaut(double min, double max);
   // Pixel of world value r, or one of the three codes above.
@@ -110,3 +112,5 @@ public:
 
 // Smallest and largest finite values of V[debut..fin] (indices clipped); false when there is none.
 bool BornesFinies(const TVecteur& V, int debut, int fin, double& lo, double& hi);
+// The points of a graph's curves from which their bounds are found on threads.
+long long& SeuilBornesParalleles();

@@ -2,6 +2,7 @@
 // drags and fitting bounds.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "OutilsGraphe.h"
@@ -124,6 +125,41 @@ TEST_F(Autoscale, PlagesContreNumpy) {
     EXPECT_NEAR(g.monde[1].mini, l.mini, 1e-12);
     EXPECT_NEAR(g.monde[1].maxi, l.maxi, 1e-12);
   }
+}
+
+TEST_F(Autoscale, LonguesCourbesSurDesFilsCommeEnUnePasse) {
+  // pages of a million points: their bounds found on threads give the world of one pass over the curves in order,
+  // with missing values and infinities among them
+  constexpr int n = 1 << 20;
+  TVecteur tx(3 * n), ty(3 * n);
+  for (int i = 0; i < 3 * n; ++i) {
+    tx[i] = i * 1e-3 - 7;
+    ty[i] = std::sin(i * 1e-3) * (1 + i % 7);
+  }
+  ty[5] = NAN;
+  ty[n + 9] = INFINITY;
+  tx[2 * n + 3] = -INFINITY;
+  ty[2 * n + 77] = -11.5;
+  const long long seuil = SeuilBornesParalleles();
+  TgrapheVex serie, fils;
+  for (TgrapheVex* g : {&serie, &fils}) {
+    Cadre(*g);
+    g->monde[1].zeroInclus = false;
+    for (int p = 0; p < 3; ++p) {
+      TCourbe* c = Courbe(*g, x, p == 1 ? z : y, p == 2 ? 2 : 1);
+      c->Possede(TVecteur(tx.begin() + p * n, tx.begin() + (p + 1) * n),
+                 TVecteur(ty.begin() + p * n, ty.begin() + (p + 1) * n));
+      c->finC = n - 1;
+    }
+    SeuilBornesParalleles() = g == &serie ? LLONG_MAX : 0;
+    g->ChercheMonde();
+  }
+  SeuilBornesParalleles() = seuil;
+  for (int m : {0, 1, 2}) {
+    EXPECT_EQ(fils.monde[m].mini, serie.monde[m].mini) << m;
+    EXPECT_EQ(fils.monde[m].maxi, serie.monde[m].maxi) << m;
+  }
+  EXPECT_LT(serie.monde[2].mini, -11.5);
 }
 
 TEST_F(Autoscale, ColonneVideLogEtInverse) {

@@ -57,6 +57,10 @@ TEST_F(ObjetGraphe, CourbeSurLesColonnesDeLaPage) {
     EXPECT_EQ(g.monde[0].Axe, grandeur(t));
     // a world beyond 10 leaves the curve in world 1
     EXPECT_EQ(g.AjouteCourbe(X, Y, 11, 50, grandeur(t), grandeur(u), 1)->iMondeC, 1);
+    // a column shorter than the rows (a computed quantity not calculated yet) ends the curve
+    static TVecteur court(20, 1.0);
+    EXPECT_EQ(g.AjouteCourbe(X, &court, 1, 50, grandeur(t), grandeur(u), 1)->finC, 19);
+    EXPECT_EQ(g.AjouteCourbe(&court, Y, 1, 50, grandeur(t), grandeur(u), 1)->finC, 19);
     // a curve with values of its own frees them, the shared ones stay with the page
     TCourbe* propre = g.AjouteCourbe(X, Y, 1, 3, nullptr, nullptr, 1);
     propre->Possede({1, 2, 3}, {4, 5, 6});

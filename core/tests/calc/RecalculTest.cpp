@@ -742,8 +742,12 @@ std::vector<uint64_t> EtatDocument() {
 }
 
 // Pages of different lengths (an empty one among them), x with typed uncertainties, z crossing zero, a per-page
-// constant k; the memo compiled and recalculated again on `taches` threads.
-std::vector<uint64_t> PagesCalculees(const std::vector<std::string>& memo, int taches) {
+// constant k; the memo compiled and recalculated again on `taches` threads. With croissance, two pages then grow
+// past their capacity before the recalculation, the computed columns with them or left short (as a file's reader
+// leaves them).
+enum class Croissance { aucune, avecCalculees, sansCalculees };
+std::vector<uint64_t> PagesCalculees(const std::vector<std::string>& memo, int taches,
+                                     Croissance croissance = Croissance::aucune) {
   ResetContexte();
   services().aleatoire->Graine(1);
   TachesRecalcul() = taches;
@@ -766,6 +770,16 @@ std::vector<uint64_t> PagesCalculees(const std::vector<std::string>& memo, int t
   ctx().pageCourante = 4;
   int pos = 0, lon = 0;
   EXPECT_TRUE(CompileDefinitions(memo, pos, lon)) << memo[0] << ": " << ctx().MessageErreur;
+  if (croissance != Croissance::aucune)
+    for (int p : {4, 6}) {
+      Tpage& page = ctx().page(p);
+      const int avant = page.nmes(), n = 2 * page.NmesMax + p;
+      EXPECT_TRUE(page.SetNmes(n, croissance == Croissance::avecCalculees));
+      for (int r = avant; r < n; ++r) {
+        (*page.ValeurVar[x])[r] = 0.02 * r - p;
+        (*page.ValeurVar[z])[r] = std::cos(0.3 * r);
+      }
+    }
   RecalculeTout();
   TachesRecalcul() = 0;
   return EtatDocument();
@@ -785,6 +799,10 @@ TEST(RecalculPages, OnThreadsAsOnOneThread) {
   for (const auto& memo : memos) {
     const std::vector<uint64_t> serie = PagesCalculees(memo, 1);
     for (int taches : {2, 4, 8}) EXPECT_EQ(PagesCalculees(memo, taches), serie) << memo[0] << ", " << taches;
+    // columns left short by a growth are made at the page's capacity by the calculation, on any thread
+    const std::vector<uint64_t> grandies = PagesCalculees(memo, 1, Croissance::avecCalculees);
+    for (int taches : {1, 4})
+      EXPECT_EQ(PagesCalculees(memo, taches, Croissance::sansCalculees), grandies) << memo[0] << ", " << taches;
   }
 }
 }  // namespace
