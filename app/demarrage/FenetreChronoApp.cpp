@@ -4,33 +4,17 @@
 
 #include "acquisition/chrono/ChronoForm.h"
 #include "acquisition/grapheu/Grapheu.h"
-#include "acquisition/ui/HoteAcquisition.h"
+#include "app/demarrage/HoteAcquisitionApp.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/options/OptionsProgramme.h"
 #include "app/principal/VexMain.h"
 #include "graphvar/ui/outils/Outils.h"
 
-namespace {
-// Lives as a child of the window it serves.
-class THoteChronoApp : public QObject, public IHoteAcquisition {
-public:
-  explicit THoteChronoApp(TFVexmetraMain& principal) : p_(principal) {}
-  void GrandeursOpen() override { p_.GrandeursOpen(); }
-  void GrapheOpen() override { p_.Ouvre(TfenetreEnfant::GrapheVariab); }
-  void MontreBoutonAcquisition() override { p_.BoutonAcquisition->setVisible(true); }
-  void ModifConfigAcqSelonOption() override { p_.ModifConfigAcq = optionsProgramme().SaveCfgAcq; }
-  void Aide() override { p_.TOCitemClick(); }
-
-private:
-  TFVexmetraMain& p_;
-};
-}  // namespace
-
 void EnregistreFenetreChrono() {
   grapheu::InitialiseDimPointEcran();
   TChronoForm::curseurProgramme = [](int n) { return CurseurProgramme(n); };
   EnregistreFormeMesure(TformeMesure::Chronophotographie, [](TFVexmetraMain& principal) {
-    auto* hote = new THoteChronoApp(principal);
+    auto* hote = new THoteAcquisitionApp(principal);
     auto* f = new TChronoForm(*hote);
     hote->setParent(f);
     TformeMesureCreee c;

@@ -5,7 +5,7 @@
 
 #include "acquisition/grapheu/Grapheu.h"
 #include "acquisition/intensite/OptiqueForm.h"
-#include "acquisition/ui/HoteAcquisition.h"
+#include "app/demarrage/HoteAcquisitionApp.h"
 #include "app/demarrage/PiecesPrincipal.h"
 #include "app/demarrage/RegistreFichiers.h"
 #include "app/options/OptionsProgramme.h"
@@ -15,20 +15,6 @@
 #include "graphvar/ui/outils/Outils.h"
 
 namespace {
-// Lives as a child of the window it serves.
-class THoteOptiqueApp : public QObject, public IHoteAcquisition {
-public:
-  explicit THoteOptiqueApp(TFVexmetraMain& principal) : p_(principal) {}
-  void GrandeursOpen() override { p_.GrandeursOpen(); }
-  void GrapheOpen() override { p_.Ouvre(TfenetreEnfant::GrapheVariab); }
-  void MontreBoutonAcquisition() override { p_.BoutonAcquisition->setVisible(true); }
-  void ModifConfigAcqSelonOption() override { p_.ModifConfigAcq = optionsProgramme().SaveCfgAcq; }
-  void Aide() override { p_.TOCitemClick(); }
-
-private:
-  TFVexmetraMain& p_;
-};
-
 // The dispatch's reader of pictures: the window shown on the file, which waits there for "Traitements".
 bool OuvreImage(const std::string& nom) {
   TFVexmetraMain* principal = nullptr;
@@ -50,7 +36,7 @@ void EnregistreFenetreOptique() {
   grapheu::InitialiseDimPointEcran();
   TOptiqueForm::curseurProgramme = [](int n) { return CurseurProgramme(n); };
   EnregistreFormeMesure(TformeMesure::Optique, [](TFVexmetraMain& principal) {
-    auto* hote = new THoteOptiqueApp(principal);
+    auto* hote = new THoteAcquisitionApp(principal);
     auto* f = new TOptiqueForm(*hote);
     hote->setParent(f);
     TformeMesureCreee c;
