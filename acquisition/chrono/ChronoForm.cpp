@@ -33,6 +33,7 @@
 #include "data/Contexte.h"
 #include "fileio/Ini.h"
 #include "graphvar/ui/outils/Hints.h"
+#include "loupe/ClavierImage.h"
 #include "loupe/Loupe.h"
 #include "platform/ChargeImage.h"
 #include "platform/Dialogues.h"
@@ -674,47 +675,22 @@ void TChronoForm::ImageMouseUp(QPoint p, Qt::MouseButton bouton) {
 
 void TChronoForm::ImageSortie() {
   // the pointer went onto the magnifier, which lies under it: that is no leaving
-  TLoupeForm* l = TLoupeForm::LoupeForm();
-  if (l && l->isVisible() && l->geometry().contains(QCursor::pos())) return;
-  CacheLoupe();
+  if (!TLoupeForm::SousPointeur()) CacheLoupe();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // magnifier
 
 void TChronoForm::AfficheLoupe(QPoint p) {
-  const TgeometrieLoupe g = GeometrieLoupe(p.x(), p.y(), zoomUD->value(), LargeurAff, Hauteuraff);
-  TLoupeForm& l = TLoupeForm::Loupe();
-  auto ecran = [this, &l] {
-    const QPoint a = l.mapToGlobal(QPoint(0, 0)), b = Image->mapToGlobal(QPoint(0, 0));
-    return std::pair{TpointEntier{a.x(), a.y()}, TpointEntier{b.x(), b.y()}};
-  };
-  auto versImage = [ecran](QMouseEvent& e) {
-    const auto [a, b] = ecran();
-    const TpointEntier q = LoupeVersImage(R(e.position().x()), R(e.position().y()), a, b);
-    return QPoint(q.x, q.y);
-  };
-  l.DefinitEvenements({[this, versImage](QMouseEvent& e) { ImageMouseDown(versImage(e), e.button()); },
-                       [this, versImage](QMouseEvent& e) {
-                         ImageMouseMove(versImage(e), e.modifiers() & Qt::ShiftModifier);
-                       },
-                       [this, ecran](QMouseEvent& e) {
-                         // the point under the cross-hair, wherever the button was released
-                         const auto [a, b] = ecran();
-                         const TLoupeForm* loupe = TLoupeForm::LoupeForm();
-                         const TpointEntier q = CentreLoupe(loupe ? loupe->Geometrie().demi : 0, a, b);
-                         ImageMouseUp(QPoint(q.x, q.y), e.button());
-                       },
-                       [this](QKeyEvent& e) { keyPressEvent(&e); }});
-  l.Affiche(Abitmap, pasZoom, g, Image->mapToGlobal(p), Couleur[0], false, Image);
+  TLoupeForm::AfficheSur(Image, p, zoomUD->value(), LargeurAff, Hauteuraff, Abitmap, pasZoom, Couleur[0], false,
+                         {[this](QPoint q, Qt::MouseButton b) { ImageMouseDown(q, b); },
+                          [this](QPoint q, Qt::KeyboardModifiers m) { ImageMouseMove(q, m & Qt::ShiftModifier); },
+                          [this](QPoint q, Qt::MouseButton b) { ImageMouseUp(q, b); },
+                          [this](QKeyEvent& e) { keyPressEvent(&e); }});
 }
 
 void TChronoForm::CacheLoupe() {
-  TLoupeForm* l = TLoupeForm::LoupeForm();
-  if (l && l->isVisible()) {
-    l->Cache();
-    activateWindow();
-  }
+  if (TLoupeForm::CacheSiVisible()) activateWindow();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -804,34 +780,16 @@ void TChronoForm::PaintImage(QPainter& p) {
 // keyboard, events
 
 void TChronoForm::DeplacePointeur(int dx, int dy) {
-  souris.setX(std::clamp(souris.x() + dx, 0, std::max(0, Image->width() - 1)));
-  souris.setY(std::clamp(souris.y() + dy, 0, std::max(0, Image->height() - 1)));
-  // pointer warping is refused on Wayland and meaningless offscreen
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) QCursor::setPos(Image->mapToGlobal(souris));
+  souris = DeplacePointeurVue(Image, souris, dx, dy);
   ImageMouseMove(souris, false);
 }
 
 void TChronoForm::keyPressEvent(QKeyEvent* e) {
-  const bool shift = e->modifiers() & Qt::ShiftModifier;
-  switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-      if (BorneSelect == bsMesure) Enregistre(souris);
-      else if (BorneSelect == bsSuppr) SupprimePoint(souris);
-      break;
-    case Qt::Key_Left:
-    case Qt::Key_4: DeplacePointeur(-1, 0); break;
-    case Qt::Key_Right:
-    case Qt::Key_6: DeplacePointeur(1, 0); break;
-    case Qt::Key_Up:
-    case Qt::Key_8: DeplacePointeur(0, -1); break;
-    case Qt::Key_Down:
-    case Qt::Key_2: DeplacePointeur(0, 1); break;
-    case Qt::Key_PageUp: shift ? DeplacePointeur(-10, 0) : DeplacePointeur(0, -10); break;
-    case Qt::Key_PageDown: shift ? DeplacePointeur(10, 0) : DeplacePointeur(0, 10); break;
-    default: QWidget::keyPressEvent(e); return;
-  }
+  const bool prise = ToucheImage(*e, [this](int dx, int dy) { DeplacePointeur(dx, dy); }, [this] {
+    if (BorneSelect == bsMesure) Enregistre(souris);
+    else if (BorneSelect == bsSuppr) SupprimePoint(souris);
+  });
+  if (!prise) return QWidget::keyPressEvent(e);
   e->accept();
 }
 
